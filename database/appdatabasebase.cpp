@@ -1,0 +1,140 @@
+#include "database/appdatabasebase.h"
+
+namespace tolvane {
+
+namespace {
+
+QString whereClause(const Conditions &where)
+{
+    if (where.empty())
+        return {};
+    QStringList parts;
+    for (const Condition &c : where)
+        parts << quoted(c.column) + QStringLiteral(" = ?");
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+void bindConditions(sqlite::Statement &st, const Conditions &where, int first)
+{
+    for (const Condition &c : where)
+        st.bind(first++, c.value);
+}
+
+} // namespace
+
+AppDatabaseBase::AppDatabaseBase(std::shared_ptr<DatabaseConnection> connection)
+    : m_connection(std::move(connection))
+{
+}
+
+AppDatabaseBase::~AppDatabaseBase() = default;
+
+std::vector<const TableObject *> AppDatabaseBase::allTables() const
+{
+    return {&m_users, &m_userPermissions, &m_categories, &m_products, &m_clients,
+            &m_providers, &m_purchases, &m_sales, &m_incomes, &m_outcomes};
+}
+
+QString AppDatabaseBase::integrityMessage(const QString &setText, const std::vector<IntegrityError> &errors)
+{
+    QString message = QStringLiteral("Sorry, ") + setText + QStringLiteral(" cannot be used for that because: \n");
+    for (const IntegrityError &e : errors)
+        message += QStringLiteral("• ") + e.field + QStringLiteral(": ") + e.message + QLatin1Char('\n');
+    return message;
+}
+
+sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Conditions &where,
+                                                 const std::vector<Order> &order, int limit)
+{
+    QString sqlText = QStringLiteral("SELECT ") + table.quotedColumnList() + QStringLiteral(" FROM ")
+        + quoted(table.tableName()) + whereClause(where);
+    if (!order.empty()) {
+        QStringList terms;
+        for (const Order &o : order)
+            terms << quoted(o.column) + (o.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+        sqlText += QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
+    }
+    if (limit >= 0)
+        sqlText += QStringLiteral(" LIMIT %1").arg(limit);
+    auto st = sql().prepare(sqlText + QLatin1Char(';'));
+    bindConditions(st, where, 1);
+    return st;
+}
+
+std::optional<qint64> AppDatabaseBase::insertColumns(const TableDef &table, const Columns &columns, bool ignoreConflicts)
+{
+    QString sqlText = ignoreConflicts ? QStringLiteral("INSERT OR IGNORE INTO ") : QStringLiteral("INSERT INTO ");
+    sqlText += quoted(table.tableName());
+    if (columns.empty()) {
+        sqlText += QStringLiteral(" DEFAULT VALUES;");
+    } else {
+        QStringList names, marks;
+        for (const auto &[name, value] : columns) {
+            names << quoted(name);
+            marks << QStringLiteral("?");
+        }
+        sqlText += QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+            + marks.join(QStringLiteral(", ")) + QStringLiteral(");");
+    }
+    auto &connection = sql();
+    auto st = connection.prepare(sqlText);
+    int i = 1;
+    for (const auto &[name, value] : columns)
+        st.bind(i++, value);
+    if (st.run() == 0)
+        return std::nullopt;
+    return connection.lastInsertId();
+}
+
+bool AppDatabaseBase::replaceColumns(const TableDef &table, const Columns &columns, qint64 id)
+{
+    QStringList assignments;
+    Columns bound;
+    for (const ColumnDef &c : table.columns) {
+        const QString name = c.columnName();
+        if (name == QLatin1String("id"))
+            continue;
+        auto it = std::find_if(columns.begin(), columns.end(), [&](const auto &p) { return p.first == name; });
+        if (it != columns.end()) {
+            assignments << quoted(name) + QStringLiteral(" = ?");
+            bound.push_back(*it);
+        } else if (c.defaultValue) {
+            assignments << quoted(name) + QStringLiteral(" = ") + QString::fromLatin1(c.defaultValue);
+        }
+    }
+    if (assignments.isEmpty())
+        return false;
+    auto &connection = sql();
+    auto st = connection.prepare(QStringLiteral("UPDATE ") + quoted(table.tableName()) + QStringLiteral(" SET ")
+                                 + assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE \"id\" = ?;"));
+    int i = 1;
+    for (const auto &[name, value] : bound)
+        st.bind(i++, value);
+    st.bind(i, id);
+    return st.run() > 0;
+}
+
+int AppDatabaseBase::updateColumns(const TableDef &table, const Columns &columns, const Conditions &where)
+{
+    if (columns.empty())
+        return 0;
+    QStringList assignments;
+    for (const auto &[name, value] : columns)
+        assignments << quoted(name) + QStringLiteral(" = ?");
+    auto st = sql().prepare(QStringLiteral("UPDATE ") + quoted(table.tableName()) + QStringLiteral(" SET ")
+                            + assignments.join(QStringLiteral(", ")) + whereClause(where) + QLatin1Char(';'));
+    int i = 1;
+    for (const auto &[name, value] : columns)
+        st.bind(i++, value);
+    bindConditions(st, where, i);
+    return st.run();
+}
+
+int AppDatabaseBase::deleteRows(const TableDef &table, const Conditions &where)
+{
+    auto st = sql().prepare(QStringLiteral("DELETE FROM ") + quoted(table.tableName()) + whereClause(where) + QLatin1Char(';'));
+    bindConditions(st, where, 1);
+    return st.run();
+}
+
+} // namespace tolvane

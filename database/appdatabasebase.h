@@ -1,0 +1,190 @@
+#pragma once
+
+// The query layer every database operation is written in: selects with equality conditions,
+// insert, insert-or-ignore, full-row replace, partial update, delete, batches and nesting
+// transactions. Every value is bound; column names come from the schema, never from input.
+// Every insert, replace and partial update passes the table's integrity check first.
+
+#include "database/connection.h"
+#include "database/tables.h"
+
+#include <memory>
+#include <vector>
+
+namespace tolvane {
+
+struct Condition
+{
+    QString column;
+    SqlValue value;
+};
+using Conditions = std::vector<Condition>;
+
+struct Order
+{
+    QString column;
+    bool descending = false;
+};
+
+class AppDatabaseBase
+{
+public:
+    explicit AppDatabaseBase(std::shared_ptr<DatabaseConnection> connection);
+    virtual ~AppDatabaseBase();
+    AppDatabaseBase(const AppDatabaseBase &) = delete;
+    AppDatabaseBase &operator=(const AppDatabaseBase &) = delete;
+
+    static constexpr int schemaVersion = schema::version;
+
+    const UsersTable &users() const { return m_users; }
+    const UserPermissionsTable &userPermissions() const { return m_userPermissions; }
+    const CategoriesTable &categories() const { return m_categories; }
+    const ProductsTable &products() const { return m_products; }
+    const ClientsTable &clients() const { return m_clients; }
+    const ProvidersTable &providers() const { return m_providers; }
+    const PurchasesTable &purchases() const { return m_purchases; }
+    const SalesTable &sales() const { return m_sales; }
+    const IncomesTable &incomes() const { return m_incomes; }
+    const OutcomesTable &outcomes() const { return m_outcomes; }
+    std::vector<const TableObject *> allTables() const;
+
+    DatabaseConnection &connection() { return *m_connection; }
+    // The open SQLite connection (opened at the first use). Throws DatabaseError.
+    sqlite::Connection &sql() { return m_connection->get(); }
+
+    template <class R>
+    std::vector<R> select(const Conditions &where = {}, const std::vector<Order> &order = {}, int limit = -1)
+    {
+        auto st = prepareSelect(R::table(), where, order, limit);
+        std::vector<R> rows;
+        while (st.step())
+            rows.push_back(R::fromStatement(st));
+        return rows;
+    }
+
+    // The row that meets the conditions, none when no row does; more than one is an error.
+    template <class R>
+    std::optional<R> selectOneOrNone(const Conditions &where)
+    {
+        auto rows = select<R>(where, {}, 2);
+        if (rows.size() > 1)
+            throw DatabaseError(QStringLiteral("Expected exactly one result, but found more than one"));
+        if (rows.empty())
+            return std::nullopt;
+        return rows.front();
+    }
+
+    // The row that meets the conditions; no row is an error.
+    template <class R>
+    R selectSingle(const Conditions &where)
+    {
+        auto row = selectOneOrNone<R>(where);
+        if (!row)
+            throw DatabaseError(QStringLiteral("No element"));
+        return *row;
+    }
+
+    template <class R>
+    std::optional<R> selectFirst(const Conditions &where, const std::vector<Order> &order = {})
+    {
+        auto rows = select<R>(where, order, 1);
+        if (rows.empty())
+            return std::nullopt;
+        return rows.front();
+    }
+
+    // Returns the new row id.
+    template <class C>
+    qint64 insert(const C &set) { return insertColumns(C::table(), checked(set, true), false).value(); }
+
+    // Returns the new row id, or none when a constraint made SQLite ignore the row.
+    template <class C>
+    std::optional<qint64> insertOrIgnore(const C &set) { return insertColumns(C::table(), checked(set, true), true); }
+
+    // Replaces the row whose id is the set's: present columns take their values, absent columns
+    // with a default (active, can_access) take the default, other absent columns keep theirs.
+    // True when a row was changed.
+    template <class C>
+    bool replace(const C &set)
+    {
+        if (!set.id.present() || set.id.isNull())
+            throw InvalidDataError(QStringLiteral("A full-row replace needs the id of the row: %1").arg(set.toString()));
+        return replaceColumns(C::table(), checked(set, true), *set.id.value());
+    }
+
+    // Writes the present columns on every row that meets the conditions; no present column runs
+    // no statement. Returns the number of rows changed.
+    template <class C>
+    int update(const C &set, const Conditions &where) { return updateColumns(C::table(), checked(set, false), where); }
+
+    template <class R>
+    int remove(const Conditions &where) { return deleteRows(R::table(), where); }
+
+    // Inserts every set in order, all or nothing.
+    template <class C>
+    void insertAll(const std::vector<C> &sets)
+    {
+        transaction([&] {
+            for (const C &set : sets)
+                insert(set);
+        });
+    }
+
+    // Runs body inside one transaction (a savepoint when already inside one): committed when
+    // the body returns, rolled back when it throws, the error passing to the caller.
+    template <class Fn>
+    auto transaction(Fn &&body)
+    {
+        sqlite::Transaction tx(sql());
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            tx.commit();
+        } else {
+            auto result = body();
+            tx.commit();
+            return result;
+        }
+    }
+
+    qint64 lastInsertId() { return sql().lastInsertId(); }
+    int changes() { return sql().changes(); }
+
+private:
+    template <class C>
+    Columns checked(const C &set, bool inserting)
+    {
+        const auto errors = set.checkIntegrity(inserting);
+        if (!errors.empty())
+            throw InvalidDataError(integrityMessage(set.toString(), errors));
+        return set.toColumns();
+    }
+
+    static QString integrityMessage(const QString &setText, const std::vector<IntegrityError> &errors);
+    sqlite::Statement prepareSelect(const TableDef &table, const Conditions &where, const std::vector<Order> &order, int limit);
+    std::optional<qint64> insertColumns(const TableDef &table, const Columns &columns, bool ignoreConflicts);
+    bool replaceColumns(const TableDef &table, const Columns &columns, qint64 id);
+    int updateColumns(const TableDef &table, const Columns &columns, const Conditions &where);
+    int deleteRows(const TableDef &table, const Conditions &where);
+
+    std::shared_ptr<DatabaseConnection> m_connection;
+    UsersTable m_users;
+    UserPermissionsTable m_userPermissions;
+    CategoriesTable m_categories;
+    ProductsTable m_products;
+    ClientsTable m_clients;
+    ProvidersTable m_providers;
+    PurchasesTable m_purchases;
+    SalesTable m_sales;
+    IncomesTable m_incomes;
+    OutcomesTable m_outcomes;
+};
+
+// A second connection, to a file picked for import; never registered, closed after use.
+class ImportedDatabase : public AppDatabaseBase
+{
+public:
+    using AppDatabaseBase::AppDatabaseBase;
+    void close() { connection().close(); }
+};
+
+} // namespace tolvane

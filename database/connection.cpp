@@ -1,0 +1,94 @@
+#include "database/connection.h"
+
+#include "database/schema.h"
+#include "database/settingsreader.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace tolvane {
+
+DatabaseConnection::DatabaseConnection(Opener opener)
+    : m_opener(std::move(opener))
+{
+}
+
+DatabaseConnection::~DatabaseConnection() = default;
+
+sqlite::Connection &DatabaseConnection::get()
+{
+    switch (m_state) {
+    case State::Open:
+        return *m_connection;
+    case State::Failed:
+        throw *m_failure;
+    case State::Closed:
+        throw DatabaseError(QStringLiteral("The database connection is closed"));
+    case State::Opening:
+        // Everything runs on one thread, so only the opener itself can get here.
+        throw DatabaseError(QStringLiteral("The database is still being opened"));
+    case State::Created:
+        break;
+    }
+    m_state = State::Opening;
+    try {
+        m_connection = m_opener();
+        m_state = State::Open;
+        return *m_connection;
+    } catch (const DatabaseError &e) {
+        m_failure = e;
+    } catch (const std::exception &e) {
+        m_failure = DatabaseError(QString::fromUtf8(e.what()));
+    }
+    m_state = State::Failed;
+    throw *m_failure;
+}
+
+void DatabaseConnection::close()
+{
+    m_connection.reset();
+    m_state = State::Closed;
+}
+
+std::unique_ptr<sqlite::Connection> openNativeDatabase(const QString &path)
+{
+    const QString parent = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(parent))
+        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(parent));
+    auto connection = std::make_unique<sqlite::Connection>(path);
+    schema::runOpenSequence(*connection);
+    return connection;
+}
+
+QString defaultSupportFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString chooseDatabaseFile(SettingsReader &settings, const QString &supportDir)
+{
+    const QString folder = QDir(supportDir.isEmpty() ? defaultSupportFolder() : supportDir).filePath(QStringLiteral("db"));
+    if (!QDir().mkpath(folder))
+        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    if (const auto stored = settings.readValue(QStringLiteral("db")))
+        return *stored;
+    return QDir(folder).filePath(QStringLiteral("tolvane_db.tolvane"));
+}
+
+std::unique_ptr<sqlite::Connection> openDatabaseFile(SettingsReader &settings, const QString &supportDir)
+{
+    return openNativeDatabase(chooseDatabaseFile(settings, supportDir));
+}
+
+std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(SettingsReader &settings, const QString &supportDir)
+{
+    return std::make_shared<DatabaseConnection>([&settings, supportDir] { return openDatabaseFile(settings, supportDir); });
+}
+
+std::shared_ptr<DatabaseConnection> openFileConnection(const QString &path)
+{
+    return std::make_shared<DatabaseConnection>([path] { return openNativeDatabase(path); });
+}
+
+} // namespace tolvane

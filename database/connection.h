@@ -1,0 +1,57 @@
+#pragma once
+
+#include "database/sqlite.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tolvane {
+
+class SettingsReader;
+
+// A connection that opens its file at the first statement. Opening happens once: when it fails,
+// every statement then and later fails with that same error (the file is not tried again until
+// the process restarts).
+class DatabaseConnection
+{
+public:
+    enum class State { Created, Opening, Open, Failed, Closed };
+    using Opener = std::function<std::unique_ptr<sqlite::Connection>()>;
+
+    explicit DatabaseConnection(Opener opener);
+    ~DatabaseConnection();
+
+    // The open connection; opens it first when needed. Throws DatabaseError.
+    sqlite::Connection &get();
+    State state() const { return m_state; }
+    // Ends the connection; every later statement fails.
+    void close();
+
+private:
+    Opener m_opener;
+    std::unique_ptr<sqlite::Connection> m_connection;
+    State m_state = State::Created;
+    std::optional<DatabaseError> m_failure;
+};
+
+// Opens a SQLite file for reading and writing, creating its parent folder and the file when
+// missing, and runs the schema's open sequence.
+std::unique_ptr<sqlite::Connection> openNativeDatabase(const QString &path);
+
+// The path of the application's database file: the settings key "db" when it is set (used
+// unchanged), else <support>/db/tolvane_db.tolvane. Creates the db folder.
+QString chooseDatabaseFile(SettingsReader &settings, const QString &supportDir = {});
+
+// Chooses the application's database file and opens it (the opener of the app connection).
+std::unique_ptr<sqlite::Connection> openDatabaseFile(SettingsReader &settings, const QString &supportDir = {});
+
+// The connection of the application's database: not open; opened at its first statement.
+std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(SettingsReader &settings, const QString &supportDir = {});
+
+// A connection on one file, also opened only at its first statement.
+std::shared_ptr<DatabaseConnection> openFileConnection(const QString &path);
+
+QString defaultSupportFolder();
+
+} // namespace tolvane

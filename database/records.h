@@ -1,0 +1,255 @@
+#pragma once
+
+// Records (one row as read back) and insert sets (one write: each field absent or present with a
+// value) of the ten tables. Both are plain immutable values generated from one field list per
+// table, so mapping, columns, equality, hash and text forms cannot drift from the schema.
+
+#include "database/schema.h"
+#include "database/values.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace tolvane {
+
+// A field of an insert set: absent (the write leaves the column out) or present with a value,
+// which is null only where the column admits it (the integrity check refuses any other null).
+template <class T>
+class FieldValue
+{
+public:
+    using ValueType = T;
+    FieldValue() = default;
+    FieldValue(std::nullopt_t) : m_present(true) {}
+    FieldValue(const std::optional<T> &value) : m_present(true), m_value(value) {}
+    template <class U>
+        requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, FieldValue>
+                 && !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>
+                 && !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
+    FieldValue(U &&value) : m_present(true), m_value(T(std::forward<U>(value)))
+    {
+    }
+
+    static FieldValue absent() { return {}; }
+    bool present() const { return m_present; }
+    bool isNull() const { return m_present && !m_value; }
+    const std::optional<T> &value() const { return m_value; }
+
+    QString toString() const
+    {
+        return m_present ? QStringLiteral("Value(") + values::text(m_value) + QLatin1Char(')')
+                         : QStringLiteral("Value.absent()");
+    }
+    friend bool operator==(const FieldValue &a, const FieldValue &b)
+    {
+        return a.m_present == b.m_present && values::same(a.m_value, b.m_value);
+    }
+
+private:
+    bool m_present = false;
+    std::optional<T> m_value;
+};
+
+// One result row keyed by column (or "prefix.column").
+using RowMap = QHash<QString, SqlValue>;
+// The columns a write names, in column order.
+using Columns = std::vector<std::pair<QString, SqlValue>>;
+
+struct IntegrityError
+{
+    QString field;
+    QString message;
+    friend bool operator==(const IntegrityError &, const IntegrityError &) = default;
+};
+
+class InvalidDataError : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
+namespace detail {
+
+template <class S, class Fn>
+void forEachMember(S &&self, Fn &&fn)
+{
+    using Plain = std::remove_cvref_t<S>;
+    std::apply([&](auto... member) {
+        size_t i = 0;
+        (fn(i++, self.*member), ...);
+    }, Plain::members());
+}
+
+template <class R, class Get>
+R mapRecord(Get &&get)
+{
+    R record;
+    const auto columns = R::table().columns;
+    forEachMember(record, [&](size_t i, auto &field) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        const SqlValue stored = get(i, columns[i]);
+        if (isNull(stored)) {
+            if constexpr (IsOptional<F>::value)
+                field = std::nullopt;
+            else
+                throw DatabaseError(QStringLiteral("Null value in the non-nullable field %1.%2")
+                                        .arg(R::table().tableName(), columns[i].fieldName()));
+        } else {
+            BaseType<F> value{};
+            values::fromSql(stored, value);
+            field = value;
+        }
+    });
+    return record;
+}
+
+template <class R>
+bool recordEquals(const R &a, const R &b)
+{
+    if (&a == &b)
+        return true;
+    bool equal = true;
+    std::apply([&](auto... member) { ((equal = equal && values::same(a.*member, b.*member)), ...); },
+               R::members());
+    return equal;
+}
+
+template <class R>
+size_t recordHash(const R &r, size_t seed)
+{
+    std::apply([&](auto... member) { ((seed = seed * 31 + values::hash(r.*member)), ...); }, R::members());
+    return seed;
+}
+
+template <class S>
+QString textForm(const S &self, const char *typeName, bool redactPassword)
+{
+    QStringList parts;
+    const auto columns = S::table().columns;
+    forEachMember(self, [&](size_t i, const auto &field) {
+        QString shown;
+        if constexpr (requires { field.present(); }) {
+            shown = (redactPassword && qstrcmp(columns[i].field, "password") == 0 && field.present())
+                ? QStringLiteral("Value(<redacted>)") : field.toString();
+        } else {
+            shown = values::text(field);
+        }
+        parts << columns[i].fieldName() + QStringLiteral(": ") + shown;
+    });
+    return QString::fromLatin1(typeName) + QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+template <class C>
+Columns toColumns(const C &set)
+{
+    Columns out;
+    const auto columns = C::table().columns;
+    forEachMember(set, [&](size_t i, const auto &field) {
+        if (!field.present())
+            return;
+        out.emplace_back(columns[i].columnName(),
+                         field.value() ? values::toSql(*field.value()) : SqlValue{});
+    });
+    return out;
+}
+
+template <class C>
+std::vector<IntegrityError> checkIntegrity(const C &set, bool inserting)
+{
+    std::vector<IntegrityError> errors;
+    const auto columns = C::table().columns;
+    forEachMember(set, [&](size_t i, const auto &field) {
+        const ColumnDef &c = columns[i];
+        if (field.isNull() && !c.nullable)
+            errors.push_back({c.fieldName(), QStringLiteral("This column is not nullable and doesn't have a default value. Null fields thus can't be inserted.")});
+        else if (!field.present() && inserting && c.required)
+            errors.push_back({c.fieldName(), QStringLiteral("This value was required, but isn't present")});
+    });
+    return errors;
+}
+
+} // namespace detail
+
+#define TOLVANE_RECORD_FIELD(Type, name) Type name{};
+#define TOLVANE_SET_FIELD(Type, name) FieldValue<BaseType<Type>> name;
+#define TOLVANE_MEMBER(Type, name) &Self::name,
+
+#define TOLVANE_RECORD(Record, Companion, tableDef, FIELDS, COMPANION_EXTRA)                              \
+    struct Record                                                                                         \
+    {                                                                                                     \
+        using Self = Record;                                                                              \
+        FIELDS(TOLVANE_RECORD_FIELD)                                                                      \
+        static const TableDef &table() { return tableDef; }                                               \
+        static constexpr auto members() { return std::tuple{FIELDS(TOLVANE_MEMBER)}; }                    \
+        static Record mapRow(const RowMap &row, const QString &prefix = {})                               \
+        {                                                                                                 \
+            return detail::mapRecord<Record>([&](size_t, const ColumnDef &c) {                            \
+                const QString key = prefix.isEmpty() ? c.columnName() : prefix + QLatin1Char('.') + c.columnName(); \
+                return row.value(key);                                                                    \
+            });                                                                                           \
+        }                                                                                                 \
+        /* Reads columns offset.. of a select that lists this table's columns in order. */                \
+        static Record fromStatement(const sqlite::Statement &st, int offset = 0)                          \
+        {                                                                                                 \
+            return detail::mapRecord<Record>([&](size_t i, const ColumnDef &) { return st.value(offset + int(i)); }); \
+        }                                                                                                 \
+        QString toString() const { return detail::textForm(*this, #Record, false); }                     \
+        friend bool operator==(const Record &a, const Record &b) { return detail::recordEquals(a, b); }  \
+        friend size_t qHash(const Record &r, size_t seed = 0) { return detail::recordHash(r, seed); }    \
+    };                                                                                                    \
+    struct Companion                                                                                      \
+    {                                                                                                     \
+        using Self = Companion;                                                                           \
+        using RecordType = Record;                                                                        \
+        FIELDS(TOLVANE_SET_FIELD)                                                                         \
+        static const TableDef &table() { return tableDef; }                                               \
+        static constexpr auto members() { return std::tuple{FIELDS(TOLVANE_MEMBER)}; }                    \
+        Columns toColumns() const { return detail::toColumns(*this); }                                    \
+        std::vector<IntegrityError> checkIntegrity(bool inserting) const { return detail::checkIntegrity(*this, inserting); } \
+        /* The password of a users set is never shown, so no error message or log carries it. */         \
+        QString toString() const { return detail::textForm(*this, #Companion, &tableDef == &schema::users); } \
+        friend bool operator==(const Companion &, const Companion &) = default;                           \
+        COMPANION_EXTRA                                                                                   \
+    };
+
+#define TOLVANE_COPY_WITH_TIMESTAMP(Companion)                                                            \
+    Companion copyWith(const FieldValue<QDateTime> &newTimestamp) const                                   \
+    {                                                                                                     \
+        Companion copy = *this;                                                                           \
+        copy.timestamp = newTimestamp;                                                                    \
+        return copy;                                                                                      \
+    }
+
+using Text = QString;
+using OptText = std::optional<QString>;
+using Int = qint64;
+using Real = double;
+using Flag = bool;
+using DateTime = QDateTime;
+
+#define TOLVANE_USER_FIELDS(X) X(Int, id) X(OptText, name) X(OptText, email) X(Text, password) X(Int, status) X(Int, roleid) X(DateTime, timestamp) X(Flag, active)
+#define TOLVANE_PERMISSION_FIELDS(X) X(Int, id) X(Int, userId) X(Text, screen) X(Flag, canAccess)
+#define TOLVANE_CATEGORY_FIELDS(X) X(Int, id) X(Text, name) X(Text, image) X(Int, roleid) X(DateTime, timestamp) X(Flag, active)
+#define TOLVANE_PRODUCT_FIELDS(X) X(Int, id) X(OptText, barcode) X(OptText, name) X(Text, description) X(Text, image) X(Int, initQty) X(Real, cost) X(Real, price) X(Int, categoryid) X(Int, roleid) X(DateTime, timestamp) X(Flag, active)
+#define TOLVANE_CONTACT_FIELDS(X) X(Int, id) X(OptText, name) X(Text, contact) X(Int, roleid) X(DateTime, timestamp) X(Flag, active)
+#define TOLVANE_PURCHASE_FIELDS(X) X(Int, id) X(Text, invoice) X(Int, providerid) X(Int, productid) X(Int, roleid) X(Int, qty) X(Real, cost) X(Real, price) X(Int, paid) X(DateTime, date) X(DateTime, timestamp) X(Flag, active)
+#define TOLVANE_SALE_FIELDS(X) X(Int, id) X(Text, invoice) X(Int, clientid) X(Int, productid) X(Int, roleid) X(Int, qty) X(Real, price) X(Int, paid) X(Int, user) X(DateTime, date) X(DateTime, timestamp) X(Flag, active)
+#define TOLVANE_INCOME_FIELDS(X) X(Int, id) X(Text, description) X(Real, amount) X(DateTime, date) X(DateTime, timestamp) X(Int, roleid) X(OptText, saleid) X(Flag, active)
+#define TOLVANE_OUTCOME_FIELDS(X) X(Int, id) X(Text, description) X(Real, amount) X(DateTime, date) X(DateTime, timestamp) X(Int, roleid) X(Flag, active)
+
+TOLVANE_RECORD(User, UsersCompanion, schema::users, TOLVANE_USER_FIELDS, )
+TOLVANE_RECORD(UserPermission, UserPermissionsCompanion, schema::userPermissions, TOLVANE_PERMISSION_FIELDS, )
+TOLVANE_RECORD(Category, CategoriesCompanion, schema::categories, TOLVANE_CATEGORY_FIELDS, )
+TOLVANE_RECORD(Product, ProductsCompanion, schema::products, TOLVANE_PRODUCT_FIELDS, )
+TOLVANE_RECORD(Client, ClientsCompanion, schema::clients, TOLVANE_CONTACT_FIELDS, )
+TOLVANE_RECORD(Provider, ProvidersCompanion, schema::providers, TOLVANE_CONTACT_FIELDS, )
+TOLVANE_RECORD(Purchase, PurchasesCompanion, schema::purchases, TOLVANE_PURCHASE_FIELDS, )
+TOLVANE_RECORD(Sale, SalesCompanion, schema::sales, TOLVANE_SALE_FIELDS, )
+TOLVANE_RECORD(Income, IncomesCompanion, schema::incomes, TOLVANE_INCOME_FIELDS, TOLVANE_COPY_WITH_TIMESTAMP(IncomesCompanion))
+TOLVANE_RECORD(Outcome, OutcomesCompanion, schema::outcomes, TOLVANE_OUTCOME_FIELDS, TOLVANE_COPY_WITH_TIMESTAMP(OutcomesCompanion))
+
+} // namespace tolvane

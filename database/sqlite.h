@@ -1,0 +1,111 @@
+#pragma once
+
+// A thin RAII layer over the sqlite3 C API. Every value reaches SQL through a bound parameter;
+// no statement text is ever built from a value. Errors carry SQLite's own message unchanged.
+
+#include <QString>
+
+#include <cstdint>
+#include <stdexcept>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tolvane {
+
+// A stored value: NULL, INTEGER, REAL or TEXT.
+using SqlValue = std::variant<std::monostate, qint64, double, QString>;
+
+inline bool isNull(const SqlValue &v) { return std::holds_alternative<std::monostate>(v); }
+
+class DatabaseError : public std::runtime_error
+{
+public:
+    explicit DatabaseError(const QString &message, int code = 0)
+        : std::runtime_error(message.toStdString()), m_code(code) {}
+    // The SQLite result code, or 0 for errors of our own layer.
+    int code() const { return m_code; }
+    QString message() const { return QString::fromUtf8(what()); }
+
+private:
+    int m_code;
+};
+
+namespace sqlite {
+
+class Statement;
+
+class Connection
+{
+public:
+    // Opens (and creates) the file for reading and writing.
+    explicit Connection(const QString &path);
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void execute(const QString &sql);
+    Statement prepare(const QString &sql);
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool inTransaction() const;
+    QString path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    [[noreturn]] void fail(int rc) const;
+
+private:
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+};
+
+class Statement
+{
+public:
+    Statement(Connection &connection, const QString &sql);
+    ~Statement();
+    Statement(Statement &&other) noexcept;
+    Statement &operator=(Statement &&) = delete;
+    Statement(const Statement &) = delete;
+
+    // Parameters are numbered from 1.
+    void bind(int index, const SqlValue &value);
+    // One step: true while a row is available.
+    bool step();
+    // Runs to completion; returns the number of rows changed.
+    int run();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    SqlValue value(int i) const;
+    bool isNull(int i) const;
+    qint64 integer(int i) const;
+    double real(int i) const;
+    QString text(int i) const;
+
+private:
+    Connection *m_connection;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// A transaction that nests: the outermost level is BEGIN/COMMIT, inner levels are savepoints.
+// Rolled back when destroyed without commit().
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Connection &m_connection;
+    QString m_savepoint;
+    bool m_done = false;
+};
+
+} // namespace sqlite
+} // namespace tolvane

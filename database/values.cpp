@@ -1,0 +1,98 @@
+#include "database/values.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace tolvane::values {
+
+SqlValue toSql(const QDateTime &v)
+{
+    // Whole seconds; the fraction of a second is dropped (toward the earlier second).
+    const qint64 ms = v.toMSecsSinceEpoch();
+    return qint64(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+}
+
+void fromSql(const SqlValue &v, qint64 &out)
+{
+    if (auto i = std::get_if<qint64>(&v)) {
+        out = *i;
+    } else if (auto d = std::get_if<double>(&v)) {
+        out = qint64(std::trunc(*d));
+    } else {
+        bool ok = false;
+        out = std::get<QString>(v).trimmed().toLongLong(&ok);
+        if (!ok)
+            throw DatabaseError(QStringLiteral("Invalid radix-10 number: %1").arg(std::get<QString>(v)));
+    }
+}
+
+void fromSql(const SqlValue &v, double &out)
+{
+    if (auto i = std::get_if<qint64>(&v))
+        out = double(*i);
+    else if (auto d = std::get_if<double>(&v))
+        out = *d;
+    else
+        throw DatabaseError(QStringLiteral("A text value cannot be read as a number: %1").arg(std::get<QString>(v)));
+}
+
+void fromSql(const SqlValue &v, QString &out)
+{
+    if (auto i = std::get_if<qint64>(&v))
+        out = QString::number(*i);
+    else if (auto d = std::get_if<double>(&v))
+        out = text(*d);
+    else
+        out = std::get<QString>(v);
+}
+
+void fromSql(const SqlValue &v, bool &out)
+{
+    if (auto i = std::get_if<qint64>(&v))
+        out = *i != 0;
+    else if (auto d = std::get_if<double>(&v))
+        out = *d != 0;
+    else
+        out = std::get<QString>(v) != QLatin1String("0");
+}
+
+void fromSql(const SqlValue &v, QDateTime &out)
+{
+    qint64 seconds = 0;
+    fromSql(v, seconds);
+    out = QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
+}
+
+QString text(qint64 v) { return QString::number(v); }
+
+QString text(double v)
+{
+    if (std::isnan(v))
+        return QStringLiteral("NaN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    QString s = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!s.contains(QLatin1Char('.')) && !s.contains(QLatin1Char('e')))
+        s += QStringLiteral(".0");
+    return s;
+}
+
+QString text(const QDateTime &v)
+{
+    return v.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString sqlText(const SqlValue &v)
+{
+    if (isNull(v))
+        return QStringLiteral("null");
+    if (auto i = std::get_if<qint64>(&v))
+        return text(*i);
+    if (auto d = std::get_if<double>(&v))
+        return text(*d);
+    return std::get<QString>(v);
+}
+
+} // namespace tolvane::values

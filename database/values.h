@@ -1,0 +1,65 @@
+#pragma once
+
+// Conversions between record field types and stored SQLite values, and their text forms.
+// Field types: qint64 (whole numbers), double, QString, bool, QDateTime (stored as whole
+// seconds since the epoch, read back in local time). Optional fields are std::optional<T>.
+
+#include "database/sqlite.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+namespace tolvane {
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type { using type = T; };
+template <class T> using BaseType = std::conditional_t<IsOptional<T>::value, typename IsOptional<T>::type, T>;
+
+namespace values {
+
+inline SqlValue toSql(qint64 v) { return v; }
+inline SqlValue toSql(double v) { return v; }
+inline SqlValue toSql(const QString &v) { return v; }
+inline SqlValue toSql(bool v) { return qint64(v ? 1 : 0); }
+SqlValue toSql(const QDateTime &v);
+
+// Throw DatabaseError when the stored value cannot be read as the type. Never given NULL.
+void fromSql(const SqlValue &v, qint64 &out);
+void fromSql(const SqlValue &v, double &out);
+void fromSql(const SqlValue &v, QString &out);
+void fromSql(const SqlValue &v, bool &out);
+void fromSql(const SqlValue &v, QDateTime &out);
+
+QString text(qint64 v);
+QString text(double v);      // shortest round-trip form, always with a fraction: 0.0, 12.5
+inline QString text(const QString &v) { return v; }
+inline QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString text(const QDateTime &v);   // 2024-03-05 14:07:09.000 in local time
+template <class T> QString text(const std::optional<T> &v) { return v ? text(*v) : QStringLiteral("null"); }
+
+inline bool same(qint64 a, qint64 b) { return a == b; }
+inline bool same(double a, double b) { return a == b; }   // NaN equals nothing
+inline bool same(const QString &a, const QString &b) { return a == b; }
+inline bool same(bool a, bool b) { return a == b; }
+inline bool same(const QDateTime &a, const QDateTime &b) { return a == b && a.timeSpec() == b.timeSpec(); }
+template <class T> bool same(const std::optional<T> &a, const std::optional<T> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return same(*a, *b);
+}
+
+inline size_t hash(qint64 v) { return qHash(v); }
+inline size_t hash(double v) { return qHash(v); }
+inline size_t hash(const QString &v) { return qHash(v); }
+inline size_t hash(bool v) { return qHash(v); }
+inline size_t hash(const QDateTime &v) { return qHash(v.toMSecsSinceEpoch()); }
+template <class T> size_t hash(const std::optional<T> &v) { return v ? hash(*v) : 0x9e3779b9u; }
+
+QString sqlText(const SqlValue &v);  // for messages
+} // namespace values
+
+} // namespace tolvane
