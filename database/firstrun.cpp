@@ -1,0 +1,95 @@
+#include "database/firstrun.h"
+
+#include "database/appdatabase.h"
+#include "database/feedback.h"
+
+#include <QDebug>
+
+namespace tolvane {
+
+namespace {
+const QString noPhoto = QStringLiteral("assets/images/no-photos.png");
+
+template <class R>
+bool exists(AppDatabase &db, const char *column, const QString &value)
+{
+    return db.selectOneOrNone<R>({{QString::fromLatin1(column), value}}).has_value();
+}
+} // namespace
+
+void insertDefaultRows(AppDatabase &db, const QString &email, const QString &name, const QString &passwordHash)
+{
+    db.transaction([&] {
+        if (!exists<User>(db, "email", email)) {
+            const qint64 owner = db.insert(UsersCompanion{.name = name.toUpper(), .email = email, .password = passwordHash,
+                                                          .status = 2, .roleid = 1, .timestamp = QDateTime::currentDateTime(),
+                                                          .active = true});
+            db.insert(UserPermissionsCompanion{.userId = owner, .screen = "all", .canAccess = true});
+        }
+        if (!exists<Category>(db, "name", QStringLiteral("NO CATEGORY")))
+            db.insert(CategoriesCompanion{.name = "NO CATEGORY", .image = noPhoto, .roleid = 1,
+                                          .timestamp = QDateTime::currentDateTime(), .active = true});
+        if (!exists<Client>(db, "name", QStringLiteral("CLIENT")))
+            db.insert(ClientsCompanion{.name = "CLIENT", .contact = "#", .roleid = 1,
+                                       .timestamp = QDateTime::currentDateTime(), .active = true});
+        if (!exists<Provider>(db, "name", QStringLiteral("PROVIDER")))
+            db.insert(ProvidersCompanion{.name = "PROVIDER", .contact = "#", .roleid = 1,
+                                         .timestamp = QDateTime::currentDateTime(), .active = true});
+        if (!exists<Product>(db, "name", QStringLiteral("NO PRODUCT")))
+            // categoryid is the id "NO CATEGORY" receives in an empty database.
+            db.insert(ProductsCompanion{.barcode = "NO PRODUCT", .name = "NO PRODUCT", .description = "NO PRODUCT",
+                                        .image = noPhoto, .initQty = 0, .cost = 0.0, .price = 0.0, .categoryid = 1,
+                                        .roleid = 1, .timestamp = QDateTime::currentDateTime(), .active = true});
+    });
+}
+
+bool populateDefaultData(AppDatabase &db, Feedback &feedback, const QString &email, const QString &name,
+                         const QString &passwordHash)
+{
+    try {
+        insertDefaultRows(db, email, name, passwordHash);
+        qDebug().noquote() << "Database populated successfully.";
+        return true;
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Error populating database: " + QString::fromUtf8(e.what());
+        feedback.snackbar(QStringLiteral("Error"), QStringLiteral("Failed to populate database. Please try again."),
+                          Feedback::Text::Fixed);
+        return false;
+    }
+}
+
+void clearAllTables(AppDatabase &db)
+{
+    db.transaction([&] {
+        for (const TableObject *table : db.allTables())
+            db.sql().execute(QStringLiteral("DELETE FROM ") + quoted(table->actualTableName()) + QLatin1Char(';'));
+        db.sql().execute(QStringLiteral("DELETE FROM sqlite_sequence;"));
+    });
+}
+
+bool resetDatabase(AppDatabase &db, Feedback &feedback, const QString &email, const QString &name,
+                   const QString &passwordHash)
+{
+    try {
+        db.transaction([&] {
+            QString ownerEmail = email, ownerName = name, ownerPassword = passwordHash;
+            // The owner row, not the session's e-mail: a staff login replaces "email".
+            if (const auto owner = db.selectFirst<User>({}, {{QStringLiteral("id")}})) {
+                ownerEmail = owner->email.value_or(QString());
+                ownerName = owner->name.value_or(QString());
+                ownerPassword = owner->password;
+            }
+            clearAllTables(db);
+            insertDefaultRows(db, ownerEmail, ownerName, ownerPassword);
+        });
+    } catch (const std::exception &e) {
+        qDebug().noquote() << "Error resetting database: " + QString::fromUtf8(e.what());
+        feedback.snackbar(QStringLiteral("Error"), QStringLiteral("Failed to reset database."), Feedback::Text::Fixed);
+        return false;
+    }
+    qDebug().noquote() << "Database reset and repopulated successfully.";
+    feedback.snackbar(QStringLiteral("Success"), QStringLiteral("Database reset successfully."), Feedback::Text::Fixed);
+    return true;
+}
+
+} // namespace tolvane

@@ -1,0 +1,324 @@
+// First-run rows, reset, demo stores, and the import and backup of the database file, on real
+// files in a temporary folder.
+
+#include "database/appdatabase.h"
+#include "database/backup.h"
+#include "database/demostores.h"
+#include "database/firstrun.h"
+#include "tests/support/recordingfeedback.h"
+#include "tests/support/sqlitefile.h"
+#include "tests/support/testfolder.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const QString ownerEmail = QStringLiteral("owner@shop.example");
+const QString ownerHash = QStringLiteral("5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8");
+
+QStringList counts(const QString &file)
+{
+    QStringList out;
+    for (const TableDef *t : schema::allTables())
+        out << t->tableName() + QLatin1Char('=') + queryRows(file, QStringLiteral("SELECT count(*) FROM \"%1\";").arg(t->tableName())).value(0);
+    return out;
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+// A demo folder that already holds a file for every image, so loads copy nothing.
+void fillDemoFolder(const QString &folder)
+{
+    QDir().mkpath(folder);
+    for (const QString &asset : demoImageAssets()) {
+        QFile f(folder + QLatin1Char('/') + asset.section(QLatin1Char('/'), -1));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+}
+
+} // namespace
+
+class MaintenanceTest : public QObject
+{
+    Q_OBJECT
+
+    TestFolder m_dir;
+    QString m_file;
+    QString m_demo;
+    std::unique_ptr<AppDatabase> m_db;
+    RecordingFeedback m_feedback;
+    int m_run = 0;
+
+private slots:
+    void init()
+    {
+        ++m_run;
+        m_file = m_dir.file(QStringLiteral("run%1/db/tolvane_db.tolvane").arg(m_run));
+        m_demo = m_dir.file(QStringLiteral("run%1/demo").arg(m_run));
+        m_db = std::make_unique<AppDatabase>(openFileConnection(m_file));
+        m_feedback.shown.clear();
+    }
+
+    void firstRunRows()
+    {
+        QVERIFY(populateDefaultData(*m_db, m_feedback, ownerEmail, QStringLiteral("Ana López"), ownerHash));
+        QCOMPARE(queryRows(m_file, "SELECT id, name, email, password, status, roleid, active FROM users;"),
+                 QStringList{"1|ANA LÓPEZ|owner@shop.example|" + ownerHash + "|2|1|1"});
+        QCOMPARE(queryRows(m_file, "SELECT id, user_id, screen, can_access FROM user_permissions;"), QStringList{"1|1|all|1"});
+        QCOMPARE(queryRows(m_file, "SELECT id, name, image, roleid FROM categories;"), QStringList{"1|NO CATEGORY|assets/images/no-photos.png|1"});
+        QCOMPARE(queryRows(m_file, "SELECT id, name, contact FROM clients;"), QStringList{"1|CLIENT|#"});
+        QCOMPARE(queryRows(m_file, "SELECT id, name, contact FROM providers;"), QStringList{"1|PROVIDER|#"});
+        QCOMPARE(queryRows(m_file, "SELECT id, barcode, name, description, init_qty, cost, price, categoryid FROM products;"),
+                 QStringList{"1|NO PRODUCT|NO PRODUCT|NO PRODUCT|0|0.0|0.0|1"});
+        QVERIFY(m_feedback.shown.isEmpty());
+
+        // Again: nothing is added.
+        const QStringList before = counts(m_file);
+        QVERIFY(populateDefaultData(*m_db, m_feedback, ownerEmail, QStringLiteral("Ana"), ownerHash));
+        QCOMPARE(counts(m_file), before);
+    }
+
+    void firstRunFillsOnlyWhatIsMissing()
+    {
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        m_db->update(ClientsCompanion{.active = false}, {{"id", qint64(1)}});
+        execSql(m_file, "DELETE FROM providers;");
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Other"), ownerHash);
+        QCOMPARE(counts(m_file).mid(0, 6), (QStringList{"users=1", "user_permissions=1", "categories=1", "products=1", "clients=1", "providers=1"}));
+        QCOMPARE(queryRows(m_file, "SELECT id FROM providers;"), QStringList{"2"});
+    }
+
+    void populateFailureIsReportedAndUndone()
+    {
+        m_db->isDatabaseEmpty();
+        execSql(m_file, "CREATE TRIGGER refuse BEFORE INSERT ON products BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+        QVERIFY(!populateDefaultData(*m_db, m_feedback, ownerEmail, QStringLiteral("Ana"), ownerHash));
+        QCOMPARE(m_feedback.shown, QStringList{"snackbar|Error|Failed to populate database. Please try again."});
+        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM users;"), QStringList{"0"});
+    }
+
+    void resetEmptiesAndRefills()
+    {
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        m_db->insert(CategoriesCompanion{.name = "DRINKS", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        m_db->insert(UsersCompanion{.name = "STAFF", .email = "staff@shop.example", .password = "h", .status = 0, .roleid = 1,
+                                    .timestamp = QDateTime::currentDateTime()});
+
+        // The session's e-mail is the staff member's after a staff login: the owner row decides.
+        QVERIFY(resetDatabase(*m_db, m_feedback, QStringLiteral("staff@shop.example"), QString(), QString()));
+        QCOMPARE(m_feedback.shown, QStringList{"snackbar|Success|Database reset successfully."});
+        QCOMPARE(queryRows(m_file, "SELECT id, name, email, password FROM users;"),
+                 QStringList{"1|ANA|owner@shop.example|" + ownerHash});
+        QCOMPARE(queryRows(m_file, "SELECT id, name FROM categories;"), QStringList{"1|NO CATEGORY"});
+
+        // Ids start again at 1 in every table.
+        const qint64 id = m_db->insert(OutcomesCompanion{.description = "x", .amount = 1.0, .date = QDateTime::currentDateTime(),
+                                                         .timestamp = QDateTime::currentDateTime(), .roleid = 1});
+        QCOMPARE(id, 1);
+    }
+
+    void resetOfAnEmptyDatabaseUsesTheGivenOwner()
+    {
+        QVERIFY(resetDatabase(*m_db, m_feedback, QString(), QString(), QString()));
+        QCOMPARE(queryRows(m_file, "SELECT id, name, email, password FROM users;"), QStringList{"1|||"});
+    }
+
+    void failedRefillLeavesTheDataIntact()
+    {
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        m_db->insert(CategoriesCompanion{.name = "DRINKS", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        const QStringList before = counts(m_file);
+        execSql(m_file, "CREATE TRIGGER refuse BEFORE INSERT ON clients BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+
+        QVERIFY(!resetDatabase(*m_db, m_feedback, ownerEmail, QStringLiteral("Ana"), ownerHash));
+        QCOMPARE(m_feedback.shown, QStringList{"snackbar|Error|Failed to reset database."});
+        QCOMPARE(counts(m_file), before);
+        QCOMPARE(queryRows(m_file, "SELECT name FROM categories ORDER BY id;"), (QStringList{"NO CATEGORY", "DRINKS"}));
+    }
+
+    void demoStoreCounts_data()
+    {
+        QTest::addColumn<int>("store");
+        QTest::addColumn<int>("categories");
+        QTest::addColumn<int>("products");
+        QTest::newRow("Electronics") << 0 << 5 << 15;
+        QTest::newRow("Clothing") << 1 << 5 << 14;
+        QTest::newRow("Grocery") << 2 << 6 << 18;
+        QTest::newRow("Furniture") << 3 << 5 << 15;
+        QTest::newRow("Toys") << 4 << 5 << 15;
+    }
+
+    void demoStoreCounts()
+    {
+        QFETCH(int, store);
+        QFETCH(int, categories);
+        QFETCH(int, products);
+        fillDemoFolder(m_demo);
+        const DemoStore &s = demoStores()[store];
+        QCOMPARE(s.label, QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(loadDemoStore(*m_db, m_feedback, s, m_demo));
+        QCOMPARE(m_feedback.shown, QStringList{"snackbar|Success|Demo data populated successfully."});
+        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{QString::number(categories)});
+        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{QString::number(products)});
+
+        // A second load adds nothing.
+        QVERIFY(loadDemoStore(*m_db, m_feedback, s, m_demo));
+        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{QString::number(products)});
+    }
+
+    void demoProductRow()
+    {
+        fillDemoFolder(m_demo);
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        loadDemoData(*m_db, electronicsStore().categories, electronicsStore().products, m_demo);
+        QCOMPARE(queryRows(m_file, "SELECT barcode, name, description, image, init_qty, cost, price, categoryid, roleid, active "
+                                   "FROM products WHERE name LIKE 'SAMSUNG 55%';"),
+                 QStringList{QStringLiteral("SAMSUNG 55\" QLED TV|SAMSUNG 55\" QLED TV|4K UHD SMART TV, HDR10+|%1/samsung_qled.webp|10|480.0|649.99|4|1|1").arg(m_demo)});
+        QCOMPARE(queryRows(m_file, "SELECT name, image FROM categories WHERE id = 4;"),
+                 QStringList{QStringLiteral("TV & Audio|%1/tv_audio.png").arg(m_demo)});
+
+        loadDemoData(*m_db, clothingStore().categories, clothingStore().products, m_demo);
+        QCOMPARE(queryRows(m_file, "SELECT description FROM products WHERE name = 'SNEAKERS';"), QStringList{"UNI  SEX SPORTS SNEAKERS"});
+        // "Accessories" exists from the first store: its image stays and the wallet goes into it.
+        QCOMPARE(queryRows(m_file, "SELECT c.image FROM products p JOIN categories c ON c.id = p.categoryid WHERE p.name = 'MEN WALLET';"),
+                 QStringList{m_demo + "/accessories.png"});
+    }
+
+    void allFiveStoresOnAFirstRunDatabase()
+    {
+        fillDemoFolder(m_demo);
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        m_db->insert(CategoriesCompanion{.name = "accessories", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        m_db->insert(ProductsCompanion{.name = "Jeans", .description = "d", .image = "i", .initQty = 0, .cost = 1.0, .price = 1.0,
+                                       .categoryid = 1, .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        for (const DemoStore &s : demoStores())
+            QVERIFY(loadDemoStore(*m_db, m_feedback, s, m_demo));
+        // Names compare exactly: "accessories" and "Jeans" do not match the stores' entries.
+        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{"27"});
+        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{"79"});
+        QCOMPARE(demoImageAssets().size(), 103);
+    }
+
+    void failedDemoLoadLeavesNothing()
+    {
+        fillDemoFolder(m_demo);
+        m_db->insert(ProductsCompanion{.barcode = "LG SOUNDBAR", .name = "SOUNDBAR", .description = "d", .image = "i", .initQty = 0,
+                                       .cost = 1.0, .price = 1.0, .categoryid = 1, .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        QVERIFY(!loadDemoStore(*m_db, m_feedback, electronicsStore(), m_demo));
+        QCOMPARE(m_feedback.shown.size(), 1);
+        QVERIFY(m_feedback.shown.first().startsWith("snackbar|Error|UNIQUE constraint failed: products.barcode"));
+        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{"0"});
+        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{"1"});
+    }
+
+    void demoImagesCopiedOnlyWhenMissing()
+    {
+        if (!QFile::exists(QStringLiteral(":/assets/images/db/iphone14.webp")))
+            QSKIP("the demo images are not built in");
+        QDir().mkpath(m_demo);
+        QFile kept(m_demo + "/iphone14.webp");
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("mine");
+        kept.close();
+        copyDemoImages(m_demo);
+        QCOMPARE(QDir(m_demo).entryList(QDir::Files).size(), 103);
+        QFile again(m_demo + "/iphone14.webp");
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), QByteArray("mine"));
+        QFile asset(":/assets/images/db/galaxy_s23.webp"), copy(m_demo + "/galaxy_s23.webp");
+        QVERIFY(asset.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), asset.readAll());
+    }
+
+    // The import: picked files made with the application's own schema.
+    void importRefusals_data()
+    {
+        QTest::addColumn<QString>("setup");        // SQL run on a fresh database of ours
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no owner") << QString() << "dialog|Error|The imported database has no owner.";
+        QTest::newRow("other owner") << "INSERT INTO users (name, email, password, status, roleid, timestamp) VALUES ('X', 'Owner@shop.example', 'h', 2, 1, 0);"
+                                     << "dialog|Error|You are not authorized to import this database.";
+        QTest::newRow("owner without e-mail") << "INSERT INTO users (name, email, password, status, roleid, timestamp) VALUES ('X', NULL, 'h', 2, 1, 0);"
+                                              << "dialog|Error|You are not authorized to import this database.";
+        QTest::newRow("missing table") << "DROP TABLE sales;" << "dialog|Error|Error importing database the file has no table sales";
+        QTest::newRow("not a database") << "garbage" << "dialog|Error|Error importing database file is not a database";
+        QTest::newRow("newer version") << "PRAGMA user_version = 2;" << "dialog|Error|Error importing database No upgrade step exists from schema version 2 to version 1";
+    }
+
+    void importRefusals()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(m_file).absolutePath() + "/..";
+        const QString picked = m_dir.file(QStringLiteral("picked%1.tolvane").arg(m_run));
+        if (setup == "garbage") {
+            QFile f(picked);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'g'));
+        } else {
+            { AppDatabase other(openFileConnection(picked)); other.isDatabaseEmpty(); }
+            if (!setup.isEmpty())
+                execSql(picked, setup);
+        }
+        const QByteArray pickedBefore = digest(picked);
+        const QStringList folderBefore = QDir(support + "/db").entryList(QDir::Files);
+        bool wrote = false;
+        QVERIFY(!importDatabase(*m_db, m_feedback, picked, [&](const QString &) { return wrote = true; }, support));
+        QCOMPARE(m_feedback.shown, QStringList{message});
+        QVERIFY(!wrote);
+        QCOMPARE(digest(picked), pickedBefore);
+        QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folderBefore);
+    }
+
+    void importCopiesTheFileAndSetsTheKey()
+    {
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(m_file).absolutePath() + "/..";
+        const QString picked = m_dir.file(QStringLiteral("good%1.tolvane").arg(m_run));
+        {
+            AppDatabase other(openFileConnection(picked));
+            insertDefaultRows(other, ownerEmail, QStringLiteral("Ana"), ownerHash);
+            other.insert(UsersCompanion{.name = "B", .email = "b@x", .password = "h", .status = 0, .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        }
+        const QByteArray before = digest(picked);
+        QString written;
+        QVERIFY(importDatabase(*m_db, m_feedback, picked, [&](const QString &path) { written = path; return true; }, support));
+        QCOMPARE(m_feedback.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
+        QVERIFY(QFileInfo(written).fileName().startsWith("tolvane_db_backup_"));
+        QVERIFY(written.endsWith(".tolvane"));
+        QCOMPARE(digest(written), before);
+        QCOMPARE(digest(picked), before);
+
+        // When "db" cannot be written the import is a failure and leaves no copy behind.
+        m_feedback.shown.clear();
+        const QStringList folder = QDir(support + "/db").entryList(QDir::Files);
+        QVERIFY(!importDatabase(*m_db, m_feedback, picked, [](const QString &) { return false; }, support));
+        QCOMPARE(m_feedback.shown, QStringList{"dialog|Error|Error importing database the settings could not be saved"});
+        QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folder);
+    }
+
+    void backupSharesTheFileInUse()
+    {
+        MemorySettings settings;
+        const QString support = m_dir.file(QStringLiteral("share%1").arg(m_run));
+        QCOMPARE(databaseFileToShare(settings, support), std::nullopt);
+        { AppDatabase db(openAppDatabaseConnection(settings, support)); db.isDatabaseEmpty(); }
+        QCOMPARE(databaseFileToShare(settings, support), std::optional<QString>(support + "/db/tolvane_db.tolvane"));
+        settings.values.insert("db", m_file);
+        m_db->isDatabaseEmpty();
+        QCOMPARE(databaseFileToShare(settings, support), std::optional<QString>(m_file));
+    }
+};
+
+QTEST_GUILESS_MAIN(MaintenanceTest)
+#include "tst_maintenance.moc"
