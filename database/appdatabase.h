@@ -3,18 +3,138 @@
 // The one database object of the process. Operations are plain synchronous member functions on
 // the UI thread; none opens a transaction of its own unless it says so, and every error of the
 // query layer or of SQLite reaches the caller unchanged (DatabaseError).
+//
+// Result kinds: a list comes back in the database's order unless ordering is named; "one or
+// none" fails when more than one row matches; "exactly one" fails with the no-row error when
+// none does; "first or none" never fails for several rows.
 
 #include "database/appdatabasebase.h"
 
+#include <QStringList>
+
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 namespace tolvane {
+
+// Stock is never stored: initial quantity + active purchases - active sales, unclamped.
+struct ProductStock
+{
+    qint64 purchased = 0;
+    qint64 sold = 0;
+    qint64 stock = 0;
+    friend bool operator==(const ProductStock &, const ProductStock &) = default;
+};
 
 class AppDatabase : public AppDatabaseBase
 {
 public:
     using AppDatabaseBase::AppDatabaseBase;
 
-    // Users and permissions.
+    // Products.
+    qint64 insertProduct(const ProductsCompanion &set);
+    std::optional<Product> findProductByName(const QString &name);
+    std::optional<Product> findProductById(qint64 id);
+    std::optional<Product> findProductByBarcode(const QString &barcode);
+    std::vector<Product> activeProducts();
+    std::optional<QString> productNameById(qint64 id);
+    QString productImageById(qint64 id);
+    qint64 productInitialQuantityById(qint64 id);
+    bool updateProduct(const ProductsCompanion &set);
+    void updateProductCostAndPrice(qint64 id, double cost, double price);
+    void deactivateProduct(qint64 id);
+    std::optional<Product> lastProduct();
+    bool productNameExists(const QString &name);
+    std::vector<Sale> salesOfProduct(qint64 productId);
+    std::vector<Purchase> purchasesOfProduct(qint64 productId);
+    std::vector<Sale> salesReferencingProduct(qint64 productId);
+    std::vector<Purchase> purchasesReferencingProduct(qint64 productId);
+    // Fails with the no-row error for an id no products row has.
+    ProductStock productStock(qint64 productId);
+    // The figures of every product (any state) in one pass over each table; for each product
+    // equal to productStock. Lists use this instead of three statements per product.
+    std::unordered_map<qint64, ProductStock> stockOfAllProducts();
+
+    // Categories.
+    qint64 insertCategory(const CategoriesCompanion &set);
+    std::optional<Category> findCategoryByName(const QString &name);
+    std::vector<Category> activeCategories();
+    // "Unknown Category" when no row has the id; a deactivated category still gives its name.
+    QString categoryNameById(qint64 id);
+    bool updateCategory(const CategoriesCompanion &set);
+    void deactivateCategory(qint64 id);
+
+    // Sales.
+    std::vector<Sale> activeSales();
+    std::vector<Sale> salesOfClient(qint64 clientId);
+    qint64 insertSale(const SalesCompanion &set);
+    void deactivateSale(qint64 id);
+    // One more than the highest sequence number in any sales row's invoice (any state); 1 when
+    // there is none.
+    qint64 nextInvoiceNumber();
+    // The n of "prefix-n/rest"; 0 for any other shape.
+    static qint64 invoiceSequenceOf(const QString &invoice);
+    double cashPaidInvoiceTotal(const QString &invoice);
+    std::optional<QDateTime> earliestCashPaidSaleDate(const QString &invoice);
+    void deactivateInvoiceIncomes(const QString &invoice);
+
+    // Purchases.
+    std::vector<Purchase> activePurchases();
+    std::vector<Purchase> purchasesOfProvider(qint64 providerId);
+    bool updatePurchase(const PurchasesCompanion &set);
+    int deletePurchase(qint64 id);
+
+    // Clients.
+    qint64 insertClient(const ClientsCompanion &set);
+    std::optional<Client> findDefaultClient();
+    std::optional<Client> findClientByName(const QString &name);
+    std::vector<Client> activeClients();
+    std::optional<QString> clientNameById(qint64 id);
+    QString findClientContactById(qint64 id);
+    bool updateClient(const ClientsCompanion &set);
+    void deactivateClient(qint64 id);
+
+    // Providers.
+    qint64 insertProvider(const ProvidersCompanion &set);
+    std::optional<Provider> findDefaultProvider();
+    std::optional<Provider> findProviderByName(const QString &name);
+    std::vector<Provider> activeProviders();
+    std::optional<QString> providerNameById(qint64 id);
+    bool updateProvider(const ProvidersCompanion &set);
+    void deactivateProvider(qint64 id);
+
+    // Cash book.
+    std::vector<Income> activeIncomes();
+    std::vector<Outcome> activeOutcomes();
+    qint64 insertIncome(const IncomesCompanion &set);
+    qint64 insertOutcome(const OutcomesCompanion &set);
+    int deleteIncome(qint64 id);
+    int deleteOutcome(qint64 id);
+    // Partial update of the set's row with the timestamp set to now, whatever the set holds.
+    bool updateIncome(const IncomesCompanion &set);
+    bool updateOutcome(const OutcomesCompanion &set);
+
+    // Users. Passwords are passed and compared in their stored (hashed) form.
+    qint64 insertUser(const UsersCompanion &set);
+    std::optional<User> findUserByEmail(const QString &email);
+    // Active users only: a deactivated user cannot sign in locally.
+    std::optional<User> findUserByEmailAndPassword(const QString &email, const QString &password);
+    std::vector<User> usersByActive(bool active);
+    bool updateUser(const UsersCompanion &set);
+    void deactivateUser(qint64 id);
     bool isDatabaseEmpty();
+    // Whether the lowest-id user (any state) has exactly this e-mail.
+    bool isOwnerEmail(const QString &email);
+    void updateUserPasswordByEmail(const QString &email, const QString &password);
+
+    // Permissions.
+    qint64 insertUserPermission(const UserPermissionsCompanion &set);
+    std::vector<UserPermission> permissionsOfUser(qint64 userId);
+    void deletePermissionsOfUser(qint64 userId);
+    // Deletes the user's rows and writes one granted row per screen, in one transaction: the
+    // user never ends up with some or none of the rights after a failure.
+    void replacePermissionsOfUser(qint64 userId, const QStringList &screens);
 };
 
 } // namespace tolvane
