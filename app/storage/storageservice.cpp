@@ -1,0 +1,163 @@
+#include "app/storage/storageservice.h"
+
+#include "app/storage/securebox.h"
+#include "app/storage/settingskeys.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QStandardPaths>
+
+#include <openssl/crypto.h>
+
+namespace tolvane {
+
+namespace {
+
+// Nothing secret: it only keeps our entry names apart from other programs' in the store.
+constexpr char16_t prefixCodes[] = {0x74, 0x6f, 0x6c, 0x76, 0x2e, 0x62, 0x6f, 0x78, 0x31};
+
+std::optional<QString> readEntry(CredentialStore &store, const QString &entry)
+{
+    try {
+        return store.read(entry);
+    } catch (const CredentialStoreError &e) {
+        throw StorageError(std::string("cannot read the credential store: ") + e.what());
+    }
+}
+
+void writeEntry(CredentialStore &store, const QString &entry, const QString &value)
+{
+    try {
+        store.write(entry, value);
+    } catch (const CredentialStoreError &e) {
+        throw StorageError(std::string("cannot write the credential store: ") + e.what());
+    }
+}
+
+} // namespace
+
+StorageService::StorageService(CredentialStore &credentials, const QString &supportDir, QObject *parent)
+    : QObject(parent), m_secureStore(credentials), m_supportDir(supportDir)
+{
+}
+
+StorageService::~StorageService() = default;
+
+QString StorageService::appKeyPrefix()
+{
+    QString prefix;
+    for (const char16_t code : prefixCodes)
+        prefix.append(QChar(code));
+    return prefix;
+}
+
+QString StorageService::secureKeyEntryName(const QString &salt)
+{
+    const QString joined = appKeyPrefix() + QLatin1Char(':') + salt;
+    return QString::fromLatin1(joined.toUtf8().toBase64(QByteArray::Base64UrlEncoding));
+}
+
+QString StorageService::resolvedSupportDir() const
+{
+    if (!m_supportDir.isEmpty())
+        return m_supportDir;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString StorageService::boxPath() const
+{
+    const QString dir = resolvedSupportDir();
+    return dir.isEmpty() ? QString() : QDir(dir).filePath(boxFileName());
+}
+
+QString StorageService::deviceSalt()
+{
+    if (auto salt = readEntry(m_secureStore, credentialEntries::deviceSalt))
+        return *salt;
+    const QString salt = QString::fromLatin1(secureRandomBytes(32).toBase64(QByteArray::Base64UrlEncoding));
+    writeEntry(m_secureStore, credentialEntries::deviceSalt, salt);
+    return salt;
+}
+
+void StorageService::initStorage()
+{
+    if (m_box)
+        return;
+
+    const QString dir = resolvedSupportDir();
+    if (dir.isEmpty() || !QDir().mkpath(dir))
+        throw StorageError("cannot resolve the application support folder");
+
+    const QString entryName = secureKeyEntryName(deviceSalt());
+
+    QByteArray boxKey;
+    if (const auto stored = readEntry(m_secureStore, entryName)) {
+        auto decoded = QByteArray::fromBase64Encoding(stored->toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded)
+            throw StorageError("the stored settings key is not valid base64");
+        boxKey = std::move(*decoded);
+    } else {
+        boxKey = secureRandomBytes(SecureBox::keySize);
+        writeEntry(m_secureStore, entryName, QString::fromLatin1(boxKey.toBase64()));
+    }
+
+    const auto wipeKey = qScopeGuard([&] { OPENSSL_cleanse(boxKey.data(), size_t(boxKey.size())); });
+    if (boxKey.size() != SecureBox::keySize)
+        throw StorageError("the stored settings key is not 32 bytes long");
+
+    try {
+        auto box = std::make_unique<SecureBox>(QDir(dir).filePath(boxFileName()), boxKey);
+        box->open();
+        m_box = std::move(box);
+    } catch (const SecureBoxError &e) {
+        throw StorageError(e.what());
+    }
+}
+
+bool StorageService::isOpen() const
+{
+    return m_box != nullptr;
+}
+
+std::optional<QString> StorageService::readValue(const QString &key)
+{
+    if (!m_box)
+        return std::nullopt;
+    try {
+        return m_box->value(key);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+bool StorageService::writeValue(const QString &key, const QString &value)
+{
+    if (!m_box) {
+        qCWarning(lcStorage).noquote() << "Settings box not open; not written:" << key;
+        return false;
+    }
+    try {
+        if (m_box->put(key, value))
+            return true;
+    } catch (...) {
+    }
+    qCWarning(lcStorage).noquote() << "Setting not written:" << key;
+    return false;
+}
+
+bool StorageService::removeValue(const QString &key)
+{
+    if (!m_box) {
+        qCWarning(lcStorage).noquote() << "Settings box not open; not removed:" << key;
+        return false;
+    }
+    try {
+        if (m_box->remove(key))
+            return true;
+    } catch (...) {
+    }
+    qCWarning(lcStorage).noquote() << "Setting not removed:" << key;
+    return false;
+}
+
+} // namespace tolvane

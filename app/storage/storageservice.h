@@ -1,0 +1,65 @@
+#pragma once
+
+#include "database/settingsreader.h"
+#include "platform/credentialstore.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+namespace tolvane {
+
+class SecureBox;
+
+class StorageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The application's one store of settings and session values: an encrypted box of text keys and
+// text values in the application support folder. Its 32-byte key lives in the credential store
+// under an entry whose name is derived from a per-device salt kept there too. Both are written
+// once, when missing, and never replaced.
+class StorageService : public QObject, public SettingsReader
+{
+    Q_OBJECT
+
+public:
+    // supportDir: the application support folder; empty = QStandardPaths::AppDataLocation
+    explicit StorageService(CredentialStore &credentials, const QString &supportDir = {}, QObject *parent = nullptr);
+    ~StorageService() override;
+
+    // Opens the box, creating salt and key on the first start. Throws StorageError when the
+    // credential store fails, the stored key is unusable or the box cannot be opened; nothing
+    // stored is replaced then.
+    void initStorage();
+    bool isOpen() const;
+
+    // Nothing when absent, before initStorage succeeded, or on any error.
+    std::optional<QString> readValue(const QString &key) override;
+    // Never throw; true when the change reached the disk. On false the key keeps its old state.
+    bool writeValue(const QString &key, const QString &value);
+    bool removeValue(const QString &key);
+
+    // Nine characters, the same on every device.
+    static QString appKeyPrefix();
+    // Name of the credential entry holding the box key for this salt.
+    static QString secureKeyEntryName(const QString &salt);
+
+    static QString boxFileName() { return QStringLiteral("sb"); }
+    QString boxPath() const;
+
+private:
+    QString deviceSalt();
+    QString resolvedSupportDir() const;
+
+    CredentialStore &m_secureStore;
+    QString m_supportDir;
+    std::unique_ptr<SecureBox> m_box;
+};
+
+} // namespace tolvane

@@ -1,0 +1,7 @@
+# Set-ups of the tests in tests/app.
+
+# The keyring test starts its own D-Bus session and gnome-keyring-daemon (dbus, gnome-keyring from
+# scripts/deps) in a temporary home and stops them itself; it needs no display.
+if(TEST app/tst_keyring)
+  set_tests_properties(app/tst_keyring PROPERTIES LABELS "keyring" TIMEOUT 120)
+endif()

@@ -1,0 +1,388 @@
+#include "app/storage/securebox.h"
+#include "app/storage/settingskeys.h"
+#include "app/storage/storageservice.h"
+#include "tests/support/fakecredentialstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tolvane;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void setFileBytes(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(data), data.size());
+}
+
+QStringList movedAsideFiles(const QString &dir)
+{
+    return QDir(dir).entryList({QStringLiteral("sb.unreadable-*")}, QDir::Files, QDir::Name);
+}
+
+// Collects every log line, to show that no secret or value reaches the log.
+QStringList *capturedLog = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext &, const QString &msg)
+{
+    if (capturedLog)
+        capturedLog->append(msg);
+}
+
+struct LogCapture
+{
+    QStringList lines;
+    QtMessageHandler previous;
+    LogCapture() { capturedLog = &lines; previous = qInstallMessageHandler(captureMessage); }
+    ~LogCapture() { qInstallMessageHandler(previous); capturedLog = nullptr; }
+};
+
+} // namespace
+
+class TestStorage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void firstStartWritesSaltThenKey();
+    void secondStartReadsBackWithoutRewriting();
+    void entryNameDependsOnSalt();
+    void absentEmptyAndRemovedValues();
+    void unusableStoredKey_data();
+    void unusableStoredKey();
+    void unreachableCredentialStore();
+    void unreadableBoxIsMovedAside_data();
+    void unreadableBoxIsMovedAside();
+    void fileHoldsNoKeyOrValue();
+    void failedWriteKeepsPreviousState();
+    void defaultSupportFolder();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString boxFile() const { return QDir(m_dir->path()).filePath(QStringLiteral("sb")); }
+};
+
+void TestStorage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestStorage::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestStorage::firstStartWritesSaltThenKey()
+{
+    FakeCredentialStore store;
+    StorageService service(store, m_dir->path());
+    service.initStorage();
+    QVERIFY(service.isOpen());
+
+    const QString salt = store.entries().value(credentialEntries::deviceSalt);
+    const QString entry = StorageService::secureKeyEntryName(salt);
+    QCOMPARE(store.writes(), QStringList({credentialEntries::deviceSalt, entry}));
+    QCOMPARE(store.entries().size(), 2);
+
+    QCOMPARE(salt.size(), 44);
+    QVERIFY(salt.endsWith(QLatin1Char('=')));
+    const auto saltBytes = QByteArray::fromBase64Encoding(
+        salt.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    QVERIFY(saltBytes);
+    QCOMPARE(saltBytes.decoded.size(), 32);
+
+    const QString key = store.entries().value(entry);
+    QCOMPARE(key.size(), 44);
+    QVERIFY(key.endsWith(QLatin1Char('=')));
+    const auto keyBytes = QByteArray::fromBase64Encoding(key.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    QVERIFY(keyBytes);
+    QCOMPARE(keyBytes.decoded.size(), 32);
+    QVERIFY(!key.contains(QLatin1Char('-')) && !key.contains(QLatin1Char('_')));
+}
+
+void TestStorage::secondStartReadsBackWithoutRewriting()
+{
+    FakeCredentialStore store;
+    {
+        StorageService first(store, m_dir->path());
+        first.initStorage();
+        QVERIFY(first.writeValue(keys::businessName, QStringLiteral("Épicerie Ñandú 商店")));
+        QVERIFY(first.writeValue(keys::tax, QStringLiteral("20")));
+    }
+    const auto entriesBefore = store.entries();
+    store.clearWrites();
+
+    StorageService second(store, m_dir->path());
+    second.initStorage();
+    QVERIFY(store.writes().isEmpty());
+    QCOMPARE(store.entries(), entriesBefore);
+
+    // The database reads its file name through this interface.
+    SettingsReader &reader = second;
+    QCOMPARE(reader.readValue(keys::businessName), QStringLiteral("Épicerie Ñandú 商店"));
+    QCOMPARE(reader.readValue(keys::tax), QStringLiteral("20"));
+    QCOMPARE(reader.readValue(keys::db), std::nullopt);
+}
+
+void TestStorage::entryNameDependsOnSalt()
+{
+    const QString prefix = StorageService::appKeyPrefix();
+    QCOMPARE(prefix.size(), 9);
+    QCOMPARE(StorageService::appKeyPrefix(), prefix);
+
+    const QString saltA = QString::fromLatin1(QByteArray(32, 'a').toBase64(QByteArray::Base64UrlEncoding));
+    const QString saltB = QString::fromLatin1(QByteArray(32, 'b').toBase64(QByteArray::Base64UrlEncoding));
+    const QString nameA = StorageService::secureKeyEntryName(saltA);
+    QCOMPARE(StorageService::secureKeyEntryName(saltA), nameA);
+    QVERIFY(StorageService::secureKeyEntryName(saltB) != nameA);
+
+    const auto decoded = QByteArray::fromBase64Encoding(
+        nameA.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    QVERIFY(decoded);
+    QCOMPARE(QString::fromUtf8(*decoded), prefix + QLatin1Char(':') + saltA);
+
+    // Two devices: two fresh salts, two different entries.
+    FakeCredentialStore storeA, storeB;
+    QTemporaryDir dirB;
+    StorageService deviceA(storeA, m_dir->path());
+    StorageService deviceB(storeB, dirB.path());
+    deviceA.initStorage();
+    deviceB.initStorage();
+    QVERIFY(storeA.writes().at(1) != storeB.writes().at(1));
+}
+
+void TestStorage::absentEmptyAndRemovedValues()
+{
+    FakeCredentialStore store;
+    StorageService service(store, m_dir->path());
+    service.initStorage();
+
+    QCOMPARE(service.readValue(keys::lang), std::nullopt);
+    QVERIFY(service.removeValue(keys::lang));             // removing an absent key is no error
+    QVERIFY(service.writeValue(keys::lang, QString()));
+    QCOMPARE(service.readValue(keys::lang), QString());
+    QVERIFY(service.writeValue(keys::lang, QStringLiteral("ar")));
+    QCOMPARE(service.readValue(keys::lang), QStringLiteral("ar"));
+    QVERIFY(service.writeValue(keys::lang, QStringLiteral("fr")));
+    QCOMPARE(service.readValue(keys::lang), QStringLiteral("fr"));
+    QVERIFY(service.writeValue(keys::roleId, QStringLiteral("1")));
+    QCOMPARE(service.readValue(keys::creatorRoleId), std::nullopt); // similar keys stay distinct
+    QVERIFY(service.removeValue(keys::lang));
+    QCOMPARE(service.readValue(keys::lang), std::nullopt);
+
+    // Removal and empty values survive a restart.
+    StorageService again(store, m_dir->path());
+    again.initStorage();
+    QCOMPARE(again.readValue(keys::lang), std::nullopt);
+    QCOMPARE(again.readValue(keys::roleId), QStringLiteral("1"));
+}
+
+void TestStorage::unusableStoredKey_data()
+{
+    QTest::addColumn<QString>("keyText");
+    QTest::newRow("16 bytes") << QString::fromLatin1(QByteArray(16, '\x5a').toBase64());
+    QTest::newRow("33 bytes") << QString::fromLatin1(QByteArray(33, '\x5a').toBase64());
+    QTest::newRow("not base64") << QStringLiteral("this is not base64!");
+    QTest::newRow("empty") << QString();
+}
+
+void TestStorage::unusableStoredKey()
+{
+    QFETCH(QString, keyText);
+    FakeCredentialStore store;
+    const QString salt = QString::fromLatin1(QByteArray(32, 's').toBase64(QByteArray::Base64UrlEncoding));
+    store.preset(credentialEntries::deviceSalt, salt);
+    store.preset(StorageService::secureKeyEntryName(salt), keyText);
+    const QByteArray oldBox = QByteArrayLiteral("an earlier box");
+    setFileBytes(boxFile(), oldBox);
+    const auto entriesBefore = store.entries();
+
+    StorageService service(store, m_dir->path());
+    QVERIFY_THROWS_EXCEPTION(StorageError, service.initStorage());
+    QVERIFY(!service.isOpen());
+    QCOMPARE(store.entries(), entriesBefore);
+    QVERIFY(store.writes().isEmpty());
+    QCOMPARE(fileBytes(boxFile()), oldBox);
+    QVERIFY(movedAsideFiles(m_dir->path()).isEmpty());
+
+    QCOMPARE(service.readValue(keys::email), std::nullopt);
+    QVERIFY(!service.writeValue(keys::email, QStringLiteral("a@b.c")));
+    QVERIFY(!service.removeValue(keys::email));
+    QCOMPARE(fileBytes(boxFile()), oldBox);
+}
+
+void TestStorage::unreachableCredentialStore()
+{
+    FakeCredentialStore store;
+    store.setUnreachable(true);
+    StorageService service(store, m_dir->path());
+    QVERIFY_THROWS_EXCEPTION(StorageError, service.initStorage());
+    QVERIFY(!service.isOpen());
+    QCOMPARE(service.readValue(keys::lang), std::nullopt);
+    QVERIFY(!service.writeValue(keys::lang, QStringLiteral("en")));
+    QVERIFY(!QFile::exists(boxFile()));
+
+    // The store is reached once more: the service opens normally.
+    store.setUnreachable(false);
+    service.initStorage();
+    QVERIFY(service.writeValue(keys::lang, QStringLiteral("en")));
+    QCOMPARE(service.readValue(keys::lang), QStringLiteral("en"));
+}
+
+void TestStorage::unreadableBoxIsMovedAside_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("ciphertext byte flipped") << QStringLiteral("cipher");
+    QTest::newRow("tag byte flipped") << QStringLiteral("tag");
+    QTest::newRow("nonce byte flipped") << QStringLiteral("nonce");
+    QTest::newRow("header changed") << QStringLiteral("header");
+    QTest::newRow("truncated") << QStringLiteral("truncate");
+    QTest::newRow("empty file") << QStringLiteral("empty");
+    QTest::newRow("key entry lost") << QStringLiteral("lostkey");
+    QTest::newRow("key entry changed") << QStringLiteral("otherkey");
+}
+
+void TestStorage::unreadableBoxIsMovedAside()
+{
+    QFETCH(QString, damage);
+    FakeCredentialStore store;
+    {
+        StorageService first(store, m_dir->path());
+        first.initStorage();
+        QVERIFY(first.writeValue(keys::email, QStringLiteral("owner@example.com")));
+    }
+    const QString entry = StorageService::secureKeyEntryName(store.entries().value(credentialEntries::deviceSalt));
+    QByteArray data = fileBytes(boxFile());
+    QVERIFY(data.size() > 5 + 12 + 16);
+    if (damage == QLatin1String("cipher"))
+        data[5 + 12] = char(data[5 + 12] ^ 0x01);
+    else if (damage == QLatin1String("tag"))
+        data[data.size() - 1] = char(data[data.size() - 1] ^ 0x80);
+    else if (damage == QLatin1String("nonce"))
+        data[5] = char(data[5] ^ 0x01);
+    else if (damage == QLatin1String("header"))
+        data[4] = char(data[4] + 1);
+    else if (damage == QLatin1String("truncate"))
+        data.chop(1);
+    else if (damage == QLatin1String("empty"))
+        data.clear();
+    else if (damage == QLatin1String("lostkey"))
+        store.remove(entry);
+    else if (damage == QLatin1String("otherkey"))
+        store.preset(entry, QString::fromLatin1(QByteArray(32, '\x11').toBase64()));
+    setFileBytes(boxFile(), data);
+
+    StorageService second(store, m_dir->path());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be opened with its key")));
+    second.initStorage();
+    QVERIFY(second.isOpen());
+    QCOMPARE(second.readValue(keys::email), std::nullopt);
+
+    // The unreadable file is kept byte for byte, not overwritten.
+    const QStringList aside = movedAsideFiles(m_dir->path());
+    QCOMPARE(aside.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^sb\\.unreadable-\\d{8}_\\d{6}$")).match(aside.first()).hasMatch());
+    QCOMPARE(fileBytes(QDir(m_dir->path()).filePath(aside.first())), data);
+
+    // The new box works and is the one opened next time.
+    QVERIFY(second.writeValue(keys::email, QStringLiteral("new@example.com")));
+    StorageService third(store, m_dir->path());
+    third.initStorage();
+    QCOMPARE(third.readValue(keys::email), QStringLiteral("new@example.com"));
+    QCOMPARE(movedAsideFiles(m_dir->path()).size(), 1);
+}
+
+void TestStorage::fileHoldsNoKeyOrValue()
+{
+    FakeCredentialStore store;
+    StorageService service(store, m_dir->path());
+    service.initStorage();
+    const QList<std::pair<QString, QString>> written = {
+        {keys::email, QStringLiteral("owner@example.com")},
+        {keys::password, QStringLiteral("5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8")},
+        {keys::businessName, QStringLiteral("Quincaillerie")},
+        {keys::printerIp, QStringLiteral("192.168.1.100")},
+    };
+    for (const auto &[key, value] : written)
+        QVERIFY(service.writeValue(key, value));
+
+    const QByteArray data = fileBytes(boxFile());
+    QVERIFY(!data.isEmpty());
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QCOMPARE(QFile::permissions(boxFile()) & others, QFileDevice::Permissions());
+    for (const auto &[key, value] : written) {
+        for (const QString &text : {key, value}) {
+            QVERIFY2(!data.contains(text.toUtf8()), qPrintable(text));
+            QVERIFY2(!data.contains(QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)),
+                     qPrintable(text));
+            QVERIFY2(!data.contains(text.toUtf8().toBase64()), qPrintable(text));
+        }
+    }
+
+    // The same content sealed again uses a fresh nonce.
+    QVERIFY(service.writeValue(keys::email, QStringLiteral("owner@example.com")));
+    const QByteArray again = fileBytes(boxFile());
+    QCOMPARE(again.size(), data.size());
+    QVERIFY(again != data);
+    QVERIFY(again.mid(5, 12) != data.mid(5, 12));
+}
+
+void TestStorage::failedWriteKeepsPreviousState()
+{
+    FakeCredentialStore store;
+    StorageService service(store, m_dir->path());
+    service.initStorage();
+    QVERIFY(service.writeValue(keys::currency, QStringLiteral("MAD")));
+    QVERIFY(service.writeValue(keys::username, QStringLiteral("cashier")));
+
+    // A folder where the box file should be: every save must fail.
+    QVERIFY(QFile::remove(boxFile()));
+    QVERIFY(QDir().mkpath(QDir(boxFile()).filePath(QStringLiteral("in-the-way"))));
+
+    LogCapture log;
+    QVERIFY(!service.writeValue(keys::currency, QStringLiteral("SecretCurrencyValue")));
+    QCOMPARE(service.readValue(keys::currency), QStringLiteral("MAD"));
+    QVERIFY(!service.removeValue(keys::username));
+    QCOMPARE(service.readValue(keys::username), QStringLiteral("cashier"));
+
+    const QString salt = store.entries().value(credentialEntries::deviceSalt);
+    const QString key = store.entries().value(StorageService::secureKeyEntryName(salt));
+    QVERIFY(!log.lines.isEmpty());
+    for (const QString &line : std::as_const(log.lines)) {
+        for (const QString &secret : {QStringLiteral("SecretCurrencyValue"), QStringLiteral("cashier"), salt, key})
+            QVERIFY2(!line.contains(secret), qPrintable(line));
+    }
+}
+
+void TestStorage::defaultSupportFolder()
+{
+    FakeCredentialStore store;
+    StorageService service(store);
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(!dir.isEmpty());
+    QCOMPARE(service.boxPath(), QDir(dir).filePath(QStringLiteral("sb")));
+    QFile::remove(service.boxPath());
+    service.initStorage();
+    QVERIFY(service.writeValue(keys::lang, QStringLiteral("en")));
+    QVERIFY(QFile::exists(service.boxPath()));
+    QVERIFY(QFile::remove(service.boxPath()));
+}
+
+QTEST_GUILESS_MAIN(TestStorage)
+#include "tst_storage.moc"
