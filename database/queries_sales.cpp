@@ -1,0 +1,166 @@
+// Sales, purchases, clients and providers; invoice numbering and the cash-paid figures that
+// keep the cash book in step with an invoice.
+
+#include "database/appdatabase.h"
+#include "database/queries_common.h"
+
+#include <limits>
+
+namespace tolvane {
+
+using namespace queries;
+
+namespace {
+
+constexpr qint64 paidInCash = 1;
+
+Conditions cashPaidLinesOf(const QString &invoice)
+{
+    return {whereEquals(QStringLiteral("invoice"), invoice), whereEquals(QStringLiteral("paid"), paidInCash), whereActive()};
+}
+
+} // namespace
+
+std::vector<Sale> AppDatabase::activeSales() { return select<Sale>({whereActive()}); }
+
+std::vector<Sale> AppDatabase::salesOfClient(qint64 clientId)
+{
+    return select<Sale>({whereEquals(QStringLiteral("clientid"), clientId)});
+}
+
+qint64 AppDatabase::insertSale(const SalesCompanion &set) { return insert(set); }
+
+void AppDatabase::deactivateSale(qint64 id)
+{
+    SalesCompanion set;
+    set.active = false;
+    update(set, {whereId(id)});
+}
+
+qint64 AppDatabase::nextInvoiceNumber()
+{
+    // The highest number in use, not the number of the newest row: editing a line restamps it,
+    // and an old number handed out again would merge two sales into one invoice.
+    // Lines of one invoice are written together, so skipping repeats of the previous code
+    // spares the parsing without the sort a DISTINCT would cost.
+    auto st = sql().prepare(QStringLiteral(R"(SELECT "invoice" FROM "sales";)"));
+    qint64 highest = 0;
+    QString previous;
+    bool first = true;
+    while (st.step()) {
+        QString code = st.text(0);
+        if (!first && code == previous)
+            continue;
+        first = false;
+        highest = std::max(highest, invoiceSequenceOf(code));
+        previous = std::move(code);
+    }
+    if (highest == std::numeric_limits<qint64>::max())
+        throw DatabaseError(QStringLiteral("No invoice number is left after %1").arg(highest));
+    return highest + 1;
+}
+
+qint64 AppDatabase::invoiceSequenceOf(const QString &invoice)
+{
+    const QStringList pieces = invoice.split(QLatin1Char('-'));
+    if (pieces.size() != 2)
+        return 0;
+    const QStringList parts = pieces[1].split(QLatin1Char('/'));
+    if (parts.size() != 2)
+        return 0;
+    // Plain digits only: no sign, no blanks (the point of sale writes none).
+    const QString &number = parts[0];
+    if (number.isEmpty())
+        return 0;
+    for (QChar c : number) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    }
+    bool ok = false;
+    const qint64 value = number.toLongLong(&ok);
+    return ok ? value : 0;
+}
+
+double AppDatabase::cashPaidInvoiceTotal(const QString &invoice)
+{
+    double total = 0.0;
+    for (const Sale &s : select<Sale>(cashPaidLinesOf(invoice)))
+        total += s.price * double(s.qty);
+    return total;
+}
+
+std::optional<QDateTime> AppDatabase::earliestCashPaidSaleDate(const QString &invoice)
+{
+    std::optional<QDateTime> earliest;
+    for (const Sale &s : select<Sale>(cashPaidLinesOf(invoice))) {
+        if (!earliest || !(*earliest < s.date))
+            earliest = s.date;
+    }
+    return earliest;
+}
+
+void AppDatabase::deactivateInvoiceIncomes(const QString &invoice)
+{
+    IncomesCompanion set;
+    set.active = false;
+    update(set, {whereEquals(QStringLiteral("saleid"), invoice)});
+}
+
+std::vector<Purchase> AppDatabase::activePurchases() { return select<Purchase>({whereActive()}); }
+
+std::vector<Purchase> AppDatabase::purchasesOfProvider(qint64 providerId)
+{
+    return select<Purchase>({whereEquals(QStringLiteral("providerid"), providerId)});
+}
+
+bool AppDatabase::updatePurchase(const PurchasesCompanion &set) { return replace(set); }
+
+int AppDatabase::deletePurchase(qint64 id) { return remove<Purchase>({whereId(id)}); }
+
+qint64 AppDatabase::insertClient(const ClientsCompanion &set) { return insert(set); }
+
+std::optional<Client> AppDatabase::findDefaultClient() { return findClientByName(QStringLiteral("CLIENT")); }
+
+std::optional<Client> AppDatabase::findClientByName(const QString &name)
+{
+    return selectOneOrNone<Client>({whereEquals(QStringLiteral("name"), name)});
+}
+
+std::vector<Client> AppDatabase::activeClients() { return select<Client>({whereActive()}); }
+
+std::optional<QString> AppDatabase::clientNameById(qint64 id) { return selectSingle<Client>({whereId(id)}).name; }
+
+QString AppDatabase::findClientContactById(qint64 id) { return selectSingle<Client>({whereId(id)}).contact; }
+
+bool AppDatabase::updateClient(const ClientsCompanion &set) { return replace(set); }
+
+void AppDatabase::deactivateClient(qint64 id)
+{
+    ClientsCompanion set;
+    set.active = false;
+    update(set, {whereId(id)});
+}
+
+qint64 AppDatabase::insertProvider(const ProvidersCompanion &set) { return insert(set); }
+
+std::optional<Provider> AppDatabase::findDefaultProvider() { return findProviderByName(QStringLiteral("PROVIDER")); }
+
+std::optional<Provider> AppDatabase::findProviderByName(const QString &name)
+{
+    return selectOneOrNone<Provider>({whereEquals(QStringLiteral("name"), name)});
+}
+
+std::vector<Provider> AppDatabase::activeProviders() { return select<Provider>({whereActive()}); }
+
+std::optional<QString> AppDatabase::providerNameById(qint64 id) { return selectSingle<Provider>({whereId(id)}).name; }
+
+bool AppDatabase::updateProvider(const ProvidersCompanion &set) { return replace(set); }
+
+void AppDatabase::deactivateProvider(qint64 id)
+{
+    ProvidersCompanion set;
+    set.active = false;
+    update(set, {whereId(id)});
+}
+
+} // namespace tolvane

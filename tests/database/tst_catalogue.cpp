@@ -1,0 +1,263 @@
+// Products, categories and the stock figures.
+
+#include "tests/support/dbfixture.h"
+
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+class CatalogueTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void stockCountsActiveLinesOnly_data()
+    {
+        QTest::addColumn<int>("initQty");
+        QTest::addColumn<QList<int>>("purchases");
+        QTest::addColumn<QList<int>>("inactivePurchases");
+        QTest::addColumn<QList<int>>("sales");
+        QTest::addColumn<QList<int>>("inactiveSales");
+        QTest::addColumn<bool>("productActive");
+        QTest::addColumn<int>("purchased");
+        QTest::addColumn<int>("sold");
+        QTest::addColumn<int>("stock");
+
+        QTest::newRow("no lines") << 7 << QList<int>{} << QList<int>{} << QList<int>{} << QList<int>{} << true << 0 << 0 << 7;
+        QTest::newRow("bought and sold") << 2 << QList<int>{5, 3} << QList<int>{} << QList<int>{4} << QList<int>{} << true << 8 << 4 << 6;
+        QTest::newRow("inactive lines ignored") << 1 << QList<int>{5} << QList<int>{100} << QList<int>{2} << QList<int>{50} << true << 5 << 2 << 4;
+        QTest::newRow("negative stock") << 1 << QList<int>{} << QList<int>{} << QList<int>{2, 3} << QList<int>{} << true << 0 << 5 << -4;
+        QTest::newRow("deactivated product") << 3 << QList<int>{1} << QList<int>{} << QList<int>{} << QList<int>{} << false << 1 << 0 << 4;
+    }
+
+    void stockCountsActiveLinesOnly()
+    {
+        QFETCH(int, initQty);
+        QFETCH(QList<int>, purchases);
+        QFETCH(QList<int>, inactivePurchases);
+        QFETCH(QList<int>, sales);
+        QFETCH(QList<int>, inactiveSales);
+        QFETCH(bool, productActive);
+        QFETCH(int, purchased);
+        QFETCH(int, sold);
+        QFETCH(int, stock);
+
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        const qint64 other = db.insertProduct(productSet(QStringLiteral("OTHER"), 50));
+        const qint64 id = db.insertProduct(productSet(QStringLiteral("P"), initQty));
+        // Lines of another product must not leak in.
+        db.insertAll(std::vector{purchaseSet(other, 11)});
+        db.insertSale(saleSet(other, 13));
+        for (int q : purchases)
+            db.insertAll(std::vector{purchaseSet(id, q)});
+        for (int q : inactivePurchases) {
+            auto s = purchaseSet(id, q);
+            s.active = false;
+            db.insertAll(std::vector{s});
+        }
+        for (int q : sales)
+            db.insertSale(saleSet(id, q));
+        for (int q : inactiveSales) {
+            auto s = saleSet(id, q);
+            s.active = false;
+            db.insertSale(s);
+        }
+        if (!productActive)
+            db.deactivateProduct(id);
+
+        const ProductStock expected{purchased, sold, stock};
+        QCOMPARE(db.productStock(id), expected);
+        const auto all = db.stockOfAllProducts();
+        QCOMPARE(all.size(), size_t(2));
+        QCOMPARE(all.at(id), expected);
+        QCOMPARE(all.at(other), (ProductStock{11, 13, 48}));
+    }
+
+    void bulkStockEqualsSingleOnMixedFixture()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        std::vector<qint64> ids;
+        for (int i = 0; i < 12; ++i)
+            ids.push_back(db.insertProduct(productSet(QStringLiteral("P%1").arg(i), i % 4)));
+        db.deactivateProduct(ids[3]);
+        std::vector<PurchasesCompanion> purchases;
+        std::vector<SalesCompanion> sales;
+        for (int i = 0; i < 120; ++i) {
+            auto p = purchaseSet(ids[(i * 7) % 10], 1 + i % 5);
+            p.active = i % 3 != 0;
+            purchases.push_back(p);
+            auto s = saleSet(ids[(i * 5) % 11], 1 + i % 4, QStringLiteral("F-%1/2025").arg(i / 3));
+            s.active = i % 4 != 0;
+            sales.push_back(s);
+        }
+        // Lines that name a product row that does not exist.
+        purchases.push_back(purchaseSet(9999, 5));
+        sales.push_back(saleSet(9999, 5));
+        db.insertAll(purchases);
+        db.insertAll(sales);
+
+        const auto all = db.stockOfAllProducts();
+        QCOMPARE(all.size(), ids.size());
+        bool someNegative = false;
+        for (qint64 id : ids) {
+            QCOMPARE(all.at(id), db.productStock(id));
+            someNegative = someNegative || all.at(id).stock < 0;
+        }
+        QVERIFY(someNegative);
+        QVERIFY(db.stockOfAllProducts().size() == ids.size());
+    }
+
+    void bulkStockOfEmptyCatalogue()
+    {
+        TestDatabase t;
+        QVERIFY(t.db().stockOfAllProducts().empty());
+    }
+
+    void exactlyOneLookupsFailOnMissingId()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        auto nameless = productSet(QStringLiteral("X"), 4);
+        nameless.name = std::nullopt;
+        const qint64 id = db.insertProduct(nameless);
+        QCOMPARE(db.productNameById(id), std::optional<QString>{});
+        QCOMPARE(db.productImageById(id), QStringLiteral("noimage"));
+        QCOMPARE(db.productInitialQuantityById(id), 4);
+
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.productNameById(id + 1));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.productImageById(id + 1));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.productInitialQuantityById(id + 1));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.productStock(id + 1));
+        // The first-or-none lookup of the same id yields nothing instead.
+        QVERIFY(!db.findProductById(id + 1));
+        QCOMPARE(db.findProductById(id)->initQty, 4);
+    }
+
+    void replaceKeepsAbsentOptionalColumnsAndReactivates()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        auto original = productSet(QStringLiteral("COLA"), 1);
+        original.barcode = QStringLiteral("123");
+        const qint64 id = db.insertProduct(original);
+        db.deactivateProduct(id);
+
+        auto edit = productSet(QStringLiteral("COLA ZERO"), 9);
+        edit.id = id;   // barcode and active absent
+        QVERIFY(db.updateProduct(edit));
+        const Product p = *db.findProductById(id);
+        QCOMPARE(p.name, std::optional<QString>(QStringLiteral("COLA ZERO")));
+        QCOMPARE(p.barcode, std::optional<QString>(QStringLiteral("123")));
+        QCOMPARE(p.initQty, 9);
+        QVERIFY(p.active);
+
+        edit.id = id + 100;
+        QVERIFY(!db.updateProduct(edit));
+        edit.id = FieldValue<qint64>::absent();
+        QVERIFY_THROWS_EXCEPTION(InvalidDataError, db.updateProduct(edit));
+        // A replace lacking a required field is refused before SQL runs.
+        auto partial = ProductsCompanion{};
+        partial.id = id;
+        partial.price = 5.0;
+        QVERIFY_THROWS_EXCEPTION(InvalidDataError, db.updateProduct(partial));
+        QCOMPARE(db.findProductById(id)->price, 2.0);
+    }
+
+    void replaceRefusesATakenName()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        db.insertProduct(productSet(QStringLiteral("A")));
+        const qint64 b = db.insertProduct(productSet(QStringLiteral("B")));
+        auto edit = productSet(QStringLiteral("A"));
+        edit.id = b;
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.updateProduct(edit));
+        QCOMPARE(db.findProductById(b)->name, std::optional<QString>(QStringLiteral("B")));
+    }
+
+    void costAndPriceUpdateTouchesNothingElse()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        const qint64 id = db.insertProduct(productSet(QStringLiteral("A"), 3));
+        const Product before = *db.findProductById(id);
+        db.updateProductCostAndPrice(id, 1.25, 3.5);
+        db.updateProductCostAndPrice(id + 1, 9.0, 9.0);   // no row: no error
+        const Product after = *db.findProductById(id);
+        QCOMPARE(after.cost, 1.25);
+        QCOMPARE(after.price, 3.5);
+        QCOMPARE(after.timestamp, before.timestamp);
+        QCOMPARE(after.initQty, before.initQty);
+        QCOMPARE(after.name, before.name);
+    }
+
+    void lookupsSeeDeactivatedProducts()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        QVERIFY(!db.lastProduct());
+        const qint64 a = db.insertProduct(productSet(QStringLiteral("A")));
+        auto bs = productSet(QStringLiteral("B"));
+        bs.barcode = QStringLiteral("abc");
+        const qint64 b = db.insertProduct(bs);
+        db.deactivateProduct(b);
+
+        QCOMPARE(db.lastProduct()->id, b);
+        QVERIFY(db.productNameExists(QStringLiteral("B")));
+        QVERIFY(!db.productNameExists(QStringLiteral("b")));
+        QCOMPARE(db.findProductByName(QStringLiteral("B"))->id, b);
+        QCOMPARE(db.findProductByBarcode(QStringLiteral("abc"))->id, b);
+        QVERIFY(!db.findProductByBarcode(QStringLiteral("ABC")));
+        const auto active = db.activeProducts();
+        QCOMPARE(active.size(), size_t(1));
+        QCOMPARE(active.front().id, a);
+    }
+
+    void referencingLinesIncludeDeactivatedOnes()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        const qint64 id = db.insertProduct(productSet(QStringLiteral("A")));
+        const qint64 sale = db.insertSale(saleSet(id, 1));
+        db.deactivateSale(sale);
+        auto p = purchaseSet(id, 1);
+        p.active = false;
+        db.insertAll(std::vector{p});
+        QCOMPARE(db.salesReferencingProduct(id).size(), size_t(1));
+        QCOMPARE(db.purchasesReferencingProduct(id).size(), size_t(1));
+        QCOMPARE(db.salesOfProduct(id), db.salesReferencingProduct(id));
+        QCOMPARE(db.purchasesOfProduct(id), db.purchasesReferencingProduct(id));
+        QVERIFY(db.salesOfProduct(id + 1).empty());
+    }
+
+    void categories()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        const qint64 a = db.insertCategory(categorySet(QStringLiteral("DRINKS")));
+        const qint64 b = db.insertCategory(categorySet(QStringLiteral("FOOD")));
+        db.deactivateCategory(b);
+
+        QCOMPARE(db.categoryNameById(b), QStringLiteral("FOOD"));
+        QCOMPARE(db.categoryNameById(b + 10), QStringLiteral("Unknown Category"));
+        QCOMPARE(db.findCategoryByName(QStringLiteral("DRINKS"))->id, a);
+        QVERIFY(!db.findCategoryByName(QStringLiteral("drinks")));
+        QCOMPARE(db.activeCategories().size(), size_t(1));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.insertCategory(categorySet(QStringLiteral("FOOD"))));
+
+        // A replace whose active is absent makes the category active again.
+        auto edit = categorySet(QStringLiteral("MEALS"));
+        edit.id = b;
+        QVERIFY(db.updateCategory(edit));
+        QCOMPARE(db.activeCategories().size(), size_t(2));
+        QCOMPARE(db.categoryNameById(b), QStringLiteral("MEALS"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CatalogueTest)
+#include "tst_catalogue.moc"
