@@ -60,7 +60,14 @@ void fromSql(const SqlValue &v, QDateTime &out)
 {
     qint64 seconds = 0;
     fromSql(v, seconds);
-    out = QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime);
+    // Converting to local time asks the C library for the zone each time, which dominates the
+    // reading of large tables; the lines of one invoice share their dates, so keep the last few.
+    struct Entry { qint64 seconds; QDateTime value; };
+    static thread_local Entry cache[8] = {};
+    Entry &slot = cache[size_t(seconds) % 8];
+    if (!slot.value.isValid() || slot.seconds != seconds)
+        slot = {seconds, QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime)};
+    out = slot.value;
 }
 
 QString text(qint64 v) { return QString::number(v); }
