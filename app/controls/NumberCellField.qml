@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Controls
+
+// A small centred number field for table rows. No input filter: the validator judges.
+ColumnLayout {
+    id: root
+
+    property TextController controller: TextController {}
+    property var validator: null
+    property string errorText
+    readonly property string text: controller ? controller.text : ""
+    readonly property alias input: field
+
+    signal edited(string text)
+
+    function validate() {
+        const message = root.validator ? root.validator(field.text) : "";
+        root.errorText = message ? message : "";
+        return root.errorText === "";
+    }
+
+    spacing: 2
+
+    OutlinedField {
+        id: field
+        Layout.fillWidth: true
+        Layout.margins: 8
+        Layout.bottomMargin: root.errorText === "" ? 8 : 0
+        controller: root.controller
+        horizontalAlignment: TextInput.AlignHCenter
+        cornerRadius: 4
+        padH: 5
+        padV: 10
+        borderColor: root.errorText !== "" ? Material.color(Material.Red)
+                                           : (Material.theme === Material.Dark ? Material.foreground : "black")
+        inputMethodHints: Qt.ImhFormattedNumbersOnly
+        onTextEdited: {
+            if (root.errorText !== "")
+                root.validate();
+            root.edited(text);
+        }
+    }
+
+    Label {
+        objectName: "errorLabel"
+        visible: root.errorText !== ""
+        text: root.errorText
+        color: Material.color(Material.Red)
+        font.pixelSize: 12
+        Layout.alignment: Qt.AlignHCenter
+        Layout.bottomMargin: 8
+    }
+}

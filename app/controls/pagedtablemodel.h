@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+namespace tolvane {
+
+// One page of a table model: rows [firstRow, firstRow + rowsPerPage) of the source. Paging
+// works on indexes, so a table of a million rows pages without a scan.
+class PagedTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QAbstractItemModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
+    Q_PROPERTY(int rowsPerPage READ rowsPerPage WRITE setRowsPerPage NOTIFY pagingChanged)
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pagingChanged)
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY pagingChanged)
+    Q_PROPERTY(int totalRows READ totalRows NOTIFY pagingChanged)
+    Q_PROPERTY(int firstRow READ firstRow NOTIFY pagingChanged)
+    Q_PROPERTY(int lastRow READ lastRow NOTIFY pagingChanged)
+    Q_PROPERTY(QString rangeText READ rangeText NOTIFY pagingChanged)
+public:
+    explicit PagedTableModel(QObject *parent = nullptr);
+
+    QAbstractItemModel *sourceModel() const { return m_source; }
+    void setSourceModel(QAbstractItemModel *model);
+    int rowsPerPage() const { return m_rowsPerPage; }
+    void setRowsPerPage(int rows);
+    int page() const { return m_page; }
+    void setPage(int page);
+    int pageCount() const;
+    int totalRows() const;
+    int firstRow() const;   // 0-based index of the first row shown
+    int lastRow() const;    // 0-based index past the last row shown
+    // "1–10 of 57"; "0–0 of 0" for an empty table.
+    QString rangeText() const;
+
+    Q_INVOKABLE void nextPage() { setPage(m_page + 1); }
+    Q_INVOKABLE void previousPage() { setPage(m_page - 1); }
+    Q_INVOKABLE void firstPage() { setPage(0); }
+    Q_INVOKABLE void lastPage() { setPage(pageCount() - 1); }
+    // The source row of a shown row, for actions on a tapped row.
+    Q_INVOKABLE int sourceRow(int row) const { return firstRow() + row; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void sourceModelChanged();
+    void pagingChanged();
+
+private:
+    void sourceReset();
+
+    QPointer<QAbstractItemModel> m_source;
+    int m_rowsPerPage = 10;
+    int m_page = 0;
+};
+
+} // namespace tolvane

@@ -1,0 +1,145 @@
+#include <algorithm>
+#include "validation.h"
+
+#include <QRegularExpression>
+
+namespace tolvane {
+
+namespace {
+
+bool matchesWhole(const QRegularExpression &re, const QString &text)
+{
+    return re.match(text).hasMatch();
+}
+
+// Anchored with \A…\z: a plain "$" would also match before a trailing newline.
+QRegularExpression whole(const QString &pattern,
+                         QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern), options);
+}
+
+// Letters and combining marks of every script (Devanagari vowel signs and Arabic harakat are
+// marks), plus the joiners that Urdu and Hindi spellings need.
+const QRegularExpression &nameRule()
+{
+    static const QRegularExpression re =
+        whole(QStringLiteral("[\\p{L}\\p{M}\\x{200C}\\x{200D}\\s'-]+"),
+              QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+const QRegularExpression &usernameRule()
+{
+    static const QRegularExpression re = whole(QStringLiteral("[a-zA-Z0-9][a-zA-Z0-9_.]+[a-zA-Z0-9]"));
+    return re;
+}
+
+const QRegularExpression &emailRule()
+{
+    static const QRegularExpression re = whole(QStringLiteral(
+        "(([^<>()\\[\\]\\\\.,;:\\s@\"]+(\\.[^<>()\\[\\]\\\\.,;:\\s@\"]+)*)|(\".+\"))"
+        "@((\\[[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\])|(([a-zA-Z\\-0-9]+\\.)+[a-zA-Z]{2,}))"));
+    return re;
+}
+
+const QRegularExpression &phoneRule()
+{
+    static const QRegularExpression re =
+        whole(QStringLiteral("[+]*[(]{0,1}[0-9]{1,4}[)]{0,1}[-\\s\\./0-9]*"));
+    return re;
+}
+
+const QRegularExpression &dateRule()
+{
+    static const QRegularExpression re =
+        whole(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}[ T][0-9]{2}:[0-9]{2}:[0-9]{2}.[0-9]{3}Z?"));
+    return re;
+}
+
+// At least one digit: "" and "." are not numbers.
+const QRegularExpression &numberRule()
+{
+    static const QRegularExpression re = whole(QStringLiteral("[0-9]+\\.?[0-9]*|\\.[0-9]+"));
+    return re;
+}
+
+// ASCII digits only: Arabic-Indic digits would pass a \d rule and then fail to parse.
+const QRegularExpression &decimalTypingRule()
+{
+    static const QRegularExpression re = whole(QStringLiteral("[0-9]*\\.?[0-9]*"));
+    return re;
+}
+
+QString kindError(const QString &value, const QString &kind)
+{
+    if (kind == QLatin1String("name"))
+        return matchesWhole(nameRule(), value) ? QString() : qtTrId("name_error");
+    if (kind == QLatin1String("username"))
+        return matchesWhole(usernameRule(), value) ? QString() : qtTrId("username_error");
+    if (kind == QLatin1String("email"))
+        return matchesWhole(emailRule(), value) ? QString() : qtTrId("email_error");
+    if (kind == QLatin1String("phone")) {
+        const bool ok = value.size() >= 9 && value.size() <= 16 && matchesWhole(phoneRule(), value);
+        return ok ? QString() : qtTrId("phone_error");
+    }
+    if (kind == QLatin1String("date"))
+        return matchesWhole(dateRule(), value) ? QString() : qtTrId("date_error");
+    if (kind == QLatin1String("number"))
+    {
+        if (matchesWhole(numberRule(), value))
+            return {};
+        // "" and "." hold no number at all: for the user that is an empty field. A malformed
+        // number cannot be typed through DecimalInputFormatter.
+        if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c.isDigit(); }))
+            return qtTrId("this_field_cannot_be_empty");
+        return qtTrId("number_error");
+    }
+    return {};
+}
+
+} // namespace
+
+QString validateInput(const QString &value, int minLength, int maxLength, const QString &kind)
+{
+    if (QString error = kindError(value, kind); !error.isEmpty())
+        return error;
+    if (value.isEmpty())
+        return qtTrId("this_field_cannot_be_empty");
+    // Lengths are UTF-16 code units.
+    if (value.size() < minLength)
+        return qtTrId("value_cannot_be_less_than") + QLatin1Char(' ') + QString::number(minLength);
+    if (value.size() > maxLength)
+        return qtTrId("value_cannot_be_greater_than") + QLatin1Char(' ') + QString::number(maxLength);
+    return {};
+}
+
+TextEditValue DecimalInputFormatter::formatEditUpdate(const TextEditValue &oldValue,
+                                                      const TextEditValue &newValue) const
+{
+    QString text = newValue.text;
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!matchesWhole(decimalTypingRule(), text))
+        return oldValue;
+    TextEditValue result = newValue;
+    result.text = text;   // same length, so selection and composing range still fit
+    return result;
+}
+
+QValidator::State DecimalValidator::validate(QString &input, int &) const
+{
+    input.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!matchesWhole(decimalTypingRule(), input))
+        return Invalid;
+    if (input.isEmpty() || input == QLatin1String("."))
+        return Intermediate;
+    return Acceptable;
+}
+
+QString Validation::validateInput(const QString &value, int minLength, int maxLength,
+                                  const QString &kind) const
+{
+    return tolvane::validateInput(value, minLength, maxLength, kind);
+}
+
+} // namespace tolvane

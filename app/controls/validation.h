@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QValidator>
+#include <QtQml/qqmlregistration.h>
+
+namespace tolvane {
+
+// The shared form validator. Returns an empty string when the value is valid, else the
+// translated message to show under the field.
+//
+// kind: "name", "username", "email", "phone", "date", "number", anything else for the length
+// checks alone. "number" takes a decimal number of digits with at most one point and at least
+// one digit, so "" and "." (which the decimal formatter lets through while typing) are refused.
+QString validateInput(const QString &value, int minLength, int maxLength, const QString &kind);
+
+// A text field's value: text, selection and composing range (-1 when there is none).
+struct TextEditValue {
+    QString text;
+    int selectionStart = -1;
+    int selectionEnd = -1;
+    int composingStart = -1;
+    int composingEnd = -1;
+
+    friend bool operator==(const TextEditValue &, const TextEditValue &) = default;
+};
+
+// Keeps a field to a decimal number while typing: commas become points; an edit that does
+// not leave digits with at most one point is refused (the old value is kept).
+struct DecimalInputFormatter {
+    TextEditValue formatEditUpdate(const TextEditValue &oldValue, const TextEditValue &newValue) const;
+};
+
+// The same rule as a QValidator for QML text fields. "" and "." are Intermediate: they may be
+// typed but the field does not count as acceptable input.
+class DecimalValidator : public QValidator
+{
+    Q_OBJECT
+    QML_ELEMENT
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override;
+};
+
+// validateInput for QML: Validation.validateInput(text, 1, 30, "name").
+class Validation : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    using QObject::QObject;
+    Q_INVOKABLE QString validateInput(const QString &value, int minLength, int maxLength,
+                                      const QString &kind = QString()) const;
+};
+
+} // namespace tolvane

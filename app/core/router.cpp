@@ -1,0 +1,153 @@
+#include "app/core/router.h"
+
+#include <QDebug>
+#include <QJSEngine>
+#include <QLoggingCategory>
+
+namespace tolvane {
+
+Router::Router(Registry &registry, QObject *parent)
+    : QObject(parent)
+    , registry_(registry)
+{
+}
+
+Router::~Router() = default;
+
+Router *Router::create(QQmlEngine *, QJSEngine *)
+{
+    Router &router = tolvane::registry().find<Router>();
+    QJSEngine::setObjectOwnership(&router, QJSEngine::CppOwnership);
+    return &router;
+}
+
+QString Router::unqualified(const char *className)
+{
+    const QString name = QString::fromLatin1(className);
+    const qsizetype cut = name.lastIndexOf(QLatin1String("::"));
+    return cut < 0 ? name : name.mid(cut + 2);
+}
+
+const RouteEntry *Router::lookUp(const QString &name) const
+{
+    const RouteEntry *entry = findRoute(name);
+    if (!entry)
+        qWarning().noquote() << "Route not found:" << name;
+    return entry;
+}
+
+QUrl Router::pageOf(const RouteEntry &entry)
+{
+    return entry.page.isEmpty() ? notAvailablePage() : entry.page;
+}
+
+QVariantMap Router::propertiesOf(const RouteEntry &entry)
+{
+    if (!entry.page.isEmpty())
+        return {};
+    return {{QStringLiteral("routeName"), entry.name}};
+}
+
+Router::OpenRoute Router::makeRoute(const RouteEntry &entry, const QVariantMap &arguments)
+{
+    return OpenRoute{nextId_++, entry.name, arguments};
+}
+
+void Router::release(const OpenRoute &route)
+{
+    registry_.releaseOwnedBy(route.id);
+}
+
+bool Router::open(const QString &name, const QVariantMap &arguments)
+{
+    const RouteEntry *entry = lookUp(name);
+    if (!entry || currentRoute() == name)
+        return false;
+    stack_.push_back(makeRoute(*entry, arguments));
+    emit pushRequested(pageOf(*entry), propertiesOf(*entry));
+    emit stackChanged();
+    return true;
+}
+
+bool Router::replace(const QString &name)
+{
+    const RouteEntry *entry = lookUp(name);
+    if (!entry || currentRoute() == name)
+        return false;
+    if (stack_.empty())
+        return open(name);
+    const OpenRoute left = stack_.back();
+    release(left);
+    stack_.back() = makeRoute(*entry, {});
+    emit replaceRequested(pageOf(*entry), propertiesOf(*entry));
+    emit stackChanged();
+    return true;
+}
+
+bool Router::clearAndOpen(const QString &name, const QVariantMap &arguments)
+{
+    const RouteEntry *entry = lookUp(name);
+    if (!entry)
+        return false;
+    const std::vector<OpenRoute> left = std::move(stack_);
+    stack_.clear();
+    for (auto it = left.rbegin(); it != left.rend(); ++it)
+        release(*it);
+    emit clearRequested();
+    stack_.push_back(makeRoute(*entry, arguments));
+    emit pushRequested(pageOf(*entry), propertiesOf(*entry));
+    emit stackChanged();
+    return true;
+}
+
+bool Router::back()
+{
+    if (stack_.size() < 2)
+        return false;
+    const OpenRoute left = stack_.back();
+    stack_.pop_back();
+    release(left);
+    emit popRequested();
+    emit stackChanged();
+    return true;
+}
+
+QVariantMap Router::arguments() const
+{
+    return stack_.empty() ? QVariantMap() : stack_.back().arguments;
+}
+
+QObject *Router::controller(const QString &typeName)
+{
+    auto it = controllerTypes_.constFind(typeName);
+    if (it == controllerTypes_.constEnd()) {
+        qWarning().noquote() << "Controller type not known:" << typeName;
+        return nullptr;
+    }
+    const Registry::Owner owner = stack_.empty() ? Registry::processOwner : stack_.back().id;
+    QObject *made = (*it)(owner);
+    if (made)
+        QJSEngine::setObjectOwnership(made, QJSEngine::CppOwnership);
+    return made;
+}
+
+QString Router::currentRoute() const
+{
+    return stack_.empty() ? QString() : stack_.back().name;
+}
+
+QStringList Router::routeNames() const
+{
+    QStringList names;
+    for (const OpenRoute &route : stack_)
+        names << route.name;
+    return names;
+}
+
+bool backToPos(Router &router)
+{
+    router.clearAndOpen(QStringLiteral("/pos"));
+    return true;
+}
+
+} // namespace tolvane

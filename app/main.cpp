@@ -1,0 +1,59 @@
+#include "app/core/registry.h"
+#include "app/shell/startup.h"
+#include "platform/credentialstore.h"
+
+#ifdef TOLVANE_HAVE_ACCOUNTS
+#include "accounts/apiclient.h"
+#endif
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
+#ifdef TOLVANE_HAVE_CONTROLS_PLUGIN
+Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
+#endif
+
+namespace {
+
+void loadFonts()
+{
+    QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")});
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+    // Roboto has no Arabic or Urdu letters: Cairo draws them.
+    QFont font(QStringLiteral("Roboto"));
+    font.setFamilies({QStringLiteral("Roboto"), QStringLiteral("Cairo")});
+    QGuiApplication::setFont(font);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tolvane"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    loadFonts();
+
+    // A desktop window has no system bars to tint and is always drawn edge to edge.
+    auto steps = tolvane::standardServiceSteps([] { return tolvane::makeSystemCredentialStore(); });
+#ifdef TOLVANE_HAVE_ACCOUNTS
+    steps.push_back({QStringLiteral("ApiClient"), [](tolvane::Registry &registry) {
+                         registry.put(std::make_unique<tolvane::ApiClient>());
+                     }});
+#endif
+    tolvane::startServices(tolvane::registry(), steps);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    tolvane::runRootApp(tolvane::registry(), engine);
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    return app.exec();
+}

@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tolvane.App
+
+ApplicationWindow {
+    id: window
+
+    readonly property var theme: ThemeController.dark ? LanguageController.darkTheme
+                                                      : LanguageController.lightTheme
+
+    title: "Tolvane"
+    width: 1280
+    height: 800
+    minimumWidth: 800
+    minimumHeight: 560
+    visible: true
+
+    Material.theme: theme.dark ? Material.Dark : Material.Light
+    Material.primary: theme.primary
+    Material.accent: theme.accent
+    Material.background: theme.dark ? undefined : theme.background
+    Material.foreground: theme.dark ? undefined : theme.foreground
+    font.family: theme.fontFamily
+
+    LayoutMirroring.enabled: LanguageController.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
+    RouterStack {
+        id: pages
+        anchors.fill: parent
+        visible: !StartupReport.failed
+    }
+
+    ServicesErrorPage {
+        anchors.fill: parent
+        visible: StartupReport.failed
+        service: StartupReport.failedService
+        reason: StartupReport.reason
+    }
+
+    Snackbar {
+        id: snackbar
+    }
+
+    Connections {
+        target: Notifier
+        function onShown(title, message) {
+            snackbar.show(title, message)
+        }
+    }
+
+    // No initial route is configured: the application starts on "/".
+    Component.onCompleted: {
+        if (!StartupReport.failed)
+            Router.clearAndOpen("/")
+    }
+}

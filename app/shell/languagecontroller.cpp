@@ -1,0 +1,170 @@
+#include "app/shell/languagecontroller.h"
+
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/shell/session.h"
+#include "app/shell/settingsaccess.h"
+#include "app/storage/settingskeys.h"
+#include "app/shell/themecontroller.h"
+
+#include <QDebug>
+#include <QJSEngine>
+#include <QLocale>
+
+namespace tolvane {
+
+namespace {
+
+struct Language
+{
+    const char *code;
+    const char *name;
+};
+
+// Names stand as written, in every language.
+constexpr Language choosable[] = {
+    {"en", "English"},
+    {"fr", "Français"},
+    {"es", "Español"},
+    {"ar", "العربية"},
+    {"tr", "Türkçe"},
+    {"ur", "اردو"},
+    {"zh", "中文"},
+    {"hi", "हिन्दी"},
+    {"pt", "Português"},
+};
+
+} // namespace
+
+LanguageController::LanguageController(QObject *parent)
+    : QObject(parent)
+    , storage_(registeredSettings())
+    , theme_(registry().tryFind<ThemeController>())
+    , systemLanguage_([] { return QLocale::system().name().section(QLatin1Char('_'), 0, 0); })
+    , readToken_([] { return readSessionToken(); })
+{
+}
+
+void LanguageController::setSystemLanguage(std::function<QString()> systemLanguage)
+{
+    systemLanguage_ = std::move(systemLanguage);
+}
+
+void LanguageController::setTokenReader(std::function<std::optional<QString>()> readToken)
+{
+    readToken_ = std::move(readToken);
+}
+
+bool LanguageController::isKnownCode(const QString &code) const
+{
+    for (const Language &language : choosable) {
+        if (code == QLatin1String(language.code))
+            return true;
+    }
+    return false;
+}
+
+bool LanguageController::isRightToLeftLanguage(const QString &code)
+{
+    static const QStringList rtl = {"ar", "ur", "fa", "he", "ps"};
+    return rtl.contains(code);
+}
+
+QVariantList LanguageController::languages() const
+{
+    QVariantList list;
+    for (const Language &language : choosable) {
+        list.append(QVariantMap{{"code", QString::fromUtf8(language.code)},
+                                {"name", QString::fromUtf8(language.name)}});
+    }
+    return list;
+}
+
+void LanguageController::loadLanguage()
+{
+    std::optional<QString> stored;
+    if (storage_)
+        stored = storage_->readValue(keys::lang);
+    // A stored code outside the list is left as it is and the device's language used.
+    const QString code = stored && isKnownCode(*stored) ? *stored : systemLanguage_();
+    apply(code);
+}
+
+void LanguageController::changeLanguage(const QString &code)
+{
+    Router *router = registry().tryFind<Router>();
+    try {
+        if (!storage_)
+            throw std::runtime_error("StorageService is not registered");
+        storage_->writeValue(keys::lang, code);
+        apply(code);
+        // Only a session that is really open goes to the settings; otherwise the start page
+        // decides again, so a language picked on the login page never skips the sign-in.
+        const bool toSettings = isSessionOpen(*storage_, readToken_, QDateTime::currentDateTime())
+                                && router
+                                && router->currentRoute() != QStringLiteral("/login");
+        if (router)
+            router->clearAndOpen(toSettings ? QStringLiteral("/settings") : QStringLiteral("/"));
+    } catch (const std::exception &error) {
+        if (router)
+            router->clearAndOpen(QStringLiteral("/"));
+        qDebug().noquote() << "Error al cambiar el idioma: " + QString::fromUtf8(error.what());
+    }
+}
+
+void LanguageController::chooseLanguage(const QString &code)
+{
+    QMetaObject::invokeMethod(this, [this, code] { changeLanguage(code); }, Qt::QueuedConnection);
+}
+
+void LanguageController::apply(const QString &code)
+{
+    if (code != locale_) {
+        locale_ = code;
+        emit localeChanged();
+    }
+    emit languageApplied(code);
+}
+
+QVariantMap LanguageController::lightTheme()
+{
+    static const QVariantMap theme = {
+        {"dark", false},
+        {"fontFamily", "Roboto"},
+        {"primary", "#134E34"},
+        {"onPrimary", "#FFFFFF"},
+        {"accent", "#134E34"},
+        {"secondary", "#63228B22"},
+        {"onSecondary", "#212121"},
+        {"hint", "#00BFA5"},
+        {"error", "#D32F2F"},
+        {"background", "#FAFAFA"},
+        {"surface", "#FFFFFF"},
+        {"foreground", "#424242"},
+        {"title", "#212121"},
+        {"appBar", "#134E34"},
+        {"appBarText", "#FFFFFF"},
+        {"divider", "#424242"},
+    };
+    return theme;
+}
+
+QVariantMap LanguageController::darkTheme()
+{
+    // Blue-grey swatch; what is not set is the toolkit's dark default.
+    static const QVariantMap theme = {
+        {"dark", true},
+        {"fontFamily", "Roboto"},
+        {"primary", "#607D8B"},
+        {"onPrimary", "#FFFFFF"},
+        {"accent", "#607D8B"},
+        {"secondary", "#63228B22"},
+        {"appBar", "#134E34"},
+        {"appBarText", "#FFFFFF"},
+        {"title", "#FFFFFF"},
+        {"foreground", "#FFFFFF"},
+    };
+    return theme;
+}
+
+} // namespace tolvane

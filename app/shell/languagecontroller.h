@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tolvane {
+
+class SettingsAccess;
+class ThemeController;
+
+// The nine choosable languages, the current language and the two themes.
+//
+// The language is applied to the running application through `languageApplied`, which the root
+// view turns into the translation table's current language, the layout direction and a
+// retranslation of every binding.
+class LanguageController : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
+    Q_PROPERTY(bool rightToLeft READ isRightToLeft NOTIFY localeChanged)
+    Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+    Q_PROPERTY(QVariantMap lightTheme READ lightTheme CONSTANT)
+    Q_PROPERTY(QVariantMap darkTheme READ darkTheme CONSTANT)
+
+public:
+    // Finds the settings store and the ThemeController in the registry; the latter look-up
+    // creates the lazily registered one.
+    explicit LanguageController(QObject *parent = nullptr);
+
+    // Registry init step.
+    void onInit() { loadLanguage(); }
+    void loadLanguage();
+    Q_INVOKABLE void changeLanguage(const QString &code);
+    // changeLanguage once control is back in the event loop: the change replaces the page
+    // whose dialog asked for it.
+    Q_INVOKABLE void chooseLanguage(const QString &code);
+
+    // The language code, no country; empty until loadLanguage has run.
+    QString locale() const { return locale_; }
+    bool isRightToLeft() const { return isRightToLeftLanguage(locale_); }
+    static bool isRightToLeftLanguage(const QString &code);
+
+    QVariantList languages() const;
+    static QVariantMap lightTheme();
+    static QVariantMap darkTheme();
+
+    ThemeController *themeController() const { return theme_; }
+
+    // Seams for tests: the operating system's language and the session token's store.
+    void setSystemLanguage(std::function<QString()> systemLanguage);
+    void setTokenReader(std::function<std::optional<QString>()> readToken);
+
+signals:
+    void localeChanged();
+    void languageApplied(const QString &code);
+
+private:
+    void apply(const QString &code);
+    bool isKnownCode(const QString &code) const;
+
+    QString locale_;
+    SettingsAccess *storage_ = nullptr;
+    ThemeController *theme_ = nullptr;
+    std::function<QString()> systemLanguage_;
+    std::function<std::optional<QString>()> readToken_;
+};
+
+} // namespace tolvane

@@ -1,0 +1,132 @@
+#include "app/shell/session.h"
+
+#include "app/core/router.h"
+#include "app/shell/settingsaccess.h"
+#include "app/storage/settingskeys.h"
+#include "platform/credentialstore.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
+
+#include <limits>
+#include <memory>
+
+namespace tolvane {
+
+namespace {
+
+std::unique_ptr<CredentialStore> &ownedStore()
+{
+    static std::unique_ptr<CredentialStore> store;
+    return store;
+}
+
+CredentialStore *&injectedStore()
+{
+    static CredentialStore *store = nullptr;
+    return store;
+}
+
+} // namespace
+
+CredentialStore &tokenSecureStorage()
+{
+    if (CredentialStore *store = injectedStore())
+        return *store;
+    if (!ownedStore())
+        ownedStore() = makeSystemCredentialStore();
+    return *ownedStore();
+}
+
+void setTokenSecureStorage(CredentialStore *store)
+{
+    injectedStore() = store;
+}
+
+std::optional<QString> readSessionToken()
+{
+    return readSessionToken(tokenSecureStorage());
+}
+
+std::optional<QString> readSessionToken(CredentialStore &store)
+{
+    return store.read(credentialEntries::jwt);
+}
+
+std::optional<QDateTime> decodeTokenExpiry(const QString &token)
+{
+    const QStringList parts = token.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return std::nullopt;
+
+    QByteArray payload = parts.at(1).toLatin1();
+    if (parts.at(1).size() != payload.size())
+        return std::nullopt;
+    while (payload.size() % 4 != 0)
+        payload.append('=');
+    const auto decoded = QByteArray::fromBase64Encoding(
+        payload, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(*decoded);
+    if (utf8.hasError())
+        return std::nullopt;
+
+    // nlohmann keeps the number's written form: 1.0 stays a real number, which is refused.
+    const nlohmann::json json = nlohmann::json::parse(text.toStdString(), nullptr, false);
+    if (json.is_discarded() || !json.is_object())
+        return std::nullopt;
+    const auto exp = json.find("exp");
+    if (exp == json.end() || !exp->is_number_integer())
+        return std::nullopt;
+
+    qint64 seconds = 0;
+    if (exp->is_number_unsigned()) {
+        const auto value = exp->get<std::uint64_t>();
+        if (value > std::uint64_t(std::numeric_limits<qint64>::max() / 1000))
+            return std::nullopt;
+        seconds = qint64(value);
+    } else {
+        seconds = exp->get<std::int64_t>();
+        if (seconds > std::numeric_limits<qint64>::max() / 1000
+            || seconds < std::numeric_limits<qint64>::min() / 1000)
+            return std::nullopt;
+    }
+    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(seconds * 1000);
+    if (!instant.isValid())
+        return std::nullopt;
+    return instant;
+}
+
+void signOut(SettingsAccess &settings, Router &router)
+{
+    settings.writeValue(keys::isLoggedIn, QStringLiteral("false"));
+    router.clearAndOpen(QStringLiteral("/login"));
+}
+
+} // namespace tolvane
+
+namespace tolvane {
+
+bool isSessionOpen(SettingsAccess &settings,
+                   const std::function<std::optional<QString>()> &readToken,
+                   const QDateTime &now)
+{
+    try {
+        if (settings.readValue(keys::isLoggedIn) != QStringLiteral("true"))
+            return false;
+        const std::optional<QString> token = readToken();
+        if (!token)
+            return false;
+        const std::optional<QDateTime> expiry = decodeTokenExpiry(*token);
+        return expiry && *expiry > now;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace tolvane

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/shell/settingsaccess.h"
+
+#include <QMap>
+
+namespace tolvane::test {
+
+// Settings kept in memory; `broken` makes every read answer nothing and every write fail, as the
+// real store does when its box cannot be read.
+class MemoryStore : public SettingsAccess
+{
+public:
+    std::optional<QString> readValue(const QString &key) override
+    {
+        if (broken || !values.contains(key))
+            return std::nullopt;
+        return values.value(key);
+    }
+    bool writeValue(const QString &key, const QString &value) override
+    {
+        if (broken)
+            return false;
+        values.insert(key, value);
+        writes << key;
+        return true;
+    }
+
+    QMap<QString, QString> values;
+    QStringList writes;
+    bool broken = false;
+};
+
+} // namespace tolvane::test

@@ -1,0 +1,19 @@
+# Shell tests that load the QML pages link the static QML plugin of the shell.
+foreach(t shell_tst_router shell_tst_language shell_tst_screens)
+  if(TARGET ${t})
+    target_link_libraries(${t} PRIVATE tolvane_appplugin)
+  endif()
+endforeach()
+
+# Screenshots need a real X server: the offscreen renderer drops Material backgrounds.
+find_program(XVFB_RUN xvfb-run)
+if(TARGET shell_tst_screens AND XVFB_RUN)
+  set_tests_properties(shell/tst_screens PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
+  # Run the same executable under xvfb instead of the offscreen platform.
+  add_test(NAME shell/tst_screens_xvfb
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:shell_tst_screens>)
+  set_tests_properties(shell/tst_screens_xvfb PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots"
+    TIMEOUT 120)
+endif()

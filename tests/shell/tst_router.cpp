@@ -1,0 +1,166 @@
+#include "app/core/registry.h"
+#include "app/core/router.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QStandardPaths>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
+
+using namespace tolvane;
+
+namespace tolvane::test {
+class CartController : public QObject
+{
+    Q_OBJECT
+};
+} // namespace tolvane::test
+
+class TestRouter : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<QObject> stack;
+    Router *router = nullptr;
+
+    int depth() const { return stack->property("depth").toInt(); }
+    QString currentPageRoute() const
+    {
+        auto *item = qvariant_cast<QQuickItem *>(stack->property("currentItem"));
+        return item ? item->property("routeName").toString() : QString();
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        registry().clear();
+        router = &registry().put<Router>(std::make_unique<Router>(registry()));
+        router->addControllerType<test::CartController>();
+        engine = std::make_unique<QQmlEngine>();
+        engine->addImportPath("qrc:/");
+        QQmlComponent component(engine.get());
+        component.setData("import Tolvane.App\nRouterStack { width: 400; height: 300 }", QUrl());
+        stack.reset(component.create());
+        QVERIFY2(stack, qPrintable(component.errorString()));
+    }
+
+    void cleanup()
+    {
+        stack.reset();
+        engine.reset();
+        registry().clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void tableHoldsEveryRoute()
+    {
+        QCOMPARE(routeTable().size(), 39);
+        QCOMPARE(routeTable().first().name, "/");
+        QCOMPARE(findRoute("/settings")->pageName, findRoute("/printer")->pageName);
+        QVERIFY(findRoute("/itemview"));
+        QVERIFY(!findRoute("/saleadd"));
+        QVERIFY(!findRoute("/Settings"));
+    }
+
+    void openPushesAndSkipsTheCurrentRoute()
+    {
+        QVERIFY(router->open("/login"));
+        QVERIFY(router->open("/forget"));
+        QVERIFY(!router->open("/forget"));
+        QCOMPARE(router->routeNames(), (QStringList{"/login", "/forget"}));
+        QCOMPARE(depth(), 2);
+        QCOMPARE(currentPageRoute(), "/forget");
+    }
+
+    void openPassesArguments()
+    {
+        router->open("/documents", {{"folder", "tickets"}});
+        QCOMPARE(router->arguments().value("folder").toString(), "tickets");
+    }
+
+    void replaceSwapsTheTop()
+    {
+        router->open("/login");
+        router->open("/forget");
+        QVERIFY(!router->replace("/forget"));
+        QVERIFY(router->replace("/resetPassword"));
+        QCOMPARE(router->routeNames(), (QStringList{"/login", "/resetPassword"}));
+        QCOMPARE(depth(), 2);
+        QCOMPARE(currentPageRoute(), "/resetPassword");
+    }
+
+    void clearAndOpenEmptiesTheStack()
+    {
+        router->open("/pos");
+        router->open("/catview");
+        QVERIFY(router->clearAndOpen("/catview", {{"x", 1}}));
+        QCOMPARE(router->routeNames(), QStringList{"/catview"});
+        QCOMPARE(depth(), 1);
+        QVERIFY(backToPos(*router));
+        QCOMPARE(router->routeNames(), QStringList{"/pos"});
+        QCOMPARE(currentPageRoute(), "/pos");
+    }
+
+    void unknownRouteDoesNothing()
+    {
+        router->open("/pos");
+        QTest::ignoreMessage(QtWarningMsg, "Route not found: /saleadd");
+        QVERIFY(!router->open("/saleadd"));
+        QTest::ignoreMessage(QtWarningMsg, "Route not found: /saleadd");
+        QVERIFY(!router->clearAndOpen("/saleadd"));
+        QCOMPARE(router->routeNames(), QStringList{"/pos"});
+        QCOMPARE(depth(), 1);
+    }
+
+    void controllerLivesWithItsRoute_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("back") << "back";
+        QTest::newRow("replace") << "replace";
+        QTest::newRow("clear and open") << "clear";
+    }
+
+    void controllerLivesWithItsRoute()
+    {
+        QFETCH(QString, leave);
+        router->open("/pos");
+        router->open("/saleview");
+        QPointer<QObject> controller = router->controller("CartController");
+        QVERIFY(controller);
+        QCOMPARE(router->controller("CartController"), controller.data());
+        QVERIFY(registry().contains<test::CartController>());
+
+        if (leave == "back")
+            router->back();
+        else if (leave == "replace")
+            router->replace("/saleinvoice");
+        else
+            router->clearAndOpen("/pos");
+
+        QVERIFY(!registry().contains<test::CartController>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!controller);
+        // The next page of that kind gets a fresh one.
+        router->open("/saleview");
+        QVERIFY(router->controller("CartController"));
+    }
+
+    void controllerSurvivesRoutesAbove()
+    {
+        router->open("/pos");
+        QPointer<QObject> controller = router->controller("CartController");
+        router->open("/clientview");
+        router->back();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(controller);
+    }
+};
+
+QTEST_MAIN(TestRouter)
+#include "tst_router.moc"
