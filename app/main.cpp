@@ -3,6 +3,7 @@
 #include "platform/credentialstore.h"
 
 #ifdef TOLVANE_HAVE_ACCOUNTS
+#include "accounts/accountsregistration.h"
 #include "accounts/apiclient.h"
 #endif
 
@@ -16,6 +17,9 @@
 Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
 #ifdef TOLVANE_HAVE_CONTROLS_PLUGIN
 Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
+#endif
+#ifdef TOLVANE_HAVE_ACCOUNTS
+Q_IMPORT_QML_PLUGIN(Tolvane_AccountsPlugin)
 #endif
 
 namespace {
@@ -38,6 +42,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvane"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     loadFonts();
 
@@ -52,7 +57,12 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    tolvane::runRootApp(tolvane::registry(), engine);
+    tolvane::runRootApp(tolvane::registry(), engine, [](tolvane::Router &router) {
+#ifdef TOLVANE_HAVE_ACCOUNTS
+        tolvane::registerAccountControllers(router);
+#endif
+        Q_UNUSED(router);
+    });
     if (engine.rootObjects().isEmpty())
         return 1;
     return app.exec();

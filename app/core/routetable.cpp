@@ -9,6 +9,11 @@ QUrl appPage(const char *file)
     return QUrl(QStringLiteral("qrc:/Tolvane/App/") + QLatin1String(file));
 }
 
+QUrl accountsPage(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/Tolvane/Accounts/") + QLatin1String(file));
+}
+
 RouteArgument text(const char *key, bool required)
 {
     return {QLatin1String(key), QStringLiteral("text"), required};
@@ -25,10 +30,10 @@ QList<RouteEntry> buildTable()
     const QUrl none;
     return {
         {"/", "StartPage", appPage("StartPage.qml"), {}},
-        {"/login", "LoginPage", none, {}},
-        {"/signin", "SignUpPage", none, {}},
-        {"/forget", "ForgotPasswordPage", none, {}},
-        {"/resetPassword", "ResetPasswordPage", none, {text("email", true), text("userId", true)}},
+        {"/login", "LoginPage", accountsPage("LoginPage.qml"), {}},
+        {"/signin", "SignUpPage", accountsPage("SignUpPage.qml"), {}},
+        {"/forget", "ForgotPasswordPage", accountsPage("ForgotPasswordPage.qml"), {}},
+        {"/resetPassword", "ResetPasswordPage", accountsPage("ResetPasswordPage.qml"), {text("email", true), text("userId", true)}},
         {"/settings", "SettingsPage", none, {}},
         {"/printer", "SettingsPage", none, {}},
         {"/roleadd", "UsersPage", none, {record("user", "User", false)}},

@@ -138,9 +138,12 @@ void buildAppRoot(Registry &registry, QQmlEngine &engine)
     registry.put<ThemeController>(std::make_unique<ThemeController>());
 }
 
-void runRootApp(Registry &registry, QQmlApplicationEngine &engine)
+void runRootApp(Registry &registry, QQmlApplicationEngine &engine,
+                const std::function<void(Router &)> &registerControllers)
 {
     buildAppRoot(registry, engine);
+    if (registerControllers)
+        registerControllers(registry.find<Router>());
     engine.load(QUrl(QStringLiteral("qrc:/Tolvane/App/AppRoot.qml")));
 }
 

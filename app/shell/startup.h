@@ -15,6 +15,8 @@ class QQmlApplicationEngine;
 
 namespace tolvane {
 
+class Router;
+
 class CredentialStore;
 class LanguageController;
 class Registry;
@@ -85,6 +87,9 @@ void connectLanguage(LanguageController &language, QQmlEngine &engine,
                      std::function<void(const QString &)> setLanguage);
 
 // buildAppRoot, then loads the window and starts drawing frames.
-void runRootApp(Registry &registry, QQmlApplicationEngine &engine);
+// registerControllers makes the feature pages' controller types known to the router before the
+// first page is built.
+void runRootApp(Registry &registry, QQmlApplicationEngine &engine,
+                const std::function<void(Router &)> &registerControllers = {});
 
 } // namespace tolvane

@@ -70,12 +70,12 @@ private slots:
 
     void openPushesAndSkipsTheCurrentRoute()
     {
-        QVERIFY(router->open("/login"));
-        QVERIFY(router->open("/forget"));
-        QVERIFY(!router->open("/forget"));
-        QCOMPARE(router->routeNames(), (QStringList{"/login", "/forget"}));
+        QVERIFY(router->open("/purview"));
+        QVERIFY(router->open("/purinvoice"));
+        QVERIFY(!router->open("/purinvoice"));
+        QCOMPARE(router->routeNames(), (QStringList{"/purview", "/purinvoice"}));
         QCOMPARE(depth(), 2);
-        QCOMPARE(currentPageRoute(), "/forget");
+        QCOMPARE(currentPageRoute(), "/purinvoice");
     }
 
     void openPassesArguments()
@@ -86,13 +86,13 @@ private slots:
 
     void replaceSwapsTheTop()
     {
-        router->open("/login");
-        router->open("/forget");
-        QVERIFY(!router->replace("/forget"));
-        QVERIFY(router->replace("/resetPassword"));
-        QCOMPARE(router->routeNames(), (QStringList{"/login", "/resetPassword"}));
+        router->open("/purview");
+        router->open("/purinvoice");
+        QVERIFY(!router->replace("/purinvoice"));
+        QVERIFY(router->replace("/cashview"));
+        QCOMPARE(router->routeNames(), (QStringList{"/purview", "/cashview"}));
         QCOMPARE(depth(), 2);
-        QCOMPARE(currentPageRoute(), "/resetPassword");
+        QCOMPARE(currentPageRoute(), "/cashview");
     }
 
     void clearAndOpenEmptiesTheStack()

@@ -1,0 +1,173 @@
+#include "accounts/logincontroller.h"
+
+#include "accounts/passwordhash.h"
+#include "app/controls/validation.h"
+#include "app/storage/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/firstrun.h"
+#include "platform/credentialstore.h"
+
+#include <QPointer>
+
+namespace tolvane {
+
+LoginController::LoginController(QObject *parent)
+    : LoginController(registeredAccountContext(), parent)
+{
+}
+
+LoginController::LoginController(AccountContext context, QObject *parent)
+    : AccountController(std::move(context), parent)
+{
+}
+
+void LoginController::onInit()
+{
+    storedEmail_ = readOr(keys::email, QString());
+    email_.setText(storedEmail_);
+    notify();
+}
+
+QString LoginController::emailError(const QString &value) const
+{
+    return validateInput(value, 5, 100, QStringLiteral("email"));
+}
+
+QString LoginController::passwordError(const QString &value) const
+{
+    return validateInput(value, 5, 30, QStringLiteral("password"));
+}
+
+void LoginController::togglePasswordHidden()
+{
+    passwordHidden_ = !passwordHidden_;
+    notify();
+}
+
+void LoginController::openForgotPassword()
+{
+    context_.push(QStringLiteral("/forget"));
+}
+
+void LoginController::openSignUp()
+{
+    context_.openOnEmptyStack(QStringLiteral("/signin"), {});
+}
+
+void LoginController::submitLogin()
+{
+    if (busy())
+        return;
+    const QString email = email_.text();
+    const QString password = password_.text();
+    if (!emailError(email).isEmpty() || !passwordError(password).isEmpty()) {
+        showKey(QStringLiteral("Error"), QStringLiteral("All fields are required"));
+        return;
+    }
+    bool unreadable = false;
+    if (ownedByAnother(email, unreadable)) {
+        showKey(QStringLiteral("Access Denied"),
+                QStringLiteral("The email you entered does not match the one originally registered on this "
+                               "device. To continue, please uninstall and reinstall the app. Note: this will "
+                               "erase all existing data."));
+        return;
+    }
+    if (unreadable || !auth()) {
+        fail();
+        return;
+    }
+    setStatus(St::loading);
+    notify();
+
+    const FormFields fields{
+        {QStringLiteral("email"), email},
+        {QStringLiteral("password"), password},
+        {QStringLiteral("device_id"), readOr(keys::deviceId, QString())},
+    };
+    QPointer<LoginController> self(this);
+    auth()->login(fields, [self, email, password](ApiResult result) {
+        if (self)
+            self->handleReply(result, email, password);
+    });
+}
+
+void LoginController::fail()
+{
+    setStatus(St::failure);
+    notify();
+    showFixed(QStringLiteral("Error"), QStringLiteral("Login failed"));
+}
+
+void LoginController::handleReply(const ApiResult &result, const QString &email, const QString &password)
+{
+    if (!result.isReply()) {
+        fail();
+        return;
+    }
+    const QJsonObject reply = result.reply();
+    if (!isSuccessReply(reply)) {
+        const QJsonValue message = reply.value(QStringLiteral("message"));
+        showKey(QStringLiteral("Error"),
+                message.isUndefined() || message.isNull() ? QStringLiteral("Unknown error") : replyValueText(message));
+        setStatus(St::none);
+        notify();
+        return;
+    }
+
+    const QJsonValue token = reply.value(QStringLiteral("jwt"));
+    const QJsonValue name = reply.value(QStringLiteral("name"));
+    if (!token.isString() || !name.isString()) {
+        fail();
+        return;
+    }
+    const QString hash = hashPassword(password);
+
+    // The owner row comes first: a session is opened only on a device whose owner is stored.
+    AppDatabase &db = *context_.database;
+    try {
+        if (db.isDatabaseEmpty()) {
+            if (!populateDefaultData(db, *context_.feedback, email, name.toString(), hash)) {
+                // populateDefaultData has told the user.
+                setStatus(St::failure);
+                notify();
+                return;
+            }
+        } else {
+            db.updateUserPasswordByEmail(email, hash);
+        }
+    } catch (const std::exception &) {
+        fail();
+        return;
+    }
+
+    const bool stored = writeSessionKeys({
+        {keys::email, email},
+        {keys::userId, replyValueText(reply.value(QStringLiteral("user_id")))},
+        {keys::roleId, QStringLiteral("1")},
+        {keys::name, name.toString()},
+        {keys::isLoggedIn, QStringLiteral("true")},
+        {keys::isRegistered, QStringLiteral("true")},
+        {keys::jwt, token.toString()},
+        {keys::password, hash},
+    });
+    if (!stored) {
+        fail();
+        return;
+    }
+    try {
+        if (!context_.secureStore)
+            throw CredentialStoreError("no credential store");
+        context_.secureStore->write(credentialEntries::jwt, token.toString());
+    } catch (const std::exception &) {
+        closeSession();
+        fail();
+        return;
+    }
+
+    showKey(QStringLiteral("Success"), QStringLiteral("Login successful"));
+    setStatus(St::success);
+    notify();
+    context_.openOnEmptyStack(QStringLiteral("/pos"), {});
+}
+
+} // namespace tolvane

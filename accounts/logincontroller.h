@@ -1,0 +1,50 @@
+#pragma once
+
+#include "accounts/accountcontroller.h"
+
+namespace tolvane {
+
+// The owner's web sign-in ("/login"). A device belongs to one owner: once it has users, only the
+// e-mail of its first user may sign in.
+class LoginController : public AccountController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+    Q_PROPERTY(tolvane::TextController *emailField READ emailField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *passwordField READ passwordField CONSTANT)
+    Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY changed)
+    Q_PROPERTY(QString storedEmail READ storedEmail NOTIFY changed)
+
+public:
+    explicit LoginController(QObject *parent = nullptr);
+    explicit LoginController(AccountContext context, QObject *parent = nullptr);
+
+    // Puts the stored "email" into the e-mail field.
+    void onInit();
+
+    TextController *emailField() { return &email_; }
+    TextController *passwordField() { return &password_; }
+    bool passwordHidden() const { return passwordHidden_; }
+    QString storedEmail() const { return storedEmail_; }
+
+    // The field messages (empty when valid), as the page shows them under the fields.
+    Q_INVOKABLE QString emailError(const QString &value) const;
+    Q_INVOKABLE QString passwordError(const QString &value) const;
+
+    Q_INVOKABLE void submitLogin();
+    Q_INVOKABLE void togglePasswordHidden();
+    Q_INVOKABLE void openForgotPassword();
+    Q_INVOKABLE void openSignUp();
+
+private:
+    void handleReply(const ApiResult &result, const QString &email, const QString &password);
+    void fail();
+
+    TextController email_;
+    TextController password_;
+    bool passwordHidden_ = true;
+    QString storedEmail_;
+};
+
+} // namespace tolvane

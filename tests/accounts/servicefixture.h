@@ -1,0 +1,142 @@
+#pragma once
+
+// What the account tests share: the local account service over HTTPS on 127.0.0.1 with a
+// throw-away certificate, a client that trusts it, a connectivity probe whose answer the test
+// picks, and an in-memory settings box.
+
+#include "accounts/accountcontext.h"
+#include "accounts/apiclient.h"
+#include "accountservice.h"
+#include "tests/support/fakecredentialstore.h"
+#include "tests/support/recordingfeedback.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVariantMap>
+
+namespace tolvane::test {
+
+class FakeProbe : public ConnectivityProbe
+{
+public:
+    explicit FakeProbe(Answer answer = Answer::Online) : answer_(answer) {}
+    void check(std::function<void(Answer)> done) override
+    {
+        ++(*calls);
+        const Answer answer = answer_;
+        QTimer::singleShot(0, [done, answer] { done(answer); });
+    }
+    Answer answer_;
+    std::shared_ptr<int> calls = std::make_shared<int>(0);
+};
+
+class MemoryAccountSettings : public AccountSettings
+{
+public:
+    std::optional<QString> readValue(const QString &key) override
+    {
+        if (!values.contains(key))
+            return std::nullopt;
+        return values.value(key);
+    }
+    bool writeValue(const QString &key, const QString &value) override
+    {
+        if (failing.contains(key))
+            return false;
+        values.insert(key, value);
+        writes << key;
+        return true;
+    }
+    bool removeValue(const QString &key) override
+    {
+        values.remove(key);
+        return true;
+    }
+    QMap<QString, QString> values;
+    QStringList writes;
+    QSet<QString> failing;
+};
+
+// The service, started once per test function by the test's init().
+class ServiceFixture
+{
+public:
+    // The certificate is made once per process: openssl is slow to make keys.
+    static const accountservice::Certificate &certificate()
+    {
+        static QTemporaryDir folder;
+        static std::optional<accountservice::Certificate> made = accountservice::makeCertificate(folder.path());
+        if (!made)
+            qFatal("openssl could not make the test certificate");
+        return *made;
+    }
+
+    ServiceFixture()
+    {
+        service = std::make_unique<accountservice::AccountService>();
+        port = service->start(certificate());
+        if (port == 0)
+            qFatal("the test account service could not listen on 127.0.0.1");
+    }
+
+    ApiClientSettings clientSettings(int timeoutMs = 5000) const
+    {
+        ApiClientSettings s;
+        s.host = QStringLiteral("127.0.0.1");
+        s.port = port;
+        s.probeHost = QStringLiteral("127.0.0.1");
+        s.timeoutMs = timeoutMs;
+        s.extraCaCertificates = {certificate().certificate};
+        return s;
+    }
+
+    std::unique_ptr<ApiClient> client(ConnectivityProbe::Answer answer = ConnectivityProbe::Answer::Online,
+                                      int timeoutMs = 5000)
+    {
+        auto fake = std::make_unique<FakeProbe>(answer);
+        probeCalls = fake->calls;
+        return std::make_unique<ApiClient>(clientSettings(timeoutMs), std::move(fake));
+    }
+
+    std::unique_ptr<accountservice::AccountService> service;
+    quint16 port = 0;
+    std::shared_ptr<int> probeCalls;
+};
+
+// Everything a controller needs, recording what it did.
+struct ControllerRig
+{
+    ApiClient *api = nullptr;
+    std::shared_ptr<MemoryAccountSettings> settings = std::make_shared<MemoryAccountSettings>();
+    FakeCredentialStore secure;
+    RecordingFeedback feedback;
+    QStringList routes;        // "/pos", "/resetPassword {email, userId}" …
+    QVariantMap lastArguments;
+    QVariantMap routeArguments;
+
+    AccountContext context(AppDatabase *database)
+    {
+        AccountContext c;
+        c.api = api;
+        c.settings = settings;
+        c.database = database;
+        c.secureStore = &secure;
+        c.feedback = &feedback;
+        c.openOnEmptyStack = [this](const QString &route, const QVariantMap &arguments) {
+            routes << route;
+            lastArguments = arguments;
+        };
+        c.push = [this](const QString &route) { routes << route; };
+        c.routeArguments = [this] { return routeArguments; };
+        c.deviceId = [] { return QStringLiteral("SHOP-PC"); };
+        c.languageCode = [] { return QStringLiteral("es"); };
+        c.appVersion = [] { return QStringLiteral("1.2.3"); };
+        c.appBuild = [] { return QStringLiteral("3"); };
+        return c;
+    }
+};
+
+} // namespace tolvane::test

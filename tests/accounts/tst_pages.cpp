@@ -1,0 +1,308 @@
+// The four account pages in a real window: sign-up and sign-in through the forms against the
+// local account service. With TOLVANE_SCREENSHOT_DIR set, each page is also saved as a PNG there
+// (run under xvfb-run for the Material backgrounds).
+#include "accounts/logincontroller.h"
+#include "accounts/passwordhash.h"
+#include "accounts/passwordresetcontrollers.h"
+#include "accounts/signupcontroller.h"
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/i18n/apptranslations.h"
+#include "app/shell/languagecontroller.h"
+#include "tests/accounts/servicefixture.h"
+#include "tests/support/dbfixture.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStandardPaths>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvane_AccountsPlugin)
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const char *harness = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+ApplicationWindow {
+    width: 1000
+    height: 1000
+    visible: true
+    Material.primary: "#134E34"
+    Material.accent: "#134E34"
+    StackView { id: stack; objectName: "stack"; anchors.fill: parent }
+    function show(url) {
+        stack.clear(StackView.Immediate)
+        return url === "" ? null : stack.push(url, {}, StackView.Immediate)
+    }
+}
+)";
+
+// Repeater delegates are visual children only: look through both trees.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (auto *found = root->findChild<QQuickItem *>(name))
+        return found;
+    for (QQuickItem *child : root->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void signUpThroughThePage();
+    void signInThroughThePage();
+    void forgottenPasswordPages();
+
+private:
+    QQuickItem *show(const QString &page);
+    void type(QQuickItem *page, const QString &field, const QString &text);
+    void click(QQuickItem *page, const QString &button);
+    void screenshot(const QString &name);
+
+    std::unique_ptr<ServiceFixture> fixture_;
+    std::unique_ptr<ControllerRig> rig_;
+    std::unique_ptr<TestDatabase> database_;
+    std::unique_ptr<ApiClient> client_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow *window_ = nullptr;
+};
+
+void TestPages::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QQuickStyle::setStyle("Material");
+    Registry &reg = registry();
+    Router &router = reg.put<Router>(std::make_unique<Router>(reg));
+    reg.put<Notifier>(std::make_unique<Notifier>());
+    reg.put<LanguageController>(std::make_unique<LanguageController>());
+    router.addControllerType<LoginController>(
+        [this] { return std::make_unique<LoginController>(rig_->context(&database_->db())); });
+    router.addControllerType<SignUpController>(
+        [this] { return std::make_unique<SignUpController>(rig_->context(&database_->db())); });
+    router.addControllerType<ForgotPasswordController>(
+        [this] { return std::make_unique<ForgotPasswordController>(rig_->context(&database_->db())); });
+    router.addControllerType<ResetPasswordController>(
+        [this] { return std::make_unique<ResetPasswordController>(rig_->context(&database_->db())); });
+
+    // The English texts, as a user sees them.
+    auto *translations = new AppTranslations(this);
+    translations->setCurrentLanguage("en");
+    QCoreApplication::installTranslator(translations);
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath("qrc:/");
+    engine_->loadData(harness);
+    QVERIFY(!engine_->rootObjects().isEmpty());
+    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
+    QVERIFY(window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void TestPages::init()
+{
+    fixture_ = std::make_unique<ServiceFixture>();
+    rig_ = std::make_unique<ControllerRig>();
+    database_ = std::make_unique<TestDatabase>();
+    client_ = fixture_->client();
+    rig_->api = client_.get();
+}
+
+void TestPages::cleanup()
+{
+    QMetaObject::invokeMethod(window_, "show", Q_ARG(QVariant, QVariant(QString())));
+    registry().remove<LoginController>();
+    registry().remove<SignUpController>();
+    registry().remove<ForgotPasswordController>();
+    registry().remove<ResetPasswordController>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    client_.reset();
+    rig_.reset();
+    database_.reset();
+    fixture_.reset();
+}
+
+void TestPages::cleanupTestCase()
+{
+    engine_.reset();
+    registry().clear();
+}
+
+QQuickItem *TestPages::show(const QString &page)
+{
+    QVariant pushed;
+    QMetaObject::invokeMethod(window_, "show", Q_RETURN_ARG(QVariant, pushed),
+                              Q_ARG(QVariant, QVariant("qrc:/Tolvane/Accounts/" + page + ".qml")));
+    auto *item = pushed.value<QQuickItem *>();
+    if (!item)
+        qWarning() << "page did not load:" << page;
+    return item;
+}
+
+void TestPages::type(QQuickItem *page, const QString &field, const QString &text)
+{
+    QQuickItem *item = findItem(page, field);
+    QVERIFY2(item, qPrintable(field));
+    auto *controller = item->property("controller").value<QObject *>();
+    QVERIFY2(controller, qPrintable(field));
+    controller->setProperty("text", text);
+}
+
+void TestPages::click(QQuickItem *page, const QString &button)
+{
+    QQuickItem *item = findItem(page, button);
+    QVERIFY2(item && item->isVisible() && item->isEnabled(), qPrintable(button));
+    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(window_, Qt::LeftButton, {}, centre);
+}
+
+void TestPages::screenshot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QTest::qWait(200);
+    QVERIFY(window_->grabWindow().save(folder + "/" + name + ".png"));
+}
+
+void TestPages::signUpThroughThePage()
+{
+    QQuickItem *page = show("SignUpPage");
+    QVERIFY(page);
+    auto *controller = registry().tryFind<SignUpController>();
+    QVERIFY(controller);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->salesReps().size(), 2, 15000);
+    QTRY_VERIFY(!controller->busy() && controller->status() == St::none);
+
+    // An empty form: every field says what it needs and nothing is sent.
+    fixture_->service->clearRequests();
+    click(page, "registerButton");
+    QVERIFY(!findItem(page, "nameField")->property("errorText").toString().isEmpty());
+    QVERIFY(!findItem(page, "phoneField")->property("errorText").toString().isEmpty());
+    screenshot("signup_errors");
+    QTest::qWait(50);
+    QVERIFY(fixture_->service->requests().isEmpty());
+
+    // The privacy text in its dialog.
+    click(page, "privacyLink");
+    QObject *dialog = page->findChild<QObject *>("privacyDialog");
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->property("state").toInt(), 1, 15000);
+    QVERIFY(dialog->property("text").toString().startsWith("Política de privacidad"));
+    screenshot("signup_privacy");
+    QMetaObject::invokeMethod(dialog, "close");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+
+    type(page, "nameField", "Lina Haddad");
+    type(page, "companyField", "Tienda Lina");
+    type(page, "phoneField", "0612345678");
+    type(page, "emailField", "lina@shop.test");
+    type(page, "passwordField", "lina+pass");
+    type(page, "confirmField", "lina+pass");
+    screenshot("signup");
+    click(page, "registerButton");
+    QTRY_COMPARE_WITH_TIMEOUT(rig_->routes, QStringList{"/pos"}, 15000);
+
+    QVERIFY(fixture_->service->passwordMatches("lina@shop.test", "lina+pass"));
+    QCOMPARE(rig_->settings->values.value("is_logged_in"), QString("true"));
+    QCOMPARE(rig_->settings->values.value("password"), hashPassword("lina+pass"));
+    const auto owner = database_->db().findUserByEmail("lina@shop.test");
+    QVERIFY(owner);
+    QCOMPARE(owner->name.value_or(""), QString("LINA HADDAD"));
+}
+
+void TestPages::signInThroughThePage()
+{
+    fixture_->service->addAccount("Lina Haddad", "lina@shop.test", "lina+pass");
+    rig_->settings->values.insert("email", "lina@shop.test");
+    QQuickItem *page = show("LoginPage");
+    QVERIFY(page);
+    auto *controller = registry().tryFind<LoginController>();
+    QVERIFY(controller);
+    QCOMPARE(controller->emailField()->text(), QString("lina@shop.test"));
+
+    // A wrong password first: the form stays and says why.
+    type(page, "passwordField", "wrong one");
+    click(page, "loginButton");
+    QTRY_COMPARE_WITH_TIMEOUT(rig_->feedback.shown, QStringList{"snackbar|Error|Wrong password"}, 15000);
+    QCOMPARE(controller->status(), St::none);
+    screenshot("login");
+
+    type(page, "passwordField", "lina+pass");
+    click(page, "loginButton");
+    QTRY_COMPARE_WITH_TIMEOUT(rig_->routes, QStringList{"/pos"}, 15000);
+    QCOMPARE(rig_->secure.entries().value("jwt"), rig_->settings->values.value("jwt"));
+    QVERIFY(database_->db().findUserByEmail("lina@shop.test"));
+}
+
+void TestPages::forgottenPasswordPages()
+{
+    fixture_->service->addAccount("Lina", "lina@shop.test", "old pass");
+    QQuickItem *page = show("ForgotPasswordPage");
+    QVERIFY(page);
+    auto *forgot = registry().tryFind<ForgotPasswordController>();
+    QVERIFY(forgot);
+    type(page, "emailField", "lina@shop.test");
+    screenshot("forget");
+    click(page, "restoreButton");
+    QTRY_VERIFY_WITH_TIMEOUT(forgot->codeSent(), 15000);
+    QQuickItem *codeField = findItem(page, "codeField");
+    QVERIFY(codeField);
+    QTRY_VERIFY(codeField->isVisible());
+    QVERIFY(!findItem(page, "emailField")->isVisible());
+
+    // Typing the code box by box.
+    const QString code = fixture_->service->pendingCode("lina@shop.test").value();
+    QQuickItem *first = findItem(page, "codeBox0");
+    QVERIFY(first);
+    click(page, "codeBox0");
+    QTRY_VERIFY(first->hasActiveFocus());
+    screenshot("forget_code");
+    for (const QChar c : code)
+        QTest::keyClick(window_, c.toLatin1());
+    QTRY_COMPARE_WITH_TIMEOUT(rig_->routes, QStringList{"/resetPassword"}, 15000);
+
+    rig_->routeArguments = rig_->lastArguments;
+    page = show("ResetPasswordPage");
+    QVERIFY(page);
+    auto *reset = registry().tryFind<ResetPasswordController>();
+    QVERIFY(reset);
+    QVERIFY(reset->passwordHidden());
+    QCOMPARE(findItem(page, "passwordField")->property("obscure").toBool(), true);
+    QCOMPARE(findItem(page, "confirmField")->property("obscure").toBool(), true);
+    type(page, "passwordField", "new pass");
+    type(page, "confirmField", "new pass");
+    screenshot("reset");
+    click(page, "resetButton");
+    QTRY_COMPARE_WITH_TIMEOUT(rig_->routes, QStringList({"/resetPassword", "/login"}), 15000);
+    QVERIFY(fixture_->service->passwordMatches("lina@shop.test", "new pass"));
+}
+
+QTEST_MAIN(TestPages)
+#include "tst_pages.moc"
