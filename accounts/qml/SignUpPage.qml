@@ -157,7 +157,9 @@ Page {
                         border.color: page.salesRepError !== "" ? Material.color(Material.Red)
                                                                  : (Material.theme === Material.Dark ? Material.foreground : "black")
                     }
-                    leftPadding: 15
+                    // The drop-down arrow changes sides with the layout direction.
+                    leftPadding: mirrored ? indicator.width + 8 : 15
+                    rightPadding: mirrored ? 15 : indicator.width + 8
                 }
                 Label {
                     visible: page.salesRepError !== ""

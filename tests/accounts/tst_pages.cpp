@@ -40,6 +40,9 @@ ApplicationWindow {
     visible: true
     Material.primary: "#134E34"
     Material.accent: "#134E34"
+    property bool rtl: false
+    LayoutMirroring.enabled: rtl
+    LayoutMirroring.childrenInherit: true
     StackView { id: stack; objectName: "stack"; anchors.fill: parent }
     function show(url) {
         stack.clear(StackView.Immediate)
@@ -79,6 +82,8 @@ private slots:
     void signUpThroughThePage();
     void signInThroughThePage();
     void forgottenPasswordPages();
+    void signUpPageInEveryLanguage_data();
+    void signUpPageInEveryLanguage();
 
 private:
     QQuickItem *show(const QString &page);
@@ -92,6 +97,7 @@ private:
     std::unique_ptr<ApiClient> client_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow *window_ = nullptr;
+    AppTranslations *translations_ = nullptr;
 };
 
 void TestPages::initTestCase()
@@ -112,9 +118,9 @@ void TestPages::initTestCase()
         [this] { return std::make_unique<ResetPasswordController>(rig_->context(&database_->db())); });
 
     // The English texts, as a user sees them.
-    auto *translations = new AppTranslations(this);
-    translations->setCurrentLanguage("en");
-    QCoreApplication::installTranslator(translations);
+    translations_ = new AppTranslations(this);
+    translations_->setCurrentLanguage("en");
+    QCoreApplication::installTranslator(translations_);
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath("qrc:/");
@@ -306,3 +312,27 @@ void TestPages::forgottenPasswordPages()
 
 QTEST_MAIN(TestPages)
 #include "tst_pages.moc"
+
+// The sign-up page carries the most labels of the account pages: one look per language, for
+// scripts that render and texts that fit (saved when TOLVANE_SCREENSHOT_DIR is set, under xvfb).
+void TestPages::signUpPageInEveryLanguage_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const char *code : {"ar", "es", "en", "fr", "tr", "ur", "zh", "hi", "pt"})
+        QTest::newRow(code) << QString::fromLatin1(code);
+}
+
+void TestPages::signUpPageInEveryLanguage()
+{
+    QFETCH(QString, code);
+    translations_->setCurrentLanguage(code);
+    window_->setProperty("rtl", AppTranslations::isRightToLeft(code));
+    engine_->retranslate();
+    QQuickItem *page = show("SignUpPage");
+    QVERIFY(page);
+    QCOMPARE(qtTrId("save"), translations_->translationKeys().value(code).value("save"));
+    screenshot("signup_" + code);
+    translations_->setCurrentLanguage("en");
+    window_->setProperty("rtl", false);
+    engine_->retranslate();
+}
