@@ -1,4 +1,5 @@
 #include "app/core/registry.h"
+#include "app/settings/settingsregistration.h"
 #include "app/shell/startup.h"
 #include "platform/credentialstore.h"
 
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     tolvane::runRootApp(tolvane::registry(), engine, [](tolvane::Router &router) {
+        tolvane::registerSettingsControllers(router);
 #ifdef TOLVANE_HAVE_ACCOUNTS
         tolvane::registerAccountControllers(router);
 #endif

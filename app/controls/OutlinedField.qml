@@ -24,6 +24,10 @@ TextField {
     property real padH: 10
     property real padV: 10
     readonly property real labelSpace: floatingLabel === "" ? 0 : labelItem.implicitHeight / 2
+    // Right to left (Arabic, Urdu): label, glyphs and paddings change sides.
+    readonly property bool rtl: LayoutMirroring.enabled
+    readonly property real leadingSpace: leadingGlyph !== "" ? leadingIcon.width + 6 : 0
+    readonly property real trailingSpace: trailingGlyph !== "" ? trailingButton.width + 4 : 0
 
     signal trailingClicked()
 
@@ -35,8 +39,8 @@ TextField {
     topInset: labelSpace
     topPadding: labelSpace + padV
     bottomPadding: padV
-    leftPadding: padH + (leadingGlyph !== "" ? leadingIcon.width + 6 : 0)
-    rightPadding: padH + (trailingGlyph !== "" ? trailingButton.width + 4 : 0)
+    leftPadding: padH + (rtl ? trailingSpace : leadingSpace)
+    rightPadding: padH + (rtl ? leadingSpace : trailingSpace)
     verticalAlignment: TextInput.AlignVCenter
     placeholderTextColor: Material.hintTextColor
 
@@ -52,7 +56,7 @@ TextField {
         id: labelItem
         visible: field.floatingLabel !== ""
         text: field.floatingLabel
-        x: field.cornerRadius
+        x: field.rtl ? field.width - field.cornerRadius - width : field.cornerRadius
         y: 0
         leftPadding: 4
         rightPadding: 4
@@ -68,7 +72,7 @@ TextField {
         glyph: field.leadingGlyph
         size: 20
         color: field.leadingColor
-        x: field.padH
+        x: field.rtl ? field.width - field.padH - width : field.padH
         y: field.topInset + (field.height - field.topInset - height) / 2
     }
 
@@ -80,7 +84,7 @@ TextField {
         focusPolicy: Qt.NoFocus
         width: field.trailingSize + 8
         height: width
-        x: field.width - field.padH - width
+        x: field.rtl ? field.padH : field.width - field.padH - width
         y: field.topInset + (field.height - field.topInset - height) / 2
         contentItem: IconGlyph {
             glyph: field.trailingGlyph

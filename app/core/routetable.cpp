@@ -34,7 +34,7 @@ QList<RouteEntry> buildTable()
         {"/signin", "SignUpPage", accountsPage("SignUpPage.qml"), {}},
         {"/forget", "ForgotPasswordPage", accountsPage("ForgotPasswordPage.qml"), {}},
         {"/resetPassword", "ResetPasswordPage", accountsPage("ResetPasswordPage.qml"), {text("email", true), text("userId", true)}},
-        {"/settings", "SettingsPage", none, {}},
+        {"/settings", "SettingsPage", appPage("SettingsPage.qml"), {}},
         {"/printer", "SettingsPage", none, {}},
         {"/roleadd", "UsersPage", none, {record("user", "User", false)}},
         {"/pos", "PosPage", none, {}},

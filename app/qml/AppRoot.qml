@@ -43,10 +43,17 @@ ApplicationWindow {
         id: snackbar
     }
 
+    MessageDialogHost {
+        id: messageDialog
+    }
+
     Connections {
         target: Notifier
         function onShown(title, message) {
             snackbar.show(title, message)
+        }
+        function onDialogShown(title, message) {
+            messageDialog.show(title, message)
         }
     }
 

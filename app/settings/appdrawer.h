@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace tolvane {
+
+class AppDatabase;
+class Router;
+class SettingsReader;
+
+// One tile of the navigation drawer.
+struct DrawerTile
+{
+    QString permission;   // screen key; empty: always shown
+    QString titleKey;     // translation key
+    QString icon;         // Material Icons glyph
+    QString route;
+    bool mirrored = false;   // drawn mirrored in right-to-left layouts
+};
+
+// Home, categories, products, providers, purchases, clients, sales, cash register, documents,
+// roles, settings.
+const std::vector<DrawerTile> &drawerTiles();
+
+// Home always; every other tile when `allowed` holds its key or "all", or for the owner
+// (roleId "1").
+std::vector<DrawerTile> allowedTiles(const QStringList &allowed, const QString &roleId);
+
+class AllowedScreensError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads "role_id" ("0" when absent) into `roleId` and answers the screen keys of that user's
+// permission rows, in row order. Throws AllowedScreensError for a role id that is not a whole
+// number, and the database's error when the rows cannot be read.
+QStringList loadAllowedScreens(SettingsReader &settings, AppDatabase &database, QString &roleId);
+
+// The drawer's tiles for QML. Each drawer makes its own, so a change of user or of permissions
+// shows the next time a screen builds its drawer.
+class AppDrawerModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString roleId READ roleId NOTIFY loadedChanged)
+    Q_PROPERTY(bool loaded READ isLoaded NOTIFY loadedChanged)
+    Q_PROPERTY(int count READ count NOTIFY loadedChanged)
+
+public:
+    enum Role { IconRole = Qt::UserRole + 1, TitleKeyRole, RouteRole, MirroredRole, PermissionRole };
+
+    // Over the registered settings store, database and router.
+    explicit AppDrawerModel(QObject *parent = nullptr);
+    AppDrawerModel(SettingsReader *settings, AppDatabase *database, Router *router,
+                   QObject *parent = nullptr);
+
+    // Loads the allowed screens. When they cannot be loaded the drawer still leads home.
+    Q_INVOKABLE void load();
+    // Empties the navigation stack and opens the tile's route.
+    Q_INVOKABLE void openTile(int row);
+    Q_INVOKABLE QString routeAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString roleId() const { return roleId_; }
+    bool isLoaded() const { return loaded_; }
+    int count() const { return int(tiles_.size()); }
+
+signals:
+    void loadedChanged();
+
+private:
+    SettingsReader *settings_;
+    AppDatabase *database_;
+    Router *router_;
+    QString roleId_;
+    bool loaded_ = false;
+    std::vector<DrawerTile> tiles_;
+};
+
+} // namespace tolvane

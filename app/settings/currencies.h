@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+namespace tolvane {
+
+struct CurrencyEntry
+{
+    QString code;
+    QString name;   // already translated
+};
+
+// The 160 currencies of the currency drop-down: MAD, EUR, USD, GBP, then the others by code.
+// English names, each looked up once as a translation key in the language current when the
+// table is first read; the table then stays as it is for the process.
+const QList<CurrencyEntry> &currencyNames();
+
+// "Euro (EUR)"
+QString currencyLabel(const CurrencyEntry &entry);
+
+// The table for the drop-down: label, code.
+class CurrencyModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count CONSTANT)
+public:
+    enum Role { CodeRole = Qt::UserRole + 1, NameRole, LabelRole };
+    explicit CurrencyModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+    int count() const { return int(entries_.size()); }
+    // -1 for a code the table lacks.
+    Q_INVOKABLE int indexOfCode(const QString &code) const;
+    Q_INVOKABLE QString codeAt(int row) const;
+
+private:
+    QList<CurrencyEntry> entries_;
+};
+
+} // namespace tolvane

@@ -1,0 +1,472 @@
+#include "app/settings/settingscontroller.h"
+
+#include "app/controls/validation.h"
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/shell/session.h"
+#include "app/shell/settingsaccess.h"
+#include "app/storage/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/backup.h"
+#include "database/connection.h"
+#include "database/demostores.h"
+#include "database/feedback.h"
+#include "database/firstrun.h"
+#include "platform/filedialogs.h"
+#include "platform/share.h"
+#include "platform/urlopener.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#ifndef TOLVANE_WEB_HOST
+#define TOLVANE_WEB_HOST "tolvane.example"
+#endif
+
+namespace tolvane {
+
+namespace {
+
+const QStringList logoExtensions = {QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                    QStringLiteral("gif"), QStringLiteral("webp")};
+
+// A flag is on only for the exact text "true".
+bool isOn(const QString &stored)
+{
+    return stored == QLatin1String("true");
+}
+
+QString flagText(bool on)
+{
+    return on ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString sameFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+}
+
+template<class T>
+T *registeredOrMade(std::function<std::unique_ptr<T>()> make)
+{
+    if (T *found = registry().tryFind<T>())
+        return found;
+    return &registry().put<T>(make());
+}
+
+} // namespace
+
+QString defaultWebHost()
+{
+    return QStringLiteral(TOLVANE_WEB_HOST);
+}
+
+QUrl webPageUrl(const QString &host, const QString &page, const QString &lang)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(host);
+    url.setPath(QLatin1Char('/') + page);
+    // A stored language is only a value: whatever it holds must not add to the query.
+    url.setQuery(QStringLiteral("lang=") + QString::fromLatin1(QUrl::toPercentEncoding(lang)),
+                 QUrl::StrictMode);
+    return url;
+}
+
+SettingsEnvironment registeredSettingsEnvironment()
+{
+    SettingsEnvironment env;
+    env.settings = registeredSettings();
+    env.database = registry().tryFind<AppDatabase>();
+    env.feedback = registry().tryFind<Notifier>();
+    env.router = registry().tryFind<Router>();
+    env.fileDialogs = registeredOrMade<FileDialogs>([] { return makeSystemFileDialogs(); });
+    FileDialogs *dialogs = env.fileDialogs;
+    env.share = registeredOrMade<Share>([dialogs] { return makeSystemShare(*dialogs); });
+    env.urlOpener = registeredOrMade<UrlOpener>([] { return makeSystemUrlOpener(); });
+    env.appVersion = [] { return QCoreApplication::applicationVersion(); };
+    // The build number is the version's last component ("1.0.3" is build 3).
+    env.appBuild = [] {
+        const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+        return parts.size() > 2 ? parts.last() : QStringLiteral("1");
+    };
+    return env;
+}
+
+SettingsController::SettingsController(QObject *parent)
+    : SettingsController(registeredSettingsEnvironment(), parent)
+{
+}
+
+SettingsController::SettingsController(SettingsEnvironment env, QObject *parent)
+    : QObject(parent)
+    , env_(std::move(env))
+{
+    if (env_.webHost.isEmpty())
+        env_.webHost = defaultWebHost();
+}
+
+SettingsController::~SettingsController() = default;
+
+void SettingsController::onInit()
+{
+    QMetaObject::invokeMethod(this, &SettingsController::loadSettings, Qt::QueuedConnection);
+    emit changed();
+}
+
+QString SettingsController::defaultPrinterIp()
+{
+    return QStringLiteral("192.168.1.100");
+}
+
+QString SettingsController::read(const QString &key, const QString &fallback)
+{
+    if (!env_.settings)
+        return fallback;
+    return env_.settings->readValue(key).value_or(fallback);
+}
+
+bool SettingsController::write(const QString &key, const QString &value)
+{
+    return env_.settings && env_.settings->writeValue(key, value);
+}
+
+void SettingsController::snackbar(const QString &title, const QString &message)
+{
+    if (env_.feedback)
+        env_.feedback->snackbar(title, message, Feedback::Text::LookedUp);
+}
+
+void SettingsController::reportWriteFailure()
+{
+    snackbar(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+}
+
+QString SettingsController::supportDir() const
+{
+    return env_.supportDir.isEmpty() ? defaultSupportFolder() : env_.supportDir;
+}
+
+QString SettingsController::logoFolder() const
+{
+    return QDir(supportDir()).filePath(QStringLiteral("logo"));
+}
+
+QUrl SettingsController::logoUrl() const
+{
+    return logoFile_.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir::fromNativeSeparators(logoFile_));
+}
+
+void SettingsController::loadSettings()
+{
+    businessName_.setText(read(keys::businessName, QString()));
+    extra_.setText(read(keys::extra, QString()));
+    address_.setText(read(keys::address, QString()));
+    tax_.setText(read(keys::tax, QStringLiteral("20")));
+
+    const QString storedCurrency = read(keys::currency, QStringLiteral("EUR"));
+    lang_ = read(keys::lang, QStringLiteral("en"));
+
+    printerIp_.setText(read(keys::printerIp, defaultPrinterIp()));
+    printerPort_.setText(read(keys::printerPort, QStringLiteral("9100")));
+
+    paperSize_ = read(keys::paperSize, QStringLiteral("mm80"));
+    capabilityProfile_ = read(keys::capabilityProfile, QStringLiteral("default"));
+    defaultFontStyle_ = read(keys::defaultFontStyle, QStringLiteral("normal"));
+    characterEncoding_ = read(keys::characterEncoding, QStringLiteral("UTF-8"));
+    cutCommand_ = read(keys::cutCommand, QStringLiteral("default"));
+    feedLines_ = read(keys::feedLines, QStringLiteral("2"));
+    logoPath_ = read(keys::logoPath, QString());
+    margin_ = read(keys::margin, QStringLiteral("5"));
+    // Whether the file still exists is not asked: the preview then shows nothing.
+    if (!logoPath_.isEmpty())
+        logoFile_ = logoPath_;
+
+    accountName_ = read(keys::name, QString());
+    accountEmail_ = read(keys::email, QString());
+    accountPasswordHash_ = read(keys::password, QString());
+
+    isEditingPrice_ = isOn(read(keys::isEditingPrice, QStringLiteral("true")));
+    isTicketShowing_ = isOn(read(keys::isTicketShowing, QStringLiteral("true")));
+    isAllowNegative_ = isOn(read(keys::isAllowNegative, QStringLiteral("true")));
+    isOutOfStock_ = isOn(read(keys::isOutOfStock, QStringLiteral("true")));
+    updatePrices_ = isOn(read(keys::updatePrices, QStringLiteral("true")));
+
+    const QString connection = read(keys::printerConnection, QStringLiteral("usb"));
+    if (connection != printerConnection_) {
+        printerConnection_ = connection;
+        emit printerConnectionChanged();
+    }
+    if (storedCurrency != currency_) {
+        currency_ = storedCurrency;
+        emit currencyChanged();
+    }
+
+    // The version of the previous run shows until the platform's replaces it.
+    QMetaObject::invokeMethod(this, &SettingsController::loadAppVersion, Qt::QueuedConnection);
+    const QString storedVersion = read(keys::appVersion, QString());
+    if (storedVersion != appVersion_) {
+        appVersion_ = storedVersion;
+        emit appVersionChanged();
+    }
+    loaded_ = true;
+    emit changed();
+}
+
+void SettingsController::loadAppVersion()
+{
+    const QString version = env_.appVersion ? env_.appVersion() : QString();
+    const QString build = env_.appBuild ? env_.appBuild() : QString();
+    if (version != appVersion_) {
+        appVersion_ = version;
+        emit appVersionChanged();
+    }
+    write(keys::appVersion, version);
+    write(keys::appBuild, build);
+    emit changed();
+}
+
+bool SettingsController::saveCompanyInfo()
+{
+    // Stored as typed: not trimmed, empty stays empty.
+    bool stored = write(keys::businessName, businessName_.text());
+    stored = write(keys::extra, extra_.text()) && stored;
+    stored = write(keys::address, address_.text()) && stored;
+    return stored;
+}
+
+bool SettingsController::saveTax()
+{
+    QString rate = tax_.text();
+    rate.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!validateInput(rate, 1, 50, QStringLiteral("number")).isEmpty())
+        return false;
+    return write(keys::tax, rate);
+}
+
+void SettingsController::saveCompanyData()
+{
+    QString rate = tax_.text();
+    rate.replace(QLatin1Char(','), QLatin1Char('.'));
+    const QString taxProblem = validateInput(rate, 1, 50, QStringLiteral("number"));
+
+    const bool infoStored = saveCompanyInfo();
+    const bool taxStored = taxProblem.isEmpty() && saveTax();
+    if (!taxProblem.isEmpty()) {
+        // The message is translated already.
+        if (env_.feedback)
+            env_.feedback->snackbar(QStringLiteral("Error"), taxProblem, Feedback::Text::Fixed);
+        return;
+    }
+    if (!infoStored || !taxStored) {
+        reportWriteFailure();
+        return;
+    }
+    snackbar(QStringLiteral("company_settings"), QStringLiteral("Settings saved successfully"));
+}
+
+void SettingsController::setCurrency(const QString &code)
+{
+    if (code == currency_)
+        return;
+    const QString previous = currency_;
+    currency_ = code;
+    emit currencyChanged();
+    if (!write(keys::currency, code)) {
+        currency_ = previous;
+        emit currencyChanged();
+        reportWriteFailure();
+    }
+}
+
+void SettingsController::toggle(bool &flag, const QString &key, bool on)
+{
+    // The switch moves once the choice is stored; a failed write leaves it where it was.
+    if (write(key, flagText(on)))
+        flag = on;
+    else
+        reportWriteFailure();
+    emit changed();
+}
+
+void SettingsController::toggleEditingPrice(bool on) { toggle(isEditingPrice_, keys::isEditingPrice, on); }
+void SettingsController::toggleTicketShowing(bool on) { toggle(isTicketShowing_, keys::isTicketShowing, on); }
+void SettingsController::toggleAllowNegative(bool on) { toggle(isAllowNegative_, keys::isAllowNegative, on); }
+void SettingsController::toggleOutOfStock(bool on) { toggle(isOutOfStock_, keys::isOutOfStock, on); }
+void SettingsController::toggleUpdatePrices(bool on) { toggle(updatePrices_, keys::updatePrices, on); }
+
+void SettingsController::setPrinterConnection(const QString &kind)
+{
+    if (kind == printerConnection_)
+        return;
+    const QString previous = printerConnection_;
+    printerConnection_ = kind;
+    emit printerConnectionChanged();
+    if (!write(keys::printerConnection, kind)) {
+        printerConnection_ = previous;
+        emit printerConnectionChanged();
+        reportWriteFailure();
+    }
+}
+
+void SettingsController::saveNetworkPrinter()
+{
+    bool stored = write(keys::printerIp, printerIp_.text());
+    stored = write(keys::printerPort, printerPort_.text()) && stored;
+    if (!stored) {
+        reportWriteFailure();
+        return;
+    }
+    snackbar(QStringLiteral("printer_settings"), QStringLiteral("Printer settings saved successfully"));
+}
+
+void SettingsController::pickLogo()
+{
+    if (!env_.fileDialogs)
+        return;
+    QPointer<SettingsController> self(this);
+    env_.fileDialogs->pickFileToOpen(translated(QStringLiteral("choose_your_company_logo")), logoExtensions,
+                                     [self](const std::optional<QString> &picked) {
+                                         if (self && picked)
+                                             self->storeLogo(*picked);
+                                     });
+}
+
+bool SettingsController::storeLogo(const QString &picked)
+{
+    // The stored copy itself: nothing to copy, and copying would destroy it.
+    if (!logoPath_.isEmpty() && sameFile(picked) == sameFile(logoPath_)) {
+        logoFile_ = logoPath_;
+        emit changed();
+        return true;
+    }
+
+    // A folder and a name of our own: a logo never lands on a category or product image.
+    const QString folder = logoFolder();
+    QString suffix = QFileInfo(picked).suffix().toLower();
+    if (!logoExtensions.contains(suffix))
+        suffix = QStringLiteral("png");
+    // A new name per pick, so the stored logo stays intact until its successor is in place.
+    qint64 stamp = QDateTime::currentMSecsSinceEpoch();
+    QString target;
+    do {
+        target = QDir::toNativeSeparators(
+            QDir(folder).filePath(QStringLiteral("logo_%1.%2").arg(stamp++).arg(suffix)));
+    } while (QFileInfo::exists(target));
+
+    const bool copied = QDir().mkpath(folder) && QFileInfo(picked).isFile() && copyFileReplacing(picked, target);
+    if (!copied) {
+        qWarning().noquote() << "Error al guardar el logo: " + picked;
+        QFile::remove(target);
+        reportWriteFailure();
+        return false;
+    }
+    if (!write(keys::logoPath, target)) {
+        QFile::remove(target);
+        reportWriteFailure();
+        return false;
+    }
+    // The previous copy is ours to drop once the new one is the stored logo.
+    const QString previous = logoPath_;
+    if (!previous.isEmpty() && sameFile(previous) != sameFile(target)
+        && QFileInfo(previous).absolutePath() == QFileInfo(target).absolutePath())
+        QFile::remove(previous);
+    logoPath_ = target;
+    logoFile_ = target;
+    emit changed();
+    return true;
+}
+
+void SettingsController::openManualPage()
+{
+    openExternalUrl(webPageUrl(env_.webHost, QStringLiteral("manual.php"), lang_));
+}
+
+void SettingsController::openCompanionPage()
+{
+    openExternalUrl(webPageUrl(env_.webHost, QStringLiteral("quenmark.php"), lang_));
+}
+
+bool SettingsController::openExternalUrl(const QUrl &url)
+{
+    if (env_.urlOpener && env_.urlOpener->openUrl(url))
+        return true;
+    qWarning() << "Wrong URL";
+    return false;
+}
+
+void SettingsController::signOut()
+{
+    if (env_.settings && env_.router)
+        tolvane::signOut(*env_.settings, *env_.router);
+}
+
+void SettingsController::resetDatabase()
+{
+    if (env_.database && env_.feedback)
+        tolvane::resetDatabase(*env_.database, *env_.feedback, accountEmail_, accountName_,
+                               accountPasswordHash_);
+}
+
+void SettingsController::loadDemoStore(int index)
+{
+    const auto &stores = demoStores();
+    if (!env_.database || !env_.feedback || index < 0 || index >= int(stores.size()))
+        return;
+    const DemoStore &store = stores.at(index);
+    const QString folder = env_.demoFolder.isEmpty() ? defaultDemoFolder() : env_.demoFolder;
+    if (tolvane::loadDemoStore(*env_.database, *env_.feedback, store, folder))
+        env_.feedback->snackbar(QStringLiteral("Done"),
+                                translated(store.label) + QStringLiteral(" store loaded successfully"),
+                                Feedback::Text::Fixed);
+}
+
+void SettingsController::shareDatabaseBackup()
+{
+    if (!env_.settings || !env_.share)
+        return;
+    const std::optional<QString> file = databaseFileToShare(*env_.settings, env_.supportDir);
+    if (!file)
+        return;
+    QPointer<SettingsController> self(this);
+    env_.share->shareFile(*file, translated(QStringLiteral("tolvane_database_backup")),
+                          [self](Share::Outcome outcome) {
+                              // A backup the user believes made but that is not there is worse
+                              // than none.
+                              if (self && outcome == Share::Outcome::Failed)
+                                  self->reportWriteFailure();
+                          });
+}
+
+void SettingsController::importDatabase()
+{
+    if (!env_.fileDialogs || !env_.database || !env_.feedback)
+        return;
+    QPointer<SettingsController> self(this);
+    env_.fileDialogs->pickFileToOpen(translated(QStringLiteral("import_tolvane_db")), {QStringLiteral("tolvane")},
+                                     [self](const std::optional<QString> &picked) {
+                                         if (!self || !picked)
+                                             return;
+                                         SettingsAccess *settings = self->env_.settings;
+                                         tolvane::importDatabase(
+                                             *self->env_.database, *self->env_.feedback, *picked,
+                                             [settings](const QString &path) {
+                                                 return settings && settings->writeValue(keys::db, path);
+                                             },
+                                             self->env_.supportDir);
+                                     });
+}
+
+void SettingsController::openProductCsvImport()
+{
+    if (env_.router)
+        env_.router->clearAndOpen(QStringLiteral("/importdoc"));
+}
+
+} // namespace tolvane

@@ -1,0 +1,142 @@
+#include "platform/filedialogs.h"
+
+#include <QDebug>
+#include <QGuiApplication>
+#include <QtQml/QQmlComponent>
+#include <QtQml/QQmlContext>
+#include <QtQml/QQmlEngine>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWindow>
+
+#include <memory>
+
+namespace tolvane {
+
+namespace {
+
+// Made from QML so the application gets Qt Quick's dialog, which uses the platform's own dialog
+// where there is one and draws one in the window elsewhere.
+const char *dialogSource = R"(
+import QtQuick
+import QtQuick.Dialogs
+FileDialog {}
+)";
+
+// The window the dialog belongs to: the focused one, else the first shown window built by QML.
+QWindow *applicationWindow()
+{
+    QWindow *focused = QGuiApplication::focusWindow();
+    if (focused && qmlEngine(focused))
+        return focused;
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->isVisible() && qmlEngine(window))
+            return window;
+    }
+    return nullptr;
+}
+
+// Gives the one answer of a dialog, whichever signal comes first, and disposes of the dialog.
+class DialogAnswer : public QObject
+{
+    Q_OBJECT
+public:
+    DialogAnswer(QObject *dialog, FileDialogs::Done done)
+        : QObject(dialog), dialog_(dialog), done_(std::move(done)) {}
+
+public slots:
+    void onAccepted()
+    {
+        const QUrl url = dialog_->property("selectedFile").toUrl();
+        finish(url.isLocalFile() ? std::optional<QString>(url.toLocalFile()) : std::nullopt);
+    }
+    void onRejected() { finish(std::nullopt); }
+
+private:
+    void finish(const std::optional<QString> &path)
+    {
+        if (!done_)
+            return;
+        FileDialogs::Done call = std::move(done_);
+        done_ = nullptr;
+        dialog_->deleteLater();
+        call(path);
+    }
+
+    QObject *dialog_;
+    FileDialogs::Done done_;
+};
+
+class QuickFileDialogs final : public FileDialogs
+{
+public:
+    void pickFileToOpen(const QString &title, const QStringList &extensions, Done done) override
+    {
+        QVariantMap properties{{QStringLiteral("title"), title},
+                               {QStringLiteral("fileMode"), 0}};   // FileDialog.OpenFile
+        if (!extensions.isEmpty())
+            properties.insert(QStringLiteral("nameFilters"),
+                              QStringList{nameFilterFor(title, extensions)});
+        show(properties, std::move(done));
+    }
+
+    void pickFileToSave(const QString &title, const QString &suggestedName, Done done) override
+    {
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        show({{QStringLiteral("title"), title},
+              {QStringLiteral("fileMode"), 2},   // FileDialog.SaveFile
+              {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
+              {QStringLiteral("selectedFile"), QUrl::fromLocalFile(folder + QLatin1Char('/') + suggestedName)}},
+             std::move(done));
+    }
+
+private:
+    static void show(const QVariantMap &properties, Done done)
+    {
+        QWindow *window = applicationWindow();
+        QQmlEngine *engine = window ? qmlEngine(window) : nullptr;
+        if (!engine) {
+            qWarning() << "No window to show a file dialog on";
+            done(std::nullopt);
+            return;
+        }
+        QQmlComponent component(engine);
+        component.setData(dialogSource, QUrl(QStringLiteral("qrc:/tolvane/platform/FileDialog.qml")));
+        QVariantMap initial = properties;
+        initial.insert(QStringLiteral("parentWindow"), QVariant::fromValue(window));
+        QObject *dialog = component.createWithInitialProperties(initial, engine->rootContext());
+        if (!dialog) {
+            qWarning().noquote() << "File dialog unavailable:" << component.errorString();
+            done(std::nullopt);
+            return;
+        }
+        dialog->setObjectName(QStringLiteral("tolvaneFileDialog"));
+        dialog->setParent(window);
+        QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+
+        // The dialog is a QML object: its signals are reached by name.
+        auto *listener = new DialogAnswer(dialog, std::move(done));
+        QObject::connect(dialog, SIGNAL(accepted()), listener, SLOT(onAccepted()));
+        QObject::connect(dialog, SIGNAL(rejected()), listener, SLOT(onRejected()));
+        QMetaObject::invokeMethod(dialog, "open");
+    }
+};
+
+} // namespace
+
+QString nameFilterFor(const QString &label, const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("%1 (%2)").arg(label, patterns.join(QLatin1Char(' ')));
+}
+
+std::unique_ptr<FileDialogs> makeSystemFileDialogs()
+{
+    return std::make_unique<QuickFileDialogs>();
+}
+
+} // namespace tolvane
+
+#include "filedialogs.moc"

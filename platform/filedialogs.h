@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tolvane {
+
+// The operating system's file dialogs. The answer arrives later, on the UI thread, through
+// `done`: the chosen path, or nothing when the user cancelled (or no dialog could be shown).
+class FileDialogs
+{
+public:
+    using Done = std::function<void(const std::optional<QString> &path)>;
+
+    virtual ~FileDialogs() = default;
+    // One existing file whose extension is one of `extensions` ("png", "tolvane"; no dot).
+    virtual void pickFileToOpen(const QString &title, const QStringList &extensions, Done done) = 0;
+    // A path to write to, proposing `suggestedName`.
+    virtual void pickFileToSave(const QString &title, const QString &suggestedName, Done done) = 0;
+};
+
+// Qt Quick's file dialog (native where the platform has one), shown over the application's
+// window.
+std::unique_ptr<FileDialogs> makeSystemFileDialogs();
+
+// "Images (*.png *.jpg)" for the extensions given.
+QString nameFilterFor(const QString &label, const QStringList &extensions);
+
+} // namespace tolvane

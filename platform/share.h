@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace tolvane {
+
+class FileDialogs;
+
+// Handing a file to the user to keep or send elsewhere. Desktop systems have no share sheet:
+// the user chooses where a copy goes.
+class Share
+{
+public:
+    enum class Outcome { Shared, Cancelled, Failed };
+    using Done = std::function<void(Outcome outcome)>;
+
+    virtual ~Share() = default;
+    // `text` describes the file (the save dialog's title).
+    virtual void shareFile(const QString &path, const QString &text, Done done) = 0;
+};
+
+// A save dialog, then a byte-for-byte copy to the chosen path (an existing file there is
+// replaced only once the copy is complete). `dialogs` must outlive the result.
+std::unique_ptr<Share> makeSystemShare(FileDialogs &dialogs);
+
+// Copies `from` to `to` through a temporary file beside `to`; true when `to` holds the copy.
+bool copyFileReplacing(const QString &from, const QString &to);
+
+} // namespace tolvane

@@ -1,0 +1,129 @@
+// Which tiles the navigation drawer shows, from the stored "role_id" and that user's permission
+// rows in a real database file.
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/settings/appdrawer.h"
+#include "database/connection.h"
+#include "tests/shell/memorystore.h"
+#include "tests/support/dbfixture.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+class TestDrawer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void tiles_data();
+    void tiles();
+    void tileOrderAndRoutes();
+    void tapClearsTheStack();
+};
+
+void TestDrawer::tiles_data()
+{
+    QTest::addColumn<QVariant>("roleId");   // invalid: the key is absent
+    QTest::addColumn<QStringList>("screens");   // permission rows of user 2
+    QTest::addColumn<bool>("brokenDatabase");
+    QTest::addColumn<QStringList>("routes");
+
+    const QStringList every = {"/pos", "/catview", "/itemviewtable", "/providerview", "/purview",
+                               "/clientview", "/saleview", "/cashview", "/documents", "/roleadd",
+                               "/settings"};
+    QTest::newRow("no role_id: user 0, no rows") << QVariant() << QStringList{"all"} << false
+                                                 << QStringList{"/pos"};
+    QTest::newRow("user without rows") << QVariant("2") << QStringList{} << false << QStringList{"/pos"};
+    QTest::newRow("owner whatever the rows") << QVariant("1") << QStringList{} << false << every;
+    QTest::newRow("all") << QVariant("2") << QStringList{"all"} << false << every;
+    QTest::newRow("sales and documents, in tile order")
+        << QVariant("2") << QStringList{"documents", "sales"} << false
+        << QStringList{"/pos", "/saleview", "/documents"};
+    QTest::newRow("home and dashboard open nothing more")
+        << QVariant("2") << QStringList{"home", "dashboard"} << false << QStringList{"/pos"};
+    QTest::newRow("role_id not a number: home") << QVariant("abc") << QStringList{"all"} << false
+                                                << QStringList{"/pos"};
+    QTest::newRow("empty role_id: home") << QVariant("") << QStringList{"all"} << false
+                                         << QStringList{"/pos"};
+    QTest::newRow("failed query: home, even for the owner") << QVariant("1") << QStringList{} << true
+                                                            << QStringList{"/pos"};
+}
+
+void TestDrawer::tiles()
+{
+    QFETCH(QVariant, roleId);
+    QFETCH(QStringList, screens);
+    QFETCH(bool, brokenDatabase);
+    QFETCH(QStringList, routes);
+
+    TestDatabase fixture;
+    fixture.db().insertUser(userSet("OWNER", "owner@shop.test"));
+    const qint64 staff = fixture.db().insertUser(userSet("STAFF", "staff@shop.test"));
+    QCOMPARE(staff, 2);
+    fixture.db().replacePermissionsOfUser(staff, screens);
+    MemoryStore settings;
+    if (roleId.isValid())
+        settings.values.insert("role_id", roleId.toString());
+
+    // A folder is no database file: every query fails.
+    TestFolder folder;
+    AppDatabase broken(openFileConnection(folder.path()));
+    AppDrawerModel model(&settings, brokenDatabase ? &broken : &fixture.db(), nullptr);
+    QVERIFY(!model.isLoaded());
+    if (brokenDatabase || (roleId.isValid() && roleId.toString() != "1" && roleId.toString() != "2"))
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error al cargar las pantallas permitidas: "));
+    model.load();
+
+    QVERIFY(model.isLoaded());
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << model.routeAt(row);
+    QCOMPARE(shown, routes);
+    QCOMPARE(model.roleId(), roleId.isValid() ? roleId.toString() : QString("0"));
+    QVERIFY(settings.writes.isEmpty());
+}
+
+void TestDrawer::tileOrderAndRoutes()
+{
+    const auto &tiles = drawerTiles();
+    QCOMPARE(int(tiles.size()), 11);
+    QStringList keys, titles;
+    for (const DrawerTile &tile : tiles) {
+        keys << tile.permission;
+        titles << tile.titleKey;
+        QVERIFY(!tile.icon.isEmpty());
+        QCOMPARE(tile.mirrored, tile.permission == "sales");
+    }
+    QCOMPARE(keys, (QStringList{"", "categories", "products", "providers", "purchases", "clients",
+                                "sales", "cashier", "documents", "roles", "settings"}));
+    QCOMPARE(titles, (QStringList{"Home", "Categories", "Products", "Providers", "Purchases", "Clients",
+                                  "Sales", "Cashier", "documents", "Roles", "Settings"}));
+}
+
+void TestDrawer::tapClearsTheStack()
+{
+    TestDatabase fixture;
+    MemoryStore settings;
+    settings.values.insert("role_id", "1");
+    Registry registry;
+    Router router(registry);
+    router.clearAndOpen("/settings");
+    router.open("/login");
+
+    AppDrawerModel model(&settings, &fixture.db(), &router);
+    model.load();
+    QCOMPARE(model.routeAt(10), QString("/settings"));
+    model.openTile(10);
+    // The settings tile on the settings screen opens it again, alone on the stack.
+    QCOMPARE(router.routeNames(), QStringList{"/settings"});
+    model.openTile(6);
+    QCOMPARE(router.routeNames(), QStringList{"/saleview"});
+}
+
+QTEST_GUILESS_MAIN(TestDrawer)
+#include "tst_drawer.moc"

@@ -1,0 +1,461 @@
+// The settings screen in a real window over a real database file: the maintenance rows from
+// tap to outcome, sign-out, the drawer, and the two layouts either side of the breakpoint.
+// With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) each layout is saved as a PNG.
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/settings/settingscontroller.h"
+#include "app/shell/languagecontroller.h"
+#include "app/shell/startup.h"
+#include "database/connection.h"
+#include "database/demostores.h"
+#include "database/firstrun.h"
+#include "tests/shell/memorystore.h"
+#include "tests/support/dbfixture.h"
+#include "tests/support/fakeplatform.h"
+#include "tests/support/recordingfeedback.h"
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
+Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const char *harness = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tolvane.App
+ApplicationWindow {
+    width: 1280
+    height: 800
+    visible: true
+    Material.primary: "#134E34"
+    Material.accent: "#134E34"
+    LayoutMirroring.enabled: LanguageController.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    // The router's stack; a test stops it following when the next page belongs to another
+    // subsystem.
+    StackView {
+        id: stack
+        objectName: "stack"
+        property bool follow: true
+        anchors.fill: parent
+        Connections {
+            target: Router
+            enabled: stack.follow
+            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
+            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
+            function onClearRequested() { stack.clear(StackView.Immediate) }
+            function onPopRequested() { stack.pop(StackView.Immediate) }
+        }
+    }
+    Snackbar { id: snackbar }
+    MessageDialogHost { id: messageDialog }
+    Connections {
+        target: Notifier
+        function onShown(title, message) { snackbar.show(title, message) }
+        function onDialogShown(title, message) { messageDialog.show(title, message) }
+    }
+}
+)";
+
+// Popups and delegates hang in the item tree, not always in the object tree.
+QObject *find(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    if (QObject *found = root->findChild<QObject *>(name))
+        return found;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (QObject *found = find(child, name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QString seededDatabase(const QString &path, const QString &ownerEmail)
+{
+    AppDatabase db(openFileConnection(path));
+    RecordingFeedback quiet;
+    populateDefaultData(db, quiet, ownerEmail, "Owner", QString(64, 'a'));
+    return path;
+}
+
+} // namespace
+
+class TestPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void resetRow();
+    void demoStoreRow();
+    void backupRow();
+    void importRow();
+    void logout();
+    void drawerTileOpensOnAFreshStack();
+    void logoPreviewAndCurrency();
+    void layout_data();
+    void layout();
+
+private:
+    QQuickItem *openSettings();
+    QObject *item(const QString &name);
+    void tap(const QString &name);
+    void openDatabaseSection();
+    void confirm(const QString &dialog);
+
+    std::unique_ptr<TestFolder> folder_;
+    MemoryStore *settings_ = nullptr;
+    AppDatabase *database_ = nullptr;
+    FakeFileDialogs *dialogs_ = nullptr;
+    FakeShare *share_ = nullptr;
+    QString dbPath_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow *window_ = nullptr;
+    std::unique_ptr<QSignalSpy> snackbars_;
+    std::unique_ptr<QSignalSpy> dialogsShown_;
+};
+
+void TestPage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationVersion("1.0.0");
+    QQuickStyle::setStyle("Material");
+    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+    QFont font("Roboto");
+    font.setFamilies({"Roboto", "Cairo"});
+    QGuiApplication::setFont(font);
+}
+
+void TestPage::init()
+{
+    folder_ = std::make_unique<TestFolder>();
+    dbPath_ = seededDatabase(folder_->file("shop.tolvane"), "owner@shop.test");
+
+    Registry &reg = registry();
+    settings_ = static_cast<MemoryStore *>(&reg.put<SettingsAccess>(std::make_unique<MemoryStore>()));
+    settings_->values = {{"email", "owner@shop.test"}, {"name", "Owner"}, {"password", QString(64, 'a')},
+                         {"lang", "en"}, {"db", dbPath_}, {"role_id", "1"}, {"is_logged_in", "true"}};
+    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
+    dialogs_ = static_cast<FakeFileDialogs *>(&reg.put<FileDialogs>(std::make_unique<FakeFileDialogs>()));
+    share_ = static_cast<FakeShare *>(&reg.put<Share>(std::make_unique<FakeShare>()));
+    reg.put<UrlOpener>(std::make_unique<FakeUrlOpener>());
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath("qrc:/");
+    buildAppRoot(reg, *engine_);
+    const QString support = folder_->file("support");
+    const QString demo = folder_->file("demo");
+    reg.find<Router>().addControllerType<SettingsController>([support, demo] {
+        SettingsEnvironment env = registeredSettingsEnvironment();
+        env.supportDir = support;
+        env.demoFolder = demo;
+        return std::make_unique<SettingsController>(env);
+    });
+    snackbars_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::shown);
+    dialogsShown_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::dialogShown);
+
+    engine_->loadData(harness);
+    QVERIFY(!engine_->rootObjects().isEmpty());
+    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
+    QVERIFY(window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void TestPage::cleanup()
+{
+    snackbars_.reset();
+    dialogsShown_.reset();
+    engine_.reset();
+    registry().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    folder_.reset();
+}
+
+void TestPage::cleanupTestCase()
+{
+    registry().clear();
+}
+
+QQuickItem *TestPage::openSettings()
+{
+    registry().find<Router>().clearAndOpen("/settings");
+    QQuickItem *page = nullptr;
+    [&] { QTRY_VERIFY((page = qobject_cast<QQuickItem *>(find(window_->contentItem(), "settingsPage")))); }();
+    if (page) {
+        auto *controller = registry().tryFind<SettingsController>();
+        [&] { QTRY_VERIFY(controller && controller->isLoaded()); }();
+    }
+    return page;
+}
+
+QObject *TestPage::item(const QString &name)
+{
+    return find(window_->contentItem(), name);
+}
+
+void TestPage::tap(const QString &name)
+{
+    QObject *target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    QVERIFY2(QMetaObject::invokeMethod(target, "clicked"), qPrintable(name));
+}
+
+void TestPage::openDatabaseSection()
+{
+    tap("databaseSection");
+    QQuickItem *row = qobject_cast<QQuickItem *>(item("row_share_db"));
+    QVERIFY(row && row->isVisible());
+    // The rows that come with later subsystems keep their places, hidden.
+    QVERIFY(!qobject_cast<QQuickItem *>(item("row_import_products_zip"))->isVisible());
+    QVERIFY(!qobject_cast<QQuickItem *>(item("row_import_products_csv"))->isVisible());
+}
+
+void TestPage::confirm(const QString &dialogName)
+{
+    QObject *dialog = item(dialogName);
+    QVERIFY2(dialog, qPrintable(dialogName));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QObject *button = find(dialog->property("footer").value<QObject *>(), "confirmButton");
+    QVERIFY(button);
+    QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
+    // The dialog closes at once; the work follows.
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+}
+
+void TestPage::resetRow()
+{
+    QVERIFY(openSettings());
+    CategoriesCompanion extra = categorySet("EXTRA");
+    database_->insertCategory(extra);
+    QCOMPARE(database_->activeCategories().size(), size_t(2));
+
+    openDatabaseSection();
+    tap("row_delete_db");
+    QCOMPARE(item("resetDialog")->property("title").toString(), QString("Delete database"));
+    confirm("resetDialog");
+    QTRY_COMPARE(snackbars_->size(), 1);
+    QCOMPARE(snackbars_->first().at(0).toString(), QString("Success"));
+    QCOMPARE(snackbars_->first().at(1).toString(), QString("Database reset successfully."));
+    QCOMPARE(database_->activeCategories().size(), size_t(1));
+    QVERIFY(database_->isOwnerEmail("owner@shop.test"));
+}
+
+void TestPage::demoStoreRow()
+{
+    QVERIFY(openSettings());
+    openDatabaseSection();
+    tap("row_demo_db");
+    QObject *chooser = item("demoChooser");
+    QVERIFY(chooser);
+    QTRY_VERIFY(chooser->property("opened").toBool());
+    QObject *tile = item("demoTile_0");
+    QVERIFY(tile);
+    QVERIFY(item("demoTile_4"));
+    QVERIFY(QMetaObject::invokeMethod(tile, "clicked"));
+    QTRY_COMPARE(snackbars_->size(), 2);
+    QCOMPARE(snackbars_->at(0).at(1).toString(), QString("Demo data populated successfully."));
+    QCOMPARE(snackbars_->at(1).at(0).toString(), QString("Done"));
+    QCOMPARE(snackbars_->at(1).at(1).toString(), QString("Electronics store loaded successfully"));
+    QTRY_VERIFY(!chooser->property("visible").toBool());
+    QVERIFY(database_->findCategoryByName("Smartphones").has_value());
+    QVERIFY(QFile::exists(folder_->file("demo/iphone14.webp")));
+}
+
+void TestPage::backupRow()
+{
+    QVERIFY(openSettings());
+    openDatabaseSection();
+    tap("row_share_db");
+    confirm("shareDialog");
+    QTRY_COMPARE(share_->shared.size(), 1);
+    QCOMPARE(share_->shared.first(), dbPath_);
+    QCOMPARE(share_->texts.first(), QString("Tolvane database backup"));
+    QVERIFY(snackbars_->isEmpty());
+
+    // A copy that could not be written is not passed over in silence.
+    share_->outcome = Share::Outcome::Failed;
+    tap("row_share_db");
+    confirm("shareDialog");
+    QTRY_COMPARE(snackbars_->size(), 1);
+    QCOMPARE(snackbars_->first().at(0).toString(), QString("Error"));
+}
+
+void TestPage::importRow()
+{
+    const QString picked = seededDatabase(folder_->file("picked.tolvane"), "owner@shop.test");
+    QVERIFY(openSettings());
+    openDatabaseSection();
+
+    dialogs_->answers.push_back(std::nullopt);   // cancelled first
+    tap("row_import_tolvane_db");
+    confirm("importDialog");
+    QTRY_COMPARE(dialogs_->asked.size(), 1);
+    QVERIFY(dialogs_->asked.first().endsWith("|tolvane"));
+    QCOMPARE(settings_->values.value("db"), dbPath_);
+
+    dialogs_->answers.push_back(picked);
+    tap("row_import_tolvane_db");
+    confirm("importDialog");
+    QTRY_COMPARE(dialogsShown_->size(), 1);
+    QCOMPARE(dialogsShown_->first().at(0).toString(), QString("Success"));
+    const QString copy = settings_->values.value("db");
+    QVERIFY(copy != dbPath_);
+    QVERIFY(QFileInfo(copy).fileName().startsWith("tolvane_db_backup_"));
+    QVERIFY(QFile::exists(copy));
+    QObject *shown = item("messageDialog");
+    QTRY_VERIFY(shown->property("opened").toBool());
+    QCOMPARE(shown->property("title").toString(), QString("Success"));
+}
+
+void TestPage::logout()
+{
+    QVERIFY(openSettings());
+    // The sign-in page is the accounts subsystem's.
+    item("stack")->setProperty("follow", false);
+    tap("logoutButton");
+    confirm("logoutDialog");
+    QTRY_COMPARE(registry().find<Router>().routeNames(), QStringList{"/login"});
+    QCOMPARE(settings_->values.value("is_logged_in"), QString("false"));
+}
+
+void TestPage::drawerTileOpensOnAFreshStack()
+{
+    QVERIFY(openSettings());
+    Router &router = registry().find<Router>();
+    QObject *drawer = item("appDrawer");
+    QVERIFY(drawer);
+    QMetaObject::invokeMethod(drawer, "open");
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    QCOMPARE(drawer->property("tiles").value<QObject *>()->property("count").toInt(), 11);
+    QObject *tile = item("drawerTile_/settings");
+    QVERIFY(tile);
+    QVERIFY(QMetaObject::invokeMethod(tile, "clicked"));
+    QCOMPARE(router.routeNames(), QStringList{"/settings"});
+}
+
+void TestPage::logoPreviewAndCurrency()
+{
+    QVERIFY(openSettings());
+    QObject *preview = item("logoPreview");
+    QCOMPARE(preview->property("source").toUrl(), QUrl("qrc:/assets/images/no-logo.png"));
+    QCOMPARE(preview->property("width").toInt(), 100);
+
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString picked = folder_->file("shop logo.png");
+    QVERIFY(picture.save(picked));
+    dialogs_->answers.push_back(picked);
+    tap("pickLogoButton");
+    QTRY_VERIFY(preview->property("source").toUrl().isLocalFile());
+    QCOMPARE(preview->property("source").toUrl().toLocalFile(),
+             QDir::fromNativeSeparators(settings_->values.value("logoPath")));
+    QCOMPARE(preview->property("status").toInt(), 1);   // Image.Ready
+    QTRY_COMPARE(preview->property("width").toInt(), 50);
+
+    // Choosing a currency stores it at once.
+    QObject *box = item("currencyBox");
+    box->setProperty("currentIndex", 3);
+    QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, 3)));
+    QCOMPARE(settings_->values.value("currency"), QString("GBP"));
+    QCOMPARE(box->property("displayText").toString(), QString("British Pound (GBP)"));
+}
+
+void TestPage::layout_data()
+{
+    QTest::addColumn<int>("bodyWidth");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("900 en") << 900 << "en";
+    QTest::newRow("901 en") << 901 << "en";
+    QTest::newRow("900 ar") << 900 << "ar";
+    QTest::newRow("901 ar") << 901 << "ar";
+}
+
+void TestPage::layout()
+{
+    QFETCH(int, bodyWidth);
+    QFETCH(QString, language);
+    settings_->values.insert("lang", language);
+    settings_->values.insert("businessName", "Corner Shop");
+    registry().find<LanguageController>().loadLanguage();
+
+    window_->resize(bodyWidth + 32, 800);
+    QQuickItem *page = openSettings();
+    QVERIFY(page);
+    auto *body = qobject_cast<QQuickItem *>(item("settingsBody"));
+    QTRY_COMPARE(int(body->width()), bodyWidth);
+    const bool wide = bodyWidth > 900;
+    QCOMPARE(page->property("wide").toBool(), wide);
+
+    auto *company = qobject_cast<QQuickItem *>(item("companyCard"));
+    auto *general = qobject_cast<QQuickItem *>(item("generalCard"));
+    // Layouts settle at the next polish.
+    auto c = [&] { return company->mapToItem(body, QPointF(0, 0)); };
+    auto g = [&] { return general->mapToItem(body, QPointF(0, 0)); };
+    if (wide) {
+        // Side by side, halves 16 apart; the company card leads.
+        QTRY_COMPARE(c().y(), g().y());
+        QTRY_VERIFY(qAbs(company->width() - general->width()) < 1);
+        QVERIFY(qAbs(company->width() + general->width() + 16 - bodyWidth) < 1);
+        QCOMPARE(language == "ar", c().x() > g().x());
+    } else {
+        QTRY_COMPARE(c().x(), g().x());
+        QTRY_VERIFY(qAbs(g().y() - (c().y() + company->height() + 16)) < 1);
+        QCOMPARE(company->width(), qreal(bodyWidth));
+    }
+    QCOMPARE(item("languageBadge")->property("text").toString(), language.toUpper());
+    QCOMPARE(item("currencyBox")->property("displayText").toString(), QString("Euro (EUR)"));
+    QCOMPARE(item("businessNameField")->property("text").toString(), QString("Corner Shop"));
+    QTRY_VERIFY(item("versionLine")->property("text").toString().endsWith(" : 1.0.0"));
+
+    if (QGuiApplication::platformName() == "offscreen")
+        return;
+    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(300);
+    const QString path = QStringLiteral("%1/settings_%2_%3.png").arg(dir).arg(bodyWidth).arg(language);
+    QVERIFY(window_->grabWindow().save(path));
+    qInfo().noquote() << "screenshot:" << path;
+    if (bodyWidth == 901) {
+        QObject *drawer = item("appDrawer");
+        QMetaObject::invokeMethod(drawer, "open");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        QTest::qWait(200);
+        QVERIFY(window_->grabWindow().save(QStringLiteral("%1/drawer_%2.png").arg(dir, language)));
+        QMetaObject::invokeMethod(drawer, "close");
+        tap("logoutButton");
+        QTRY_VERIFY(item("logoutDialog")->property("opened").toBool());
+        QTest::qWait(200);
+        QVERIFY(window_->grabWindow().save(QStringLiteral("%1/logout_%2.png").arg(dir, language)));
+    }
+}
+
+QTEST_MAIN(TestPage)
+#include "tst_page.moc"
