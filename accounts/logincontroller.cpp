@@ -1,5 +1,7 @@
 #include "accounts/logincontroller.h"
 
+#include "database/feedback.h"
+
 #include "accounts/passwordhash.h"
 #include "app/controls/validation.h"
 #include "app/storage/settingskeys.h"
@@ -66,10 +68,12 @@ void LoginController::submitLogin()
     }
     bool unreadable = false;
     if (ownedByAnother(email, unreadable)) {
-        showKey(QStringLiteral("Access Denied"),
-                QStringLiteral("The email you entered does not match the one originally registered on this "
-                               "device. To continue, please uninstall and reinstall the app. Note: this will "
-                               "erase all existing data."));
+        context_.feedback->snackbar(
+            QStringLiteral("Access Denied"),
+            QStringLiteral("The email you entered does not match the one originally registered on this "
+                           "device. To continue, please uninstall and reinstall the app. Note: this will "
+                           "erase all existing data."),
+            Feedback::Text::LookedUp, {.durationMs = 6000, .atTop = false, .background = QStringLiteral("#FFCDD2")});
         return;
     }
     if (unreadable || !auth()) {
@@ -164,7 +168,8 @@ void LoginController::handleReply(const ApiResult &result, const QString &email,
         return;
     }
 
-    showKey(QStringLiteral("Success"), QStringLiteral("Login successful"));
+    context_.feedback->snackbar(QStringLiteral("Success"), QStringLiteral("Login successful"), Feedback::Text::LookedUp,
+                                {.durationMs = 2000, .atTop = true, .background = QStringLiteral("#C8E6C9")});
     setStatus(St::success);
     notify();
     context_.openOnEmptyStack(QStringLiteral("/pos"), {});

@@ -9,6 +9,7 @@
 #endif
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -40,6 +41,12 @@ void loadFonts()
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_LINUX
+    // Without TZ the C library reads /etc/localtime again at every local-time conversion, which
+    // dominates the reading of large tables of dates.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+#endif
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvane"));

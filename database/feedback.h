@@ -10,8 +10,19 @@ class Feedback
 {
 public:
     enum class Text { Fixed, LookedUp };   // whether the message is a translation key
+    // How a snackbar is shown; the default is the shared one: 3 s at the bottom.
+    struct Style
+    {
+        int durationMs = 3000;
+        bool atTop = false;
+        QString background;   // empty: the theme's; else a colour with black text
+    };
     virtual ~Feedback() = default;
     virtual void snackbar(const QString &title, const QString &message, Text text) = 0;
+    virtual void snackbar(const QString &title, const QString &message, Text text, const Style &)
+    {
+        snackbar(title, message, text);
+    }
     virtual void dialog(const QString &title, const QString &message, Text text) = 0;
 };
 

@@ -28,11 +28,13 @@ public:
 
     // Feedback of the database maintenance: the title is always looked up.
     void snackbar(const QString &title, const QString &message, Text text) override;
+    void snackbar(const QString &title, const QString &message, Text text, const Style &style) override;
     void dialog(const QString &title, const QString &message, Text text) override;
 
 signals:
     // Already translated.
-    void shown(const QString &title, const QString &message);
+    void shown(const QString &title, const QString &message, int durationMs = 3000, bool atTop = false,
+               const QString &background = {});
     void dialogShown(const QString &title, const QString &message);
 };
 

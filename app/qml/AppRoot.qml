@@ -49,8 +49,8 @@ ApplicationWindow {
 
     Connections {
         target: Notifier
-        function onShown(title, message) {
-            snackbar.show(title, message)
+        function onShown(title, message, durationMs, atTop, background) {
+            snackbar.show(title, message, durationMs, atTop, background)
         }
         function onDialogShown(title, message) {
             messageDialog.show(title, message)

@@ -10,17 +10,24 @@ Popup {
 
     property string title
     property string message
+    property bool atTop: false
+    // Empty: the dark bar of the theme; a colour: that background with black text.
+    property string tint: ""
+    readonly property color textColor: tint === "" ? "#FFFFFF" : "#000000"
 
-    function show(newTitle, newMessage) {
+    function show(newTitle, newMessage, durationMs, top, colour) {
         title = newTitle
         message = newMessage
+        atTop = top === true
+        tint = colour ? colour : ""
+        hideTimer.interval = durationMs > 0 ? durationMs : 3000
         open()
         hideTimer.restart()
     }
 
     parent: Overlay.overlay
     x: (parent.width - width) / 2
-    y: parent.height - height - 24
+    y: atTop ? 16 : parent.height - height - 16
     width: Math.min(parent.width - 32, 560)
     padding: 16
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -28,7 +35,7 @@ Popup {
 
     background: Rectangle {
         radius: 8
-        color: "#323232"
+        color: bar.tint === "" ? "#323232" : bar.tint
     }
 
     contentItem: ColumnLayout {
@@ -39,7 +46,7 @@ Popup {
             Layout.fillWidth: true
             text: bar.title
             font.bold: true
-            color: "#FFFFFF"
+            color: bar.textColor
             visible: text.length > 0
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
@@ -47,7 +54,7 @@ Popup {
         Label {
             Layout.fillWidth: true
             text: bar.message
-            color: "#FFFFFF"
+            color: bar.textColor
             horizontalAlignment: Text.AlignLeft
             wrapMode: Text.Wrap
         }
@@ -55,7 +62,7 @@ Popup {
 
     Timer {
         id: hideTimer
-        interval: 4000
+        interval: 3000
         onTriggered: bar.close()
     }
 }

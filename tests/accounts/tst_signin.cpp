@@ -121,6 +121,7 @@ void TestSignIn::firstSignInCreatesOwnerAndSession()
     QCOMPARE(permissions[0].screen, QString("all"));
 
     QVERIFY(rig_->feedback.shown.contains("snackbar|Success|Login successful"));
+    QVERIFY(rig_->feedback.styles.contains("2000|top|#C8E6C9"));          // green, 2 s, at the top
     QCOMPARE(rig_->routes, QStringList{"/pos"});
     // No secret on the screen.
     for (const QString &line : rig_->feedback.shown) {
@@ -160,6 +161,7 @@ void TestSignIn::anotherOwnersDeviceSendsNothing()
     QCOMPARE(controller->status(), St::none);
     QCOMPARE(rig_->feedback.shown.size(), 1);
     QVERIFY(rig_->feedback.shown.first().startsWith("snackbar|Access Denied|The email you entered does not match"));
+    QCOMPARE(rig_->feedback.styles, QStringList{"6000|bottom|#FFCDD2"});   // red, 6 s
     QTest::qWait(50);
     QVERIFY(fixture_->service->requests().isEmpty());
     QVERIFY(rig_->settings->writes.isEmpty());

@@ -14,11 +14,19 @@ public:
     {
         shown << QStringLiteral("snackbar|%1|%2").arg(title, message);
     }
+    // A styled snackbar is recorded like any other; its look goes to `styles` as
+    // "<ms>|top|<colour>" or "<ms>|bottom|<colour>".
+    void snackbar(const QString &title, const QString &message, Text text, const Style &style) override
+    {
+        snackbar(title, message, text);
+        styles << QStringLiteral("%1|%2|%3").arg(style.durationMs).arg(style.atTop ? "top" : "bottom", style.background);
+    }
     void dialog(const QString &title, const QString &message, Text) override
     {
         shown << QStringLiteral("dialog|%1|%2").arg(title, message);
     }
     QStringList shown;
+    QStringList styles;
 };
 
 } // namespace tolvane::test
