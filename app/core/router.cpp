@@ -77,9 +77,10 @@ bool Router::replace(const QString &name)
     if (stack_.empty())
         return open(name);
     const OpenRoute left = stack_.back();
-    release(left);
     stack_.back() = makeRoute(*entry, {});
     emit replaceRequested(pageOf(*entry), propertiesOf(*entry));
+    // After the page has left the view, so its bindings never see the controller go first.
+    release(left);
     emit stackChanged();
     return true;
 }
@@ -91,11 +92,11 @@ bool Router::clearAndOpen(const QString &name, const QVariantMap &arguments)
         return false;
     const std::vector<OpenRoute> left = std::move(stack_);
     stack_.clear();
-    for (auto it = left.rbegin(); it != left.rend(); ++it)
-        release(*it);
     emit clearRequested();
     stack_.push_back(makeRoute(*entry, arguments));
     emit pushRequested(pageOf(*entry), propertiesOf(*entry));
+    for (auto it = left.rbegin(); it != left.rend(); ++it)
+        release(*it);
     emit stackChanged();
     return true;
 }
@@ -106,8 +107,8 @@ bool Router::back()
         return false;
     const OpenRoute left = stack_.back();
     stack_.pop_back();
-    release(left);
     emit popRequested();
+    release(left);
     emit stackChanged();
     return true;
 }

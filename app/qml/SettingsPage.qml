@@ -240,7 +240,7 @@ Page {
                                         text: qsTrId("choose_your_company_logo")
                                         font.pixelSize: 16
                                         horizontalAlignment: Text.AlignLeft
-                                        wrapMode: Text.Wrap
+                                        elide: Text.ElideRight
                                     }
                                     Image {
                                         objectName: "logoPreview"
@@ -318,14 +318,14 @@ Page {
                                         text: qsTrId("click_to_download")
                                         font.pixelSize: 16
                                         horizontalAlignment: Text.AlignLeft
-                                        wrapMode: Text.Wrap
+                                        elide: Text.ElideRight
                                     }
                                     Label {
                                         Layout.fillWidth: true
                                         text: qsTrId("app_to_insert_products_easy")
                                         opacity: 0.7
                                         horizontalAlignment: Text.AlignLeft
-                                        wrapMode: Text.Wrap
+                                        elide: Text.ElideRight
                                     }
                                 }
                                 RoundButton {
@@ -428,7 +428,7 @@ Page {
                                         text: qsTrId("click_to_support")
                                         font.pixelSize: 16
                                         horizontalAlignment: Text.AlignLeft
-                                        wrapMode: Text.Wrap
+                                        elide: Text.ElideRight
                                     }
                                     Label {
                                         objectName: "versionLine"

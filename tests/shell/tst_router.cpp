@@ -1,5 +1,9 @@
 #include "app/core/registry.h"
 #include "app/core/router.h"
+#include "app/shell/languagecontroller.h"
+#include "app/shell/settingsaccess.h"
+#include "app/shell/themecontroller.h"
+#include "tests/shell/memorystore.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -40,6 +44,10 @@ private slots:
     void init()
     {
         registry().clear();
+        // The stand-in pages carry the drawer, which follows the language's direction.
+        registry().put<SettingsAccess>(std::make_unique<test::MemoryStore>());
+        registry().lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(); });
+        registry().put(std::make_unique<LanguageController>());
         router = &registry().put<Router>(std::make_unique<Router>(registry()));
         router->addControllerType<test::CartController>();
         engine = std::make_unique<QQmlEngine>();
