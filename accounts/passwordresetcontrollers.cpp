@@ -44,16 +44,24 @@ void ForgotPasswordController::tellFailure(St failure)
             QStringLiteral("There was a problem connecting to the server. Please try again later"));
 }
 
+// Marks a request as running; without a service client the user is told at once.
+bool ForgotPasswordController::startRequest()
+{
+    if (!auth()) {
+        tellFailure(St::serverException);
+        return false;
+    }
+    running_ = true;
+    notify();
+    return true;
+}
+
 void ForgotPasswordController::sendVerificationCode()
 {
     if (running_ || codeSent_ || !emailError(email_.text()).isEmpty())
         return;
-    if (!auth()) {
-        tellFailure(St::serverException);
+    if (!startRequest())
         return;
-    }
-    running_ = true;
-    notify();
     const FormFields fields{
         {QStringLiteral("email"), email_.text()},
         {QStringLiteral("lang"), languageCode_},
@@ -77,12 +85,8 @@ void ForgotPasswordController::verifyCode(const QString &code)
 {
     if (running_ || !codeSent_)
         return;
-    if (!auth()) {
-        tellFailure(St::serverException);
+    if (!startRequest())
         return;
-    }
-    running_ = true;
-    notify();
     const QString email = email_.text();
     const FormFields fields{
         {QStringLiteral("email"), email},

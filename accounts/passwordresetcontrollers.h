@@ -35,6 +35,7 @@ public:
 private:
     void tellRefusal(const QJsonObject &reply);
     void tellFailure(St failure);
+    bool startRequest();
 
     TextController email_;
     QString languageCode_;

@@ -39,7 +39,7 @@ bool AppDatabase::isDatabaseEmpty()
 
 bool AppDatabase::isOwnerEmail(const QString &email)
 {
-    const auto owner = selectFirst<User>({}, {{QStringLiteral("id"), false}});
+    const auto owner = ownerUser();
     return owner && owner->email && *owner->email == email;
 }
 

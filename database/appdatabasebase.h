@@ -93,6 +93,9 @@ public:
         return rows.front();
     }
 
+    // The device's owner: the users row with the lowest id, whatever its state.
+    std::optional<User> ownerUser() { return selectFirst<User>({}, {{QStringLiteral("id")}}); }
+
     // Returns the new row id.
     template <class C>
     qint64 insert(const C &set) { return insertColumns(C::table(), checked(set, true), false).value(); }

@@ -50,7 +50,7 @@ Check checkOwner(const QString &copy, const QString &ownerEmail)
     ImportedDatabase picked(openFileConnection(copy));
     std::optional<User> owner;
     try {
-        owner = picked.selectFirst<User>({}, {{QStringLiteral("id")}});
+        owner = picked.ownerUser();
     } catch (...) {
         picked.close();
         throw;
@@ -72,7 +72,7 @@ bool importDatabase(AppDatabase &current, Feedback &feedback, const QString &pic
     };
     try {
         // The owner of the running database, not the session's "email", which a staff login replaces.
-        const auto owner = current.selectFirst<User>({}, {{QStringLiteral("id")}});
+        const auto owner = current.ownerUser();
         const QString ownerEmail = owner && owner->email ? *owner->email : QString();
 
         QTemporaryDir scratch;

@@ -197,12 +197,12 @@ void loadDemoData(AppDatabase &db, const std::vector<DemoCategory> &categories,
     db.transaction([&] {
         std::map<QString, qint64> categoryIds;
         for (const DemoCategory &entry : categories) {
-            auto found = db.selectOneOrNone<Category>({{QStringLiteral("name"), entry.name}});
+            auto found = db.findCategoryByName(entry.name);
             if (!found) {
                 db.insertOrIgnore(CategoriesCompanion{.name = entry.name, .image = demoFolder + QLatin1Char('/') + entry.image,
                                                       .roleid = 1, .timestamp = QDateTime::currentDateTime(), .active = true});
                 // Read back by name: an ignored insert leaves no id of its own.
-                found = db.selectOneOrNone<Category>({{QStringLiteral("name"), entry.name}});
+                found = db.findCategoryByName(entry.name);
                 if (!found)
                     throw DatabaseError(QStringLiteral("The category %1 could not be stored").arg(entry.name));
             }
@@ -210,7 +210,7 @@ void loadDemoData(AppDatabase &db, const std::vector<DemoCategory> &categories,
         }
         for (const DemoProduct &entry : products) {
             const QString name = entry.name.toUpper();
-            if (db.selectOneOrNone<Product>({{QStringLiteral("name"), name}}))
+            if (db.findProductByName(name))
                 continue;
             const auto category = categoryIds.find(entry.category);
             if (category == categoryIds.end())

@@ -9,33 +9,27 @@ namespace tolvane {
 
 namespace {
 const QString noPhoto = QStringLiteral("assets/images/no-photos.png");
-
-template <class R>
-bool exists(AppDatabase &db, const char *column, const QString &value)
-{
-    return db.selectOneOrNone<R>({{QString::fromLatin1(column), value}}).has_value();
-}
 } // namespace
 
 void insertDefaultRows(AppDatabase &db, const QString &email, const QString &name, const QString &passwordHash)
 {
     db.transaction([&] {
-        if (!exists<User>(db, "email", email)) {
+        if (!db.findUserByEmail(email)) {
             const qint64 owner = db.insert(UsersCompanion{.name = name.toUpper(), .email = email, .password = passwordHash,
                                                           .status = 2, .roleid = 1, .timestamp = QDateTime::currentDateTime(),
                                                           .active = true});
             db.insert(UserPermissionsCompanion{.userId = owner, .screen = "all", .canAccess = true});
         }
-        if (!exists<Category>(db, "name", QStringLiteral("NO CATEGORY")))
+        if (!db.findCategoryByName(QStringLiteral("NO CATEGORY")))
             db.insert(CategoriesCompanion{.name = "NO CATEGORY", .image = noPhoto, .roleid = 1,
                                           .timestamp = QDateTime::currentDateTime(), .active = true});
-        if (!exists<Client>(db, "name", QStringLiteral("CLIENT")))
+        if (!db.findDefaultClient())
             db.insert(ClientsCompanion{.name = "CLIENT", .contact = "#", .roleid = 1,
                                        .timestamp = QDateTime::currentDateTime(), .active = true});
-        if (!exists<Provider>(db, "name", QStringLiteral("PROVIDER")))
+        if (!db.findDefaultProvider())
             db.insert(ProvidersCompanion{.name = "PROVIDER", .contact = "#", .roleid = 1,
                                          .timestamp = QDateTime::currentDateTime(), .active = true});
-        if (!exists<Product>(db, "name", QStringLiteral("NO PRODUCT")))
+        if (!db.findProductByName(QStringLiteral("NO PRODUCT")))
             // categoryid is the id "NO CATEGORY" receives in an empty database.
             db.insert(ProductsCompanion{.barcode = "NO PRODUCT", .name = "NO PRODUCT", .description = "NO PRODUCT",
                                         .image = noPhoto, .initQty = 0, .cost = 0.0, .price = 0.0, .categoryid = 1,
@@ -74,7 +68,7 @@ bool resetDatabase(AppDatabase &db, Feedback &feedback, const QString &email, co
         db.transaction([&] {
             QString ownerEmail = email, ownerName = name, ownerPassword = passwordHash;
             // The owner row, not the session's e-mail: a staff login replaces "email".
-            if (const auto owner = db.selectFirst<User>({}, {{QStringLiteral("id")}})) {
+            if (const auto owner = db.ownerUser()) {
                 ownerEmail = owner->email.value_or(QString());
                 ownerName = owner->name.value_or(QString());
                 ownerPassword = owner->password;

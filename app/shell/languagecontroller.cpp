@@ -1,5 +1,7 @@
 #include "app/shell/languagecontroller.h"
 
+#include "app/i18n/apptranslations.h"
+
 #include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/shell/session.h"
@@ -64,10 +66,9 @@ bool LanguageController::isKnownCode(const QString &code) const
     return false;
 }
 
-bool LanguageController::isRightToLeftLanguage(const QString &code)
+bool LanguageController::isRightToLeft() const
 {
-    static const QStringList rtl = {"ar", "ur", "fa", "he", "ps"};
-    return rtl.contains(code);
+    return AppTranslations::isRightToLeft(locale_);
 }
 
 QVariantList LanguageController::languages() const

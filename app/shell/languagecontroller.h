@@ -47,8 +47,7 @@ public:
 
     // The language code, no country; empty until loadLanguage has run.
     QString locale() const { return locale_; }
-    bool isRightToLeft() const { return isRightToLeftLanguage(locale_); }
-    static bool isRightToLeftLanguage(const QString &code);
+    bool isRightToLeft() const;
 
     QVariantList languages() const;
     static QVariantMap lightTheme();

@@ -107,7 +107,7 @@ void connectLanguage(LanguageController &language, QQmlEngine &engine,
     auto apply = [&engine, setLanguage](const QString &code) {
         if (setLanguage)
             setLanguage(code);
-        const bool rtl = LanguageController::isRightToLeftLanguage(code);
+        const bool rtl = AppTranslations::isRightToLeft(code);
         QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         engine.retranslate();
     };

@@ -222,8 +222,7 @@ private slots:
 
     void demoImagesCopiedOnlyWhenMissing()
     {
-        if (!QFile::exists(QStringLiteral(":/assets/images/db/iphone14.webp")))
-            QSKIP("the demo images are not built in");
+        QVERIFY2(QFile::exists(QStringLiteral(":/assets/images/db/iphone14.webp")), "the demo images are built in");
         QDir().mkpath(m_demo);
         QFile kept(m_demo + "/iphone14.webp");
         QVERIFY(kept.open(QIODevice::WriteOnly));
