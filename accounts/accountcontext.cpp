@@ -2,12 +2,11 @@
 
 #include "accounts/apiclient.h"
 #include "app/core/notifier.h"
-#include "app/core/registry.h"
+#include "app/core/services.h"
 #include "app/core/router.h"
-#include "app/shell/languagecontroller.h"
-#include "app/shell/session.h"
-#include "app/shell/startpage.h"
-#include "app/storage/storageservice.h"
+#include "app/core/languagecontroller.h"
+#include "app/core/session.h"
+#include "platform/credentialstore.h"
 #include "database/appdatabase.h"
 
 #include <QCoreApplication>
@@ -18,20 +17,8 @@ namespace tolvane {
 
 namespace {
 
-class StorageAccountSettings : public AccountSettings
-{
-public:
-    explicit StorageAccountSettings(StorageService &storage) : storage_(storage) {}
-    std::optional<QString> readValue(const QString &key) override { return storage_.readValue(key); }
-    bool writeValue(const QString &key, const QString &value) override { return storage_.writeValue(key, value); }
-    bool removeValue(const QString &key) override { return storage_.removeValue(key); }
-
-private:
-    StorageService &storage_;
-};
-
 // Nothing is stored and nothing can be read: the controllers then fail as on a broken box.
-class NoSettings : public AccountSettings
+class NoSettings : public Settings
 {
 public:
     std::optional<QString> readValue(const QString &) override { return std::nullopt; }
@@ -74,31 +61,28 @@ AccountContext AccountContext::completed() const
     return c;
 }
 
-AccountContext registeredAccountContext()
+AccountContext accountContext(const Services &services)
 {
-    Registry &reg = registry();
     AccountContext c;
-    c.api = reg.tryFind<ApiClient>();
-    if (StorageService *storage = reg.tryFind<StorageService>())
-        c.settings = std::make_shared<StorageAccountSettings>(*storage);
-    c.database = reg.tryFind<AppDatabase>();
-    c.secureStore = &tokenSecureStorage();
-    c.feedback = reg.tryFind<Notifier>();
-    if (Router *router = reg.tryFind<Router>()) {
-        QPointer<Router> guarded(router);
-        c.openOnEmptyStack = [guarded](const QString &route, const QVariantMap &arguments) {
-            if (guarded)
-                guarded->clearAndOpen(route, arguments);
-        };
-        c.push = [guarded](const QString &route) {
-            if (guarded)
-                guarded->open(route);
-        };
-        c.routeArguments = [guarded] { return guarded ? guarded->arguments() : QVariantMap(); };
-    }
+    c.api = &services.need<ApiClient>();
+    // The services own the settings; the context only borrows them.
+    c.settings = std::shared_ptr<Settings>(&services.need<Settings>(), [](Settings *) {});
+    c.database = &services.need<AppDatabase>();
+    c.secureStore = &services.need<CredentialStore>();
+    c.feedback = &services.need<Notifier>();
+    QPointer<Router> router(&services.need<Router>());
+    c.openOnEmptyStack = [router](const QString &route, const QVariantMap &arguments) {
+        if (router)
+            router->clearAndOpen(route, arguments);
+    };
+    c.push = [router](const QString &route) {
+        if (router)
+            router->open(route);
+    };
+    c.routeArguments = [router] { return router ? router->arguments() : QVariantMap(); };
     c.deviceId = [] { return getDeviceId(); };
-    c.languageCode = [] {
-        LanguageController *language = registry().tryFind<LanguageController>();
+    QPointer<LanguageController> language(services.find<LanguageController>());
+    c.languageCode = [language] {
         const QString code = language ? language->locale() : QString();
         return code.isEmpty() ? QStringLiteral("en") : code.left(2);
     };

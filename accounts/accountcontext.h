@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/settings.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -13,25 +15,15 @@ class ApiClient;
 class AppDatabase;
 class CredentialStore;
 class Feedback;
+class Services;
 
-// The settings box as the account screens use it.
-class AccountSettings
-{
-public:
-    virtual ~AccountSettings() = default;
-    // Nothing when absent or on any error.
-    virtual std::optional<QString> readValue(const QString &key) = 0;
-    // True when the change reached the disk; never throw.
-    virtual bool writeValue(const QString &key, const QString &value) = 0;
-    virtual bool removeValue(const QString &key) = 0;
-};
 
-// What the account controllers work with. The application fills it from the registry
-// (registeredAccountContext); tests give their own.
+// What the account controllers work with, taken from the services (accountContext); tests give
+// their own, recording what the controllers do.
 struct AccountContext
 {
     ApiClient *api = nullptr;
-    std::shared_ptr<AccountSettings> settings;
+    std::shared_ptr<Settings> settings;
     AppDatabase *database = nullptr;
     CredentialStore *secureStore = nullptr;   // where the session token lives
     Feedback *feedback = nullptr;             // snackbars; titles and looked-up texts are keys
@@ -50,8 +42,9 @@ struct AccountContext
     AccountContext completed() const;
 };
 
-// Over the registered ApiClient, StorageService, AppDatabase, Notifier and Router, the shared
-// token store, the computer's name and the current language. Missing services stay empty.
-AccountContext registeredAccountContext();
+// Over the services' ApiClient, Settings, AppDatabase, Notifier, Router and the credential store
+// of the session token, the computer's name and the current language. Throws
+// MissingServiceError when one of them is missing.
+AccountContext accountContext(const Services &services);
 
 } // namespace tolvane

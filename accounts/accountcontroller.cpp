@@ -1,6 +1,6 @@
 #include "accounts/accountcontroller.h"
 
-#include "app/storage/settingskeys.h"
+#include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/feedback.h"
 

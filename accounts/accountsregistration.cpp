@@ -1,18 +1,35 @@
 #include "accounts/accountsregistration.h"
 
+#include "accounts/apiclient.h"
 #include "accounts/logincontroller.h"
 #include "accounts/passwordresetcontrollers.h"
 #include "accounts/signupcontroller.h"
-#include "app/core/router.h"
+#include "app/core/feature.h"
 
 namespace tolvane {
 
-void registerAccountControllers(Router &router)
+namespace {
+
+QUrl page(const char *file)
 {
-    router.addControllerType<LoginController>();
-    router.addControllerType<SignUpController>();
-    router.addControllerType<ForgotPasswordController>();
-    router.addControllerType<ResetPasswordController>();
+    return QUrl(QStringLiteral("qrc:/Tolvane/Accounts/") + QLatin1String(file));
+}
+
+} // namespace
+
+void registerAccountsFeature(FeatureHost &host)
+{
+    host.provide<ApiClient>(std::make_unique<ApiClient>());
+
+    host.addPage(QStringLiteral("/login"), page("LoginPage.qml"));
+    host.addPage(QStringLiteral("/signin"), page("SignUpPage.qml"));
+    host.addPage(QStringLiteral("/forget"), page("ForgotPasswordPage.qml"));
+    host.addPage(QStringLiteral("/resetPassword"), page("ResetPasswordPage.qml"));
+
+    host.addController<LoginController>();
+    host.addController<SignUpController>();
+    host.addController<ForgotPasswordController>();
+    host.addController<ResetPasswordController>();
 }
 
 } // namespace tolvane

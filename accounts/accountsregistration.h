@@ -2,10 +2,10 @@
 
 namespace tolvane {
 
-class Router;
+class FeatureHost;
 
-// Makes the account pages' controllers known to the router: LoginController,
-// SignUpController, ForgotPasswordController, ResetPasswordController.
-void registerAccountControllers(Router &router);
+// The account pages (sign-in, sign-up, forgotten password, login), their controllers and the
+// account service client.
+void registerAccountsFeature(FeatureHost &host);
 
 } // namespace tolvane

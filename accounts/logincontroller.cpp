@@ -4,7 +4,7 @@
 
 #include "accounts/passwordhash.h"
 #include "app/controls/validation.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/firstrun.h"
 #include "platform/credentialstore.h"
@@ -13,8 +13,8 @@
 
 namespace tolvane {
 
-LoginController::LoginController(QObject *parent)
-    : LoginController(registeredAccountContext(), parent)
+LoginController::LoginController(const Services &services, QObject *parent)
+    : LoginController(accountContext(services), parent)
 {
 }
 

@@ -17,7 +17,7 @@ class LoginController : public AccountController
     Q_PROPERTY(QString storedEmail READ storedEmail NOTIFY changed)
 
 public:
-    explicit LoginController(QObject *parent = nullptr);
+    explicit LoginController(const Services &services, QObject *parent = nullptr);
     explicit LoginController(AccountContext context, QObject *parent = nullptr);
 
     // Puts the stored "email" into the e-mail field.

@@ -1,14 +1,14 @@
 #include "accounts/passwordresetcontrollers.h"
 
 #include "app/controls/validation.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/settingskeys.h"
 
 #include <QPointer>
 
 namespace tolvane {
 
-ForgotPasswordController::ForgotPasswordController(QObject *parent)
-    : ForgotPasswordController(registeredAccountContext(), parent)
+ForgotPasswordController::ForgotPasswordController(const Services &services, QObject *parent)
+    : ForgotPasswordController(accountContext(services), parent)
 {
 }
 
@@ -113,8 +113,8 @@ void ForgotPasswordController::verifyCode(const QString &code)
     });
 }
 
-ResetPasswordController::ResetPasswordController(QObject *parent)
-    : ResetPasswordController(registeredAccountContext(), parent)
+ResetPasswordController::ResetPasswordController(const Services &services, QObject *parent)
+    : ResetPasswordController(accountContext(services), parent)
 {
 }
 

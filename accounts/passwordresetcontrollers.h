@@ -16,7 +16,7 @@ class ForgotPasswordController : public AccountController
     Q_PROPERTY(bool requestRunning READ busy NOTIFY changed)
 
 public:
-    explicit ForgotPasswordController(QObject *parent = nullptr);
+    explicit ForgotPasswordController(const Services &services, QObject *parent = nullptr);
     explicit ForgotPasswordController(AccountContext context, QObject *parent = nullptr);
 
     // The language sent with the requests: the stored "lang", or "en".
@@ -54,7 +54,7 @@ class ResetPasswordController : public AccountController
     Q_PROPERTY(bool passwordHidden READ passwordHidden NOTIFY changed)
 
 public:
-    explicit ResetPasswordController(QObject *parent = nullptr);
+    explicit ResetPasswordController(const Services &services, QObject *parent = nullptr);
     explicit ResetPasswordController(AccountContext context, QObject *parent = nullptr);
 
     // Takes the route argument "userId" (empty when it is not text).

@@ -3,7 +3,7 @@
 #include "accounts/passwordhash.h"
 #include "app/controls/validation.h"
 #include "app/core/notifier.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/firstrun.h"
 
@@ -13,8 +13,8 @@
 
 namespace tolvane {
 
-SignUpController::SignUpController(QObject *parent)
-    : SignUpController(registeredAccountContext(), parent)
+SignUpController::SignUpController(const Services &services, QObject *parent)
+    : SignUpController(accountContext(services), parent)
 {
 }
 

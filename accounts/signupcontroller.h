@@ -29,7 +29,7 @@ class SignUpController : public AccountController
     Q_PROPERTY(QString deviceId READ deviceId NOTIFY changed)
 
 public:
-    explicit SignUpController(QObject *parent = nullptr);
+    explicit SignUpController(const Services &services, QObject *parent = nullptr);
     explicit SignUpController(AccountContext context, QObject *parent = nullptr);
 
     // Device id, the representatives (loading), the version, the language.

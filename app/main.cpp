@@ -1,12 +1,7 @@
+#include "app/core/feature.h"
 #include "app/core/registry.h"
-#include "app/settings/settingsregistration.h"
 #include "app/shell/startup.h"
 #include "platform/credentialstore.h"
-
-#ifdef TOLVANE_HAVE_ACCOUNTS
-#include "accounts/accountsregistration.h"
-#include "accounts/apiclient.h"
-#endif
 
 #include <QDirIterator>
 #include <QFile>
@@ -14,15 +9,11 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
-#ifdef TOLVANE_HAVE_CONTROLS_PLUGIN
-Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
-#endif
-#ifdef TOLVANE_HAVE_ACCOUNTS
-Q_IMPORT_QML_PLUGIN(Tolvane_AccountsPlugin)
-#endif
+namespace tolvane {
+// The features of this build (generated from the feature libraries).
+const std::vector<FeatureRegistration> &builtFeatures();
+} // namespace tolvane
 
 namespace {
 
@@ -55,24 +46,19 @@ int main(int argc, char *argv[])
     loadFonts();
 
     // A desktop window has no system bars to tint and is always drawn edge to edge.
-    auto steps = tolvane::standardServiceSteps([] { return tolvane::makeSystemCredentialStore(); });
-#ifdef TOLVANE_HAVE_ACCOUNTS
-    steps.push_back({QStringLiteral("ApiClient"), [](tolvane::Registry &registry) {
-                         registry.put(std::make_unique<tolvane::ApiClient>());
-                     }});
-#endif
-    tolvane::startServices(tolvane::registry(), steps);
+    tolvane::startServices(tolvane::registry(), tolvane::standardServiceSteps([] {
+                               return tolvane::makeSystemCredentialStore();
+                           }));
 
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    tolvane::runRootApp(tolvane::registry(), engine, [](tolvane::Router &router) {
-        tolvane::registerSettingsControllers(router);
-#ifdef TOLVANE_HAVE_ACCOUNTS
-        tolvane::registerAccountControllers(router);
-#endif
-        Q_UNUSED(router);
-    });
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    return app.exec();
+    int exitCode = 1;
+    {
+        QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        tolvane::runRootApp(tolvane::registry(), engine, tolvane::builtFeatures());
+        if (!engine.rootObjects().isEmpty())
+            exitCode = app.exec();
+    }
+    // Controllers, services and the database go while the application object still exists.
+    tolvane::registry().clear();
+    return exitCode;
 }

@@ -2,7 +2,7 @@
 
 #include "database/appdatabase.h"
 #include "database/feedback.h"
-#include "database/settingsreader.h"
+#include "database/settings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +11,7 @@
 
 namespace tolvane {
 
-std::optional<QString> databaseFileToShare(SettingsReader &settings, const QString &supportDir)
+std::optional<QString> databaseFileToShare(Settings &settings, const QString &supportDir)
 {
     try {
         const QString path = chooseDatabaseFile(settings, supportDir);

@@ -12,10 +12,10 @@ namespace tolvane {
 
 class AppDatabase;
 class Feedback;
-class SettingsReader;
+class Settings;
 
 // The file in use (the "db" key, else the default file), when it exists.
-std::optional<QString> databaseFileToShare(SettingsReader &settings, const QString &supportDir = {});
+std::optional<QString> databaseFileToShare(Settings &settings, const QString &supportDir = {});
 
 // "<support>/db/tolvane_db_backup_<ms since epoch>.tolvane"
 QString importedCopyPath(const QString &supportDir = {});

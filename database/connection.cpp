@@ -1,7 +1,7 @@
 #include "database/connection.h"
 
 #include "database/schema.h"
-#include "database/settingsreader.h"
+#include "database/settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -66,7 +66,7 @@ QString defaultSupportFolder()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString chooseDatabaseFile(SettingsReader &settings, const QString &supportDir)
+QString chooseDatabaseFile(Settings &settings, const QString &supportDir)
 {
     const QString folder = QDir(supportDir.isEmpty() ? defaultSupportFolder() : supportDir).filePath(QStringLiteral("db"));
     if (!QDir().mkpath(folder))
@@ -76,12 +76,12 @@ QString chooseDatabaseFile(SettingsReader &settings, const QString &supportDir)
     return QDir(folder).filePath(QStringLiteral("tolvane_db.tolvane"));
 }
 
-std::unique_ptr<sqlite::Connection> openDatabaseFile(SettingsReader &settings, const QString &supportDir)
+std::unique_ptr<sqlite::Connection> openDatabaseFile(Settings &settings, const QString &supportDir)
 {
     return openNativeDatabase(chooseDatabaseFile(settings, supportDir));
 }
 
-std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(SettingsReader &settings, const QString &supportDir)
+std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(Settings &settings, const QString &supportDir)
 {
     return std::make_shared<DatabaseConnection>([&settings, supportDir] { return openDatabaseFile(settings, supportDir); });
 }

@@ -8,7 +8,7 @@
 
 namespace tolvane {
 
-class SettingsReader;
+class Settings;
 
 // A connection that opens its file at the first statement. Opening happens once: when it fails,
 // every statement then and later fails with that same error (the file is not tried again until
@@ -41,13 +41,13 @@ std::unique_ptr<sqlite::Connection> openNativeDatabase(const QString &path);
 
 // The path of the application's database file: the settings key "db" when it is set (used
 // unchanged), else <support>/db/tolvane_db.tolvane. Creates the db folder.
-QString chooseDatabaseFile(SettingsReader &settings, const QString &supportDir = {});
+QString chooseDatabaseFile(Settings &settings, const QString &supportDir = {});
 
 // Chooses the application's database file and opens it (the opener of the app connection).
-std::unique_ptr<sqlite::Connection> openDatabaseFile(SettingsReader &settings, const QString &supportDir = {});
+std::unique_ptr<sqlite::Connection> openDatabaseFile(Settings &settings, const QString &supportDir = {});
 
 // The connection of the application's database: not open; opened at its first statement.
-std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(SettingsReader &settings, const QString &supportDir = {});
+std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(Settings &settings, const QString &supportDir = {});
 
 // A connection on one file, also opened only at its first statement.
 std::shared_ptr<DatabaseConnection> openFileConnection(const QString &path);

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tolvane.App
+import Tolvane.Core
 import Tolvane.Controls
 import Tolvane.Accounts
 

@@ -36,14 +36,29 @@ const RouteEntry *Router::lookUp(const QString &name) const
     return entry;
 }
 
-QUrl Router::pageOf(const RouteEntry &entry)
+bool Router::setPage(const QString &route, const QUrl &page)
 {
-    return entry.page.isEmpty() ? notAvailablePage() : entry.page;
+    if (!findRoute(route)) {
+        qWarning().noquote() << "Page given for a route that is not in the table:" << route;
+        return false;
+    }
+    pages_.insert(route, page);
+    return true;
 }
 
-QVariantMap Router::propertiesOf(const RouteEntry &entry)
+QUrl Router::pageFor(const QString &route) const
 {
-    if (!entry.page.isEmpty())
+    return pages_.value(route, fallbackPage_);
+}
+
+QUrl Router::pageOf(const RouteEntry &entry) const
+{
+    return pageFor(entry.name);
+}
+
+QVariantMap Router::propertiesOf(const RouteEntry &entry) const
+{
+    if (pages_.contains(entry.name))
         return {};
     return {{QStringLiteral("routeName"), entry.name}};
 }
@@ -126,7 +141,13 @@ QObject *Router::controller(const QString &typeName)
         return nullptr;
     }
     const Registry::Owner owner = stack_.empty() ? Registry::processOwner : stack_.back().id;
-    QObject *made = (*it)(owner);
+    QObject *made = nullptr;
+    try {
+        made = (*it)(owner);
+    } catch (const std::exception &error) {
+        qCritical().noquote() << "Controller" << typeName << "could not be made:" << error.what();
+        return nullptr;
+    }
     if (made)
         QJSEngine::setObjectOwnership(made, QJSEngine::CppOwnership);
     return made;
@@ -145,10 +166,9 @@ QStringList Router::routeNames() const
     return names;
 }
 
-bool backToPos(Router &router)
+void backToPos(Router &router)
 {
     router.clearAndOpen(QStringLiteral("/pos"));
-    return true;
 }
 
 } // namespace tolvane

@@ -56,13 +56,19 @@ public:
     int depth() const { return int(stack_.size()); }
     QStringList routeNames() const;
 
-    // Makes a controller type known to pages. T needs a constructor taking no arguments unless a
-    // factory is given.
+    // The page a route of the table opens; false (and logged) for a route not in the table.
+    bool setPage(const QString &route, const QUrl &page);
+    // The page of routes no feature gave a page to.
+    void setFallbackPage(const QUrl &page) { fallbackPage_ = page; }
+    // The page `route` opens: its own, else the fallback page.
+    QUrl pageFor(const QString &route) const;
+
+    // Makes a controller type known to pages: Router.controller("T") makes one with `factory`.
+    // A factory that throws (a service it needs is missing) makes nothing; the failure is logged
+    // as critical and the page gets null.
     template<class T>
-    void addControllerType(std::function<std::unique_ptr<T>()> factory = {})
+    void addControllerType(std::function<std::unique_ptr<T>()> factory)
     {
-        if (!factory)
-            factory = [] { return std::make_unique<T>(); };
         const QString name = unqualified(T::staticMetaObject.className());
         controllerTypes_.insert(name, [this, factory](Registry::Owner owner) -> QObject * {
             if (T *existing = registry_.tryFind<T>())
@@ -90,16 +96,18 @@ private:
     const RouteEntry *lookUp(const QString &name) const;
     OpenRoute makeRoute(const RouteEntry &entry, const QVariantMap &arguments);
     void release(const OpenRoute &route);
-    static QUrl pageOf(const RouteEntry &entry);
-    static QVariantMap propertiesOf(const RouteEntry &entry);
+    QUrl pageOf(const RouteEntry &entry) const;
+    QVariantMap propertiesOf(const RouteEntry &entry) const;
 
     Registry &registry_;
     std::vector<OpenRoute> stack_;
     Registry::Owner nextId_ = 1;
     QHash<QString, std::function<QObject *(Registry::Owner)>> controllerTypes_;
+    QHash<QString, QUrl> pages_;
+    QUrl fallbackPage_;
 };
 
-// Empties the stack and opens the point of sale, the application's home. Always answers true.
-bool backToPos(Router &router);
+// Empties the stack and opens the point of sale, the application's home.
+void backToPos(Router &router);
 
 } // namespace tolvane

@@ -4,77 +4,52 @@ namespace tolvane {
 
 namespace {
 
-QUrl appPage(const char *file)
-{
-    return QUrl(QStringLiteral("qrc:/Tolvane/App/") + QLatin1String(file));
-}
-
-QUrl accountsPage(const char *file)
-{
-    return QUrl(QStringLiteral("qrc:/Tolvane/Accounts/") + QLatin1String(file));
-}
-
-RouteArgument text(const char *key, bool required)
-{
-    return {QLatin1String(key), QStringLiteral("text"), required};
-}
-
-RouteArgument record(const char *key, const char *type, bool required)
-{
-    return {QLatin1String(key), QLatin1String(type), required};
-}
-
 QList<RouteEntry> buildTable()
 {
-    // Screens of subsystems still to come have no page yet; they put theirs here.
-    const QUrl none;
+    // The pages come from the features that build them (Router::setPage).
     return {
-        {"/", "StartPage", appPage("StartPage.qml"), {}},
-        {"/login", "LoginPage", accountsPage("LoginPage.qml"), {}},
-        {"/signin", "SignUpPage", accountsPage("SignUpPage.qml"), {}},
-        {"/forget", "ForgotPasswordPage", accountsPage("ForgotPasswordPage.qml"), {}},
-        {"/resetPassword", "ResetPasswordPage", accountsPage("ResetPasswordPage.qml"), {text("email", true), text("userId", true)}},
-        {"/settings", "SettingsPage", appPage("SettingsPage.qml"), {}},
-        {"/printer", "SettingsPage", none, {}},
-        {"/roleadd", "UsersPage", none, {record("user", "User", false)}},
-        {"/pos", "PosPage", none, {}},
-        {"/documents", "DocumentsPage", none, {text("folder", false)}},
-        {"/importdoc", "ProductImportPage", none, {}},
-        {"/catadd", "AddCategoryPage", none, {}},
-        {"/catview", "CategoriesPage", none, {}},
-        {"/catedit", "EditCategoryPage", none, {record("category", "Category", true)}},
-        {"/itemedit", "EditProductPage", none, {record("product", "Product", true)}},
-        {"/itemadd", "AddProductPage", none, {}},
-        {"/itemview", "ProductsGridPage", none, {}},
-        {"/itemviewtable", "ProductsTablePage", none, {}},
+        {"/", "StartPage", {}},
+        {"/login", "LoginPage", {}},
+        {"/signin", "SignUpPage", {}},
+        {"/forget", "ForgotPasswordPage", {}},
+        {"/resetPassword", "ResetPasswordPage", {"email", "userId"}},
+        {"/settings", "SettingsPage", {}},
+        {"/printer", "SettingsPage", {}},
+        {"/roleadd", "UsersPage", {"user"}},
+        {"/pos", "PosPage", {}},
+        {"/documents", "DocumentsPage", {"folder"}},
+        {"/importdoc", "ProductImportPage", {}},
+        {"/catadd", "AddCategoryPage", {}},
+        {"/catview", "CategoriesPage", {}},
+        {"/catedit", "EditCategoryPage", {"category"}},
+        {"/itemedit", "EditProductPage", {"product"}},
+        {"/itemadd", "AddProductPage", {}},
+        {"/itemview", "ProductsGridPage", {}},
+        {"/itemviewtable", "ProductsTablePage", {}},
         // One of the three, looked at in this order.
-        {"/itemmovement", "ProductMovementsPage", none,
-         {record("product", "Product", false), record("purchase", "Purchase", false),
-          record("sale", "Sale", false)}},
-        {"/purview", "PurchasesPage", none, {}},
-        {"/puradd", "AddPurchasePage", none, {}},
-        {"/puredit", "EditPurchasePage", none, {record("purchase", "Purchase", true)}},
-        {"/purinvoice", "PurchaseInvoicesPage", none, {}},
-        {"/providerview", "ProvidersPage", none, {}},
-        {"/provideradd", "AddProviderPage", none, {}},
-        {"/provideredit", "EditProviderPage", none, {record("provider", "Provider", true)}},
+        {"/itemmovement", "ProductMovementsPage", {"product", "purchase", "sale"}},
+        {"/purview", "PurchasesPage", {}},
+        {"/puradd", "AddPurchasePage", {}},
+        {"/puredit", "EditPurchasePage", {"purchase"}},
+        {"/purinvoice", "PurchaseInvoicesPage", {}},
+        {"/providerview", "ProvidersPage", {}},
+        {"/provideradd", "AddProviderPage", {}},
+        {"/provideredit", "EditProviderPage", {"provider"}},
         // "provider" wins over the purchase's provider.
-        {"/providerMovement", "ProviderMovementsPage", none,
-         {record("purchase", "Purchase", false), record("provider", "Provider", false)}},
-        {"/clientadd", "AddClientPage", none, {}},
-        {"/clientedit", "EditClientPage", none, {record("client", "Client", true)}},
-        {"/clientview", "ClientsPage", none, {}},
+        {"/providerMovement", "ProviderMovementsPage", {"purchase", "provider"}},
+        {"/clientadd", "AddClientPage", {}},
+        {"/clientedit", "EditClientPage", {"client"}},
+        {"/clientview", "ClientsPage", {}},
         // "client" wins over the sale's client.
-        {"/clientMovement", "ClientMovementsPage", none,
-         {record("sale", "Sale", false), record("client", "Client", false)}},
-        {"/cashadd", "IncomesPage", none, {}},
-        {"/cashspent", "ExpensesPage", none, {}},
-        {"/cashview", "CashBoxPage", none, {}},
-        {"/incomeedit", "EditIncomePage", none, {record("income", "Income", true)}},
-        {"/outcomeedit", "EditOutcomePage", none, {record("outcome", "Outcome", true)}},
-        {"/saleview", "SalesPage", none, {}},
-        {"/saleedit", "EditSalePage", none, {record("sale", "Sale", true), text("roleid", true)}},
-        {"/saleinvoice", "SaleInvoicesPage", none, {}},
+        {"/clientMovement", "ClientMovementsPage", {"sale", "client"}},
+        {"/cashadd", "IncomesPage", {}},
+        {"/cashspent", "ExpensesPage", {}},
+        {"/cashview", "CashBoxPage", {}},
+        {"/incomeedit", "EditIncomePage", {"income"}},
+        {"/outcomeedit", "EditOutcomePage", {"outcome"}},
+        {"/saleview", "SalesPage", {}},
+        {"/saleedit", "EditSalePage", {"sale", "roleid"}},
+        {"/saleinvoice", "SaleInvoicesPage", {}},
     };
 }
 
@@ -94,10 +69,4 @@ const RouteEntry *findRoute(const QString &name)
     }
     return nullptr;
 }
-
-QUrl notAvailablePage()
-{
-    return appPage("NotAvailablePage.qml");
-}
-
 } // namespace tolvane

@@ -1,27 +1,19 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
-#include <QUrl>
 
 namespace tolvane {
 
-// One argument a page reads from its route's argument map.
-struct RouteArgument
-{
-    QString key;
-    QString kind;        // "text" or the record type the page expects
-    bool required = false;
-};
-
-// A named route: the page it opens and the arguments that page reads. `page` is empty while the
-// screen is not built; the router then opens the generic "not available" page for it.
+// A named route: the name of its page and the keys of the argument map that page reads. The
+// page itself is given by the feature that builds it (Router::setPage); a route whose feature
+// is not in the build opens the generic "not available" page.
 struct RouteEntry
 {
     QString name;
     QString pageName;
-    QUrl page;
-    QList<RouteArgument> arguments;
+    QStringList arguments;
 };
 
 // The application's routes, built once at first use and never changed.
@@ -29,8 +21,5 @@ const QList<RouteEntry> &routeTable();
 
 // The entry named exactly `name`, or nullptr.
 const RouteEntry *findRoute(const QString &name);
-
-// The page shown for a route whose screen is not built.
-QUrl notAvailablePage();
 
 } // namespace tolvane

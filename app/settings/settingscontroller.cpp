@@ -2,11 +2,11 @@
 
 #include "app/controls/validation.h"
 #include "app/core/notifier.h"
-#include "app/core/registry.h"
+#include "app/core/services.h"
 #include "app/core/router.h"
-#include "app/shell/session.h"
-#include "app/shell/settingsaccess.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/session.h"
+#include "app/core/settingsaccess.h"
+#include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/backup.h"
 #include "database/connection.h"
@@ -52,14 +52,6 @@ QString sameFile(const QString &path)
     return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
 }
 
-template<class T>
-T *registeredOrMade(std::function<std::unique_ptr<T>()> make)
-{
-    if (T *found = registry().tryFind<T>())
-        return found;
-    return &registry().put<T>(make());
-}
-
 } // namespace
 
 QString defaultWebHost()
@@ -79,17 +71,16 @@ QUrl webPageUrl(const QString &host, const QString &page, const QString &lang)
     return url;
 }
 
-SettingsEnvironment registeredSettingsEnvironment()
+SettingsEnvironment settingsEnvironment(const Services &services)
 {
     SettingsEnvironment env;
-    env.settings = registeredSettings();
-    env.database = registry().tryFind<AppDatabase>();
-    env.feedback = registry().tryFind<Notifier>();
-    env.router = registry().tryFind<Router>();
-    env.fileDialogs = registeredOrMade<FileDialogs>([] { return makeSystemFileDialogs(); });
-    FileDialogs *dialogs = env.fileDialogs;
-    env.share = registeredOrMade<Share>([dialogs] { return makeSystemShare(*dialogs); });
-    env.urlOpener = registeredOrMade<UrlOpener>([] { return makeSystemUrlOpener(); });
+    env.settings = &services.need<Settings>();
+    env.database = &services.need<AppDatabase>();
+    env.feedback = &services.need<Notifier>();
+    env.router = &services.need<Router>();
+    env.fileDialogs = &services.need<FileDialogs>();
+    env.share = &services.need<Share>();
+    env.urlOpener = &services.need<UrlOpener>();
     env.appVersion = [] { return QCoreApplication::applicationVersion(); };
     // The build number is the version's last component ("1.0.3" is build 3).
     env.appBuild = [] {
@@ -99,8 +90,8 @@ SettingsEnvironment registeredSettingsEnvironment()
     return env;
 }
 
-SettingsController::SettingsController(QObject *parent)
-    : SettingsController(registeredSettingsEnvironment(), parent)
+SettingsController::SettingsController(const Services &services, QObject *parent)
+    : SettingsController(settingsEnvironment(services), parent)
 {
 }
 
@@ -453,7 +444,7 @@ void SettingsController::importDatabase()
                                      [self](const std::optional<QString> &picked) {
                                          if (!self || !picked)
                                              return;
-                                         SettingsAccess *settings = self->env_.settings;
+                                         Settings *settings = self->env_.settings;
                                          tolvane::importDatabase(
                                              *self->env_.database, *self->env_.feedback, *picked,
                                              [settings](const QString &path) {

@@ -16,15 +16,16 @@ class AppDatabase;
 class Feedback;
 class FileDialogs;
 class Router;
-class SettingsAccess;
+class Services;
+class Settings;
 class Share;
 class UrlOpener;
 
-// What the settings screen works with. The application fills it from the registry
-// (registeredSettingsEnvironment); tests give their own.
+// What the settings screen works with, taken from the services (settingsEnvironment); tests give
+// their own.
 struct SettingsEnvironment
 {
-    SettingsAccess *settings = nullptr;
+    Settings *settings = nullptr;
     AppDatabase *database = nullptr;
     Feedback *feedback = nullptr;
     FileDialogs *fileDialogs = nullptr;
@@ -38,9 +39,9 @@ struct SettingsEnvironment
     QString webHost;      // empty: the host this build was made for
 };
 
-// Over the registered StorageService, AppDatabase, Notifier and Router; the platform's file
-// dialogs, share and URL opener are registered on first use.
-SettingsEnvironment registeredSettingsEnvironment();
+// Over the services' Settings, AppDatabase, Notifier, Router, file dialogs, share and URL
+// opener. Throws MissingServiceError when one of them is missing.
+SettingsEnvironment settingsEnvironment(const Services &services);
 
 // The host of the maker's web pages this build links to.
 QString defaultWebHost();
@@ -79,7 +80,7 @@ class SettingsController : public QObject
     Q_PROPERTY(bool loaded READ isLoaded NOTIFY changed)
 
 public:
-    explicit SettingsController(QObject *parent = nullptr);
+    explicit SettingsController(const Services &services, QObject *parent = nullptr);
     explicit SettingsController(SettingsEnvironment env, QObject *parent = nullptr);
     ~SettingsController() override;
 

@@ -3,9 +3,9 @@
 #include "app/core/notifier.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/shell/session.h"
-#include "app/shell/settingsaccess.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/session.h"
+#include "app/core/settingsaccess.h"
+#include "app/core/settingskeys.h"
 #include "platform/computername.h"
 
 #include <QDebug>
@@ -18,7 +18,6 @@
 
 namespace tolvane {
 
-const QString deviceIdPlatformError = QStringLiteral("Error: Failed to get platform version");
 
 namespace {
 
@@ -30,7 +29,7 @@ bool needsNewDeviceId(const std::optional<QString> &stored)
     return !stored || stored->isEmpty() || *stored == kNone || *stored == deviceIdPlatformError;
 }
 
-void storeDeviceId(SettingsAccess &settings, const QString &id)
+void storeDeviceId(Settings &settings, const QString &id)
 {
     if (id == deviceIdPlatformError)
         return;
@@ -39,24 +38,6 @@ void storeDeviceId(SettingsAccess &settings, const QString &id)
 
 } // namespace
 
-QString getDeviceId(DeviceInfoSource &source)
-{
-    try {
-        const QVariantMap info = source.deviceInfo();
-        const auto name = info.constFind(QStringLiteral("computerName"));
-        if (name == info.constEnd() || name->isNull())
-            return QStringLiteral("Unknown Windows Device");
-        return name->toString();
-    } catch (const DeviceInfoError &) {
-        return deviceIdPlatformError;
-    }
-}
-
-QString getDeviceId()
-{
-    const auto source = makeSystemDeviceInfoSource();
-    return getDeviceId(*source);
-}
 
 QString decideFirstRoute(const StartupEnvironment &env)
 {
@@ -64,7 +45,7 @@ QString decideFirstRoute(const StartupEnvironment &env)
     try {
         if (!env.settings)
             return login;
-        SettingsAccess &settings = *env.settings;
+        Settings &settings = *env.settings;
 
         if (needsNewDeviceId(settings.readValue(keys::deviceId)))
             storeDeviceId(settings, env.deviceId());
@@ -148,7 +129,7 @@ void StartPageController::runStartup()
         fail(QStringLiteral("AppDatabase is not registered"));
         return;
     }
-    SettingsAccess &settings = *env_.settings;
+    Settings &settings = *env_.settings;
     Router *router = registry().tryFind<Router>();
 
     bool empty = false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/session.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -11,13 +13,13 @@
 namespace tolvane {
 
 class DeviceInfoSource;
-class SettingsAccess;
+class Settings;
 
 // What the start sequence works with. The application fills it from the registry
 // (registeredStartupEnvironment); tests give their own.
 struct StartupEnvironment
 {
-    SettingsAccess *settings = nullptr;
+    Settings *settings = nullptr;
     std::function<bool()> isDatabaseEmpty;   // throws when the database cannot be read
     std::function<void(const QString &email, const QString &name, const QString &passwordHash)>
         populateDefaultData;                 // throws on failure
@@ -26,11 +28,6 @@ struct StartupEnvironment
     std::function<QDateTime()> now;
 };
 
-// The device identifier sent to the web service: the computer name, "Unknown Windows Device"
-// when the platform has none, "Error: Failed to get platform version" when it fails.
-QString getDeviceId(DeviceInfoSource &source);
-QString getDeviceId();
-extern const QString deviceIdPlatformError;
 
 // "/signin", "/login" or "/pos". Never throws: any failure decides "/login".
 QString decideFirstRoute(const StartupEnvironment &env);

@@ -3,9 +3,15 @@
 #include "app/core/notifier.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/shell/languagecontroller.h"
-#include "app/shell/settingsaccess.h"
-#include "app/shell/themecontroller.h"
+#include "app/core/languagecontroller.h"
+#include "app/core/services.h"
+#include "app/core/session.h"
+#include "app/core/settingsaccess.h"
+#include "app/settings/settingscontroller.h"
+#include "platform/filedialogs.h"
+#include "platform/share.h"
+#include "platform/urlopener.h"
+#include "app/core/themecontroller.h"
 #include "platform/credentialstore.h"
 
 #include <QCoreApplication>
@@ -14,10 +20,10 @@
 #include <QJSEngine>
 #include <QQmlApplicationEngine>
 
-#include "app/storage/storageservice.h"
+#include "app/core/storageservice.h"
 #include "database/appdatabase.h"
 #include "database/connection.h"
-#include "app/i18n/apptranslations.h"
+#include "app/core/apptranslations.h"
 
 namespace tolvane {
 
@@ -120,9 +126,9 @@ void connectLanguage(LanguageController &language, QQmlEngine &engine,
 void buildAppRoot(Registry &registry, QQmlEngine &engine)
 {
     registry.put<StartupReport>(std::make_unique<StartupReport>());
-    Router &router = registry.put<Router>(std::make_unique<Router>(registry));
-    Q_UNUSED(router);
+    registry.put<Router>(std::make_unique<Router>(registry));
     registry.put<Notifier>(std::make_unique<Notifier>());
+    registry.put<SettingsSections>(std::make_unique<SettingsSections>());
 
     auto *translations = new AppTranslations(QCoreApplication::instance());
     QCoreApplication::installTranslator(translations);
@@ -138,12 +144,70 @@ void buildAppRoot(Registry &registry, QQmlEngine &engine)
     registry.put<ThemeController>(std::make_unique<ThemeController>());
 }
 
+namespace {
+
+// The platform layers of the process; kept in the registry so they live as long as it does.
+struct PlatformLayers
+{
+    std::unique_ptr<FileDialogs> fileDialogs = makeSystemFileDialogs();
+    std::unique_ptr<Share> share = makeSystemShare(*fileDialogs);
+    std::unique_ptr<UrlOpener> urlOpener = makeSystemUrlOpener();
+};
+
+QUrl shellPage(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/Tolvane/App/") + QLatin1String(file));
+}
+
+} // namespace
+
+Services &applicationServices(Registry &registry)
+{
+    if (Services *made = registry.tryFind<Services>())
+        return *made;
+    auto services = std::make_unique<Services>();
+    auto &layers = registry.put<PlatformLayers>(std::make_unique<PlatformLayers>());
+    services->add<FileDialogs>(*layers.fileDialogs);
+    services->add<Share>(*layers.share);
+    services->add<UrlOpener>(*layers.urlOpener);
+    services->add<CredentialStore>(tokenSecureStorage());
+    if (auto *database = registry.tryFind<AppDatabase>())
+        services->add<AppDatabase>(*database);
+    if (Settings *settings = registeredSettings())
+        services->add<Settings>(*settings);
+    if (auto *router = registry.tryFind<Router>())
+        services->add<Router>(*router);
+    if (auto *notifier = registry.tryFind<Notifier>())
+        services->add<Notifier>(*notifier);
+    if (auto *language = registry.tryFind<LanguageController>())
+        services->add<LanguageController>(*language);
+    if (auto *theme = registry.tryFind<ThemeController>())
+        services->add<ThemeController>(*theme);
+    return registry.put<Services>(std::move(services));
+}
+
+void registerShellFeature(FeatureHost &host)
+{
+    host.router().setFallbackPage(shellPage("NotAvailablePage.qml"));
+    host.addPage(QStringLiteral("/"), shellPage("StartPage.qml"));
+    host.addPage(QStringLiteral("/settings"), shellPage("SettingsPage.qml"));
+    host.addController<SettingsController>();
+}
+
+void registerFeatures(Registry &registry, const std::vector<FeatureRegistration> &features)
+{
+    Services &services = applicationServices(registry);
+    FeatureHost host(registry, registry.find<Router>(), services, registry.find<SettingsSections>());
+    registerShellFeature(host);
+    for (FeatureRegistration registerFeature : features)
+        registerFeature(host);
+}
+
 void runRootApp(Registry &registry, QQmlApplicationEngine &engine,
-                const std::function<void(Router &)> &registerControllers)
+                const std::vector<FeatureRegistration> &features)
 {
     buildAppRoot(registry, engine);
-    if (registerControllers)
-        registerControllers(registry.find<Router>());
+    registerFeatures(registry, features);
     engine.load(QUrl(QStringLiteral("qrc:/Tolvane/App/AppRoot.qml")));
 }
 

@@ -13,9 +13,12 @@ class QQmlEngine;
 class QJSEngine;
 class QQmlApplicationEngine;
 
+#include "app/core/feature.h"
+
 namespace tolvane {
 
 class Router;
+class Services;
 
 class CredentialStore;
 class LanguageController;
@@ -86,10 +89,22 @@ void buildAppRoot(Registry &registry, QQmlEngine &engine);
 void connectLanguage(LanguageController &language, QQmlEngine &engine,
                      std::function<void(const QString &)> setLanguage);
 
-// buildAppRoot, then loads the window and starts drawing frames.
-// registerControllers makes the feature pages' controller types known to the router before the
-// first page is built.
+// The services controllers are made with: what the registry holds (database, settings box,
+// router, notifier, language and theme), the platform layers (file dialogs, share, URL opener,
+// the credential store of the session token), made once and kept in the registry.
+Services &applicationServices(Registry &registry);
+
+// The shell's own pages and controllers: the start page, the settings screen, the stand-in page
+// of routes no feature gave a page to.
+void registerShellFeature(FeatureHost &host);
+
+// The shell and then every feature register with the application's services. Needs the root
+// view built (buildAppRoot).
+void registerFeatures(Registry &registry, const std::vector<FeatureRegistration> &features);
+
+// buildAppRoot, then the shell and every feature register, then the window loads and starts
+// drawing frames.
 void runRootApp(Registry &registry, QQmlApplicationEngine &engine,
-                const std::function<void(Router &)> &registerControllers = {});
+                const std::vector<FeatureRegistration> &features);
 
 } // namespace tolvane

@@ -33,7 +33,7 @@ public:
     std::shared_ptr<int> calls = std::make_shared<int>(0);
 };
 
-class MemoryAccountSettings : public AccountSettings
+class MemoryAccountSettings : public Settings
 {
 public:
     std::optional<QString> readValue(const QString &key) override

@@ -1,6 +1,9 @@
 // The four account pages in a real window: sign-up and sign-in through the forms against the
 // local account service. With TOLVANE_SCREENSHOT_DIR set, each page is also saved as a PNG there
 // (run under xvfb-run for the Material backgrounds).
+#include "accounts/accountsregistration.h"
+#include "app/core/feature.h"
+#include "app/shell/startup.h"
 #include "accounts/logincontroller.h"
 #include "accounts/passwordhash.h"
 #include "accounts/passwordresetcontrollers.h"
@@ -8,8 +11,8 @@
 #include "app/core/notifier.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/i18n/apptranslations.h"
-#include "app/shell/languagecontroller.h"
+#include "app/core/apptranslations.h"
+#include "app/core/languagecontroller.h"
 #include "tests/accounts/servicefixture.h"
 #include "tests/support/dbfixture.h"
 
@@ -21,9 +24,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
-Q_IMPORT_QML_PLUGIN(Tolvane_AccountsPlugin)
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -96,6 +96,8 @@ private:
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<ApiClient> client_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
+    Services services_;
+    SettingsSections sections_;
     QQuickWindow *window_ = nullptr;
     AppTranslations *translations_ = nullptr;
 };
@@ -108,6 +110,13 @@ void TestPages::initTestCase()
     Router &router = reg.put<Router>(std::make_unique<Router>(reg));
     reg.put<Notifier>(std::make_unique<Notifier>());
     reg.put<LanguageController>(std::make_unique<LanguageController>());
+    {
+        // The feature's own registration gives the pages; the controllers below replace its
+        // controllers with ones on the test's services.
+        FeatureHost host(reg, router, services_, sections_);
+        registerShellFeature(host);
+        registerAccountsFeature(host);
+    }
     router.addControllerType<LoginController>(
         [this] { return std::make_unique<LoginController>(rig_->context(&database_->db())); });
     router.addControllerType<SignUpController>(

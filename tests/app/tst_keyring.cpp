@@ -1,8 +1,8 @@
 // The real credential store against a private Secret Service: a D-Bus session bus and an unlocked
 // gnome-keyring started here, in a temporary home, and killed by their PIDs at the end.
 
-#include "app/storage/settingskeys.h"
-#include "app/storage/storageservice.h"
+#include "app/core/settingskeys.h"
+#include "app/core/storageservice.h"
 #include "platform/credentialstore.h"
 
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "app/storage/securebox.h"
-#include "app/storage/settingskeys.h"
-#include "app/storage/storageservice.h"
+#include "app/core/securebox.h"
+#include "app/core/settingskeys.h"
+#include "app/core/storageservice.h"
 #include "tests/support/fakecredentialstore.h"
 
 #include <QDir>
@@ -134,7 +134,7 @@ void TestStorage::secondStartReadsBackWithoutRewriting()
     QCOMPARE(store.entries(), entriesBefore);
 
     // The database reads its file name through this interface.
-    SettingsReader &reader = second;
+    Settings &reader = second;
     QCOMPARE(reader.readValue(keys::businessName), QStringLiteral("Épicerie Ñandú 商店"));
     QCOMPARE(reader.readValue(keys::tax), QStringLiteral("20"));
     QCOMPARE(reader.readValue(keys::db), std::nullopt);

@@ -1,7 +1,7 @@
 // The translation table as the application builds it into its resources, and the lookup rules
 // every screen relies on.
 
-#include "app/i18n/apptranslations.h"
+#include "app/core/apptranslations.h"
 
 #include <QCoreApplication>
 #include <QFile>

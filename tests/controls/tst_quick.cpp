@@ -5,7 +5,6 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <QtQuickTest/quicktest.h>
 
-Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
 
 class Setup : public QObject
 {

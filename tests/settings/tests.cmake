@@ -1,7 +1,7 @@
 # The settings screen's page test loads the shell's QML; its screenshots need a real X server
 # (the offscreen renderer drops Material backgrounds).
 if(TARGET settings_tst_page)
-  target_link_libraries(settings_tst_page PRIVATE tolvane_appplugin Qt6::QuickControls2)
+  target_link_libraries(settings_tst_page PRIVATE Qt6::QuickControls2)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME settings/tst_page_xvfb

@@ -2,7 +2,7 @@
 // rows in a real database file.
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/settings/appdrawer.h"
+#include "app/core/appdrawer.h"
 #include "database/connection.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"

@@ -5,7 +5,9 @@
 #include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/settings/settingscontroller.h"
-#include "app/shell/languagecontroller.h"
+#include "app/core/languagecontroller.h"
+#include "app/core/feature.h"
+#include "app/core/services.h"
 #include "app/shell/startup.h"
 #include "database/connection.h"
 #include "database/demostores.h"
@@ -25,8 +27,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -134,6 +134,7 @@ private:
     FakeShare *share_ = nullptr;
     QString dbPath_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<Services> services_;
     QQuickWindow *window_ = nullptr;
     std::unique_ptr<QSignalSpy> snackbars_;
     std::unique_ptr<QSignalSpy> dialogsShown_;
@@ -158,7 +159,7 @@ void TestPage::init()
     dbPath_ = seededDatabase(folder_->file("shop.tolvane"), "owner@shop.test");
 
     Registry &reg = registry();
-    settings_ = static_cast<MemoryStore *>(&reg.put<SettingsAccess>(std::make_unique<MemoryStore>()));
+    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
     settings_->values = {{"email", "owner@shop.test"}, {"name", "Owner"}, {"password", QString(64, 'a')},
                          {"lang", "en"}, {"db", dbPath_}, {"role_id", "1"}, {"is_logged_in", "true"}};
     database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
@@ -171,8 +172,17 @@ void TestPage::init()
     buildAppRoot(reg, *engine_);
     const QString support = folder_->file("support");
     const QString demo = folder_->file("demo");
-    reg.find<Router>().addControllerType<SettingsController>([support, demo] {
-        SettingsEnvironment env = registeredSettingsEnvironment();
+    services_ = std::make_unique<Services>();
+    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
+    services_->add<Router>(reg.find<Router>()).add<FileDialogs>(*dialogs_).add<Share>(*share_);
+    services_->add<UrlOpener>(reg.find<UrlOpener>());
+    {
+        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<SettingsSections>());
+        registerShellFeature(host);
+    }
+    Services *services = services_.get();
+    reg.find<Router>().addControllerType<SettingsController>([services, support, demo] {
+        SettingsEnvironment env = settingsEnvironment(*services);
         env.supportDir = support;
         env.demoFolder = demo;
         return std::make_unique<SettingsController>(env);

@@ -2,7 +2,7 @@
 // dialogs: what it loads, what it stores and when, and what the user is told.
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/i18n/apptranslations.h"
+#include "app/core/apptranslations.h"
 #include "app/settings/currencies.h"
 #include "app/settings/settingscontroller.h"
 #include "tests/shell/memorystore.h"

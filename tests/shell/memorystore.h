@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/settingsaccess.h"
+#include "app/core/settingsaccess.h"
 
 #include <QMap>
 
@@ -8,7 +8,7 @@ namespace tolvane::test {
 
 // Settings kept in memory; `broken` makes every read answer nothing and every write fail, as the
 // real store does when its box cannot be read.
-class MemoryStore : public SettingsAccess
+class MemoryStore : public Settings
 {
 public:
     std::optional<QString> readValue(const QString &key) override
@@ -22,6 +22,14 @@ public:
         if (broken)
             return false;
         values.insert(key, value);
+        writes << key;
+        return true;
+    }
+    bool removeValue(const QString &key) override
+    {
+        if (broken)
+            return false;
+        values.remove(key);
         writes << key;
         return true;
     }

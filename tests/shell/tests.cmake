@@ -1,9 +1,3 @@
-# Shell tests that load the QML pages link the static QML plugin of the shell.
-foreach(t shell_tst_router shell_tst_language shell_tst_screens)
-  if(TARGET ${t})
-    target_link_libraries(${t} PRIVATE tolvane_appplugin)
-  endif()
-endforeach()
 
 # Screenshots need a real X server: the offscreen renderer drops Material backgrounds.
 find_program(XVFB_RUN xvfb-run)

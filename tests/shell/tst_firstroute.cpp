@@ -1,6 +1,6 @@
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/shell/session.h"
+#include "app/core/session.h"
 #include "app/shell/startpage.h"
 #include "platform/computername.h"
 #include "platform/credentialstore.h"

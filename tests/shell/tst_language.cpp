@@ -1,9 +1,9 @@
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/i18n/apptranslations.h"
-#include "app/shell/languagecontroller.h"
+#include "app/core/apptranslations.h"
+#include "app/core/languagecontroller.h"
 #include "app/shell/startup.h"
-#include "app/shell/themecontroller.h"
+#include "app/core/themecontroller.h"
 #include "tests/shell/memorystore.h"
 
 #include <QGuiApplication>
@@ -36,7 +36,7 @@ private slots:
     {
         registry().clear();
         settings = &static_cast<MemoryStore &>(
-            registry().put<SettingsAccess>(std::make_unique<MemoryStore>()));
+            registry().put<Settings>(std::make_unique<MemoryStore>()));
         registry().put<Router>(std::make_unique<Router>(registry()));
     }
 

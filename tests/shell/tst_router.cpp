@@ -1,8 +1,10 @@
 #include "app/core/registry.h"
+#include "app/core/feature.h"
 #include "app/core/router.h"
-#include "app/shell/languagecontroller.h"
-#include "app/shell/settingsaccess.h"
-#include "app/shell/themecontroller.h"
+#include "app/shell/startup.h"
+#include "app/core/languagecontroller.h"
+#include "app/core/settingsaccess.h"
+#include "app/core/themecontroller.h"
 #include "tests/shell/memorystore.h"
 
 #include <QQmlComponent>
@@ -12,7 +14,6 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
 
 using namespace tolvane;
 
@@ -38,6 +39,9 @@ class TestRouter : public QObject
         return item ? item->property("routeName").toString() : QString();
     }
 
+    Services services;
+    SettingsSections sections;
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
@@ -45,11 +49,13 @@ private slots:
     {
         registry().clear();
         // The stand-in pages carry the drawer, which follows the language's direction.
-        registry().put<SettingsAccess>(std::make_unique<test::MemoryStore>());
+        registry().put<Settings>(std::make_unique<test::MemoryStore>());
         registry().lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(); });
         registry().put(std::make_unique<LanguageController>());
         router = &registry().put<Router>(std::make_unique<Router>(registry()));
-        router->addControllerType<test::CartController>();
+        router->addControllerType<test::CartController>([] { return std::make_unique<test::CartController>(); });
+        FeatureHost host(registry(), *router, services, sections);
+        registerShellFeature(host);
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath("qrc:/");
         QQmlComponent component(engine.get());
@@ -110,7 +116,7 @@ private slots:
         QVERIFY(router->clearAndOpen("/catview", {{"x", 1}}));
         QCOMPARE(router->routeNames(), QStringList{"/catview"});
         QCOMPARE(depth(), 1);
-        QVERIFY(backToPos(*router));
+        backToPos(*router);
         QCOMPARE(router->routeNames(), QStringList{"/pos"});
         QCOMPARE(currentPageRoute(), "/pos");
     }

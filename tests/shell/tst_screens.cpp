@@ -1,5 +1,5 @@
 #include "app/core/registry.h"
-#include "app/shell/languagecontroller.h"
+#include "app/core/languagecontroller.h"
 #include "app/shell/startup.h"
 #include "database/appdatabase.h"
 #include "database/connection.h"
@@ -18,8 +18,6 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tolvane_AppPlugin)
-Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
 
 using namespace tolvane;
 
@@ -78,7 +76,7 @@ private slots:
         QTemporaryDir folder;
         registry().clear();
         auto &settings = static_cast<test::MemoryStore &>(
-            registry().put<SettingsAccess>(std::make_unique<test::MemoryStore>()));
+            registry().put<Settings>(std::make_unique<test::MemoryStore>()));
         // An owner is stored but no language: the start page fills the database and asks.
         settings.values = {{"email", "owner@shop.test"}, {"name", "Owner"},
                            {"password", QString(64, 'a')}};
@@ -87,6 +85,7 @@ private slots:
         QQmlApplicationEngine engine;
         engine.addImportPath("qrc:/");
         buildAppRoot(registry(), engine);
+        registerFeatures(registry(), {});
         auto &languageController = registry().find<LanguageController>();
         languageController.setSystemLanguage([language] { return language; });
         languageController.loadLanguage();

@@ -1,4 +1,4 @@
-#include "app/shell/session.h"
+#include "app/core/session.h"
 
 #include <QStandardPaths>
 #include <QTest>

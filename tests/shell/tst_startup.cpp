@@ -1,8 +1,8 @@
 #include "app/core/registry.h"
-#include "app/shell/languagecontroller.h"
+#include "app/core/languagecontroller.h"
 #include "app/shell/startup.h"
-#include "app/shell/themecontroller.h"
-#include "app/storage/storageservice.h"
+#include "app/core/themecontroller.h"
+#include "app/core/storageservice.h"
 #include "database/appdatabase.h"
 #include "tests/support/fakecredentialstore.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/settingsreader.h"
+#include "database/settings.h"
 
 #include <QDir>
 #include <QHash>
@@ -23,8 +23,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Settings held in memory, for code that only reads keys.
-class MemorySettings : public SettingsReader
+// Settings held in memory. `failWrites` makes every write fail, as on a full disk.
+class MemorySettings : public Settings
 {
 public:
     std::optional<QString> readValue(const QString &key) override
@@ -34,8 +34,35 @@ public:
             return std::nullopt;
         return values.value(key);
     }
+    bool writeValue(const QString &key, const QString &value) override
+    {
+        ++writes;
+        if (failWrites)
+            return false;
+        values.insert(key, value);
+        return true;
+    }
+    bool removeValue(const QString &key) override
+    {
+        ++writes;
+        if (failWrites)
+            return false;
+        values.remove(key);
+        return true;
+    }
+    bool writeValues(const Pairs &pairs) override
+    {
+        ++writes;
+        if (failWrites)
+            return false;
+        for (const auto &pair : pairs)
+            values.insert(pair.first, pair.second);
+        return true;
+    }
     QHash<QString, QString> values;
     int reads = 0;
+    int writes = 0;
+    bool failWrites = false;
 };
 
 } // namespace tolvane::test

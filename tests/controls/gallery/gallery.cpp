@@ -13,7 +13,6 @@
 #include <QtQml/QQmlExtensionPlugin>
 #include <cstdio>
 
-Q_IMPORT_QML_PLUGIN(Tolvane_ControlsPlugin)
 
 namespace {
 bool shoot(QQmlApplicationEngine &engine, QStandardItemModel &products, bool dark, const QString &path)

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tolvane.App
+import Tolvane.Core
 import Tolvane.Controls
 
 // The navigation drawer a screen drops in: one tile per screen the signed-in user may open.

@@ -1,13 +1,13 @@
-#include "app/shell/languagecontroller.h"
+#include "app/core/languagecontroller.h"
 
-#include "app/i18n/apptranslations.h"
+#include "app/core/apptranslations.h"
 
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/shell/session.h"
-#include "app/shell/settingsaccess.h"
-#include "app/storage/settingskeys.h"
-#include "app/shell/themecontroller.h"
+#include "app/core/session.h"
+#include "app/core/settingsaccess.h"
+#include "app/core/settingskeys.h"
+#include "app/core/themecontroller.h"
 
 #include <QDebug>
 #include <QJSEngine>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/settingsreader.h"
+#include "database/settings.h"
 #include "platform/credentialstore.h"
 
 #include <QObject>
@@ -24,7 +24,7 @@ public:
 // text values in the application support folder. Its 32-byte key lives in the credential store
 // under an entry whose name is derived from a per-device salt kept there too. Both are written
 // once, when missing, and never replaced.
-class StorageService : public QObject, public SettingsReader
+class StorageService : public QObject, public Settings
 {
     Q_OBJECT
 
@@ -42,8 +42,10 @@ public:
     // Nothing when absent, before initStorage succeeded, or on any error.
     std::optional<QString> readValue(const QString &key) override;
     // Never throw; true when the change reached the disk. On false the key keeps its old state.
-    bool writeValue(const QString &key, const QString &value);
-    bool removeValue(const QString &key);
+    bool writeValue(const QString &key, const QString &value) override;
+    bool removeValue(const QString &key) override;
+    // All of them in one write of the box, or none.
+    bool writeValues(const Pairs &values) override;
 
     // Nine characters, the same on every device.
     static QString appKeyPrefix();

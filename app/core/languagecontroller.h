@@ -15,7 +15,7 @@ class QJSEngine;
 
 namespace tolvane {
 
-class SettingsAccess;
+class Settings;
 class ThemeController;
 
 // The nine choosable languages, the current language and the two themes.
@@ -68,7 +68,7 @@ private:
     bool isKnownCode(const QString &code) const;
 
     QString locale_;
-    SettingsAccess *storage_ = nullptr;
+    Settings *storage_ = nullptr;
     ThemeController *theme_ = nullptr;
     std::function<QString()> systemLanguage_;
     std::function<std::optional<QString>()> readToken_;

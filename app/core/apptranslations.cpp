@@ -1,4 +1,4 @@
-#include "app/i18n/apptranslations.h"
+#include "app/core/apptranslations.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import Tolvane.App
+import Tolvane.Core
 
 // The choice of one of the nine languages. Names stand as written in every language.
 Dialog {

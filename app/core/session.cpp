@@ -1,8 +1,9 @@
-#include "app/shell/session.h"
+#include "app/core/session.h"
 
 #include "app/core/router.h"
-#include "app/shell/settingsaccess.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/settingsaccess.h"
+#include "app/core/settingskeys.h"
+#include "platform/computername.h"
 #include "platform/credentialstore.h"
 
 #include <QByteArray>
@@ -102,7 +103,7 @@ std::optional<QDateTime> decodeTokenExpiry(const QString &token)
     return instant;
 }
 
-void signOut(SettingsAccess &settings, Router &router)
+void signOut(Settings &settings, Router &router)
 {
     settings.writeValue(keys::isLoggedIn, QStringLiteral("false"));
     router.clearAndOpen(QStringLiteral("/login"));
@@ -112,7 +113,7 @@ void signOut(SettingsAccess &settings, Router &router)
 
 namespace tolvane {
 
-bool isSessionOpen(SettingsAccess &settings,
+bool isSessionOpen(Settings &settings,
                    const std::function<std::optional<QString>()> &readToken,
                    const QDateTime &now)
 {
@@ -127,6 +128,27 @@ bool isSessionOpen(SettingsAccess &settings,
     } catch (const std::exception &) {
         return false;
     }
+}
+
+const QString deviceIdPlatformError = QStringLiteral("Error: Failed to get platform version");
+
+QString getDeviceId(DeviceInfoSource &source)
+{
+    try {
+        const QVariantMap info = source.deviceInfo();
+        const auto name = info.constFind(QStringLiteral("computerName"));
+        if (name == info.constEnd() || name->isNull())
+            return QStringLiteral("Unknown Windows Device");
+        return name->toString();
+    } catch (const DeviceInfoError &) {
+        return deviceIdPlatformError;
+    }
+}
+
+QString getDeviceId()
+{
+    const auto source = makeSystemDeviceInfoSource();
+    return getDeviceId(*source);
 }
 
 } // namespace tolvane

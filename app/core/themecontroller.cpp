@@ -1,8 +1,8 @@
-#include "app/shell/themecontroller.h"
+#include "app/core/themecontroller.h"
 
 #include "app/core/registry.h"
-#include "app/shell/settingsaccess.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/settingsaccess.h"
+#include "app/core/settingskeys.h"
 
 #include <QDebug>
 #include <QJSEngine>
@@ -17,7 +17,7 @@ ThemeController::ThemeController(QObject *parent)
 void ThemeController::loadTheme()
 {
     try {
-        SettingsAccess *settings = registeredSettings();
+        Settings *settings = registeredSettings();
         if (!settings)
             throw std::runtime_error("StorageService is not registered");
         const std::optional<QString> value = settings->readValue(keys::isDarkMode);

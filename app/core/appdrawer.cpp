@@ -1,9 +1,9 @@
-#include "app/settings/appdrawer.h"
+#include "app/core/appdrawer.h"
 
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/shell/settingsaccess.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/settingsaccess.h"
+#include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 
 #include <QDebug>
@@ -49,7 +49,7 @@ std::vector<DrawerTile> allowedTiles(const QStringList &allowed, const QString &
     return shown;
 }
 
-QStringList loadAllowedScreens(SettingsReader &settings, AppDatabase &database, QString &roleId)
+QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId)
 {
     roleId = settings.readValue(keys::roleId).value_or(QStringLiteral("0"));
     bool ok = false;
@@ -68,7 +68,7 @@ AppDrawerModel::AppDrawerModel(QObject *parent)
 {
 }
 
-AppDrawerModel::AppDrawerModel(SettingsReader *settings, AppDatabase *database, Router *router,
+AppDrawerModel::AppDrawerModel(Settings *settings, AppDatabase *database, Router *router,
                                QObject *parent)
     : QAbstractListModel(parent)
     , settings_(settings)

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QLoggingCategory>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 
 #include <optional>
@@ -46,6 +48,8 @@ public:
     std::optional<QString> value(const QString &key) const;
     // Both return whether the new state reached the disk; on false nothing changed.
     bool put(const QString &key, const QString &value);
+    // Several keys in one write of the file.
+    bool put(const QList<QPair<QString, QString>> &values);
     bool remove(const QString &key);
 
     // Where an unreadable file was moved by open(), empty when none was.

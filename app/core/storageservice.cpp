@@ -1,7 +1,7 @@
-#include "app/storage/storageservice.h"
+#include "app/core/storageservice.h"
 
-#include "app/storage/securebox.h"
-#include "app/storage/settingskeys.h"
+#include "app/core/securebox.h"
+#include "app/core/settingskeys.h"
 
 #include <QDir>
 #include <QScopeGuard>
@@ -142,6 +142,21 @@ bool StorageService::writeValue(const QString &key, const QString &value)
     } catch (...) {
     }
     qCWarning(lcStorage).noquote() << "Setting not written:" << key;
+    return false;
+}
+
+bool StorageService::writeValues(const Pairs &values)
+{
+    if (!m_box) {
+        qCWarning(lcStorage).noquote() << "Settings box not open; not written:" << values.size() << "keys";
+        return false;
+    }
+    try {
+        if (m_box->put(values))
+            return true;
+    } catch (...) {
+    }
+    qCWarning(lcStorage).noquote() << "Settings not written:" << values.size() << "keys";
     return false;
 }
 

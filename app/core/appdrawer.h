@@ -12,7 +12,7 @@ namespace tolvane {
 
 class AppDatabase;
 class Router;
-class SettingsReader;
+class Settings;
 
 // One tile of the navigation drawer.
 struct DrawerTile
@@ -41,7 +41,7 @@ public:
 // Reads "role_id" ("0" when absent) into `roleId` and answers the screen keys of that user's
 // permission rows, in row order. Throws AllowedScreensError for a role id that is not a whole
 // number, and the database's error when the rows cannot be read.
-QStringList loadAllowedScreens(SettingsReader &settings, AppDatabase &database, QString &roleId);
+QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId);
 
 // The drawer's tiles for QML. Each drawer makes its own, so a change of user or of permissions
 // shows the next time a screen builds its drawer.
@@ -58,7 +58,7 @@ public:
 
     // Over the registered settings store, database and router.
     explicit AppDrawerModel(QObject *parent = nullptr);
-    AppDrawerModel(SettingsReader *settings, AppDatabase *database, Router *router,
+    AppDrawerModel(Settings *settings, AppDatabase *database, Router *router,
                    QObject *parent = nullptr);
 
     // Loads the allowed screens. When they cannot be loaded the drawer still leads home.
@@ -79,7 +79,7 @@ signals:
     void loadedChanged();
 
 private:
-    SettingsReader *settings_;
+    Settings *settings_;
     AppDatabase *database_;
     Router *router_;
     QString roleId_;

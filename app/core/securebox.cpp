@@ -1,4 +1,4 @@
-#include "app/storage/securebox.h"
+#include "app/core/securebox.h"
 
 #include <QDataStream>
 #include <QDateTime>
@@ -208,6 +208,17 @@ bool SecureBox::put(const QString &key, const QString &value)
 {
     auto next = m_values;
     next.insert(key, value);
+    if (!save(next))
+        return false;
+    m_values = std::move(next);
+    return true;
+}
+
+bool SecureBox::put(const QList<QPair<QString, QString>> &values)
+{
+    auto next = m_values;
+    for (const auto &pair : values)
+        next.insert(pair.first, pair.second);
     if (!save(next))
         return false;
     m_values = std::move(next);

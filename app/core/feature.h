@@ -1,0 +1,94 @@
+#pragma once
+
+#include "app/core/router.h"
+#include "app/core/services.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tolvane {
+
+// Sections that features add to the settings screen (printers, imports). The screen shows the
+// sections of each place through a Loader, in the order they were added.
+class SettingsSections : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsSections(QObject *parent = nullptr) : QObject(parent) {}
+
+    void add(const QString &place, const QUrl &page) { sections_.append({place, page}); }
+    // The pages of `place` ("general" is the general card of the settings screen).
+    Q_INVOKABLE QList<QUrl> pages(const QString &place) const;
+
+private:
+    struct Section
+    {
+        QString place;
+        QUrl page;
+    };
+    QList<Section> sections_;
+};
+
+// What a feature registers itself with: its pages for the routes of the table, its
+// controllers, its sections of the settings screen. Each feature library exports one function
+// `void register<Name>Feature(FeatureHost &)`; main calls them before the first page is built.
+class FeatureHost
+{
+public:
+    FeatureHost(Registry &registry, Router &router, Services &services, SettingsSections &sections)
+        : registry_(registry), router_(router), services_(services), sections_(sections)
+    {
+    }
+
+    Services &services() { return services_; }
+    Router &router() { return router_; }
+
+    // A service the feature brings (the account service client, the printers): kept for the
+    // process and handed to every controller factory.
+    template<class T>
+    T &provide(std::unique_ptr<T> service)
+    {
+        T &kept = registry_.put<T>(std::move(service));
+        services_.add<T>(kept);
+        return kept;
+    }
+
+    // The page `route` opens (a route of the table).
+    void addPage(const QString &route, const QUrl &page) { router_.setPage(route, page); }
+
+    // A controller pages reach with Router.controller("T"); T is made as T(services).
+    template<class T>
+    void addController()
+    {
+        Services *services = &services_;
+        router_.addControllerType<T>([services] { return std::make_unique<T>(*services); });
+    }
+
+    template<class T>
+    void addController(std::function<std::unique_ptr<T>(Services &)> factory)
+    {
+        Services *services = &services_;
+        router_.addControllerType<T>([services, factory] { return factory(*services); });
+    }
+
+    void addSettingsSection(const QString &place, const QUrl &page) { sections_.add(place, page); }
+
+private:
+    Registry &registry_;
+    Router &router_;
+    Services &services_;
+    SettingsSections &sections_;
+};
+
+using FeatureRegistration = void (*)(FeatureHost &);
+
+} // namespace tolvane

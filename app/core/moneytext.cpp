@@ -1,0 +1,187 @@
+#include "app/core/moneytext.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace tolvane {
+
+namespace {
+
+const QLocale &usLocale()
+{
+    static const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    return locale;
+}
+
+// The exact decimal digits of |value| rounded to two fraction digits, ties away from zero:
+// integer part and two fraction digits as text, without sign.
+std::string roundedDigits(double magnitude)
+{
+    // Every finite double has a finite decimal expansion; 1100 places hold all of them, and
+    // glibc prints them exactly.
+    std::string text(1600, '\0');
+    int n = std::snprintf(text.data(), text.size(), "%.1100f", magnitude);
+    text.resize(std::size_t(n));
+    const std::size_t dot = text.find('.');
+    std::string kept = text.substr(0, dot) + text.substr(dot + 1, 2);
+    const bool up = text[dot + 3] >= '5';   // a tie (…5000…) rounds away from zero as well
+    if (up) {
+        int i = int(kept.size()) - 1;
+        while (i >= 0 && kept[std::size_t(i)] == '9') {
+            kept[std::size_t(i)] = '0';
+            --i;
+        }
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[std::size_t(i)];
+    }
+    return kept.substr(0, kept.size() - 2) + '.' + kept.substr(kept.size() - 2);
+}
+
+QString nonFinite(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
+}
+
+QString shortest(double value, std::chars_format format)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    return QString::fromLatin1(buffer, int(result.ptr - buffer));
+}
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+} // namespace
+
+double round2(double value)
+{
+    if (!std::isfinite(value))
+        return value;
+    const std::string digits = roundedDigits(std::fabs(value));
+    const double magnitude = std::strtod(digits.c_str(), nullptr);
+    return std::signbit(value) ? -magnitude : magnitude;
+}
+
+QString fixed2(double value)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    const std::string digits = roundedDigits(std::fabs(value));
+    const bool zero = digits.find_first_not_of("0.") == std::string::npos;
+    return QString::fromLatin1((value < 0 && !zero ? "-" : "") + digits);
+}
+
+QString plainNumber(double value)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e21 || (magnitude != 0 && magnitude < 1e-6)) {
+        QString text = shortest(value, std::chars_format::scientific);
+        // to_chars writes "1e+21" and "1e-07"; the exponent carries no leading zeros.
+        const int e = text.indexOf(QLatin1Char('e'));
+        int digitsAt = e + 2;
+        while (digitsAt < text.size() - 1 && text.at(digitsAt) == QLatin1Char('0'))
+            text.remove(digitsAt, 1);
+        return text;
+    }
+    QString text = shortest(value, std::chars_format::fixed);
+    if (!text.contains(QLatin1Char('.')))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString groupedNumber(double value)
+{
+    if (!std::isfinite(value))
+        return nonFinite(value);
+    QString text = fixed2(value);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const int dot = text.indexOf(QLatin1Char('.'));
+    QString whole = text.left(dot);
+    QString fraction = text.mid(dot + 1);
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    for (int i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    QString result = negative ? QStringLiteral("-") + whole : whole;
+    if (!fraction.isEmpty())
+        result += QLatin1Char('.') + fraction;
+    return result;
+}
+
+std::optional<double> parseDecimal(QStringView text)
+{
+    int i = 0;
+    if (i < text.size() && text.at(i) == QLatin1Char('-'))
+        ++i;
+    int digits = 0;
+    int dots = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isAsciiDigit(c))
+            ++digits;
+        else if (c == QLatin1Char('.') && ++dots == 1)
+            continue;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const std::string ascii = text.toLatin1().toStdString();
+    double value = 0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<qint64> parseWhole(QStringView text)
+{
+    int i = 0;
+    if (i < text.size() && text.at(i) == QLatin1Char('-'))
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    for (int j = i; j < text.size(); ++j) {
+        if (!isAsciiDigit(text.at(j)))
+            return std::nullopt;
+    }
+    const std::string ascii = text.toLatin1().toStdString();
+    qint64 value = 0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
+}
+
+QString formatDate(const QDateTime &dateTime, const QString &pattern)
+{
+    return usLocale().toString(dateTime, pattern);
+}
+
+QString formatDate(const QDate &date, const QString &pattern)
+{
+    return usLocale().toString(date, pattern);
+}
+
+QDateTime parseDate(const QString &text, const QString &pattern)
+{
+    return usLocale().toDateTime(text, pattern);
+}
+
+} // namespace tolvane

@@ -1,0 +1,45 @@
+#pragma once
+
+// Money and the texts of numbers and dates. Stored, shown, printed and exported numbers are
+// built here and never follow the UI locale; dates use the en-US names of months whatever the
+// language of the screens.
+
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace tolvane {
+
+// Money rounded to cents: the value written with exactly two fraction digits and read back. The
+// digits are those of the double's exact value, a tie rounds away from zero: 0.125 → 0.13,
+// 2.675 → 2.67 (2.67499999…), 1.005 → 1.0 (1.00499999…).
+double round2(double value);
+
+// The shortest decimal that reads back as the same double, with ".0" for a whole value
+// (12 → "12.0", 0.1 + 0.2 → "0.30000000000000004"); the exponent form only from 1e21 up or
+// below 1e-6 ("1e+21", "1e-7"). Not finite: "NaN", "Infinity", "-Infinity".
+QString plainNumber(double value);
+
+// Fixed point with exactly two fraction digits, ties as round2: 0.125 → "0.13", 12.5 → "12.50".
+QString fixed2(double value);
+
+// The pattern "#,###.##": thousands grouped with ",", at most two fraction digits, no trailing
+// zeros (1234.5 → "1,234.5", 1234567.891 → "1,234,567.89", 0.5 → "0.5", 3 → "3").
+QString groupedNumber(double value);
+
+// Strict number parsing: an optional "-", ASCII digits with at most one ".", at least one digit.
+// Spaces, exponents, ",", "+", "nan", "inf", hexadecimal and non-ASCII digits are refused, as is
+// a value that does not fit.
+std::optional<double> parseDecimal(QStringView text);
+std::optional<qint64> parseWhole(QStringView text);
+
+// Dates in the patterns of the screens and file names ("dd-MM-yyyy", "dd MMM yyyy", "dd-MM-yy",
+// "yyyyMMdd_HHmmss"), always in English (United States).
+QString formatDate(const QDateTime &dateTime, const QString &pattern);
+QString formatDate(const QDate &date, const QString &pattern);
+// An invalid QDateTime when `text` does not match `pattern`.
+QDateTime parseDate(const QString &text, const QString &pattern);
+
+} // namespace tolvane

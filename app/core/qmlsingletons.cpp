@@ -1,0 +1,30 @@
+#include "app/core/qmlsingletons.h"
+
+#include "app/core/registry.h"
+
+#include <QJSEngine>
+
+namespace tolvane {
+
+
+LanguageController *LanguageControllerSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    return registeredForQml<LanguageController>();
+}
+
+ThemeController *ThemeControllerSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    return registeredForQml<ThemeController>();
+}
+
+SettingsSections *SettingsSectionsSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    return registeredForQml<SettingsSections>();
+}
+
+Notifier *NotifierSingleton::create(QQmlEngine *, QJSEngine *)
+{
+    return registeredForQml<Notifier>();
+}
+
+} // namespace tolvane

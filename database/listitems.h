@@ -1,0 +1,93 @@
+#pragma once
+
+// Rows of the list screens and documents: a record completed with what the lists show beside
+// it. Each extends its record and stands wherever the record is expected. A route argument
+// carries the record itself ("product" holds a Product, "sale" a Sale, "purchase" a Purchase),
+// sliced from the list row, because the pages that receive it read only the record's fields.
+
+#include "database/records.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tolvane {
+
+struct ProductListItem : Product
+{
+    QString categoryName;               // "Unknown Category" when the category is gone
+    std::optional<qint64> stock;
+    std::optional<qint64> purchased;
+    std::optional<qint64> sold;
+};
+
+struct SaleListItem : Sale
+{
+    std::optional<QString> productName;
+    std::optional<QString> clientName;
+    std::optional<QString> clientContact;   // filled by the invoice grouping only
+    std::optional<double> lineTotal;        // qty × price, unrounded; filled by the sales table only
+};
+
+struct PurchaseListItem : Purchase
+{
+    std::optional<QString> productName;
+    std::optional<QString> providerName;
+    std::optional<double> total;            // cost × qty; filled by the purchases table only
+};
+
+struct SaleInvoiceLine
+{
+    QString productName;
+    qint64 quantity = 0;
+    double price = 0;   // unit price, round2
+    double total = 0;   // quantity × unit price, round2
+};
+
+struct SaleInvoice
+{
+    QString invoice;
+    QDateTime date;
+    QString clientName;
+    QString clientContact;
+    qint64 paid = 0;
+    qint64 units = 0;
+    double subtotal = 0;
+    double tax = 0;
+    QList<SaleInvoiceLine> lines;
+};
+
+struct PurchaseInvoiceLine
+{
+    QString name;
+    qint64 quantity = 0;
+    double cost = 0;
+    double price = 0;
+    double total = 0;   // quantity × cost
+};
+
+struct PurchaseInvoice
+{
+    QString invoice;
+    QDateTime date;
+    QString providerName;
+    qint64 paid = 0;
+    qint64 units = 0;
+    double total = 0;
+    QList<PurchaseInvoiceLine> lines;
+};
+
+// One row of the cash box, made from an incomes or an outcomes row.
+struct CashTransaction
+{
+    qint64 id = 0;          // the id in its own table: an income and an expense can share one
+    QString description;
+    QDateTime date;
+    double amount = 0;      // as stored: an expense is positive too
+    bool isIncome = false;
+    double balance = 0;     // running balance after this row
+};
+
+} // namespace tolvane
