@@ -2,7 +2,7 @@
 
 namespace tolvane {
 
-QList<QUrl> SettingsSections::pages(const QString &place) const
+QList<QUrl> Sections::pages(const QString &place) const
 {
     QList<QUrl> found;
     for (const Section &section : sections_) {

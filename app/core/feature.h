@@ -16,17 +16,20 @@ class QJSEngine;
 
 namespace tolvane {
 
-// Sections that features add to the settings screen (printers, imports). The screen shows the
-// sections of each place through a Loader, in the order they were added.
-class SettingsSections : public QObject
+// Sections that features add to pages of others: the printer settings and the product imports
+// on the settings screen, the account menu in the app bar of the point of sale. A page marks
+// each place with a SectionSlot { place: "…" }, which loads the place's sections in the order
+// they were added. Places: "settings.printer", "settings.database.top",
+// "settings.database.bottom", "pos.appBar".
+class Sections : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit SettingsSections(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Sections(QObject *parent = nullptr) : QObject(parent) {}
 
     void add(const QString &place, const QUrl &page) { sections_.append({place, page}); }
-    // The pages of `place` ("general" is the general card of the settings screen).
+    // The sections of `place`, in the order they were added.
     Q_INVOKABLE QList<QUrl> pages(const QString &place) const;
 
 private:
@@ -39,12 +42,12 @@ private:
 };
 
 // What a feature registers itself with: its pages for the routes of the table, its
-// controllers, its sections of the settings screen. Each feature library exports one function
+// controllers, its sections of other pages, the services it brings. Each feature library exports one function
 // `void register<Name>Feature(FeatureHost &)`; main calls them before the first page is built.
 class FeatureHost
 {
 public:
-    FeatureHost(Registry &registry, Router &router, Services &services, SettingsSections &sections)
+    FeatureHost(Registry &registry, Router &router, Services &services, Sections &sections)
         : registry_(registry), router_(router), services_(services), sections_(sections)
     {
     }
@@ -80,13 +83,14 @@ public:
         router_.addControllerType<T>([services, factory] { return factory(*services); });
     }
 
-    void addSettingsSection(const QString &place, const QUrl &page) { sections_.add(place, page); }
+    // A component shown in the SectionSlot of `place` on another feature's page.
+    void addSection(const QString &place, const QUrl &page) { sections_.add(place, page); }
 
 private:
     Registry &registry_;
     Router &router_;
     Services &services_;
-    SettingsSections &sections_;
+    Sections &sections_;
 };
 
 using FeatureRegistration = void (*)(FeatureHost &);

@@ -17,9 +17,9 @@ ThemeController *ThemeControllerSingleton::create(QQmlEngine *, QJSEngine *)
     return registeredForQml<ThemeController>();
 }
 
-SettingsSections *SettingsSectionsSingleton::create(QQmlEngine *, QJSEngine *)
+Sections *SectionsSingleton::create(QQmlEngine *, QJSEngine *)
 {
-    return registeredForQml<SettingsSections>();
+    return registeredForQml<Sections>();
 }
 
 Notifier *NotifierSingleton::create(QQmlEngine *, QJSEngine *)

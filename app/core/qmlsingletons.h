@@ -48,14 +48,14 @@ public:
     static ThemeController *create(QQmlEngine *, QJSEngine *);
 };
 
-struct SettingsSectionsSingleton
+struct SectionsSingleton
 {
     Q_GADGET
-    QML_FOREIGN(tolvane::SettingsSections)
-    QML_NAMED_ELEMENT(SettingsSections)
+    QML_FOREIGN(tolvane::Sections)
+    QML_NAMED_ELEMENT(Sections)
     QML_SINGLETON
 public:
-    static SettingsSections *create(QQmlEngine *, QJSEngine *);
+    static Sections *create(QQmlEngine *, QJSEngine *);
 };
 
 struct NotifierSingleton

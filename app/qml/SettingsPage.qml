@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tolvane.App
+import Tolvane.Core
 import Tolvane.Controls
 
 // Routes "/settings" and "/printer": the company card and the general card, side by side when
@@ -360,12 +361,9 @@ Page {
                                 visible: databaseHeader.expanded
                                 spacing: 0
 
-                                // The product imports come with the catalogue; their rows keep their places.
-                                SettingsRow {
-                                    objectName: "row_import_products_zip"
-                                    visible: false
-                                    glyph: "\ue0c3"
-                                    titleKey: "import_products_zip"
+                                SectionSlot {
+                                    Layout.fillWidth: true
+                                    place: "settings.database.top"
                                 }
                                 SettingsRow {
                                     objectName: "row_share_db"
@@ -391,21 +389,15 @@ Page {
                                     titleKey: "delete_db"
                                     onClicked: resetDialog.open()
                                 }
-                                SettingsRow {
-                                    objectName: "row_import_products_csv"
-                                    visible: false
-                                    glyph: "\ue873"
-                                    titleKey: "import_products_csv"
-                                    onClicked: page.controller.openProductCsvImport()
+                                SectionSlot {
+                                    Layout.fillWidth: true
+                                    place: "settings.database.bottom"
                                 }
                             }
 
-                            // Receipt printer: its rows come with the printing subsystem.
-                            ItemDelegate {
-                                objectName: "printerSection"
-                                visible: false
+                            SectionSlot {
                                 Layout.fillWidth: true
-                                text: qsTrId("printer_settings")
+                                place: "settings.printer"
                             }
 
                             MenuSeparator { Layout.fillWidth: true }
@@ -450,24 +442,6 @@ Page {
                         }
                     }
                 }
-            }
-        }
-    }
-
-    component SettingsRow: ItemDelegate {
-        id: row
-        property string glyph
-        property string titleKey
-        Layout.fillWidth: true
-        contentItem: RowLayout {
-            spacing: 16
-            IconGlyph { glyph: row.glyph; size: 24; color: Material.primary }
-            Label {
-                Layout.fillWidth: true
-                text: qsTrId(row.titleKey)
-                font.pixelSize: 15
-                horizontalAlignment: Text.AlignLeft
-                wrapMode: Text.Wrap
             }
         }
     }

@@ -454,10 +454,4 @@ void SettingsController::importDatabase()
                                      });
 }
 
-void SettingsController::openProductCsvImport()
-{
-    if (env_.router)
-        env_.router->clearAndOpen(QStringLiteral("/importdoc"));
-}
-
 } // namespace tolvane

@@ -123,7 +123,6 @@ public:
     Q_INVOKABLE void loadDemoStore(int index);
     Q_INVOKABLE void shareDatabaseBackup();
     Q_INVOKABLE void importDatabase();
-    Q_INVOKABLE void openProductCsvImport();
 
     TextController *businessName() { return &businessName_; }
     TextController *extra() { return &extra_; }

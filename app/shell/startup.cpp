@@ -128,7 +128,7 @@ void buildAppRoot(Registry &registry, QQmlEngine &engine)
     registry.put<StartupReport>(std::make_unique<StartupReport>());
     registry.put<Router>(std::make_unique<Router>(registry));
     registry.put<Notifier>(std::make_unique<Notifier>());
-    registry.put<SettingsSections>(std::make_unique<SettingsSections>());
+    registry.put<Sections>(std::make_unique<Sections>());
 
     auto *translations = new AppTranslations(QCoreApplication::instance());
     QCoreApplication::installTranslator(translations);
@@ -197,7 +197,7 @@ void registerShellFeature(FeatureHost &host)
 void registerFeatures(Registry &registry, const std::vector<FeatureRegistration> &features)
 {
     Services &services = applicationServices(registry);
-    FeatureHost host(registry, registry.find<Router>(), services, registry.find<SettingsSections>());
+    FeatureHost host(registry, registry.find<Router>(), services, registry.find<Sections>());
     registerShellFeature(host);
     for (FeatureRegistration registerFeature : features)
         registerFeature(host);

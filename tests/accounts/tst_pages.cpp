@@ -97,7 +97,7 @@ private:
     std::unique_ptr<ApiClient> client_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     Services services_;
-    SettingsSections sections_;
+    Sections sections_;
     QQuickWindow *window_ = nullptr;
     AppTranslations *translations_ = nullptr;
 };

@@ -177,7 +177,7 @@ void TestPage::init()
     services_->add<Router>(reg.find<Router>()).add<FileDialogs>(*dialogs_).add<Share>(*share_);
     services_->add<UrlOpener>(reg.find<UrlOpener>());
     {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<SettingsSections>());
+        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
         registerShellFeature(host);
     }
     Services *services = services_.get();
@@ -241,9 +241,9 @@ void TestPage::openDatabaseSection()
     tap("databaseSection");
     QQuickItem *row = qobject_cast<QQuickItem *>(item("row_share_db"));
     QVERIFY(row && row->isVisible());
-    // The rows that come with later subsystems keep their places, hidden.
-    QVERIFY(!qobject_cast<QQuickItem *>(item("row_import_products_zip"))->isVisible());
-    QVERIFY(!qobject_cast<QQuickItem *>(item("row_import_products_csv"))->isVisible());
+    // The product imports are sections of the catalogue, absent from a build without it.
+    QVERIFY(!item("row_import_products_zip"));
+    QVERIFY(!item("row_import_products_csv"));
 }
 
 void TestPage::confirm(const QString &dialogName)

@@ -40,7 +40,7 @@ class TestRouter : public QObject
     }
 
     Services services;
-    SettingsSections sections;
+    Sections sections;
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }

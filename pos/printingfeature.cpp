@@ -1,0 +1,12 @@
+#include "pos/posfeature.h"
+
+#include "app/core/feature.h"
+
+namespace tolvane {
+
+void registerTicketPrinting(FeatureHost &host)
+{
+    Q_UNUSED(host);
+}
+
+} // namespace tolvane
