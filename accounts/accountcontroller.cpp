@@ -2,7 +2,7 @@
 
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
-#include "database/feedback.h"
+#include "app/core/feedback.h"
 
 namespace tolvane {
 

@@ -1,6 +1,6 @@
 #include "accounts/logincontroller.h"
 
-#include "database/feedback.h"
+#include "app/core/feedback.h"
 
 #include "accounts/passwordhash.h"
 #include "app/controls/validation.h"
@@ -130,8 +130,9 @@ void LoginController::handleReply(const ApiResult &result, const QString &email,
     AppDatabase &db = *context_.database;
     try {
         if (db.isDatabaseEmpty()) {
-            if (!populateDefaultData(db, *context_.feedback, email, name.toString(), hash)) {
-                // populateDefaultData has told the user.
+            const Notice rows = populateDefaultData(db, email, name.toString(), hash);
+            context_.feedback->tell(rows);
+            if (!rows.ok) {
                 setStatus(St::failure);
                 notify();
                 return;

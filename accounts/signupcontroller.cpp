@@ -265,7 +265,9 @@ void SignUpController::finishSignUp(const QJsonObject &reply, const QString &nam
     const QString hash = hashPassword(password);
     // The owner row comes first, so that "Registration successful" is never followed by a
     // device without its owner.
-    if (!populateDefaultData(*context_.database, *context_.feedback, email, name, hash)) {
+    const Notice rows = populateDefaultData(*context_.database, email, name, hash);
+    context_.feedback->tell(rows);
+    if (!rows.ok) {
         setStatus(St::failure);
         return;
     }

@@ -1,7 +1,7 @@
 #include "database/backup.h"
 
 #include "database/appdatabase.h"
-#include "database/feedback.h"
+#include "app/core/feedback.h"
 #include "database/settings.h"
 
 #include <QDateTime>
@@ -25,7 +25,7 @@ std::optional<QString> databaseFileToShare(Settings &settings, const QString &su
 
 QString importedCopyPath(const QString &supportDir)
 {
-    const QString folder = QDir(supportDir.isEmpty() ? defaultSupportFolder() : supportDir).filePath(QStringLiteral("db"));
+    const QString folder = QDir(supportDir).filePath(QStringLiteral("db"));
     return QDir::toNativeSeparators(QDir(folder).filePath(
         QStringLiteral("tolvane_db_backup_%1.tolvane").arg(QDateTime::currentMSecsSinceEpoch())));
 }
@@ -63,13 +63,10 @@ Check checkOwner(const QString &copy, const QString &ownerEmail)
 
 } // namespace
 
-bool importDatabase(AppDatabase &current, Feedback &feedback, const QString &pickedFile,
+Notice importDatabase(AppDatabase &current, const QString &pickedFile,
                     const std::function<bool(const QString &)> &writeDbKey, const QString &supportDir)
 {
-    const auto fail = [&](const QString &text) {
-        feedback.dialog(QStringLiteral("Error"), text, Feedback::Text::LookedUp);
-        return false;
-    };
+    const auto fail = [](const QString &text) { return Notice::dialog(false, QStringLiteral("Error"), text); };
     try {
         // The owner of the running database, not the session's "email", which a staff login replaces.
         const auto owner = current.ownerUser();
@@ -96,9 +93,8 @@ bool importDatabase(AppDatabase &current, Feedback &feedback, const QString &pic
     } catch (const std::exception &e) {
         return fail(QStringLiteral("Error importing database ") + QString::fromUtf8(e.what()));
     }
-    feedback.dialog(QStringLiteral("Success"), QStringLiteral("Database imported successfully, restart the app to apply changes"),
-                    Feedback::Text::LookedUp);
-    return true;
+    return Notice::dialog(true, QStringLiteral("Success"),
+                           QStringLiteral("Database imported successfully, restart the app to apply changes"));
 }
 
 } // namespace tolvane

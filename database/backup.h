@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/notice.h"
+
 // The database file as a whole: the file a backup shares, and the import of a file the user
 // picked, which becomes the application's database from the next start.
 
@@ -11,21 +13,20 @@
 namespace tolvane {
 
 class AppDatabase;
-class Feedback;
 class Settings;
 
 // The file in use (the "db" key, else the default file), when it exists.
-std::optional<QString> databaseFileToShare(Settings &settings, const QString &supportDir = {});
+std::optional<QString> databaseFileToShare(Settings &settings, const QString &supportDir);
 
 // "<support>/db/tolvane_db_backup_<ms since epoch>.tolvane"
-QString importedCopyPath(const QString &supportDir = {});
+QString importedCopyPath(const QString &supportDir);
 
 // Checks that the picked file is a database of this application owned by the running
 // database's owner (its lowest-id user), copies it byte for byte into the db folder and points
 // "db" at the copy through writeDbKey (which answers whether the write reached the disk). The
-// picked file is never modified: the checks run on a temporary copy. Every outcome is shown
-// through feedback as a dialog; returns whether the import happened.
-bool importDatabase(AppDatabase &current, Feedback &feedback, const QString &pickedFile,
-                    const std::function<bool(const QString &)> &writeDbKey, const QString &supportDir = {});
+// picked file is never modified: the checks run on a temporary copy. Every outcome is told in a
+// dialog.
+Notice importDatabase(AppDatabase &current, const QString &pickedFile,
+                    const std::function<bool(const QString &)> &writeDbKey, const QString &supportDir);
 
 } // namespace tolvane

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace tolvane {
 
@@ -61,14 +60,9 @@ std::unique_ptr<sqlite::Connection> openNativeDatabase(const QString &path)
     return connection;
 }
 
-QString defaultSupportFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
-
 QString chooseDatabaseFile(Settings &settings, const QString &supportDir)
 {
-    const QString folder = QDir(supportDir.isEmpty() ? defaultSupportFolder() : supportDir).filePath(QStringLiteral("db"));
+    const QString folder = QDir(supportDir).filePath(QStringLiteral("db"));
     if (!QDir().mkpath(folder))
         throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
     if (const auto stored = settings.readValue(QStringLiteral("db")))

@@ -41,17 +41,15 @@ std::unique_ptr<sqlite::Connection> openNativeDatabase(const QString &path);
 
 // The path of the application's database file: the settings key "db" when it is set (used
 // unchanged), else <support>/db/tolvane_db.tolvane. Creates the db folder.
-QString chooseDatabaseFile(Settings &settings, const QString &supportDir = {});
+QString chooseDatabaseFile(Settings &settings, const QString &supportDir);
 
 // Chooses the application's database file and opens it (the opener of the app connection).
-std::unique_ptr<sqlite::Connection> openDatabaseFile(Settings &settings, const QString &supportDir = {});
+std::unique_ptr<sqlite::Connection> openDatabaseFile(Settings &settings, const QString &supportDir);
 
 // The connection of the application's database: not open; opened at its first statement.
-std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(Settings &settings, const QString &supportDir = {});
+std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(Settings &settings, const QString &supportDir);
 
 // A connection on one file, also opened only at its first statement.
 std::shared_ptr<DatabaseConnection> openFileConnection(const QString &path);
-
-QString defaultSupportFolder();
 
 } // namespace tolvane

@@ -1,13 +1,12 @@
 #include "database/demostores.h"
 
 #include "database/appdatabase.h"
-#include "database/feedback.h"
+#include "app/core/feedback.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #include <map>
 #include <stdexcept>
@@ -168,11 +167,6 @@ const QStringList &demoImageAssets()
     return assets;
 }
 
-QString defaultDemoFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/tolvane/demo");
-}
-
 void copyDemoImages(const QString &demoFolder)
 {
     if (!QDir().mkpath(demoFolder))
@@ -223,18 +217,41 @@ void loadDemoData(AppDatabase &db, const std::vector<DemoCategory> &categories,
     });
 }
 
-bool loadDemoStore(AppDatabase &db, Feedback &feedback, const DemoStore &store, const QString &demoFolder)
+Notice loadDemoStore(AppDatabase &db, const DemoStore &store, const QString &demoFolder)
 {
     try {
         loadDemoData(db, store.categories, store.products, demoFolder);
     } catch (const std::exception &e) {
         qDebug().noquote() << "Error loading demo data: " + QString::fromUtf8(e.what());
-        feedback.snackbar(QStringLiteral("Error"), QString::fromUtf8(e.what()), Feedback::Text::Fixed);
-        return false;
+        return Notice::snackbar(false, QStringLiteral("Error"), QString::fromUtf8(e.what()));
     }
     qDebug().noquote() << QStringLiteral("✅ Datos insertados correctamente.");
-    feedback.snackbar(QStringLiteral("Success"), QStringLiteral("Demo data populated successfully."), Feedback::Text::Fixed);
-    return true;
+    return Notice::snackbar(true, QStringLiteral("Success"), QStringLiteral("Demo data populated successfully."));
+}
+
+Notice seedElectronicsStore(AppDatabase &db, const QString &demoFolder)
+{
+    return loadDemoStore(db, electronicsStore(), demoFolder);
+}
+
+Notice seedClothingStore(AppDatabase &db, const QString &demoFolder)
+{
+    return loadDemoStore(db, clothingStore(), demoFolder);
+}
+
+Notice seedGroceryStore(AppDatabase &db, const QString &demoFolder)
+{
+    return loadDemoStore(db, groceryStore(), demoFolder);
+}
+
+Notice seedFurnitureStore(AppDatabase &db, const QString &demoFolder)
+{
+    return loadDemoStore(db, furnitureStore(), demoFolder);
+}
+
+Notice seedToysStore(AppDatabase &db, const QString &demoFolder)
+{
+    return loadDemoStore(db, toysStore(), demoFolder);
 }
 
 } // namespace tolvane

@@ -2,6 +2,8 @@
 
 // The five sample catalogues a new user can load to try the application.
 
+#include "database/notice.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,6 @@
 namespace tolvane {
 
 class AppDatabase;
-class Feedback;
 
 struct DemoCategory
 {
@@ -47,8 +48,6 @@ const DemoStore &toysStore();
 // "assets/images/db/<file>" for every category and product image of the five stores, once each.
 const QStringList &demoImageAssets();
 
-// <Documents>/tolvane/demo
-QString defaultDemoFolder();
 
 // Copies each demo image that the folder lacks from the built-in assets; a file already there
 // stays, whatever it holds. Throws std::runtime_error on the first failure.
@@ -59,7 +58,14 @@ void copyDemoImages(const QString &demoFolder);
 void loadDemoData(AppDatabase &db, const std::vector<DemoCategory> &categories,
                   const std::vector<DemoProduct> &products, const QString &demoFolder);
 
-// loadDemoData for the screens: logs and tells the user the outcome; returns success.
-bool loadDemoStore(AppDatabase &db, Feedback &feedback, const DemoStore &store, const QString &demoFolder);
+// loadDemoData for the screens: logs, and answers what the user is told.
+Notice loadDemoStore(AppDatabase &db, const DemoStore &store, const QString &demoFolder);
+
+// Each store's load.
+Notice seedElectronicsStore(AppDatabase &db, const QString &demoFolder);
+Notice seedClothingStore(AppDatabase &db, const QString &demoFolder);
+Notice seedGroceryStore(AppDatabase &db, const QString &demoFolder);
+Notice seedFurnitureStore(AppDatabase &db, const QString &demoFolder);
+Notice seedToysStore(AppDatabase &db, const QString &demoFolder);
 
 } // namespace tolvane

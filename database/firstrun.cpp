@@ -1,7 +1,7 @@
 #include "database/firstrun.h"
 
 #include "database/appdatabase.h"
-#include "database/feedback.h"
+#include "app/core/feedback.h"
 
 #include <QDebug>
 
@@ -37,18 +37,17 @@ void insertDefaultRows(AppDatabase &db, const QString &email, const QString &nam
     });
 }
 
-bool populateDefaultData(AppDatabase &db, Feedback &feedback, const QString &email, const QString &name,
-                         const QString &passwordHash)
+Notice populateDefaultData(AppDatabase &db, const QString &email, const QString &name,
+                            const QString &passwordHash)
 {
     try {
         insertDefaultRows(db, email, name, passwordHash);
         qDebug().noquote() << "Database populated successfully.";
-        return true;
+        return Notice::done();
     } catch (const std::exception &e) {
         qDebug().noquote() << "Error populating database: " + QString::fromUtf8(e.what());
-        feedback.snackbar(QStringLiteral("Error"), QStringLiteral("Failed to populate database. Please try again."),
-                          Feedback::Text::Fixed);
-        return false;
+        return Notice::snackbar(false, QStringLiteral("Error"),
+                                 QStringLiteral("Failed to populate database. Please try again."));
     }
 }
 
@@ -61,8 +60,8 @@ void clearAllTables(AppDatabase &db)
     });
 }
 
-bool resetDatabase(AppDatabase &db, Feedback &feedback, const QString &email, const QString &name,
-                   const QString &passwordHash)
+Notice resetDatabase(AppDatabase &db, const QString &email, const QString &name,
+                      const QString &passwordHash)
 {
     try {
         db.transaction([&] {
@@ -78,12 +77,10 @@ bool resetDatabase(AppDatabase &db, Feedback &feedback, const QString &email, co
         });
     } catch (const std::exception &e) {
         qDebug().noquote() << "Error resetting database: " + QString::fromUtf8(e.what());
-        feedback.snackbar(QStringLiteral("Error"), QStringLiteral("Failed to reset database."), Feedback::Text::Fixed);
-        return false;
+        return Notice::snackbar(false, QStringLiteral("Error"), QStringLiteral("Failed to reset database."));
     }
     qDebug().noquote() << "Database reset and repopulated successfully.";
-    feedback.snackbar(QStringLiteral("Success"), QStringLiteral("Database reset successfully."), Feedback::Text::Fixed);
-    return true;
+    return Notice::snackbar(true, QStringLiteral("Success"), QStringLiteral("Database reset successfully."));
 }
 
 } // namespace tolvane

@@ -1,11 +1,12 @@
 #include "platform/filedialogs.h"
 
+#include "platform/folders.h"
+
 #include <QDebug>
 #include <QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
 #include <QtQml/QQmlEngine>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QWindow>
 
@@ -82,7 +83,7 @@ public:
 
     void pickFileToSave(const QString &title, const QString &suggestedName, Done done) override
     {
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        const QString folder = folders::documents();
         show({{QStringLiteral("title"), title},
               {QStringLiteral("fileMode"), 2},   // FileDialog.SaveFile
               {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},

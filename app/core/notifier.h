@@ -1,6 +1,6 @@
 #pragma once
 
-#include "database/feedback.h"
+#include "app/core/feedback.h"
 
 #include <QObject>
 #include <QString>

@@ -1,11 +1,12 @@
 #include "app/core/storageservice.h"
 
+#include "platform/folders.h"
+
 #include "app/core/securebox.h"
 #include "app/core/settingskeys.h"
 
 #include <QDir>
 #include <QScopeGuard>
-#include <QStandardPaths>
 
 #include <openssl/crypto.h>
 
@@ -61,7 +62,7 @@ QString StorageService::resolvedSupportDir() const
 {
     if (!m_supportDir.isEmpty())
         return m_supportDir;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folders::support();
 }
 
 QString StorageService::boxPath() const

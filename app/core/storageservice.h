@@ -29,7 +29,7 @@ class StorageService : public QObject, public Settings
     Q_OBJECT
 
 public:
-    // supportDir: the application support folder; empty = QStandardPaths::AppDataLocation
+    // supportDir: the application support folder; empty = folders::support()
     explicit StorageService(CredentialStore &credentials, const QString &supportDir = {}, QObject *parent = nullptr);
     ~StorageService() override;
 

@@ -3,6 +3,7 @@
 #include "app/controls/validation.h"
 #include "app/core/notifier.h"
 #include "app/core/services.h"
+#include "platform/folders.h"
 #include "app/core/router.h"
 #include "app/core/session.h"
 #include "app/core/settingsaccess.h"
@@ -11,7 +12,7 @@
 #include "database/backup.h"
 #include "database/connection.h"
 #include "database/demostores.h"
-#include "database/feedback.h"
+#include "app/core/feedback.h"
 #include "database/firstrun.h"
 #include "platform/filedialogs.h"
 #include "platform/share.h"
@@ -99,6 +100,10 @@ SettingsController::SettingsController(SettingsEnvironment env, QObject *parent)
     : QObject(parent)
     , env_(std::move(env))
 {
+    if (!env_.settings || !env_.database || !env_.feedback || !env_.fileDialogs || !env_.share
+        || !env_.urlOpener || !env_.router)
+        throw MissingServiceError("the settings screen needs the settings, the database, the notifier, "
+                                  "the file dialogs, share, the URL opener and the router");
     if (env_.webHost.isEmpty())
         env_.webHost = defaultWebHost();
 }
@@ -118,20 +123,17 @@ QString SettingsController::defaultPrinterIp()
 
 QString SettingsController::read(const QString &key, const QString &fallback)
 {
-    if (!env_.settings)
-        return fallback;
-    return env_.settings->readValue(key).value_or(fallback);
+    return env_.settings->valueOr(key, fallback);
 }
 
 bool SettingsController::write(const QString &key, const QString &value)
 {
-    return env_.settings && env_.settings->writeValue(key, value);
+    return env_.settings->writeValue(key, value);
 }
 
 void SettingsController::snackbar(const QString &title, const QString &message)
 {
-    if (env_.feedback)
-        env_.feedback->snackbar(title, message, Feedback::Text::LookedUp);
+    env_.feedback->snackbar(title, message, Feedback::Text::LookedUp);
 }
 
 void SettingsController::reportWriteFailure()
@@ -141,7 +143,7 @@ void SettingsController::reportWriteFailure()
 
 QString SettingsController::supportDir() const
 {
-    return env_.supportDir.isEmpty() ? defaultSupportFolder() : env_.supportDir;
+    return env_.supportDir.isEmpty() ? folders::support() : env_.supportDir;
 }
 
 QString SettingsController::logoFolder() const
@@ -251,8 +253,7 @@ void SettingsController::saveCompanyData()
     const bool taxStored = taxProblem.isEmpty() && saveTax();
     if (!taxProblem.isEmpty()) {
         // The message is translated already.
-        if (env_.feedback)
-            env_.feedback->snackbar(QStringLiteral("Error"), taxProblem, Feedback::Text::Fixed);
+        env_.feedback->snackbar(QStringLiteral("Error"), taxProblem, Feedback::Text::Fixed);
         return;
     }
     if (!infoStored || !taxStored) {
@@ -319,8 +320,6 @@ void SettingsController::saveNetworkPrinter()
 
 void SettingsController::pickLogo()
 {
-    if (!env_.fileDialogs)
-        return;
     QPointer<SettingsController> self(this);
     env_.fileDialogs->pickFileToOpen(translated(QStringLiteral("choose_your_company_logo")), logoExtensions,
                                      [self](const std::optional<QString> &picked) {
@@ -386,7 +385,7 @@ void SettingsController::openCompanionPage()
 
 bool SettingsController::openExternalUrl(const QUrl &url)
 {
-    if (env_.urlOpener && env_.urlOpener->openUrl(url))
+    if (env_.urlOpener->openUrl(url))
         return true;
     qWarning() << "Wrong URL";
     return false;
@@ -394,25 +393,25 @@ bool SettingsController::openExternalUrl(const QUrl &url)
 
 void SettingsController::signOut()
 {
-    if (env_.settings && env_.router)
-        tolvane::signOut(*env_.settings, *env_.router);
+    tolvane::signOut(*env_.settings, *env_.router);
 }
 
 void SettingsController::resetDatabase()
 {
-    if (env_.database && env_.feedback)
-        tolvane::resetDatabase(*env_.database, *env_.feedback, accountEmail_, accountName_,
-                               accountPasswordHash_);
+    env_.feedback->tell(tolvane::resetDatabase(*env_.database, accountEmail_, accountName_,
+                                               accountPasswordHash_));
 }
 
 void SettingsController::loadDemoStore(int index)
 {
     const auto &stores = demoStores();
-    if (!env_.database || !env_.feedback || index < 0 || index >= int(stores.size()))
+    if (index < 0 || index >= int(stores.size()))
         return;
     const DemoStore &store = stores.at(index);
-    const QString folder = env_.demoFolder.isEmpty() ? defaultDemoFolder() : env_.demoFolder;
-    if (tolvane::loadDemoStore(*env_.database, *env_.feedback, store, folder))
+    const QString folder = env_.demoFolder.isEmpty() ? folders::appDocuments(QStringLiteral("demo")) : env_.demoFolder;
+    const Notice outcome = tolvane::loadDemoStore(*env_.database, store, folder);
+    env_.feedback->tell(outcome);
+    if (outcome.ok)
         env_.feedback->snackbar(QStringLiteral("Done"),
                                 translated(store.label) + QStringLiteral(" store loaded successfully"),
                                 Feedback::Text::Fixed);
@@ -420,9 +419,7 @@ void SettingsController::loadDemoStore(int index)
 
 void SettingsController::shareDatabaseBackup()
 {
-    if (!env_.settings || !env_.share)
-        return;
-    const std::optional<QString> file = databaseFileToShare(*env_.settings, env_.supportDir);
+    const std::optional<QString> file = databaseFileToShare(*env_.settings, supportDir());
     if (!file)
         return;
     QPointer<SettingsController> self(this);
@@ -437,20 +434,18 @@ void SettingsController::shareDatabaseBackup()
 
 void SettingsController::importDatabase()
 {
-    if (!env_.fileDialogs || !env_.database || !env_.feedback)
-        return;
     QPointer<SettingsController> self(this);
     env_.fileDialogs->pickFileToOpen(translated(QStringLiteral("import_tolvane_db")), {QStringLiteral("tolvane")},
                                      [self](const std::optional<QString> &picked) {
                                          if (!self || !picked)
                                              return;
                                          Settings *settings = self->env_.settings;
-                                         tolvane::importDatabase(
-                                             *self->env_.database, *self->env_.feedback, *picked,
+                                         self->env_.feedback->tell(tolvane::importDatabase(
+                                             *self->env_.database, *picked,
                                              [settings](const QString &path) {
-                                                 return settings && settings->writeValue(keys::db, path);
+                                                 return settings->writeValue(keys::db, path);
                                              },
-                                             self->env_.supportDir);
+                                             self->supportDir()));
                                      });
 }
 

@@ -11,10 +11,7 @@
 #include <QDebug>
 
 #include "database/appdatabase.h"
-#if __has_include("database/firstrun.h")
 #include "database/firstrun.h"
-#define TOLVANE_HAVE_FIRSTRUN 1
-#endif
 
 namespace tolvane {
 
@@ -75,14 +72,12 @@ StartupEnvironment registeredStartupEnvironment()
     env.settings = registeredSettings();
     if (AppDatabase *db = registry().tryFind<AppDatabase>()) {
         env.isDatabaseEmpty = [db] { return db->isDatabaseEmpty(); };
-#ifdef TOLVANE_HAVE_FIRSTRUN
         env.populateDefaultData = [db](const QString &email, const QString &name,
                                        const QString &hash) {
-            // Logs and reports its own failure.
+            const Notice outcome = populateDefaultData(*db, email, name, hash);
             if (Notifier *notifier = registry().tryFind<Notifier>())
-                populateDefaultData(*db, *notifier, email, name, hash);
+                notifier->tell(outcome);
         };
-#endif
     }
     env.readSessionToken = [] { return readSessionToken(); };
     env.deviceId = [] { return getDeviceId(); };

@@ -9,6 +9,7 @@
 #include "app/core/settingsaccess.h"
 #include "app/settings/settingscontroller.h"
 #include "platform/filedialogs.h"
+#include "platform/folders.h"
 #include "platform/share.h"
 #include "platform/urlopener.h"
 #include "app/core/themecontroller.h"
@@ -65,8 +66,8 @@ std::vector<ServiceStep> standardServiceSteps(
     steps.push_back({QStringLiteral("AppDatabase"), [supportDir](Registry &registry) {
                          // The connection opens the file at its first statement, not here.
                          StorageService &storage = registry.find<StorageService>();
-                         registry.put<AppDatabase>(std::make_unique<AppDatabase>(
-                             openAppDatabaseConnection(storage, supportDir)));
+                         registry.put<AppDatabase>(std::make_unique<AppDatabase>(openAppDatabaseConnection(
+                             storage, supportDir.isEmpty() ? folders::support() : supportDir)));
                      }});
     return steps;
 }

@@ -56,6 +56,12 @@ class MaintenanceTest : public QObject
     QString m_demo;
     std::unique_ptr<AppDatabase> m_db;
     RecordingFeedback m_feedback;
+    // Shows the notice as the screens do, and answers whether the step succeeded.
+    bool told(const Notice &notice)
+    {
+        m_feedback.tell(notice);
+        return notice.ok;
+    }
     int m_run = 0;
 
 private slots:
@@ -70,7 +76,7 @@ private slots:
 
     void firstRunRows()
     {
-        QVERIFY(populateDefaultData(*m_db, m_feedback, ownerEmail, QStringLiteral("Ana López"), ownerHash));
+        QVERIFY(told(populateDefaultData(*m_db, ownerEmail, QStringLiteral("Ana López"), ownerHash)));
         QCOMPARE(queryRows(m_file, "SELECT id, name, email, password, status, roleid, active FROM users;"),
                  QStringList{"1|ANA LÓPEZ|owner@shop.example|" + ownerHash + "|2|1|1"});
         QCOMPARE(queryRows(m_file, "SELECT id, user_id, screen, can_access FROM user_permissions;"), QStringList{"1|1|all|1"});
@@ -83,7 +89,7 @@ private slots:
 
         // Again: nothing is added.
         const QStringList before = counts(m_file);
-        QVERIFY(populateDefaultData(*m_db, m_feedback, ownerEmail, QStringLiteral("Ana"), ownerHash));
+        QVERIFY(told(populateDefaultData(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash)));
         QCOMPARE(counts(m_file), before);
     }
 
@@ -101,7 +107,7 @@ private slots:
     {
         m_db->isDatabaseEmpty();
         execSql(m_file, "CREATE TRIGGER refuse BEFORE INSERT ON products BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
-        QVERIFY(!populateDefaultData(*m_db, m_feedback, ownerEmail, QStringLiteral("Ana"), ownerHash));
+        QVERIFY(!told(populateDefaultData(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash)));
         QCOMPARE(m_feedback.shown, QStringList{"snackbar|Error|Failed to populate database. Please try again."});
         QCOMPARE(queryRows(m_file, "SELECT count(*) FROM users;"), QStringList{"0"});
     }
@@ -114,7 +120,7 @@ private slots:
                                     .timestamp = QDateTime::currentDateTime()});
 
         // The session's e-mail is the staff member's after a staff login: the owner row decides.
-        QVERIFY(resetDatabase(*m_db, m_feedback, QStringLiteral("staff@shop.example"), QString(), QString()));
+        QVERIFY(told(resetDatabase(*m_db, QStringLiteral("staff@shop.example"), QString(), QString())));
         QCOMPARE(m_feedback.shown, QStringList{"snackbar|Success|Database reset successfully."});
         QCOMPARE(queryRows(m_file, "SELECT id, name, email, password FROM users;"),
                  QStringList{"1|ANA|owner@shop.example|" + ownerHash});
@@ -128,7 +134,7 @@ private slots:
 
     void resetOfAnEmptyDatabaseUsesTheGivenOwner()
     {
-        QVERIFY(resetDatabase(*m_db, m_feedback, QString(), QString(), QString()));
+        QVERIFY(told(resetDatabase(*m_db, QString(), QString(), QString())));
         QCOMPARE(queryRows(m_file, "SELECT id, name, email, password FROM users;"), QStringList{"1|||"});
     }
 
@@ -139,7 +145,7 @@ private slots:
         const QStringList before = counts(m_file);
         execSql(m_file, "CREATE TRIGGER refuse BEFORE INSERT ON clients BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
 
-        QVERIFY(!resetDatabase(*m_db, m_feedback, ownerEmail, QStringLiteral("Ana"), ownerHash));
+        QVERIFY(!told(resetDatabase(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash)));
         QCOMPARE(m_feedback.shown, QStringList{"snackbar|Error|Failed to reset database."});
         QCOMPARE(counts(m_file), before);
         QCOMPARE(queryRows(m_file, "SELECT name FROM categories ORDER BY id;"), (QStringList{"NO CATEGORY", "DRINKS"}));
@@ -165,13 +171,13 @@ private slots:
         fillDemoFolder(m_demo);
         const DemoStore &s = demoStores()[store];
         QCOMPARE(s.label, QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(loadDemoStore(*m_db, m_feedback, s, m_demo));
+        QVERIFY(told(loadDemoStore(*m_db, s, m_demo)));
         QCOMPARE(m_feedback.shown, QStringList{"snackbar|Success|Demo data populated successfully."});
         QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{QString::number(categories)});
         QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{QString::number(products)});
 
         // A second load adds nothing.
-        QVERIFY(loadDemoStore(*m_db, m_feedback, s, m_demo));
+        QVERIFY(told(loadDemoStore(*m_db, s, m_demo)));
         QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{QString::number(products)});
     }
 
@@ -201,7 +207,7 @@ private slots:
         m_db->insert(ProductsCompanion{.name = "Jeans", .description = "d", .image = "i", .initQty = 0, .cost = 1.0, .price = 1.0,
                                        .categoryid = 1, .roleid = 1, .timestamp = QDateTime::currentDateTime()});
         for (const DemoStore &s : demoStores())
-            QVERIFY(loadDemoStore(*m_db, m_feedback, s, m_demo));
+            QVERIFY(told(loadDemoStore(*m_db, s, m_demo)));
         // Names compare exactly: "accessories" and "Jeans" do not match the stores' entries.
         QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{"27"});
         QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{"79"});
@@ -213,7 +219,7 @@ private slots:
         fillDemoFolder(m_demo);
         m_db->insert(ProductsCompanion{.barcode = "LG SOUNDBAR", .name = "SOUNDBAR", .description = "d", .image = "i", .initQty = 0,
                                        .cost = 1.0, .price = 1.0, .categoryid = 1, .roleid = 1, .timestamp = QDateTime::currentDateTime()});
-        QVERIFY(!loadDemoStore(*m_db, m_feedback, electronicsStore(), m_demo));
+        QVERIFY(!told(loadDemoStore(*m_db, electronicsStore(), m_demo)));
         QCOMPARE(m_feedback.shown.size(), 1);
         QVERIFY(m_feedback.shown.first().startsWith("snackbar|Error|UNIQUE constraint failed: products.barcode"));
         QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{"0"});
@@ -272,7 +278,7 @@ private slots:
         const QByteArray pickedBefore = digest(picked);
         const QStringList folderBefore = QDir(support + "/db").entryList(QDir::Files);
         bool wrote = false;
-        QVERIFY(!importDatabase(*m_db, m_feedback, picked, [&](const QString &) { return wrote = true; }, support));
+        QVERIFY(!told(importDatabase(*m_db, picked, [&](const QString &) { return wrote = true; }, support)));
         QCOMPARE(m_feedback.shown, QStringList{message});
         QVERIFY(!wrote);
         QCOMPARE(digest(picked), pickedBefore);
@@ -291,7 +297,7 @@ private slots:
         }
         const QByteArray before = digest(picked);
         QString written;
-        QVERIFY(importDatabase(*m_db, m_feedback, picked, [&](const QString &path) { written = path; return true; }, support));
+        QVERIFY(told(importDatabase(*m_db, picked, [&](const QString &path) { written = path; return true; }, support)));
         QCOMPARE(m_feedback.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
         QVERIFY(QFileInfo(written).fileName().startsWith("tolvane_db_backup_"));
         QVERIFY(written.endsWith(".tolvane"));
@@ -301,7 +307,7 @@ private slots:
         // When "db" cannot be written the import is a failure and leaves no copy behind.
         m_feedback.shown.clear();
         const QStringList folder = QDir(support + "/db").entryList(QDir::Files);
-        QVERIFY(!importDatabase(*m_db, m_feedback, picked, [](const QString &) { return false; }, support));
+        QVERIFY(!told(importDatabase(*m_db, picked, [](const QString &) { return false; }, support)));
         QCOMPARE(m_feedback.shown, QStringList{"dialog|Error|Error importing database the settings could not be saved"});
         QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folder);
     }

@@ -93,8 +93,7 @@ QObject *find(QObject *root, const QString &name)
 QString seededDatabase(const QString &path, const QString &ownerEmail)
 {
     AppDatabase db(openFileConnection(path));
-    RecordingFeedback quiet;
-    populateDefaultData(db, quiet, ownerEmail, "Owner", QString(64, 'a'));
+    insertDefaultRows(db, ownerEmail, "Owner", QString(64, 'a'));
     return path;
 }
 

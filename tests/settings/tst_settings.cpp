@@ -5,6 +5,8 @@
 #include "app/core/apptranslations.h"
 #include "app/settings/currencies.h"
 #include "app/settings/settingscontroller.h"
+#include "database/appdatabase.h"
+#include "database/connection.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
@@ -87,6 +89,8 @@ private:
     std::unique_ptr<RecordingFeedback> feedback_;
     std::unique_ptr<FakeFileDialogs> dialogs_;
     std::unique_ptr<FakeUrlOpener> urls_;
+    std::unique_ptr<FakeShare> share_;
+    std::unique_ptr<AppDatabase> database_;
     std::unique_ptr<Registry> registry_;
     std::unique_ptr<Router> router_;
     std::unique_ptr<SettingsController> controller_;
@@ -108,6 +112,8 @@ void TestSettings::init()
     feedback_ = std::make_unique<RecordingFeedback>();
     dialogs_ = std::make_unique<FakeFileDialogs>();
     urls_ = std::make_unique<FakeUrlOpener>();
+    share_ = std::make_unique<FakeShare>();
+    database_ = std::make_unique<AppDatabase>(openFileConnection(folder_->file("shop.tolvane")));
     registry_ = std::make_unique<Registry>();
     router_ = std::make_unique<Router>(*registry_);
 }
@@ -115,6 +121,7 @@ void TestSettings::init()
 void TestSettings::cleanup()
 {
     controller_.reset();
+    database_.reset();
     router_.reset();
     registry_.reset();
     folder_.reset();
@@ -127,6 +134,8 @@ SettingsController &TestSettings::make()
     env.feedback = feedback_.get();
     env.fileDialogs = dialogs_.get();
     env.urlOpener = urls_.get();
+    env.share = share_.get();
+    env.database = database_.get();
     env.router = router_.get();
     env.appVersion = [] { return QStringLiteral("2.3.4"); };
     env.appBuild = [] { return QStringLiteral("4"); };

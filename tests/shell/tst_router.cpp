@@ -7,7 +7,10 @@
 #include "app/core/themecontroller.h"
 #include "tests/shell/memorystore.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QQmlComponent>
+#include <QRegularExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QStandardPaths>
@@ -70,6 +73,48 @@ private slots:
         engine.reset();
         registry().clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Only the shell registered here: every feature's route opens the stand-in page, named
+    // after the route, and a page given to a route of the table replaces it.
+    void routesWithoutTheirFeatureOpenTheStandInPage()
+    {
+        for (const RouteEntry &entry : routeTable()) {
+            if (entry.name == "/" || entry.name == "/settings")
+                continue;
+            QCOMPARE(router->pageFor(entry.name).toString(), "qrc:/Tolvane/App/NotAvailablePage.qml");
+        }
+        QVERIFY(router->open("/cashview"));
+        QCOMPARE(currentPageRoute(), "/cashview");
+        QVERIFY(!router->setPage("/nowhere", QUrl("qrc:/x.qml")));
+        QVERIFY(router->setPage("/cashview", QUrl("qrc:/Tolvane/App/StartPage.qml")));
+        QCOMPARE(router->pageFor("/cashview").toString(), "qrc:/Tolvane/App/StartPage.qml");
+    }
+
+    // The shell knows no feature: no source of app/ includes a feature's header or names a
+    // page of a feature's QML module.
+    void shellNamesNoFeature()
+    {
+        const QString root = qEnvironmentVariable("TOLVANE_SOURCE_DIR");
+        QVERIFY(!root.isEmpty());
+        const QRegularExpression featureInclude(
+            QStringLiteral("#include\\s+\"(pos|catalogue|purchases|cashbook|documents|accounts)/"));
+        const QRegularExpression featurePage(QStringLiteral("qrc:/Tolvane/(?!App/|Core/|Controls/)\\w+/"));
+        const QRegularExpression featureImport(QStringLiteral("^import Tolvane\\.(?!App$|Core$|Controls$)\\w+"),
+                                               QRegularExpression::MultilineOption);
+        QDirIterator files(root + "/app", {"*.cpp", "*.h", "*.qml", "*.in"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        int read = 0;
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            ++read;
+            QVERIFY2(!featureInclude.match(text).hasMatch(), qPrintable(file.fileName()));
+            QVERIFY2(!featurePage.match(text).hasMatch(), qPrintable(file.fileName()));
+            QVERIFY2(!featureImport.match(text).hasMatch(), qPrintable(file.fileName()));
+        }
+        QVERIFY(read > 20);
     }
 
     void tableHoldsEveryRoute()

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "database/notice.h"
+
 #include <QString>
 
 namespace tolvane {
 
-// How maintenance work tells the user its outcome. The shell shows these as snackbars and
-// dialogs; the title is always a translation key ("Error", "Success", "Done", …).
+// How controllers tell the user an outcome. The root view shows these as snackbars and dialogs;
+// the title is always a translation key ("Error", "Success", "Done", …).
 class Feedback
 {
 public:
@@ -24,6 +26,17 @@ public:
         snackbar(title, message, text);
     }
     virtual void dialog(const QString &title, const QString &message, Text text) = 0;
+
+    // Shows what a maintenance step answered (nothing for a notice with nothing to say).
+    void tell(const Notice &notice)
+    {
+        const Text text = notice.lookedUp ? Text::LookedUp : Text::Fixed;
+        switch (notice.shown) {
+        case Notice::Shown::Nothing: break;
+        case Notice::Shown::Snackbar: snackbar(notice.title, notice.message, text); break;
+        case Notice::Shown::Dialog: dialog(notice.title, notice.message, text); break;
+        }
+    }
 };
 
 } // namespace tolvane
