@@ -225,13 +225,16 @@ void SettingsController::loadAppVersion()
     emit changed();
 }
 
-bool SettingsController::saveCompanyInfo()
+Settings::Pairs SettingsController::companyInfo() const
 {
     // Stored as typed: not trimmed, empty stays empty.
-    bool stored = write(keys::businessName, businessName_.text());
-    stored = write(keys::extra, extra_.text()) && stored;
-    stored = write(keys::address, address_.text()) && stored;
-    return stored;
+    return {{keys::businessName, businessName_.text()}, {keys::extra, extra_.text()},
+            {keys::address, address_.text()}};
+}
+
+bool SettingsController::saveCompanyInfo()
+{
+    return env_.settings->writeValues(companyInfo());
 }
 
 bool SettingsController::saveTax()
@@ -249,14 +252,17 @@ void SettingsController::saveCompanyData()
     rate.replace(QLatin1Char(','), QLatin1Char('.'));
     const QString taxProblem = validateInput(rate, 1, 50, QStringLiteral("number"));
 
-    const bool infoStored = saveCompanyInfo();
-    const bool taxStored = taxProblem.isEmpty() && saveTax();
+    // One write of the box: the company texts, with the rate when it is a number.
+    Settings::Pairs values = companyInfo();
+    if (taxProblem.isEmpty())
+        values.append({keys::tax, rate});
+    const bool stored = env_.settings->writeValues(values);
     if (!taxProblem.isEmpty()) {
         // The message is translated already.
         env_.feedback->snackbar(QStringLiteral("Error"), taxProblem, Feedback::Text::Fixed);
         return;
     }
-    if (!infoStored || !taxStored) {
+    if (!stored) {
         reportWriteFailure();
         return;
     }
@@ -402,19 +408,51 @@ void SettingsController::resetDatabase()
                                                accountPasswordHash_));
 }
 
-void SettingsController::loadDemoStore(int index)
+void SettingsController::loadDemo(Notice (*seed)(AppDatabase &, const QString &), const DemoStore &store)
 {
-    const auto &stores = demoStores();
-    if (index < 0 || index >= int(stores.size()))
-        return;
-    const DemoStore &store = stores.at(index);
     const QString folder = env_.demoFolder.isEmpty() ? folders::appDocuments(QStringLiteral("demo")) : env_.demoFolder;
-    const Notice outcome = tolvane::loadDemoStore(*env_.database, store, folder);
+    const Notice outcome = seed(*env_.database, folder);
     env_.feedback->tell(outcome);
     if (outcome.ok)
         env_.feedback->snackbar(QStringLiteral("Done"),
                                 translated(store.label) + QStringLiteral(" store loaded successfully"),
                                 Feedback::Text::Fixed);
+}
+
+void SettingsController::loadElectronicsDemo()
+{
+    loadDemo(seedElectronicsStore, electronicsStore());
+}
+
+void SettingsController::loadClothingDemo()
+{
+    loadDemo(seedClothingStore, clothingStore());
+}
+
+void SettingsController::loadGroceryDemo()
+{
+    loadDemo(seedGroceryStore, groceryStore());
+}
+
+void SettingsController::loadFurnitureDemo()
+{
+    loadDemo(seedFurnitureStore, furnitureStore());
+}
+
+void SettingsController::loadToysDemo()
+{
+    loadDemo(seedToysStore, toysStore());
+}
+
+void SettingsController::loadDemoStore(int index)
+{
+    // The chooser's order.
+    static constexpr void (SettingsController::*loads[])() = {
+        &SettingsController::loadElectronicsDemo, &SettingsController::loadClothingDemo,
+        &SettingsController::loadGroceryDemo, &SettingsController::loadFurnitureDemo,
+        &SettingsController::loadToysDemo};
+    if (index >= 0 && index < int(std::size(loads)))
+        (this->*loads[index])();
 }
 
 void SettingsController::shareDatabaseBackup()

@@ -2,6 +2,7 @@
 
 #include "app/controls/textcontroller.h"
 #include "app/settings/currencies.h"
+#include "database/settings.h"
 
 #include <QObject>
 #include <QString>
@@ -13,11 +14,13 @@
 namespace tolvane {
 
 class AppDatabase;
+struct DemoStore;
+struct Notice;
 class Feedback;
 class FileDialogs;
 class Router;
 class Services;
-class Settings;
+
 class Share;
 class UrlOpener;
 
@@ -92,6 +95,8 @@ public:
     Q_INVOKABLE void loadAppVersion();
     // Each answers whether every write reached the disk.
     bool saveCompanyInfo();
+    void loadDemo(Notice (*seed)(AppDatabase &, const QString &), const DemoStore &store);
+    Settings::Pairs companyInfo() const;
     bool saveTax();
     // The company card's save: the texts and the tax rate; the success snackbar only when all of
     // it is stored.
@@ -120,7 +125,13 @@ public:
 
     // Database maintenance rows; each answer arrives as a snackbar or dialog.
     Q_INVOKABLE void resetDatabase();
+    // The store of the chooser's tile `index`, by the operation of that store.
     Q_INVOKABLE void loadDemoStore(int index);
+    Q_INVOKABLE void loadElectronicsDemo();
+    Q_INVOKABLE void loadClothingDemo();
+    Q_INVOKABLE void loadGroceryDemo();
+    Q_INVOKABLE void loadFurnitureDemo();
+    Q_INVOKABLE void loadToysDemo();
     Q_INVOKABLE void shareDatabaseBackup();
     Q_INVOKABLE void importDatabase();
 

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+
+#include "platform/folders.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +72,7 @@ private slots:
     void unreadableBoxIsMovedAside();
     void fileHoldsNoKeyOrValue();
     void failedWriteKeepsPreviousState();
+    void severalKeysInOneWrite();
     void defaultSupportFolder();
 
 private:
@@ -370,11 +373,32 @@ void TestStorage::failedWriteKeepsPreviousState()
     }
 }
 
+void TestStorage::severalKeysInOneWrite()
+{
+    FakeCredentialStore store;
+    {
+        StorageService service(store, m_dir->path());
+        service.initStorage();
+        QVERIFY(service.writeValues({{keys::businessName, QStringLiteral("Corner")}, {keys::tax, QStringLiteral("7.5")}}));
+    }
+    StorageService reopened(store, m_dir->path());
+    reopened.initStorage();
+    QCOMPARE(reopened.readValue(keys::businessName), QStringLiteral("Corner"));
+    QCOMPARE(reopened.readValue(keys::tax), QStringLiteral("7.5"));
+
+    // All or nothing: a failed write leaves every key as it was.
+    QVERIFY(QFile::remove(boxFile()));
+    QVERIFY(QDir().mkpath(QDir(boxFile()).filePath(QStringLiteral("in-the-way"))));
+    QVERIFY(!reopened.writeValues({{keys::businessName, QStringLiteral("Other")}, {keys::address, QStringLiteral("Main St")}}));
+    QCOMPARE(reopened.readValue(keys::businessName), QStringLiteral("Corner"));
+    QCOMPARE(reopened.readValue(keys::address), std::nullopt);
+}
+
 void TestStorage::defaultSupportFolder()
 {
     FakeCredentialStore store;
     StorageService service(store);
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString dir = folders::support();
     QVERIFY(!dir.isEmpty());
     QCOMPARE(service.boxPath(), QDir(dir).filePath(QStringLiteral("sb")));
     QFile::remove(service.boxPath());

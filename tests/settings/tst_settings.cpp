@@ -325,6 +325,7 @@ void TestSettings::companyDataIsStoredOnlyOnSave()
 
     c.saveCompanyData();
     QCOMPARE(store_->writes, (QStringList{"businessName", "extra", "address", "tax"}));
+    QCOMPARE(store_->boxWrites, 1);
     QCOMPARE(store_->values.value("businessName"), QString("Corner Shop"));
     QCOMPARE(store_->values.value("address"), QString(""));
     QCOMPARE(feedback_->shown, QStringList{"snackbar|company_settings|Settings saved successfully"});

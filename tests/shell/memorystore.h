@@ -25,6 +25,18 @@ public:
         writes << key;
         return true;
     }
+    // One write of the box for all of them, as the real store does.
+    bool writeValues(const Pairs &pairs) override
+    {
+        ++boxWrites;
+        if (broken)
+            return false;
+        for (const auto &pair : pairs) {
+            values.insert(pair.first, pair.second);
+            writes << pair.first;
+        }
+        return true;
+    }
     bool removeValue(const QString &key) override
     {
         if (broken)
@@ -36,6 +48,7 @@ public:
 
     QMap<QString, QString> values;
     QStringList writes;
+    int boxWrites = 0;   // writes of several keys at once
     bool broken = false;
 };
 
