@@ -1,8 +1,9 @@
 #include "database/backup.h"
 
 #include "database/appdatabase.h"
-#include "app/core/feedback.h"
+#include "database/connection.h"
 #include "database/settings.h"
+#include "platform/savefile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -34,18 +35,45 @@ namespace {
 
 enum class Check { Owned, NoOwner, OtherOwner };
 
+// A picked file must hold our ten tables with every column of ours, and nothing that could run
+// SQL of its own when the application reads or writes them: no trigger, no view, no index but
+// the automatic ones of UNIQUE columns. Throws DatabaseError naming what is wrong.
+void checkSchema(sqlite::Connection &raw)
+{
+    QStringList ours;
+    for (const TableDef *table : schema::allTables()) {
+        ours << table->tableName();
+        auto columns = raw.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?);"));
+        columns.bind(1, table->tableName());
+        QStringList found;
+        while (columns.step())
+            found << columns.text(0);
+        if (found.isEmpty())
+            throw DatabaseError(QStringLiteral("the file has no table %1").arg(table->tableName()));
+        for (const ColumnDef &column : table->columns) {
+            if (!found.contains(QLatin1String(column.column)))
+                throw DatabaseError(QStringLiteral("the table %1 has no column %2")
+                                        .arg(table->tableName(), QLatin1String(column.column)));
+        }
+    }
+    auto entries = raw.prepare(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master;"));
+    while (entries.step()) {
+        const QString type = entries.text(0), name = entries.text(1), table = entries.text(2);
+        const bool known = (type == QLatin1String("table") && (ours.contains(name) || name == QLatin1String("sqlite_sequence")))
+                           || (type == QLatin1String("index") && name.startsWith(QLatin1String("sqlite_autoindex_"))
+                               && ours.contains(table));
+        if (!known)
+            throw DatabaseError(QStringLiteral("the file holds a %1 %2 that is not ours").arg(type, name));
+    }
+}
+
 // Reads the owner of a copy of the picked file; throws DatabaseError when it is not a database
 // of ours.
 Check checkOwner(const QString &copy, const QString &ownerEmail)
 {
     {
         sqlite::Connection raw(copy);
-        for (const TableDef *table : schema::allTables()) {
-            auto st = raw.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?;"));
-            st.bind(1, table->tableName());
-            if (!st.step() || st.integer(0) == 0)
-                throw DatabaseError(QStringLiteral("the file has no table %1").arg(table->tableName()));
-        }
+        checkSchema(raw);
     }
     ImportedDatabase picked(openFileConnection(copy));
     std::optional<User> owner;
@@ -73,9 +101,12 @@ Notice importDatabase(AppDatabase &current, const QString &pickedFile,
         const QString ownerEmail = owner && owner->email ? *owner->email : QString();
 
         QTemporaryDir scratch;
+        if (!scratch.isValid())
+            throw DatabaseError(QStringLiteral("cannot make a temporary copy: %1").arg(scratch.errorString()));
         const QString copy = scratch.filePath(QStringLiteral("picked.tolvane"));
-        if (!scratch.isValid() || !QFile::copy(pickedFile, copy))
-            throw DatabaseError(QStringLiteral("cannot read %1").arg(pickedFile));
+        QString copyError;
+        if (!copyWholeFile(pickedFile, copy, ownerOnlyFile, &copyError))
+            throw DatabaseError(copyError);
         switch (checkOwner(copy, ownerEmail)) {
         case Check::NoOwner: return fail(QStringLiteral("The imported database has no owner."));
         case Check::OtherOwner: return fail(QStringLiteral("You are not authorized to import this database."));
@@ -83,9 +114,9 @@ Notice importDatabase(AppDatabase &current, const QString &pickedFile,
         }
 
         const QString target = importedCopyPath(supportDir);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (!QFile::copy(pickedFile, target))
-            throw DatabaseError(QStringLiteral("cannot copy the file to %1").arg(target));
+        makeOwnerOnlyFolder(QFileInfo(target).absolutePath());
+        if (!copyWholeFile(pickedFile, target, ownerOnlyFile, &copyError))
+            throw DatabaseError(copyError);
         if (!writeDbKey(target)) {
             QFile::remove(target);
             throw DatabaseError(QStringLiteral("the settings could not be saved"));

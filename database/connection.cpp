@@ -50,23 +50,35 @@ void DatabaseConnection::close()
     m_state = State::Closed;
 }
 
+void makeOwnerOnlyFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    QFile::setPermissions(folder, ownerOnlyFolder);
+}
+
 std::unique_ptr<sqlite::Connection> openNativeDatabase(const QString &path)
 {
-    const QString parent = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(parent))
-        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(parent));
+    makeOwnerOnlyFolder(QFileInfo(path).absolutePath());
     auto connection = std::make_unique<sqlite::Connection>(path);
+    // The users table holds password hashes: the file is the user's alone, like the settings box.
+    QFile::setPermissions(path, ownerOnlyFile);
     schema::runOpenSequence(*connection);
     return connection;
 }
 
 QString chooseDatabaseFile(Settings &settings, const QString &supportDir)
 {
+    makeOwnerOnlyFolder(supportDir);
     const QString folder = QDir(supportDir).filePath(QStringLiteral("db"));
-    if (!QDir().mkpath(folder))
-        throw DatabaseError(QStringLiteral("Cannot create the folder %1").arg(folder));
-    if (const auto stored = settings.readValue(QStringLiteral("db")))
+    makeOwnerOnlyFolder(folder);
+    if (const auto stored = settings.readValue(QStringLiteral("db"))) {
+        // A file the settings name but that is gone is reported, never made again empty: the
+        // user's data would silently start over.
+        if (!QFileInfo::exists(*stored))
+            throw DatabaseError(QStringLiteral("The database file %1 no longer exists").arg(*stored));
         return *stored;
+    }
     return QDir(folder).filePath(QStringLiteral("tolvane_db.tolvane"));
 }
 

@@ -2,6 +2,8 @@
 
 #include "database/sqlite.h"
 
+#include <QFileDevice>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,5 +53,12 @@ std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(Settings &settings
 
 // A connection on one file, also opened only at its first statement.
 std::shared_ptr<DatabaseConnection> openFileConnection(const QString &path);
+
+// The database file and its folders are the user's alone.
+inline constexpr QFileDevice::Permissions ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+inline constexpr QFileDevice::Permissions ownerOnlyFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+// Creates `folder` with its parents when missing and makes it owner-only. Throws DatabaseError.
+void makeOwnerOnlyFolder(const QString &folder);
 
 } // namespace tolvane

@@ -1,12 +1,12 @@
 #include "database/demostores.h"
 
 #include "database/appdatabase.h"
-#include "app/core/feedback.h"
+#include "platform/savefile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
 #include <map>
 #include <stdexcept>
@@ -173,14 +173,15 @@ void copyDemoImages(const QString &demoFolder)
         throw std::runtime_error(QStringLiteral("Cannot create the folder %1").arg(demoFolder).toStdString());
     for (const QString &asset : demoImageAssets()) {
         const QString target = demoFolder + QLatin1Char('/') + asset.section(QLatin1Char('/'), -1);
-        if (QFile::exists(target))
+        // An empty file is what a write cut short by a full disk used to leave: written again.
+        if (QFileInfo(target).size() > 0)
             continue;
         QFile source(QStringLiteral(":/") + asset);
         if (!source.open(QIODevice::ReadOnly))
             throw std::runtime_error(QStringLiteral("Cannot read the asset %1").arg(asset).toStdString());
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0 || !out.commit())
-            throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()).toStdString());
+        QString error;
+        if (!writeWholeFile(target, source.readAll(), {}, &error))
+            throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(target, error).toStdString());
     }
 }
 

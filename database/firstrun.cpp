@@ -1,7 +1,6 @@
 #include "database/firstrun.h"
 
 #include "database/appdatabase.h"
-#include "app/core/feedback.h"
 
 #include <QDebug>
 

@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include "platform/savefile.h"
+
 #include <QSaveFile>
 
 namespace tolvane {
@@ -39,29 +41,12 @@ bool copyFileReplacing(const QString &from, const QString &to)
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()
         && QFileInfo::exists(to))
         return true;   // already there: copying onto itself would empty it
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        qWarning().noquote() << "Cannot read" << from << source.errorString();
+    QString error;
+    if (!copyWholeFile(from, to, {}, &error)) {
+        qWarning().noquote() << "Copy failed:" << error;
         return false;
     }
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
-        qWarning().noquote() << "Cannot write" << to << target.errorString();
-        return false;
-    }
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(1 << 20);
-        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
-            break;
-        if (target.write(chunk) != chunk.size())
-            break;
-    }
-    if (source.error() != QFileDevice::NoError || target.error() != QFileDevice::NoError) {
-        target.cancelWriting();
-        qWarning().noquote() << "Copy failed:" << from << "->" << to;
-        return false;
-    }
-    return target.commit();
+    return true;
 }
 
 std::unique_ptr<Share> makeSystemShare(FileDialogs &dialogs)

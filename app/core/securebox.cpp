@@ -8,6 +8,8 @@
 #include <QIODevice>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
+#include "platform/savefile.h"
+
 #include <QSaveFile>
 
 #include <openssl/crypto.h>
@@ -247,14 +249,10 @@ bool SecureBox::save(const QMap<QString, QString> &values)
         return false;
     }
 
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    // commit() flushes and syncs before it renames over the old file. Sealed or not, the box is
-    // the user's alone.
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(sealed) != sealed.size() || !file.commit()) {
-        qCWarning(lcStorage).noquote() << "The settings box could not be written:" << file.errorString();
+    // Sealed or not, the box is the user's alone.
+    QString error;
+    if (!writeWholeFile(m_path, sealed, QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error)) {
+        qCWarning(lcStorage).noquote() << "The settings box could not be written:" << error;
         return false;
     }
     return true;

@@ -257,6 +257,19 @@ private slots:
         QTest::newRow("missing table") << "DROP TABLE sales;" << "dialog|Error|Error importing database the file has no table sales";
         QTest::newRow("not a database") << "garbage" << "dialog|Error|Error importing database file is not a database";
         QTest::newRow("newer version") << "PRAGMA user_version = 2;" << "dialog|Error|Error importing database No upgrade step exists from schema version 2 to version 1";
+        // What could run SQL of its own when the application writes the imported file.
+        QTest::newRow("trigger") << "CREATE TRIGGER t AFTER INSERT ON sales BEGIN DELETE FROM products; END;"
+                                 << "dialog|Error|Error importing database the file holds a trigger t that is not ours";
+        QTest::newRow("view") << "CREATE VIEW v AS SELECT * FROM users;"
+                              << "dialog|Error|Error importing database the file holds a view v that is not ours";
+        QTest::newRow("extra index") << "CREATE INDEX i ON sales(productid);"
+                                     << "dialog|Error|Error importing database the file holds a index i that is not ours";
+        QTest::newRow("extra table") << "CREATE TABLE notes (x);"
+                                     << "dialog|Error|Error importing database the file holds a table notes that is not ours";
+        QTest::newRow("missing column") << "ALTER TABLE products DROP COLUMN description;"
+                                        << "dialog|Error|Error importing database the table products has no column description";
+        QTest::newRow("renamed column") << "ALTER TABLE clients RENAME COLUMN contact TO phone;"
+                                        << "dialog|Error|Error importing database the table clients has no column contact";
     }
 
     void importRefusals()

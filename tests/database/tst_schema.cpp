@@ -157,7 +157,6 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("default") << QString() << QStringLiteral("db/tolvane_db.tolvane");
         QTest::newRow("elsewhere") << QStringLiteral("elsewhere.tolvane") << QStringLiteral("elsewhere.tolvane");
-        QTest::newRow("missing folder") << QStringLiteral("gone/away/x.tolvane") << QStringLiteral("gone/away/x.tolvane");
     }
 
     void chosenFile()
@@ -166,13 +165,44 @@ private slots:
         QFETCH(QString, expected);
         TestFolder dir;
         MemorySettings settings;
-        if (!dbKey.isEmpty())
+        if (!dbKey.isEmpty()) {
             settings.values.insert(QStringLiteral("db"), dir.file(dbKey));
+            AppDatabase(openFileConnection(dir.file(dbKey))).isDatabaseEmpty();   // an imported file
+        }
         AppDatabase db(openAppDatabaseConnection(settings, dir.path()));
         QVERIFY(db.isDatabaseEmpty());
         QVERIFY(QFile::exists(dir.file(expected)));
         QCOMPARE(userVersion(dir.file(expected)), 1);
         QVERIFY(QDir(dir.file(QStringLiteral("db"))).exists());   // made even when not used
+    }
+
+    // The file "db" names is the user's data: when it is gone the open fails and says so,
+    // and no empty file takes its place.
+    void namedFileThatIsGoneIsNotMadeAgain()
+    {
+        TestFolder dir;
+        MemorySettings settings;
+        const QString gone = dir.file(QStringLiteral("gone/away/x.tolvane"));
+        settings.values.insert(QStringLiteral("db"), gone);
+        AppDatabase db(openAppDatabaseConnection(settings, dir.path()));
+        try {
+            db.isDatabaseEmpty();
+            QFAIL("opened a file that is gone");
+        } catch (const DatabaseError &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("The database file %1 no longer exists").arg(gone));
+        }
+        QVERIFY(!QFile::exists(gone));
+    }
+
+    void databaseFileAndFoldersAreOwnerOnly()
+    {
+        TestFolder dir;
+        MemorySettings settings;
+        AppDatabase db(openAppDatabaseConnection(settings, dir.path()));
+        QVERIFY(db.isDatabaseEmpty());
+        QCOMPARE(QFile::permissions(dir.file(QStringLiteral("db/tolvane_db.tolvane"))) & 0x0077, 0);
+        QCOMPARE(QFile::permissions(dir.file(QStringLiteral("db"))) & 0x0077, 0);
+        QCOMPARE(QFile::permissions(dir.path()) & 0x0077, 0);
     }
 
     void importedDatabaseOpensLazilyAndCloses()

@@ -110,7 +110,7 @@ void TestPlatform::copyOntoItselfKeepsTheFile()
     QVERIFY(writeFile(file, "data"));
     QVERIFY(copyFileReplacing(file, file));
     QCOMPARE(readFile(file), QByteArray("data"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cannot read"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Copy failed: cannot read"));
     QVERIFY(!copyFileReplacing(folder.file("missing"), folder.file("b")));
     QVERIFY(!QFile::exists(folder.file("b")));
 }
