@@ -6,6 +6,9 @@
 #include <qt_windows.h>
 #include <winspool.h>
 #include <vector>
+#ifdef _MSC_VER
+#pragma comment(lib, "winspool.lib")
+#endif
 #else
 #include <QLibrary>
 #include <cups/cups.h>

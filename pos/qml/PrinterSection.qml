@@ -60,11 +60,12 @@ ColumnLayout {
                     { value: "bluetooth", label: qsTrId("bluetooth") },
                     { value: "lan", label: qsTrId("network") }
                 ]
-                currentIndex: indexOfValue(section.connection)
-                onActivated: {
-                    if (currentValue)
-                        section.settings.setPrinterConnection(currentValue)
-                    currentIndex = Qt.binding(() => indexOfValue(section.connection))
+                readonly property var kinds: ["usb", "bluetooth", "lan"]
+                currentIndex: kinds.indexOf(section.connection)
+                onActivated: index => {
+                    if (index >= 0)
+                        section.settings.setPrinterConnection(kinds[index])
+                    currentIndex = Qt.binding(() => kinds.indexOf(section.connection))
                 }
             }
         }
@@ -91,22 +92,30 @@ ColumnLayout {
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignLeft
             }
-            ScrollView {
+            // Wide printer names scroll sideways.
+            Flickable {
+                id: printerScroll
                 Layout.fillWidth: true
+                Layout.preferredHeight: printerBox.implicitHeight
                 visible: section.printers && section.printers.printerNames.length > 0
-                ScrollBar.vertical.policy: ScrollBar.AlwaysOff
-                contentWidth: Math.max(availableWidth, printerBox.implicitWidth)
+                contentWidth: printerBox.width
+                contentHeight: height
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
                 ComboBox {
                     id: printerBox
                     objectName: "printerBox"
-                    width: Math.max(parent ? parent.width : 0, implicitWidth)
+                    width: Math.max(printerScroll.width, implicitWidth)
+                    implicitContentWidthPolicy: ComboBox.WidestText
                     model: section.printers ? section.printers.printerNames : []
-                    currentIndex: section.printers ? model.indexOf(section.printers.selectedPrinter) : -1
+                    currentIndex: section.printers ? section.printers.printerNames.indexOf(section.printers.selectedPrinter) : -1
                     displayText: currentIndex < 0 ? qsTrId("select_printer") : currentText
-                    onActivated: {
-                        if (currentText)
-                            section.printers.selectWindowsPrinter(currentText)
-                        currentIndex = Qt.binding(() => section.printers ? model.indexOf(section.printers.selectedPrinter) : -1)
+                    onActivated: index => {
+                        if (index >= 0)
+                            section.printers.selectWindowsPrinter(section.printers.printerNames[index])
+                        currentIndex = Qt.binding(() => section.printers
+                                                  ? section.printers.printerNames.indexOf(section.printers.selectedPrinter) : -1)
                     }
                 }
             }
@@ -140,14 +149,14 @@ ColumnLayout {
             Layout.fillWidth: true
             visible: section.connection === "bluetooth"
             model: section.printers ? section.printers.bluetoothNames : []
-            currentIndex: section.printers ? model.indexOf(section.printers.selectedBluetooth) : -1
+            currentIndex: section.printers ? section.printers.bluetoothNames.indexOf(section.printers.selectedBluetooth) : -1
             displayText: currentIndex < 0
                          ? (section.printers && section.printers.selectedBluetooth !== ""
                             ? section.printers.selectedBluetooth : qsTrId("select_bluetooth_device"))
                          : currentText
-            onActivated: {
-                if (currentText)
-                    section.printers.selectBluetoothPrinter(currentText)
+            onActivated: index => {
+                if (index >= 0)
+                    section.printers.selectBluetoothPrinter(section.printers.bluetoothNames[index])
             }
         }
     }
