@@ -1,0 +1,243 @@
+#include "pos/printercontroller.h"
+
+#include "app/core/notifier.h"
+#include "app/core/services.h"
+#include "app/core/settingskeys.h"
+#include "database/feedback.h"
+#include "database/settings.h"
+#include "platform/printspooler.h"
+#include "platform/share.h"
+#include "pos/escpos.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPointer>
+#include <QTimer>
+
+#include <exception>
+
+namespace tolvane {
+
+PrinterEnvironment printerEnvironment(const Services &services)
+{
+    PrinterEnvironment env;
+    env.settings = &services.need<Settings>();
+    env.feedback = &services.need<Notifier>();
+    env.share = &services.need<Share>();
+    env.spooler = &services.need<PrintSpooler>();
+    return env;
+}
+
+PrinterController::PrinterController(const Services &services, QObject *parent)
+    : PrinterController(printerEnvironment(services), parent)
+{
+}
+
+PrinterController::PrinterController(PrinterEnvironment env, QObject *parent)
+    : QObject(parent), env_(std::move(env))
+{
+}
+
+PrinterController::~PrinterController() = default;
+
+QString PrinterController::read(const QString &key, const QString &fallback) const
+{
+    return env_.settings ? env_.settings->valueOr(key, fallback) : fallback;
+}
+
+void PrinterController::initPrinters()
+{
+    loadWindowsPrinters();
+    // Read even when the list failed: a network printer needs no spooler.
+    selectedPrinter_ = read(keys::printer, QString());
+    printerName_ = selectedPrinter_;
+    printerIp_ = read(keys::printerIp, QString());
+    printerPort_ = read(keys::printerPort, QStringLiteral("9100"));
+    emit selectedPrinterChanged();
+}
+
+bool PrinterController::loadWindowsPrinters()
+{
+    PrintSpooler::Listing listing;
+    try {
+        if (env_.spooler)
+            listing = env_.spooler->printers();
+        else
+            listing.error = spoolerMessages::listSize;
+    } catch (const std::exception &e) {
+        listing.error = QString::fromUtf8(e.what());
+    }
+    printerNames_ = listing.names;
+    printerListError_ = listing.error;
+    printersLoaded_ = true;
+    if (!listing.error.isEmpty())
+        qDebug().noquote() << listing.error;
+    emit printerNamesChanged();
+    return listing.error.isEmpty();
+}
+
+bool PrinterController::select(QString &field, const QString &key, const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    // The choice shows once it is stored; a failed write keeps the previous one.
+    if (!env_.settings || !env_.settings->writeValue(key, name)) {
+        showError(QStringLiteral("Unexpected error occurred"), true);
+        return false;
+    }
+    field = name;
+    return true;
+}
+
+void PrinterController::selectWindowsPrinter(const QString &name)
+{
+    if (select(selectedPrinter_, keys::printer, name))
+        emit selectedPrinterChanged();
+}
+
+void PrinterController::selectBluetoothPrinter(const QString &name)
+{
+    if (select(selectedBluetooth_, keys::bluetoothPrinter, name))
+        emit selectedBluetoothChanged();
+}
+
+void PrinterController::printTicket(const QString &path)
+{
+    const QString connection = read(keys::printerConnection, QStringLiteral("usb"));
+    // Started from the event loop, as the sheet's button does not wait for the print.
+    QPointer<PrinterController> self(this);
+    if (connection == QLatin1String("usb")) {
+        QTimer::singleShot(0, this, [self, path] {
+            if (self)
+                self->printTicketToSpooler(path);
+        });
+    } else if (connection == QLatin1String("lan")) {
+        QTimer::singleShot(0, this, [self, path] {
+            if (self)
+                self->printTicketOverNetwork(path);
+        });
+    }
+    // "bluetooth" and anything else: there is no way to print.
+}
+
+QByteArray PrinterController::ticketJob(const QString &path, QString &error) const
+{
+    const QString name = QFileInfo(path).fileName();
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        error = (name.isEmpty() ? QStringLiteral("ticket") : name) + QStringLiteral(": No such file");
+        return {};
+    }
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        error = name + QStringLiteral(": ") + reader.errorString();
+        return {};
+    }
+    return escpos::ticketJob(image);
+}
+
+void PrinterController::showError(const QString &message, bool lookedUp)
+{
+    if (env_.feedback)
+        env_.feedback->snackbar(QStringLiteral("Error"), message,
+                                lookedUp ? Feedback::Text::LookedUp : Feedback::Text::Fixed);
+}
+
+void PrinterController::finishPrint(const QString &error)
+{
+    if (!error.isEmpty()) {
+        qDebug().noquote() << error;
+        showError(error, false);
+    }
+    emit printFinished(error.isEmpty(), error);
+}
+
+void PrinterController::printTicketOverNetwork(const QString &path)
+{
+    try {
+        QString error;
+        const QByteArray job = ticketJob(path, error);
+        if (job.isEmpty()) {
+            finishPrint(error);
+            return;
+        }
+        const std::optional<quint16> port = parsePrinterPort(printerPort_);
+        if (printerIp_.trimmed().isEmpty() || !port) {
+            finishPrint(QStringLiteral("%1 : %2, %3 : %4 (1 - 65535)")
+                            .arg(translated(QStringLiteral("ip")), printerIp_, translated(QStringLiteral("port")),
+                                 printerPort_));
+            return;
+        }
+        QPointer<PrinterController> self(this);
+        sendToNetworkPrinter(printerIp_.trimmed(), *port, job, env_.limits, [self](const QString &sendError) {
+            if (self)
+                self->finishPrint(sendError);
+        });
+    } catch (const std::exception &e) {
+        finishPrint(QString::fromUtf8(e.what()));
+    }
+}
+
+void PrinterController::printTicketToSpooler(const QString &path)
+{
+    try {
+        QString error;
+        const QByteArray job = ticketJob(path, error);
+        if (job.isEmpty()) {
+            finishPrint(error);
+            return;
+        }
+        if (printerName_.isEmpty()) {
+            qDebug().noquote() << "select_printer";
+            if (env_.feedback)
+                env_.feedback->snackbar(QStringLiteral("Error"), QStringLiteral("select_printer"),
+                                        Feedback::Text::LookedUp);
+            emit printFinished(false, QStringLiteral("select_printer"));
+            return;
+        }
+        if (!env_.spooler) {
+            finishPrint(spoolerMessages::openFailed + QStringLiteral("0"));
+            return;
+        }
+        finishPrint(env_.spooler->printRaw(printerName_, spoolerDocumentName(), job));
+    } catch (const std::exception &e) {
+        finishPrint(QString::fromUtf8(e.what()));
+    }
+}
+
+void PrinterController::shareTicket(const QString &path)
+{
+    if (path.isEmpty() || !env_.share)
+        return;
+    QPointer<PrinterController> self(this);
+    try {
+        env_.share->shareFile(path, translated(QStringLiteral("ticket_sent")), [self, path](Share::Outcome outcome) {
+            if (!self)
+                return;
+            if (outcome == Share::Outcome::Failed) {
+                qDebug().noquote() << "Ticket share failed:" << QFileInfo(path).fileName();
+                self->showError(QStringLiteral("Unexpected error occurred"), true);
+            }
+            emit self->shareFinished();
+        });
+    } catch (const std::exception &e) {
+        qDebug().noquote() << e.what();
+        showError(QStringLiteral("Unexpected error occurred"), true);
+    }
+}
+
+bool PrinterController::ticketExists(const QString &path) const
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+QUrl PrinterController::ticketUrl(const QString &path) const
+{
+    return path.isEmpty() ? QUrl() : QUrl::fromLocalFile(QDir::fromNativeSeparators(path));
+}
+
+} // namespace tolvane

@@ -1,0 +1,113 @@
+#include "pos/printernetwork.h"
+
+#include "app/core/moneytext.h"
+
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace tolvane {
+
+namespace {
+
+// One send; it deletes itself when done.
+class NetworkPrint : public QObject
+{
+public:
+    NetworkPrint(QString host, quint16 port, QByteArray data, NetworkPrintLimits limits,
+                 std::function<void(const QString &)> done)
+        : host_(std::move(host)), port_(port), data_(std::move(data)), limits_(limits), done_(std::move(done))
+    {
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            finish(QStringLiteral("Socket operation timed out"));
+        });
+        connect(&socket_, &QTcpSocket::connected, this, &NetworkPrint::onConnected);
+        connect(&socket_, &QTcpSocket::bytesWritten, this, &NetworkPrint::onBytesWritten);
+        connect(&socket_, &QTcpSocket::disconnected, this, &NetworkPrint::onDisconnected);
+        connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { finish(socket_.errorString()); });
+    }
+
+    void start()
+    {
+        timer_.start(limits_.connectMs);
+        socket_.connectToHost(host_, port_);
+    }
+
+private:
+    void onConnected()
+    {
+        timer_.start(limits_.sendMs);
+        if (data_.isEmpty()) {
+            socket_.disconnectFromHost();
+            return;
+        }
+        if (socket_.write(data_) != data_.size())
+            finish(socket_.errorString());
+    }
+
+    void onBytesWritten(qint64 count)
+    {
+        written_ += count;
+        if (written_ >= data_.size() && socket_.bytesToWrite() == 0)
+            socket_.disconnectFromHost();
+    }
+
+    void onDisconnected()
+    {
+        if (written_ >= data_.size())
+            finish(QString());
+        else
+            finish(QStringLiteral("Remote host closed the connection"));
+    }
+
+    void finish(const QString &error)
+    {
+        if (finished_)
+            return;
+        finished_ = true;
+        timer_.stop();
+        if (!error.isEmpty())
+            socket_.abort();
+        const QString reason = error.isEmpty() ? QString() : QStringLiteral("%1:%2 %3").arg(host_).arg(port_).arg(error);
+        auto done = std::move(done_);
+        deleteLater();
+        if (done)
+            done(reason);
+    }
+
+    QString host_;
+    quint16 port_;
+    QByteArray data_;
+    NetworkPrintLimits limits_;
+    std::function<void(const QString &)> done_;
+    QTcpSocket socket_{this};
+    QTimer timer_{this};
+    qint64 written_ = 0;
+    bool finished_ = false;
+};
+
+} // namespace
+
+void sendToNetworkPrinter(const QString &host, quint16 port, const QByteArray &data, NetworkPrintLimits limits,
+                          std::function<void(const QString &error)> done)
+{
+    auto *print = new NetworkPrint(host, port, data, limits, std::move(done));
+    // Started from the event loop, so `done` never runs inside the caller.
+    QTimer::singleShot(0, print, [print] { print->start(); });
+}
+
+std::optional<quint16> parsePrinterPort(const QString &text)
+{
+    bool digitsOnly = !text.isEmpty();
+    for (QChar c : text)
+        digitsOnly = digitsOnly && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digitsOnly)
+        return std::nullopt;
+    const std::optional<qint64> value = parseWhole(text);
+    if (!value || *value < 1 || *value > 65535)
+        return std::nullopt;
+    return quint16(*value);
+}
+
+} // namespace tolvane

@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Core
+import Tolvane.Controls
+import Tolvane.Pos
+
+// The sheet of a sale's ticket: the image, scrolled when it is taller than the sheet, with a
+// share and a print button. The point of sale binds ticketPath and ticketShowing and calls
+// afterPaymentConfirmed() when the cashier confirms a payment; 300 ms later the sheet opens
+// when the setting asks for it and this sale's ticket is there.
+Drawer {
+    id: sheet
+    objectName: "ticketSheet"
+
+    // The ticket file of the last sale; empty while there is none.
+    property string ticketPath
+    // The "isTicketShowing" setting is "true".
+    property bool ticketShowing: true
+    // The ticket on show, and the printers it is printed with.
+    property string shownPath
+    property PrinterController printer: null
+
+    function afterPaymentConfirmed() {
+        afterSale.restart()
+    }
+
+    // Opens the sheet on the current ticket; nothing when there is no file.
+    function showTicketSheet() {
+        const printers = Router.controller("PrinterController")
+        if (!printers || ticketPath === "" || !printers.ticketExists(ticketPath))
+            return false
+        printer = printers
+        shownPath = ticketPath
+        ticketImage.source = ""
+        ticketImage.source = printers.ticketUrl(shownPath)
+        open()
+        return true
+    }
+
+    edge: Qt.BottomEdge
+    modal: true
+    width: parent ? parent.width : 0
+    height: parent ? parent.height * 0.9 : 0
+
+    Timer {
+        id: afterSale
+        interval: 300
+        onTriggered: {
+            if (sheet.ticketShowing)
+                sheet.showTicketSheet()
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 16
+
+        ScrollView {
+            id: scroller
+            objectName: "ticketScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.margins: 16
+            Layout.bottomMargin: 0
+            clip: true
+            contentWidth: availableWidth
+            contentHeight: ticketImage.height
+
+            Image {
+                id: ticketImage
+                objectName: "ticketImage"
+                x: (scroller.availableWidth - width) / 2
+                width: Math.min(implicitWidth, scroller.availableWidth)
+                height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
+                cache: false
+                fillMode: Image.PreserveAspectFit
+                smooth: true
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: 16
+            Layout.topMargin: 0
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "shareTicketButton"
+                highlighted: true
+                contentItem: RowLayout {
+                    spacing: 8
+                    IconGlyph { glyph: "\ue80d"; size: 20; color: "white" }   // share
+                    Label { text: qsTrId("share"); color: "white"; font.pixelSize: 16 }
+                }
+                onClicked: sheet.printer.shareTicket(sheet.shownPath)
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                objectName: "printTicketButton"
+                highlighted: true
+                contentItem: RowLayout {
+                    spacing: 8
+                    IconGlyph { glyph: "\ue8ad"; size: 20; color: "white" }   // print
+                    Label { text: qsTrId("print"); color: "white"; font.pixelSize: 16 }
+                }
+                onClicked: sheet.printer.printTicket(sheet.shownPath)
+            }
+            Item { Layout.fillWidth: true }
+        }
+    }
+}

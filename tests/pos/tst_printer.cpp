@@ -1,0 +1,392 @@
+// Printing a ticket: the controller over a settings store in memory, a fake spooler and a fake
+// receipt printer on 127.0.0.1 that records every byte; what reaches the printer, what the user
+// is told, and that nothing connects when nothing should.
+#include "pos/escpos.h"
+#include "pos/printercontroller.h"
+#include "pos/printernetwork.h"
+#include "tests/pos/tst_printer_fakes.h"
+#include "tests/shell/memorystore.h"
+#include "tests/support/fakeplatform.h"
+#include "tests/support/recordingfeedback.h"
+#include "tests/support/testfolder.h"
+
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+class TestPrinter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void initReadsTheSettings();
+    void failedListingStillReadsAddressAndPort();
+    void selectionIsStoredOrKept();
+    void networkPrintArrivesByteForByte();
+    void refusedConnectionIsShown();
+    void connectTimeLimit();
+    void sendTimeLimit();
+    void nothingConnects_data();
+    void nothingConnects();
+    void badPortFailsThePrint_data();
+    void badPortFailsThePrint();
+    void spoolerGetsTheRawJob();
+    void spoolerFailures_data();
+    void spoolerFailures();
+    void share_data();
+    void share();
+    void printerPort_data();
+    void printerPort();
+
+private:
+    PrinterController &make();
+    QString ticket(int width = 64, int height = 50);
+    void print(const QString &path);
+
+    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<MemoryStore> store_;
+    std::unique_ptr<RecordingFeedback> feedback_;
+    std::unique_ptr<FakeShare> share_;
+    std::unique_ptr<FakeSpooler> spooler_;
+    std::unique_ptr<PrinterController> controller_;
+    NetworkPrintLimits limits_;
+};
+
+void TestPrinter::init()
+{
+    folder_ = std::make_unique<TestFolder>();
+    store_ = std::make_unique<MemoryStore>();
+    feedback_ = std::make_unique<RecordingFeedback>();
+    share_ = std::make_unique<FakeShare>();
+    spooler_ = std::make_unique<FakeSpooler>();
+    spooler_->listing.names = {"Receipt 80", "Office"};
+    limits_ = NetworkPrintLimits{};
+}
+
+void TestPrinter::cleanup()
+{
+    controller_.reset();
+    folder_.reset();
+}
+
+PrinterController &TestPrinter::make()
+{
+    PrinterEnvironment env;
+    env.settings = store_.get();
+    env.feedback = feedback_.get();
+    env.share = share_.get();
+    env.spooler = spooler_.get();
+    env.limits = limits_;
+    controller_ = std::make_unique<PrinterController>(env);
+    controller_->onInit();
+    return *controller_;
+}
+
+// A small ticket: a black bar on white.
+QString TestPrinter::ticket(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 10; y < 20; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 0));
+    const QString path = folder_->file("ticket_20240305_140709.png");
+    return image.save(path) ? path : QString();
+}
+
+void TestPrinter::print(const QString &path)
+{
+    QSignalSpy finished(controller_.get(), &PrinterController::printFinished);
+    controller_->printTicket(path);
+    QVERIFY(finished.wait(20000));
+}
+
+void TestPrinter::initReadsTheSettings()
+{
+    store_->values = {{"printer", "Receipt 80"}, {"printerIp", "10.0.0.9"}, {"printerPort", "9101"}};
+    PrinterController &c = make();
+    QCOMPARE(c.printerNames(), (QStringList{"Receipt 80", "Office"}));
+    QVERIFY(c.printersLoaded());
+    QCOMPARE(c.printerListError(), QString());
+    QCOMPARE(c.selectedPrinter(), QString("Receipt 80"));
+    QCOMPARE(c.printerName(), QString("Receipt 80"));
+    QCOMPARE(c.printerIp(), QString("10.0.0.9"));
+    QCOMPARE(c.printerPort(), QString("9101"));
+    QVERIFY(c.bluetoothNames().isEmpty());
+    QVERIFY(store_->writes.isEmpty());
+
+    // Empty store: no printer, no address, port 9100.
+    store_->values.clear();
+    PrinterController &fresh = make();
+    QCOMPARE(fresh.selectedPrinter(), QString());
+    QCOMPARE(fresh.printerIp(), QString());
+    QCOMPARE(fresh.printerPort(), QString("9100"));
+}
+
+void TestPrinter::failedListingStillReadsAddressAndPort()
+{
+    spooler_->listing = {{}, spoolerMessages::listSize};
+    store_->values = {{"printerIp", "10.0.0.9"}, {"printerPort", "9101"}, {"printer", "Gone"}};
+    PrinterController &c = make();
+    QVERIFY(c.printerNames().isEmpty());
+    QVERIFY(c.printersLoaded());   // the row shows the message, not a spinner
+    QCOMPARE(c.printerListError(), QString("Error al leer el tamaño del búfer de impresoras"));
+    QCOMPARE(c.printerIp(), QString("10.0.0.9"));
+    QCOMPARE(c.printerPort(), QString("9101"));
+    QCOMPARE(c.selectedPrinter(), QString("Gone"));
+}
+
+void TestPrinter::selectionIsStoredOrKept()
+{
+    PrinterController &c = make();
+    QSignalSpy selected(&c, &PrinterController::selectedPrinterChanged);
+    c.selectWindowsPrinter("Office");
+    QCOMPARE(c.selectedPrinter(), QString("Office"));
+    QCOMPARE(store_->values.value("printer"), QString("Office"));
+    QCOMPARE(selected.size(), 1);
+    // Printing keeps the printer read at init.
+    QCOMPARE(c.printerName(), QString());
+
+    c.selectBluetoothPrinter("BT-58");
+    QCOMPARE(c.selectedBluetooth(), QString("BT-58"));
+    QCOMPARE(store_->values.value("bluetooth_printer"), QString("BT-58"));
+
+    store_->broken = true;
+    c.selectWindowsPrinter("Receipt 80");
+    QCOMPARE(c.selectedPrinter(), QString("Office"));
+    QCOMPARE(feedback_->shown, QStringList{"snackbar|Error|Unexpected error occurred"});
+    c.selectWindowsPrinter(QString());   // a drop-down change without a value
+    QCOMPARE(feedback_->shown.size(), 1);
+}
+
+void TestPrinter::networkPrintArrivesByteForByte()
+{
+    FakePrinter printer;
+    QVERIFY(printer.listen());
+    store_->values = {{"printer_connection", "lan"}, {"printerIp", "127.0.0.1"},
+                      {"printerPort", QString::number(printer.port())}};
+    make();
+    const QString path = ticket();
+    QSignalSpy finished(controller_.get(), &PrinterController::printFinished);
+    controller_->printTicket(path);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QTRY_COMPARE(printer.jobs.size(), 1);
+    QCOMPARE(printer.jobs.first(), escpos::ticketJob(QImage(path)));
+    QVERIFY(feedback_->shown.isEmpty());
+
+    // Two taps, two complete jobs, each on its own connection.
+    controller_->printTicket(path);
+    controller_->printTicket(path);
+    QTRY_COMPARE(printer.jobs.size(), 3);
+    QCOMPARE(printer.connections, 3);
+    QCOMPARE(printer.jobs[2], printer.jobs[0]);
+}
+
+void TestPrinter::refusedConnectionIsShown()
+{
+    quint16 closedPort = 0;
+    {
+        FakePrinter gone;
+        QVERIFY(gone.listen());
+        closedPort = gone.port();
+    }
+    store_->values = {{"printer_connection", "lan"}, {"printerIp", "127.0.0.1"},
+                      {"printerPort", QString::number(closedPort)}};
+    limits_.connectMs = 2000;
+    make();
+    QSignalSpy finished(controller_.get(), &PrinterController::printFinished);
+    controller_->printTicket(ticket());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    const QString reason = finished.first().at(1).toString();
+    QVERIFY2(reason.startsWith(QStringLiteral("127.0.0.1:%1 ").arg(closedPort)), qPrintable(reason));
+    QVERIFY2(reason.contains("refused", Qt::CaseInsensitive), qPrintable(reason));
+    QCOMPARE(feedback_->shown, QStringList{"snackbar|Error|" + reason});
+}
+
+void TestPrinter::connectTimeLimit()
+{
+    // A queue that is full: the connection is never answered.
+    StallingListener listener(0);
+    QVERIFY(listener.port() != 0);
+    listener.fill(4);
+    store_->values = {{"printer_connection", "lan"}, {"printerIp", "127.0.0.1"},
+                      {"printerPort", QString::number(listener.port())}};
+    limits_.connectMs = 300;
+    make();
+    QSignalSpy finished(controller_.get(), &PrinterController::printFinished);
+    controller_->printTicket(ticket());
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QVERIFY2(finished.first().at(1).toString().contains("timed out"), qPrintable(finished.first().at(1).toString()));
+    QCOMPARE(feedback_->shown.size(), 1);
+}
+
+void TestPrinter::sendTimeLimit()
+{
+    // Accepted by the system, never read: the buffers fill and the rest cannot go out.
+    StallingListener listener(8);
+    QVERIFY(listener.port() != 0);
+    QString error = "pending";
+    sendToNetworkPrinter("127.0.0.1", listener.port(), QByteArray(64 << 20, '\x55'), {2000, 300},
+                         [&error](const QString &e) { error = e; });
+    QTRY_VERIFY_WITH_TIMEOUT(error != "pending", 20000);
+    QVERIFY2(error.contains("timed out"), qPrintable(error));
+}
+
+void TestPrinter::nothingConnects_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<bool>("missingFile");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("bluetooth") << "bluetooth" << false << false;
+    QTest::newRow("unknown kind") << "xyz" << false << false;
+    QTest::newRow("missing ticket") << "lan" << true << true;
+    QTest::newRow("missing ticket, spooler") << "usb" << true << true;
+}
+
+void TestPrinter::nothingConnects()
+{
+    QFETCH(QString, connection);
+    QFETCH(bool, missingFile);
+    QFETCH(bool, shown);
+    FakePrinter printer;
+    QVERIFY(printer.listen());
+    store_->values = {{"printer_connection", connection}, {"printerIp", "127.0.0.1"},
+                      {"printerPort", QString::number(printer.port())}, {"printer", "Receipt 80"}};
+    make();
+    QSignalSpy finished(controller_.get(), &PrinterController::printFinished);
+    controller_->printTicket(missingFile ? folder_->file("ticket_gone.png") : ticket());
+    if (shown) {
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        QCOMPARE(feedback_->shown.size(), 1);
+        QVERIFY(feedback_->shown.first().startsWith("snackbar|Error|ticket_gone.png"));
+    } else {
+        QVERIFY(!finished.wait(300));
+        QVERIFY(feedback_->shown.isEmpty());
+    }
+    QCOMPARE(printer.connections, 0);
+    QVERIFY(spooler_->jobs.isEmpty());
+}
+
+void TestPrinter::badPortFailsThePrint_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::newRow("letters") << "abc";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("past 65535") << "70000";
+    QTest::newRow("negative") << "-1";
+    QTest::newRow("blank") << " 9100";
+}
+
+void TestPrinter::badPortFailsThePrint()
+{
+    QFETCH(QString, port);
+    store_->values = {{"printer_connection", "lan"}, {"printerIp", "127.0.0.1"}, {"printerPort", port}};
+    make();
+    QCOMPARE(controller_->printerPort(), port);
+    QSignalSpy finished(controller_.get(), &PrinterController::printFinished);
+    controller_->printTicket(ticket());
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QCOMPARE(feedback_->shown.size(), 1);
+    QVERIFY2(feedback_->shown.first().contains(port), qPrintable(feedback_->shown.first()));
+}
+
+void TestPrinter::spoolerGetsTheRawJob()
+{
+    store_->values = {{"printer", "Receipt 80"}};   // connection absent: the spooler
+    make();
+    const QString path = ticket();
+    print(path);
+    QCOMPARE(spooler_->jobs.size(), 1);
+    QCOMPARE(spooler_->jobs.first().printer, QString("Receipt 80"));
+    QCOMPARE(spooler_->jobs.first().documentName, QString("Ticket Document"));
+    QCOMPARE(spooler_->jobs.first().data, escpos::ticketJob(QImage(path)));
+    QVERIFY(feedback_->shown.isEmpty());
+}
+
+void TestPrinter::spoolerFailures_data()
+{
+    QTest::addColumn<QString>("printer");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("none chosen") << "" << "" << "snackbar|Error|select_printer";
+    QTest::newRow("cannot open") << "Receipt 80" << spoolerMessages::openFailed + "1801"
+                                 << QString::fromUtf8("snackbar|Error|\u26A0\uFE0F Falló al abrir la impresora: 1801");
+    QTest::newRow("write failed") << "Receipt 80" << spoolerMessages::writeFailed
+                                  << QString::fromUtf8("snackbar|Error|\u26A0\uFE0F WritePrinter falló.");
+}
+
+void TestPrinter::spoolerFailures()
+{
+    QFETCH(QString, printer);
+    QFETCH(QString, answer);
+    QFETCH(QString, shown);
+    if (!printer.isEmpty())
+        store_->values.insert("printer", printer);
+    spooler_->answer = answer;
+    make();
+    print(ticket());
+    QCOMPARE(feedback_->shown, QStringList{shown});
+    QCOMPARE(spooler_->jobs.size(), printer.isEmpty() ? 0 : 1);
+}
+
+void TestPrinter::share_data()
+{
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("shared") << int(Share::Outcome::Shared) << QStringList{};
+    QTest::newRow("cancelled") << int(Share::Outcome::Cancelled) << QStringList{};
+    QTest::newRow("failed") << int(Share::Outcome::Failed) << QStringList{"snackbar|Error|Unexpected error occurred"};
+}
+
+void TestPrinter::share()
+{
+    QFETCH(int, outcome);
+    QFETCH(QStringList, shown);
+    share_->outcome = Share::Outcome(outcome);
+    make();
+    const QString path = ticket();
+    controller_->shareTicket(path);
+    QCOMPARE(share_->shared, QStringList{path});
+    QCOMPARE(share_->texts, QStringList{"ticket_sent"});
+    QCOMPARE(feedback_->shown, shown);
+    controller_->shareTicket(QString());
+    QCOMPARE(share_->shared.size(), 1);
+}
+
+void TestPrinter::printerPort_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("port");   // 0: refused
+    QTest::newRow("9100") << "9100" << 9100;
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("65535") << "65535" << 65535;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("65536") << "65536" << 0;
+    QTest::newRow("70000 is not 4464") << "70000" << 0;
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("letters") << "91a0" << 0;
+    QTest::newRow("sign") << "+9100" << 0;
+    QTest::newRow("decimal") << "9100.0" << 0;
+}
+
+void TestPrinter::printerPort()
+{
+    QFETCH(QString, text);
+    QFETCH(int, port);
+    const std::optional<quint16> parsed = parsePrinterPort(text);
+    QCOMPARE(parsed.has_value(), port != 0);
+    if (parsed)
+        QCOMPARE(int(*parsed), port);
+}
+
+QTEST_MAIN(TestPrinter)
+#include "tst_printer.moc"

@@ -1,0 +1,492 @@
+// The ticket image: the layout's draw operations for a small sale (texts in order, positions,
+// wrapping, right to left in Arabic), the logo rules, and the PNG written to the tickets folder.
+// With TOLVANE_SCREENSHOT_DIR set, the reference tickets are copied there to be looked at.
+#include "app/core/apptranslations.h"
+#include "platform/folders.h"
+#include "pos/ticket.h"
+#include "tests/support/testfolder.h"
+
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+namespace g = tolvane::ticketGeometry;
+
+namespace {
+
+constexpr double tolerance = 0.001;
+
+TicketInput referenceSale(const QString &language)
+{
+    TicketInput in;
+    in.businessName = "Corner Shop";
+    in.invoice = "INV-0042";
+    in.client = "7";
+    in.address = "Calle Principal 123";
+    in.extra = "Vat. 000 000 000 000";
+    in.subtotal = 12.0;
+    in.taxAmount = 0.125;   // the caller's figure; printed with two decimals
+    in.saleDate = QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9));
+    in.lines = {{"Water", 3, 3.5}, {"Bread", 1, 1.5}};
+    in.currency = "Dhs";
+    in.taxRate = "12.5";
+    in.paymentType = 1;
+    in.language = language;
+    return in;
+}
+
+QStringList texts(const TicketLayout &layout)
+{
+    QStringList out;
+    for (const TicketOp &op : layout.ops) {
+        if (op.kind == TicketOp::Kind::Text)
+            out << op.text;
+        else if (op.kind == TicketOp::Kind::Rule)
+            out << "--";
+        else
+            out << QStringLiteral("[logo %1x%2]").arg(op.width).arg(op.height);
+    }
+    return out;
+}
+
+const TicketOp *findText(const TicketLayout &layout, const QString &text)
+{
+    for (const TicketOp &op : layout.ops) {
+        if (op.kind == TicketOp::Kind::Text && op.text == text)
+            return &op;
+    }
+    return nullptr;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString logoFile(const QString &folder, int width, int height)
+{
+    QImage logo(width, height, QImage::Format_RGB32);
+    logo.fill(QColor("#134E34"));
+    const QString path = QDir(folder).filePath(QStringLiteral("logo_%1x%2.png").arg(width).arg(height));
+    return logo.save(path) ? path : QString();
+}
+
+} // namespace
+
+class TestTicket : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void referenceTexts_data();
+    void referenceTexts();
+    void positions();
+    void rightToLeftOnlyOnCentredLines_data();
+    void rightToLeftOnlyOnCentredLines();
+    void paymentText_data();
+    void paymentText();
+    void longNameIsCutAfterTwoLines();
+    void emptyCart();
+    void logo_data();
+    void logo();
+    void unreadableLogoGivesNoTicket();
+    void pngIsWrittenOnTheClock();
+    void tallTicketIsWhiteToTheBottom();
+    void emojiIsDrawn();
+    void failedWriteIsReported_data();
+    void failedWriteIsReported();
+    void lookAtTickets();
+
+private:
+    void useLanguage(const QString &code);
+
+    std::unique_ptr<TestFolder> folder_;
+    AppTranslations *translations_ = nullptr;
+};
+
+void TestTicket::initTestCase()
+{
+    translations_ = new AppTranslations(this);
+    QCoreApplication::installTranslator(translations_);
+    QVERIFY(ensureTicketFonts());
+}
+
+void TestTicket::init()
+{
+    folder_ = std::make_unique<TestFolder>();
+    folders::redirect(folder_->path());
+    useLanguage("en");
+}
+
+void TestTicket::cleanup()
+{
+    folders::redirect(QString());
+    folder_.reset();
+}
+
+void TestTicket::useLanguage(const QString &code)
+{
+    translations_->setCurrentLanguage(code);
+}
+
+void TestTicket::referenceTexts_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("en") << "en"
+                        << QStringList{"Corner Shop", "Address : Calle Principal 123", "Vat. 000 000 000 000", "--",
+                                       "05-03-2024 14:07", "7", "INV-0042", "Payment method : Paid in cash", "--",
+                                       "Quantity", "Product", "Price", "Total",
+                                       "3", "Water", "3.50", "10.50",
+                                       "1", "Bread", "1.50", "1.50", "--",
+                                       "Tax (12.5%): 0.13", "Total  12.00 Dhs", "--",
+                                       QString::fromUtf8("Thank you very much \U0001F60A")};
+    QTest::newRow("ar") << "ar"
+                        << QStringList{"Corner Shop", "Address : Calle Principal 123", "Vat. 000 000 000 000", "--",
+                                       "05-03-2024 14:07", "7", "INV-0042",
+                                       QString::fromUtf8("طريقة الدفع : مدفوع نقدًا"), "--",
+                                       QString::fromUtf8("الكمية"), QString::fromUtf8("المنتج"),
+                                       QString::fromUtf8("السعر"), QString::fromUtf8("الإجمالي"),
+                                       "3", "Water", "3.50", "10.50",
+                                       "1", "Bread", "1.50", "1.50", "--",
+                                       QString::fromUtf8("ضريبة (12.5%): 0.13"),
+                                       QString::fromUtf8("الإجمالي  12.00 Dhs"), "--",
+                                       QString::fromUtf8("شكرًا جزيلًا \U0001F60A")};
+}
+
+void TestTicket::referenceTexts()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, expected);
+    useLanguage(language);
+    const TicketLayout layout = layoutTicket(referenceSale(language));
+    QVERIFY(layout.error.isEmpty());
+    QCOMPARE(texts(layout), expected);
+}
+
+void TestTicket::positions()
+{
+    const TicketLayout layout = layoutTicket(referenceSale("en"));
+    const QList<TicketOp> &ops = layout.ops;
+    QCOMPARE(ops.size(), 26);
+
+    // Single lines at the margin, laid out across the content width; each moves y by its
+    // height and the gap. No logo: the ticket starts at the top.
+    QCOMPARE(ops[0].position, QPointF(6, 0));
+    QCOMPARE(ops[0].fontSize, 25);
+    QVERIFY(ops[0].bold);
+    for (int i : {0, 1, 2, 25}) {
+        QCOMPARE(ops[i].position.x(), 6.0);
+        QCOMPARE(ops[i].width, g::contentWidth);
+        QCOMPARE(ops[i].alignment, Qt::AlignHCenter);
+        QCOMPARE(ops[i].lineCount, 1);
+        // Centred by the paragraph itself.
+        QVERIFY(qAbs(ops[i].lines[0].center().x() - (6 + g::contentWidth / 2)) < 0.5);
+    }
+    QCOMPARE(ops[1].position.y(), ops[0].height + 6);
+    QCOMPARE(ops[2].position.y(), ops[1].position.y() + ops[1].height + 6);
+    // A rule runs from the margin to 6 before the right edge, then y moves by the gap.
+    QCOMPARE(ops[3].kind, TicketOp::Kind::Rule);
+    QCOMPARE(ops[3].position, QPointF(6, ops[2].position.y() + ops[2].height + 6));
+    QVERIFY(qAbs(ops[3].position.x() + ops[3].width - 633.3700787401575) < tolerance);
+
+    // Two-text rows: the left text at the margin, the right one ending at 596.0016; y moves by
+    // the larger font size and the gap.
+    const double row1 = ops[3].position.y() + 6;
+    for (int i : {4, 6})
+        QCOMPARE(ops[i].position.x(), 6.0);
+    for (int i : {5, 7})
+        QVERIFY(qAbs(ops[i].position.x() + ops[i].width - 596.0015748031497) < tolerance);
+    QCOMPARE(ops[4].position.y(), row1);
+    QCOMPARE(ops[5].position.y(), row1);
+    QCOMPARE(ops[6].position.y(), row1 + 26);
+    QVERIFY(!ops[4].bold);
+    // Measured at their own width: one line each.
+    QCOMPARE(ops[7].lineCount, 1);
+    QVERIFY(qAbs(ops[7].width - ops[7].lines[0].width()) < tolerance);
+    // An extra gap, then the rule.
+    QCOMPARE(ops[8].position.y(), row1 + 26 + 26 + 6);
+
+    // The table: columns at 6, 100.1055, 351.0535 and 445.1591; prices and totals end at their
+    // column's right edge.
+    const double columns[4] = {6, 100.10551181102362, 351.0535433070866, 445.15905511811025};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 4; ++col) {
+            const TicketOp &cell = ops[9 + row * 4 + col];
+            QVERIFY2(qAbs(cell.position.x() - columns[col]) < tolerance, qPrintable(cell.text));
+            QCOMPARE(cell.width, g::columnWidths[col]);
+            QCOMPARE(cell.position.y(), ops[9 + row * 4].position.y());
+            QCOMPARE(cell.bold, row == 0);
+        }
+    }
+    const TicketOp *price = &ops[15];
+    const TicketOp *total = &ops[16];
+    QCOMPARE(price->text, QString("3.50"));
+    QCOMPARE(total->text, QString("10.50"));
+    QVERIFY(qAbs(price->lines[0].right() - 445.15905511811025) < 0.5);
+    QVERIFY(qAbs(total->lines[0].right() - (445.15905511811025 + g::columnWidths[3])) < 0.5);
+    // Start-aligned cells begin at their column.
+    QVERIFY(qAbs(ops[13].lines[0].left() - 6) < 0.5);
+    // Each table row is as tall as its tallest cell.
+    QCOMPARE(ops[13].position.y(), ops[9].position.y() + ops[9].height + 6);
+
+    // The tax and total row: sizes 20 and 25, bold; y moves by 25 + 6, an extra gap, the rule.
+    const TicketOp *tax = findText(layout, "Tax (12.5%): 0.13");
+    const TicketOp *sum = findText(layout, "Total  12.00 Dhs");
+    QVERIFY(tax && sum);
+    QCOMPARE(tax->fontSize, 20);
+    QCOMPARE(sum->fontSize, 25);
+    QVERIFY(tax->bold && sum->bold);
+    QCOMPARE(ops[24].position.y(), tax->position.y() + 25 + 6 + 6);
+    QCOMPARE(ops[25].position.y(), ops[24].position.y() + 6);
+    QCOMPARE(layout.height, ops[25].position.y() + ops[25].height + 6);
+}
+
+void TestTicket::rightToLeftOnlyOnCentredLines_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ar") << "ar";
+    QTest::newRow("en") << "en";
+    QTest::newRow("ur keeps left to right") << "ur";
+}
+
+void TestTicket::rightToLeftOnlyOnCentredLines()
+{
+    QFETCH(QString, language);
+    useLanguage(language);
+    const TicketLayout layout = layoutTicket(referenceSale(language));
+    int rightToLeft = 0;
+    for (const TicketOp &op : layout.ops) {
+        if (op.kind != TicketOp::Kind::Text)
+            continue;
+        const bool centred = op.alignment == Qt::AlignHCenter;
+        QCOMPARE(op.rightToLeft, centred && language == "ar");
+        rightToLeft += op.rightToLeft ? 1 : 0;
+    }
+    QCOMPARE(rightToLeft, language == "ar" ? 4 : 0);
+}
+
+void TestTicket::paymentText_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("0 pending") << 0 << "Payment method : Not paid";
+    QTest::newRow("1 cash") << 1 << "Payment method : Paid in cash";
+    QTest::newRow("2 card") << 2 << "Payment method : Paid by card";
+    QTest::newRow("3 return") << 3 << "Payment method : Change returned";
+    QTest::newRow("7 unknown") << 7 << "Payment method : ";
+}
+
+void TestTicket::paymentText()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    TicketInput in = referenceSale("en");
+    in.paymentType = code;
+    QCOMPARE(layoutTicket(in).ops[7].text, text);
+}
+
+void TestTicket::longNameIsCutAfterTwoLines()
+{
+    TicketInput in = referenceSale("en");
+    const QString name = "Extra virgin olive oil from the hills of the north, cold pressed, bottle of one litre";
+    in.lines = {{name, 2, 10.0}};
+    const TicketLayout layout = layoutTicket(in);
+    const TicketOp *cell = findText(layout, name);
+    QVERIFY(cell);
+    QCOMPARE(cell->lineCount, 2);
+    QVERIFY(cell->drawnText.size() < name.size());
+    QVERIFY(name.startsWith(cell->drawnText));
+    for (const QRectF &line : cell->lines)
+        QVERIFY(line.width() <= g::columnWidths[1] + tolerance);
+    // The row is as tall as the two lines, taller than its one-line neighbours.
+    const TicketOp *quantity = findText(layout, "2");
+    QVERIFY(quantity && cell->height > quantity->height * 1.5);
+    int index = -1;
+    for (int i = 0; i < layout.ops.size(); ++i) {
+        if (&layout.ops[i] == cell)
+            index = i;
+    }
+    QCOMPARE(layout.ops[index + 2].text, QString("20.00"));
+    QCOMPARE(layout.ops[index + 3].kind, TicketOp::Kind::Rule);
+    QCOMPARE(layout.ops[index + 3].position.y(), cell->position.y() + cell->height + 6);
+}
+
+void TestTicket::emptyCart()
+{
+    TicketInput in = referenceSale("en");
+    in.lines.clear();
+    const QStringList t = texts(layoutTicket(in));
+    QCOMPARE(t.mid(9), (QStringList{"Quantity", "Product", "Price", "Total", "--", "Tax (12.5%): 0.13",
+                                    "Total  12.00 Dhs", "--", QString::fromUtf8("Thank you very much \U0001F60A")}));
+}
+
+void TestTicket::logo_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QSize>("drawn");
+    QTest::addColumn<double>("x");
+    QTest::newRow("2000x400 shrinks to 500x100") << "2000x400" << QSize(500, 100) << 69.68503937007875;
+    QTest::newRow("300x80 unchanged") << "300x80" << QSize(300, 80) << 169.68503937007875;
+    QTest::newRow("1000x50 fits the width") << "1000x50" << QSize(627, 31) << 6.185039370078744;
+    QTest::newRow("missing file") << "missing" << QSize() << 0.0;
+    QTest::newRow("not an image") << "text" << QSize() << 0.0;
+}
+
+void TestTicket::logo()
+{
+    QFETCH(QString, kind);
+    QFETCH(QSize, drawn);
+    QFETCH(double, x);
+    TicketInput in = referenceSale("en");
+    if (kind == "missing") {
+        in.logoPath = folder_->file("nothing.png");
+    } else if (kind == "text") {
+        in.logoPath = folder_->file("notes.png");
+        QVERIFY(writeBytes(in.logoPath, "not a picture"));
+    } else {
+        const QStringList size = kind.split('x');
+        in.logoPath = logoFile(folder_->path(), size[0].toInt(), size[1].toInt());
+    }
+    const TicketLayout layout = layoutTicket(in);
+    QVERIFY(layout.error.isEmpty());
+    if (!drawn.isValid()) {
+        QCOMPARE(layout.ops.first().kind, TicketOp::Kind::Text);
+        QCOMPARE(layout.ops.first().position.y(), 0.0);
+        return;
+    }
+    const TicketOp &image = layout.ops.first();
+    QCOMPARE(image.kind, TicketOp::Kind::Image);
+    QCOMPARE(image.image.size(), drawn);
+    QVERIFY(qAbs(image.position.x() - x) < tolerance);
+    QCOMPARE(image.position.y(), 6.0);
+    QCOMPARE(layout.ops[1].position.y(), drawn.height() + 12.0);
+}
+
+void TestTicket::unreadableLogoGivesNoTicket()
+{
+    // There, but nothing can be read from it.
+    TicketInput in = referenceSale("en");
+    in.logoPath = folder_->file("logo.png");
+    QVERIFY(QDir().mkpath(in.logoPath));
+    QVERIFY(!layoutTicket(in).error.isEmpty());
+    const TicketFile file = renderTicket(in, QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+    QVERIFY(file.path.isEmpty());
+    QVERIFY(!file.error.isEmpty());
+    QVERIFY(!QFile::exists(folders::appDocuments("tickets") + "/ticket_20240305_140709.png"));
+}
+
+void TestTicket::pngIsWrittenOnTheClock()
+{
+    const QDateTime clock(QDate(2024, 12, 31), QTime(23, 59, 58));
+    const TicketInput in = referenceSale("en");
+    const TicketFile file = renderTicket(in, clock);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+    QCOMPARE(file.path, folder_->path() + "/Documents/tolvane/tickets/ticket_20241231_235958.png");
+    QImage image(file.path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.width(), 639);
+    QCOMPARE(image.height(), int(layoutTicket(in).height));
+    QVERIFY(!image.hasAlphaChannel());
+    QCOMPARE(image.pixel(0, 0), qRgb(255, 255, 255));
+    QCOMPARE(image.pixel(638, image.height() - 1), qRgb(255, 255, 255));
+
+    // A second ticket in the same second replaces the first.
+    TicketInput other = in;
+    other.lines.append({"Milk", 2, 0.99});
+    const TicketFile second = renderTicket(other, clock);
+    QCOMPARE(second.path, file.path);
+    QCOMPARE(QImage(file.path).height(), int(layoutTicket(other).height));
+    QCOMPARE(QDir(folders::appDocuments("tickets")).entryList(QDir::Files).size(), 1);
+}
+
+void TestTicket::tallTicketIsWhiteToTheBottom()
+{
+    TicketInput in = referenceSale("en");
+    in.lines.clear();
+    for (int i = 0; i < 40; ++i)
+        in.lines.append({QStringLiteral("Item %1").arg(i), i + 1, 1.25});
+    const TicketFile file = renderTicket(in, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
+    QVERIFY(file.error.isEmpty());
+    const QImage image(file.path);
+    QVERIFY(image.height() > 1000);
+    // The margins, top to bottom, are paper.
+    for (int y = 0; y < image.height(); ++y) {
+        QCOMPARE(image.pixel(0, y), qRgb(255, 255, 255));
+        QCOMPARE(image.pixel(638, y), qRgb(255, 255, 255));
+    }
+    QCOMPARE(image.pixel(320, image.height() - 1), qRgb(255, 255, 255));
+}
+
+void TestTicket::emojiIsDrawn()
+{
+    // Cairo has no emoji: the fallback font draws it, in colour.
+    QVERIFY(!QRawFont::fromFont(QFont("Cairo")).supportsCharacter(0x1F60A));
+    const TicketLayout layout = layoutTicket(referenceSale("en"));
+    const TicketOp &thanks = layout.ops.last();
+    const QImage image = paintTicket(layout);
+    const QRectF line = thanks.lines[0];
+    // The emoji is the last glyph of the line: look at its right end.
+    int coloured = 0;
+    for (int y = int(line.top()); y < int(line.bottom()) && y < image.height(); ++y) {
+        for (int x = int(line.right()) - 24; x < int(line.right()); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            coloured += (qAbs(c.red() - c.blue()) > 60) ? 1 : 0;
+        }
+    }
+    QVERIFY2(coloured > 20, qPrintable(QString::number(coloured)));
+}
+
+void TestTicket::failedWriteIsReported_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("tickets folder is a file") << "folder";
+    QTest::newRow("ticket name taken by a folder") << "name";
+}
+
+void TestTicket::failedWriteIsReported()
+{
+    QFETCH(QString, obstacle);
+    const QDateTime clock(QDate(2024, 3, 5), QTime(14, 7, 9));
+    const QString tickets = folders::appDocuments("tickets");
+    QVERIFY(QDir().mkpath(QFileInfo(tickets).path()));
+    if (obstacle == "folder")
+        QVERIFY(writeBytes(tickets, "in the way"));
+    else
+        QVERIFY(QDir().mkpath(ticketFilePath(clock)));
+    const TicketFile file = renderTicket(referenceSale("en"), clock);
+    QVERIFY(file.path.isEmpty());
+    QVERIFY(!file.error.isEmpty());
+    if (obstacle == "name")
+        QVERIFY(QFileInfo(ticketFilePath(clock)).isDir());
+}
+
+void TestTicket::lookAtTickets()
+{
+    const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    const QString logo = logoFile(folder_->path(), 2000, 400);
+    for (const QString language : {"en", "ar"}) {
+        useLanguage(language);
+        TicketInput in = referenceSale(language);
+        in.logoPath = logo;
+        in.lines.append({"Extra virgin olive oil from the hills of the north, cold pressed, one litre", 1, 7.25});
+        const TicketFile file = renderTicket(in, QDateTime(QDate(2024, 3, 5), QTime(14, 7, language == "en" ? 1 : 2)));
+        QVERIFY(file.error.isEmpty());
+        if (!out.isEmpty()) {
+            QDir().mkpath(out);
+            const QString target = QDir(out).filePath("ticket_" + language + ".png");
+            QFile::remove(target);
+            QVERIFY(QFile::copy(file.path, target));
+        }
+    }
+}
+
+QTEST_MAIN(TestTicket)
+#include "tst_ticket.moc"
