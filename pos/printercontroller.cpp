@@ -3,7 +3,7 @@
 #include "app/core/notifier.h"
 #include "app/core/services.h"
 #include "app/core/settingskeys.h"
-#include "database/feedback.h"
+#include "app/core/feedback.h"
 #include "database/settings.h"
 #include "platform/printspooler.h"
 #include "platform/share.h"

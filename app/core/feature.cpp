@@ -2,12 +2,12 @@
 
 namespace tolvane {
 
-QList<QUrl> Sections::pages(const QString &place) const
+QStringList Sections::pages(const QString &place) const
 {
-    QList<QUrl> found;
+    QStringList found;
     for (const Section &section : sections_) {
         if (section.place == place)
-            found.append(section.page);
+            found.append(section.page.toString());
     }
     return found;
 }

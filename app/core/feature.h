@@ -29,8 +29,9 @@ public:
     explicit Sections(QObject *parent = nullptr) : QObject(parent) {}
 
     void add(const QString &place, const QUrl &page) { sections_.append({place, page}); }
-    // The sections of `place`, in the order they were added.
-    Q_INVOKABLE QList<QUrl> pages(const QString &place) const;
+    // The sections of `place`, in the order they were added (URL texts: a QML model takes a
+    // list of strings as an array, a list of URLs as one value).
+    Q_INVOKABLE QStringList pages(const QString &place) const;
 
 private:
     struct Section

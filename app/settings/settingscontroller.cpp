@@ -116,11 +116,6 @@ void SettingsController::onInit()
     emit changed();
 }
 
-QString SettingsController::defaultPrinterIp()
-{
-    return QStringLiteral("192.168.1.100");
-}
-
 QString SettingsController::read(const QString &key, const QString &fallback)
 {
     return env_.settings->valueOr(key, fallback);
@@ -166,9 +161,6 @@ void SettingsController::loadSettings()
     const QString storedCurrency = read(keys::currency, QStringLiteral("EUR"));
     lang_ = read(keys::lang, QStringLiteral("en"));
 
-    printerIp_.setText(read(keys::printerIp, defaultPrinterIp()));
-    printerPort_.setText(read(keys::printerPort, QStringLiteral("9100")));
-
     paperSize_ = read(keys::paperSize, QStringLiteral("mm80"));
     capabilityProfile_ = read(keys::capabilityProfile, QStringLiteral("default"));
     defaultFontStyle_ = read(keys::defaultFontStyle, QStringLiteral("normal"));
@@ -191,11 +183,6 @@ void SettingsController::loadSettings()
     isOutOfStock_ = isOn(read(keys::isOutOfStock, QStringLiteral("true")));
     updatePrices_ = isOn(read(keys::updatePrices, QStringLiteral("true")));
 
-    const QString connection = read(keys::printerConnection, QStringLiteral("usb"));
-    if (connection != printerConnection_) {
-        printerConnection_ = connection;
-        emit printerConnectionChanged();
-    }
     if (storedCurrency != currency_) {
         currency_ = storedCurrency;
         emit currencyChanged();
@@ -298,31 +285,6 @@ void SettingsController::toggleTicketShowing(bool on) { toggle(isTicketShowing_,
 void SettingsController::toggleAllowNegative(bool on) { toggle(isAllowNegative_, keys::isAllowNegative, on); }
 void SettingsController::toggleOutOfStock(bool on) { toggle(isOutOfStock_, keys::isOutOfStock, on); }
 void SettingsController::toggleUpdatePrices(bool on) { toggle(updatePrices_, keys::updatePrices, on); }
-
-void SettingsController::setPrinterConnection(const QString &kind)
-{
-    if (kind == printerConnection_)
-        return;
-    const QString previous = printerConnection_;
-    printerConnection_ = kind;
-    emit printerConnectionChanged();
-    if (!write(keys::printerConnection, kind)) {
-        printerConnection_ = previous;
-        emit printerConnectionChanged();
-        reportWriteFailure();
-    }
-}
-
-void SettingsController::saveNetworkPrinter()
-{
-    bool stored = write(keys::printerIp, printerIp_.text());
-    stored = write(keys::printerPort, printerPort_.text()) && stored;
-    if (!stored) {
-        reportWriteFailure();
-        return;
-    }
-    snackbar(QStringLiteral("printer_settings"), QStringLiteral("Printer settings saved successfully"));
-}
 
 void SettingsController::pickLogo()
 {

@@ -53,7 +53,7 @@ QString defaultWebHost();
 QUrl webPageUrl(const QString &host, const QString &page, const QString &lang);
 
 // State of the settings screen. Values are read once, by loadSettings; the switches, the
-// currency, the printer connection and the logo are stored as soon as they change, the texts of
+// currency and the logo are stored as soon as they change, the texts of
 // the company card when it is saved. A change is reported as done only once it is on disk.
 class SettingsController : public QObject
 {
@@ -65,8 +65,6 @@ class SettingsController : public QObject
     Q_PROPERTY(tolvane::TextController *extra READ extra CONSTANT)
     Q_PROPERTY(tolvane::TextController *address READ address CONSTANT)
     Q_PROPERTY(tolvane::TextController *tax READ tax CONSTANT)
-    Q_PROPERTY(tolvane::TextController *printerIp READ printerIp CONSTANT)
-    Q_PROPERTY(tolvane::TextController *printerPort READ printerPort CONSTANT)
     Q_PROPERTY(QString lang READ lang NOTIFY changed)
     Q_PROPERTY(bool isEditingPrice READ isEditingPrice NOTIFY changed)
     Q_PROPERTY(bool isTicketShowing READ isTicketShowing NOTIFY changed)
@@ -74,7 +72,6 @@ class SettingsController : public QObject
     Q_PROPERTY(bool isOutOfStock READ isOutOfStock NOTIFY changed)
     Q_PROPERTY(bool updatePrices READ updatePrices NOTIFY changed)
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
-    Q_PROPERTY(QString printerConnection READ printerConnection NOTIFY printerConnectionChanged)
     Q_PROPERTY(tolvane::CurrencyModel *currencies READ currencies CONSTANT)
     Q_PROPERTY(QString currency READ currency NOTIFY currencyChanged)
     Q_PROPERTY(QString logoFile READ logoFile NOTIFY changed)
@@ -109,8 +106,6 @@ public:
     Q_INVOKABLE void toggleOutOfStock(bool on);
     Q_INVOKABLE void toggleUpdatePrices(bool on);
 
-    Q_INVOKABLE void setPrinterConnection(const QString &kind);
-    Q_INVOKABLE void saveNetworkPrinter();
 
     Q_INVOKABLE void pickLogo();
     // Stores a copy of the image at `picked` as the logo; false when it could not be stored.
@@ -139,8 +134,6 @@ public:
     TextController *extra() { return &extra_; }
     TextController *address() { return &address_; }
     TextController *tax() { return &tax_; }
-    TextController *printerIp() { return &printerIp_; }
-    TextController *printerPort() { return &printerPort_; }
     QString lang() const { return lang_; }
     bool isEditingPrice() const { return isEditingPrice_; }
     bool isTicketShowing() const { return isTicketShowing_; }
@@ -148,7 +141,6 @@ public:
     bool isOutOfStock() const { return isOutOfStock_; }
     bool updatePrices() const { return updatePrices_; }
     QString appVersion() const { return appVersion_; }
-    QString printerConnection() const { return printerConnection_; }
     CurrencyModel *currencies() { return &currencies_; }
     QString currency() const { return currency_; }
     QString logoFile() const { return logoFile_; }
@@ -172,13 +164,11 @@ public:
     // Where copies of the logo are kept: <support>/logo.
     QString logoFolder() const;
 
-    static QString defaultPrinterIp();
 
 signals:
     void changed();
     void appVersionChanged();
     void currencyChanged();
-    void printerConnectionChanged();
 
 private:
     QString read(const QString &key, const QString &fallback);
@@ -193,8 +183,6 @@ private:
     TextController extra_;
     TextController address_;
     TextController tax_;
-    TextController printerIp_;
-    TextController printerPort_;
     QString paperSize_;
     QString capabilityProfile_;
     QString defaultFontStyle_;
@@ -212,7 +200,6 @@ private:
     QString accountName_;
     QString accountEmail_;
     QString accountPasswordHash_;
-    QString printerConnection_ = QStringLiteral("usb");
     CurrencyModel currencies_;
     QString currency_ = QStringLiteral("EUR");
     QString logoFile_;

@@ -181,8 +181,7 @@ void TestTicketSheet::init()
     const QString dbPath = folder_->file("shop.tolvane");
     {
         AppDatabase db(openFileConnection(dbPath));
-        RecordingFeedback quiet;
-        populateDefaultData(db, quiet, "owner@shop.test", "Owner", QString(64, 'a'));
+        insertDefaultRows(db, "owner@shop.test", "Owner", QString(64, 'a'));
     }
 
     Registry &reg = registry();
@@ -393,8 +392,7 @@ void TestTicketSheet::settingsScreenHoldsTheSection()
     registry().find<Router>().clearAndOpen("/printer");
     QTRY_VERIFY(item("settingsPage"));
     QCOMPARE(registry().find<Sections>().pages("settings.printer"),
-             QList<QUrl>{QUrl("qrc:/Tolvane/Pos/PrinterSection.qml")});
-    QEXPECT_FAIL("", "the compiled SectionSlot binding turns the list of pages into one empty URL", Continue);
+             QStringList{"qrc:/Tolvane/Pos/PrinterSection.qml"});
     QTRY_VERIFY_WITH_TIMEOUT(item("printerSectionHeader"), 1000);
 }
 

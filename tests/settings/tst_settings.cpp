@@ -71,7 +71,6 @@ private slots:
     void currencyIsStoredAtOnce();
     void currencyTable();
     void appVersion();
-    void printerConnectionAndNetworkPrinter();
     void logoIsCopiedUnderItsOwnName();
     void logoNeverOverwritesAnotherImage();
     void pickingTheStoredCopyKeepsIt();
@@ -155,8 +154,6 @@ void TestSettings::emptyStoreGivesDefaults()
     QCOMPARE(c.tax()->text(), QString("20"));
     QCOMPARE(c.currency(), QString("EUR"));
     QCOMPARE(c.lang(), QString("en"));
-    QVERIFY(!c.printerIp()->text().isEmpty());
-    QCOMPARE(c.printerPort()->text(), QString("9100"));
     QCOMPARE(c.paperSize(), QString("mm80"));
     QCOMPARE(c.capabilityProfile(), QString("default"));
     QCOMPARE(c.defaultFontStyle(), QString("normal"));
@@ -169,7 +166,6 @@ void TestSettings::emptyStoreGivesDefaults()
     QCOMPARE(c.accountEmail(), QString());
     QVERIFY(c.isEditingPrice() && c.isTicketShowing() && c.isAllowNegative() && c.isOutOfStock()
             && c.updatePrices());
-    QCOMPARE(c.printerConnection(), QString("usb"));
     // No version until the platform answers.
     QCOMPARE(c.appVersion(), QString());
     // Defaults are never written back.
@@ -195,8 +191,6 @@ void TestSettings::filledStoreIsLoaded()
     QCOMPARE(c.tax()->text(), QString("7,5"));
     QCOMPARE(c.currency(), QString("MAD"));
     QCOMPARE(c.lang(), QString("ar"));
-    QCOMPARE(c.printerIp()->text(), QString("10.0.0.9"));
-    QCOMPARE(c.printerPort()->text(), QString("9101"));
     QCOMPARE(c.paperSize(), QString("mm58"));
     QCOMPARE(c.margin(), QString("3"));
     // A stored path names the preview even when the file is gone.
@@ -210,7 +204,6 @@ void TestSettings::filledStoreIsLoaded()
     QVERIFY(!c.isAllowNegative());
     QVERIFY(c.isOutOfStock());
     QVERIFY(!c.updatePrices());
-    QCOMPARE(c.printerConnection(), QString("lan"));
     // The previous run's version shows until the platform's replaces it.
     QCOMPARE(c.appVersion(), QString("1.0.0"));
     QTRY_COMPARE(c.appVersion(), QString("2.3.4"));
@@ -221,12 +214,10 @@ void TestSettings::keysAreReadInOrder()
     SettingsController &c = make();
     c.loadSettings();
     QCOMPARE(store_->reads,
-             (QStringList{"businessName", "extra", "address", "tax", "currency", "lang", "printerIp",
-                          "printerPort", "paperSize", "capabilityProfile", "defaultFontStyle",
+             (QStringList{"businessName", "extra", "address", "tax", "currency", "lang", "paperSize", "capabilityProfile", "defaultFontStyle",
                           "characterEncoding", "cutCommand", "feedLines", "logoPath", "margin",
                           "name", "email", "password", "isEditingPrice", "isTicketShowing",
-                          "isAllowNegative", "isOutOfStock", "updatePrices", "printer_connection",
-                          "app_version"}));
+                          "isAllowNegative", "isOutOfStock", "updatePrices", "app_version"}));
 }
 
 void TestSettings::flagIsOnOnlyForTrue_data()
@@ -418,24 +409,6 @@ void TestSettings::appVersion()
     QCOMPARE(c.appVersion(), QString("2.3.4"));
     QCOMPARE(store_->writes, (QStringList{"app_version", "app_build"}));
     QCOMPARE(store_->values.value("app_build"), QString("4"));
-}
-
-void TestSettings::printerConnectionAndNetworkPrinter()
-{
-    SettingsController &c = make();
-    c.loadSettings();
-    QSignalSpy changed(&c, &SettingsController::changed);
-    c.setPrinterConnection("lan");
-    QCOMPARE(c.printerConnection(), QString("lan"));
-    QCOMPARE(store_->values.value("printer_connection"), QString("lan"));
-    QCOMPARE(changed.size(), 0);   // only the printer rows follow it
-
-    c.printerIp()->setText("10.1.1.1");
-    c.printerPort()->setText("9200");
-    c.saveNetworkPrinter();
-    QCOMPARE(store_->values.value("printerIp"), QString("10.1.1.1"));
-    QCOMPARE(store_->values.value("printerPort"), QString("9200"));
-    QCOMPARE(feedback_->shown, QStringList{"snackbar|printer_settings|Printer settings saved successfully"});
 }
 
 void TestSettings::logoIsCopiedUnderItsOwnName()

@@ -16,7 +16,7 @@ ColumnLayout {
         id: repeater
         model: Sections.pages(slot.place)
         delegate: Loader {
-            required property url modelData
+            required property string modelData
             Layout.fillWidth: true
             source: modelData
         }
