@@ -72,6 +72,7 @@ struct SaleTicket
 class PosController : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("pos/posmodels.h")
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
 
