@@ -112,7 +112,7 @@ Item {
 
         ColumnLayout {
             Layout.fillHeight: true
-            Layout.fillWidth: true
+            Layout.preferredWidth: (row.width - row.spacing) / 3
             Layout.minimumWidth: 0
             spacing: 8
 
