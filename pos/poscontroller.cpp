@@ -164,6 +164,9 @@ void PosController::loadPosProducts()
         }
         publishProducts();
         notify();
+        // After a sale the dialogs are gone: the next scan goes to the barcode field again.
+        if (isScanning_ && barcodeFocus_)
+            barcodeFocus_->forceActiveFocus();
     });
 }
 

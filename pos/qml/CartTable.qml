@@ -44,6 +44,7 @@ Item {
                     width: root.share * 4
                     leftPadding: 4
                     text: qsTrId("product")
+                    horizontalAlignment: Text.AlignLeft
                     font.bold: true
                     font.pixelSize: root.headerSize
                     elide: Text.ElideRight
@@ -117,6 +118,7 @@ Item {
                         leftPadding: 4
                         anchors.verticalCenter: parent.verticalCenter
                         text: line.name
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.pixelSize: root.compact ? 13 : 14
                     }
