@@ -59,6 +59,10 @@ ProductListItem makeProductListItem(const Product &product, qint64 roleId,
 PosController::PosController(const Services &services, QObject *parent)
     : PosController(services.need<AppDatabase>(), services.need<Settings>(), services.need<Notifier>(), parent)
 {
+    // Without a ticket feature in the build a sale makes no ticket.
+    if (SaleTicketHandler *handler = services.find<SaleTicketHandler>()) {
+        ticketStep_ = [handler](PosController &pos, const SaleTicket &ticket) { handler->saleStored(pos, ticket); };
+    }
 }
 
 PosController::PosController(AppDatabase &database, Settings &settings, Notifier &notifier, QObject *parent)

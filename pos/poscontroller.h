@@ -69,6 +69,17 @@ struct SaleTicket
     QString language;
 };
 
+class PosController;
+
+// The ticket step of a stored sale, brought by the ticket feature as a service
+// (host.provide<SaleTicketHandler>(…)): every point of sale made afterwards hands it each sale.
+class SaleTicketHandler
+{
+public:
+    virtual ~SaleTicketHandler() = default;
+    virtual void saleStored(PosController &pos, const SaleTicket &ticket) = 0;
+};
+
 class PosController : public QObject
 {
     Q_OBJECT

@@ -3,6 +3,7 @@
 // the rows a completed sale leaves in the file, failures included.
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
+#include "app/core/services.h"
 #include "database/appdatabase.h"
 #include "pos/cashpayment.h"
 #include "pos/poscontroller.h"
@@ -93,6 +94,7 @@ private slots:
     void leavingEmptiesTheCart();
     void scanningModeLogs();
     void clientPickerIsFilledOnce();
+    void ticketHandlerComesFromTheServices();
 
 private:
     PosController &open();
@@ -871,6 +873,36 @@ void TestPos::clientPickerIsFilledOnce()
     shop_->db().insertClient(clientSet("LATER"));
     pos.loadPosClients();
     QCOMPARE(pos.clientItems().size(), 2);
+}
+
+void TestPos::ticketHandlerComesFromTheServices()
+{
+    struct Recorder : SaleTicketHandler
+    {
+        void saleStored(PosController &, const SaleTicket &ticket) override { invoices << ticket.invoice; }
+        QStringList invoices;
+    } recorder;
+    shop_->product("A", "1", 10, 1.0);
+    Services services;
+    services.add<AppDatabase>(shop_->db()).add<Settings>(*settings_).add<Notifier>(*notifier_);
+    services.add<SaleTicketHandler>(recorder);
+    PosController pos(services);
+    pos.setClock([this] { return now_; });
+    pos.initPos();
+    QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success; }));
+    pos.tapGridTile(0);
+    pos.completeCardSale();
+    QCOMPARE(recorder.invoices, QStringList{"F-1/2026"});
+
+    // A build without the ticket feature sells all the same.
+    Services bare;
+    bare.add<AppDatabase>(shop_->db()).add<Settings>(*settings_).add<Notifier>(*notifier_);
+    PosController plain(bare);
+    plain.initPos();
+    QVERIFY(QTest::qWaitFor([&] { return plain.status() == St::success; }));
+    plain.tapGridTile(0);
+    plain.completeCardSale();
+    QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"2"});
 }
 
 QTEST_MAIN(TestPos)
