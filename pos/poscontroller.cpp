@@ -1,0 +1,598 @@
+#include "pos/poscontroller.h"
+
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/services.h"
+#include "app/core/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
+#include "pos/posmodels.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tolvane {
+
+namespace {
+
+const QString datePattern = QStringLiteral("dd-MM-yyyy");
+const QString trueText = QStringLiteral("true");
+const QString falseText = QStringLiteral("false");
+const QString errorTitle = QStringLiteral("Error");
+// Shown when a sale could not be stored; nothing of it was written.
+const QString saleFailed = QStringLiteral("Unexpected error occurred");
+
+bool containsLower(const std::optional<QString> &text, const QString &lowerQuery)
+{
+    return text && text->toLower().contains(lowerQuery);
+}
+
+} // namespace
+
+int compareBySoldDescending(const ProductListItem &a, const ProductListItem &b)
+{
+    const qint64 soldA = a.sold.value_or(0);
+    const qint64 soldB = b.sold.value_or(0);
+    return soldB < soldA ? -1 : (soldB > soldA ? 1 : 0);
+}
+
+ProductListItem makeProductListItem(const Product &product, qint64 roleId,
+                                    const QHash<qint64, QString> &categoryNames,
+                                    const std::unordered_map<qint64, ProductStock> &stock)
+{
+    ProductListItem item;
+    static_cast<Product &>(item) = product;
+    item.roleid = roleId;
+    item.active = true;
+    item.categoryName = categoryNames.value(product.categoryid, QStringLiteral("Unknown Category"));
+    const auto figures = stock.find(product.id);
+    const ProductStock s = figures != stock.end() ? figures->second
+                                                  : ProductStock{0, 0, product.initQty};
+    item.stock = s.stock;
+    item.purchased = s.purchased;
+    item.sold = s.sold;
+    return item;
+}
+
+PosController::PosController(const Services &services, QObject *parent)
+    : PosController(services.need<AppDatabase>(), services.need<Settings>(), services.need<Notifier>(), parent)
+{
+    // Without a ticket feature in the build a sale makes no ticket.
+    if (SaleTicketHandler *handler = services.find<SaleTicketHandler>()) {
+        ticketStep_ = [handler](PosController &pos, const SaleTicket &ticket) { handler->saleStored(pos, ticket); };
+    }
+}
+
+PosController::PosController(AppDatabase &database, Settings &settings, Notifier &notifier, QObject *parent)
+    : QObject(parent), database_(database), storage_(settings), notifier_(notifier)
+{
+    saleDate_ = now();
+    gridModel_ = new PosProductModel(-1, this);
+    stripModel_ = new PosProductModel(15, this);
+    cartModel_ = new CartModel(cart_, this);
+    publishProducts();
+}
+
+PosController::~PosController() = default;
+
+void PosController::initPos()
+{
+    saleDate_ = now();
+    loadPosClients();
+    loadPosProducts();
+    paymentType_ = 1;
+    clientNameField_.setText(QStringLiteral("CLIENT"));
+    clientIdField_.setText(QStringLiteral("1"));
+    writeDateField(now());
+    // The load started above runs from the event loop, after the settings it keeps by are read.
+    readSettings();
+    refreshInvoiceNumber();
+    notify();
+}
+
+void PosController::closePos()
+{
+    setBarcodeFocus(nullptr);
+    barcodeField_.clear();
+}
+
+void PosController::readSettings()
+{
+    businessName_ = storage_.valueOr(keys::businessName, businessName_);
+    extra_ = storage_.valueOr(keys::extra, extra_);
+    address_ = storage_.valueOr(keys::address, address_);
+    taxRate_ = storage_.valueOr(keys::tax, taxRate_);
+    currency_ = storage_.valueOr(keys::currency, currency_);
+    logoPath_ = storage_.valueOr(keys::logoPath, QString());
+    roleId_ = storage_.valueOr(keys::creatorRoleId, roleId_);
+    userName_ = storage_.valueOr(keys::username, QStringLiteral("-----"));
+    isEditingPrice_ = storage_.valueOr(keys::isEditingPrice, trueText);
+    isTicketShowing_ = storage_.valueOr(keys::isTicketShowing, trueText);
+    isAllowNegative_ = storage_.valueOr(keys::isAllowNegative, trueText);
+    isOutOfStock_ = storage_.valueOr(keys::isOutOfStock, trueText);
+    language_ = storage_.valueOr(keys::lang, QStringLiteral("en"));
+    showOutOfStock_ = isOutOfStock_ == trueText;
+}
+
+void PosController::notify()
+{
+    cartModel_->refresh();
+    emit changed();
+}
+
+void PosController::refreshInvoiceNumber()
+{
+    qint64 n = 0;
+    try {
+        n = database_.nextInvoiceNumber();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Invoice number not read:" << e.what();
+    }
+    invoiceField_.setText(QStringLiteral("F-%1/%2").arg(n).arg(formatDate(now(), QStringLiteral("yyyy"))));
+    emit changed();
+}
+
+void PosController::loadPosProducts()
+{
+    const quint64 generation = ++loadGeneration_;
+    status_ = St::loading;
+    notify();
+    // From the event loop, so the page shows the loading state; a load requested meanwhile
+    // replaces this one and only the latest lands in `products`.
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation != loadGeneration_)
+            return;
+        try {
+            const qint64 roleId = parseWhole(roleId_).value_or(0);
+            QHash<qint64, QString> categoryNames;
+            for (const Category &c : database_.select<Category>())
+                categoryNames.insert(c.id, c.name);
+            const auto stock = database_.stockOfAllProducts();
+            std::vector<ProductListItem> loaded;
+            for (const Product &p : database_.activeProducts()) {
+                ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);
+                if (showOutOfStock_ || item.stock.value_or(0) > 0)
+                    loaded.push_back(std::move(item));
+            }
+            std::stable_sort(loaded.begin(), loaded.end(), [](const ProductListItem &a, const ProductListItem &b) {
+                return compareBySoldDescending(a, b) < 0;
+            });
+            products_ = std::move(loaded);
+            status_ = St::success;
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "Products not loaded:" << e.what();
+            products_.clear();
+            status_ = St::failure;
+        }
+        publishProducts();
+        notify();
+        // After a sale the dialogs are gone: the next scan goes to the barcode field again.
+        if (isScanning_ && barcodeFocus_)
+            barcodeFocus_->forceActiveFocus();
+    });
+}
+
+void PosController::loadPosClients()
+{
+    if (clientsLoaded_)
+        return;
+    try {
+        clients_ = database_.activeClients();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Clients not loaded:" << e.what();
+        return;
+    }
+    clientsLoaded_ = true;
+    for (const Client &c : clients_) {
+        clientItems_.append(QVariantMap{{QStringLiteral("name"), c.name.value_or(QString())},
+                                        {QStringLiteral("value"), QString::number(c.id)}});
+    }
+    emit clientsChanged();
+}
+
+void PosController::publishProducts()
+{
+    if (query_.isEmpty()) {
+        filteredProducts_ = products_;
+    } else {
+        const QString lower = query_.toLower();
+        filteredProducts_.clear();
+        for (const ProductListItem &p : products_) {
+            if (containsLower(p.name, lower) || p.description.toLower().contains(lower) || containsLower(p.barcode, lower))
+                filteredProducts_.push_back(p);
+        }
+    }
+    gridModel_->setProducts(&filteredProducts_);
+    stripModel_->setProducts(&filteredProducts_);
+}
+
+void PosController::filterPosProducts(const QString &query)
+{
+    query_ = query;
+    publishProducts();
+    notify();
+}
+
+CartLine *PosController::lineOf(qint64 productId)
+{
+    auto it = std::find_if(cart_.begin(), cart_.end(), [productId](const CartLine &l) { return l.product.id == productId; });
+    return it == cart_.end() ? nullptr : &*it;
+}
+
+void PosController::watchPriceField(const std::shared_ptr<TextController> &field)
+{
+    TextController *watched = field.get();
+    connect(watched, &TextController::textChanged, this, [this, watched] {
+        auto it = std::find_if(cart_.begin(), cart_.end(), [watched](const CartLine &l) { return l.priceField.get() == watched; });
+        if (it == cart_.end())
+            return;
+        applyEditedPrice(*it);
+        recalculateTotals();
+    });
+}
+
+void PosController::addToCart(const ProductListItem &product)
+{
+    const bool allowNegative = isAllowNegative_ == trueText;
+    const qint64 stock = product.stock.value_or(0);
+    if (CartLine *line = lineOf(product.id)) {
+        if (line->quantity >= stock && !allowNegative) {
+            notifier_.show(errorTitle, QStringLiteral("No more stock available"));
+            return;
+        }
+        ++line->quantity;
+    } else {
+        if (stock < 1 && !allowNegative) {
+            notifier_.show(errorTitle, QStringLiteral("out_of_stock"));
+            return;
+        }
+        CartLine added;
+        added.product = product;
+        added.quantity = 1;
+        added.price = product.price;
+        // Released later: a table row may still be bound to it while the line goes.
+        added.priceField = std::shared_ptr<TextController>(new TextController, [](TextController *t) { t->deleteLater(); });
+        added.priceField->setText(fixed2(product.price));
+        watchPriceField(added.priceField);
+        cart_.push_back(std::move(added));
+    }
+    recalculateTotals();
+}
+
+void PosController::tapGridTile(int row)
+{
+    if (row < 0 || size_t(row) >= filteredProducts_.size())
+        return;
+    const ProductListItem product = filteredProducts_[size_t(row)];
+    if (product.stock.value_or(0) < 1 && isAllowNegative_ == falseText) {
+        notifier_.show(errorTitle, QStringLiteral("Negative stock is not allowed"));
+        return;
+    }
+    addToCart(product);
+}
+
+void PosController::tapStripTile(int row)
+{
+    if (row < 0 || size_t(row) >= filteredProducts_.size())
+        return;
+    const ProductListItem product = filteredProducts_[size_t(row)];
+    addToCart(product);
+}
+
+void PosController::addProductByBarcode(const QString &code)
+{
+    try {
+        // A product without a barcode matches no scan.
+        auto it = std::find_if(products_.begin(), products_.end(), [&code](const ProductListItem &p) {
+            return p.barcode && !p.barcode->isEmpty() && *p.barcode == code;
+        });
+        if (it == products_.end()) {
+            notifier_.show(errorTitle, QStringLiteral("Product not found"));
+            return;
+        }
+        const ProductListItem product = *it;
+        if (product.stock.value_or(0) > 0) {
+            addToCart(product);
+        } else if (isAllowNegative_ == falseText) {
+            notifier_.show(errorTitle, QStringLiteral("Negative stock is not allowed"));
+        } else {
+            addToCart(product);
+        }
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Barcode entry failed:" << e.what();
+        notifier_.show(errorTitle, QStringLiteral("Product not found"));
+    }
+}
+
+void PosController::submitBarcode()
+{
+    const QString code = barcodeField_.text();
+    if (code.isEmpty())
+        return;
+    addProductByBarcode(code);
+    barcodeField_.clear();
+    requestBarcodeFocus(50, false);
+}
+
+void PosController::requestBarcodeFocus(int delayMs, bool logged)
+{
+    QTimer::singleShot(delayMs, this, [this, logged] {
+        if (logged)
+            qDebug().noquote() << "2. Requesting focus in toggleScanningMode...";
+        if (barcodeFocus_)
+            barcodeFocus_->forceActiveFocus();
+        if (logged)
+            qDebug().noquote() << "3. Has focus after request: "
+                                      + QString(barcodeFocus_ && barcodeFocus_->hasActiveFocus() ? trueText : falseText);
+    });
+}
+
+void PosController::setBarcodeFocus(QQuickItem *item)
+{
+    if (barcodeFocus_ == item)
+        return;
+    barcodeFocus_ = item;
+    emit barcodeFocusChanged();
+}
+
+void PosController::setScanningMode(bool on)
+{
+    isScanning_ = on;
+    notify();
+    qDebug().noquote() << "1. Toggling scanning mode to: " + QString(on ? trueText : falseText);
+    if (on) {
+        requestBarcodeFocus(100, true);
+    } else {
+        qDebug().noquote() << "4. Unfocusing in toggleScanningMode...";
+        if (barcodeFocus_)
+            barcodeFocus_->setFocus(false);
+    }
+}
+
+void PosController::recalculateTotals()
+{
+    double sum = 0;
+    for (const CartLine &line : cart_)
+        sum += round2(double(line.quantity) * line.price);
+    subtotal_ = sum;
+    taxAmount_ = subtotal_ * parseDecimal(taxRate_).value_or(0) / 100;
+    notify();
+}
+
+int PosController::cartUnits() const
+{
+    qint64 units = 0;
+    for (const CartLine &line : cart_)
+        units += line.quantity;
+    return int(units);
+}
+
+QString PosController::totalText() const
+{
+    return groupedNumber(subtotal_);
+}
+
+QString PosController::taxText() const
+{
+    return groupedNumber(taxAmount_);
+}
+
+void PosController::removeOneFromCart(const ProductListItem &product)
+{
+    auto it = std::find_if(cart_.begin(), cart_.end(), [&](const CartLine &l) { return l.product.id == product.id; });
+    if (it == cart_.end())
+        return;
+    if (it->quantity < 2)
+        cart_.erase(it);
+    else
+        --it->quantity;
+    recalculateTotals();
+}
+
+void PosController::removeOneFromCart(int cartRow)
+{
+    if (cartRow < 0 || size_t(cartRow) >= cart_.size())
+        return;
+    const ProductListItem product = cart_[size_t(cartRow)].product;
+    removeOneFromCart(product);
+}
+
+void PosController::applyEditedPrice(CartLine &line)
+{
+    const QString text = line.priceField ? line.priceField->text() : QString();
+    if (text.isEmpty() || text == QStringLiteral("."))
+        return;
+    const std::optional<double> value = parseDecimal(text);
+    if (!value || *value < 0)
+        return;
+    line.price = round2(*value);
+}
+
+void PosController::writeDateField(const QDateTime &date)
+{
+    writtenDate_ = formatDate(date.date(), datePattern);
+    dateField_.setText(writtenDate_);
+}
+
+void PosController::pickPosDate(const QDate &date)
+{
+    if (date.isValid()) {
+        saleDate_ = QDateTime(date, QTime(0, 0));
+        writeDateField(saleDate_);
+        datePicked_ = true;
+    }
+    notify();
+}
+
+void PosController::pickPosDateIso(const QString &isoDate)
+{
+    pickPosDate(QDate::fromString(isoDate, Qt::ISODate));
+}
+
+void PosController::leaveWithCart()
+{
+    cart_.clear();
+    recalculateTotals();
+}
+
+void PosController::setPaymentPaid(bool on)
+{
+    paid_ = on;
+    paymentType_ = on ? 1 : 0;
+    notify();
+}
+
+void PosController::setTicketPath(const QString &path)
+{
+    ticketPath_ = path;
+    emit changed();
+}
+
+void PosController::completeCashSale()
+{
+    completeSale(paid_ ? 1 : 0);
+}
+
+void PosController::completeCardSale()
+{
+    completeSale(2);
+}
+
+void PosController::confirmCashPayment()
+{
+    afterConfirmation(completeSale(paid_ ? 1 : 0));
+}
+
+void PosController::confirmCardPayment()
+{
+    afterConfirmation(completeSale(2));
+}
+
+void PosController::afterConfirmation(bool stored)
+{
+    QTimer::singleShot(300, this, [this, stored] {
+        if (stored && isTicketShowing_ == trueText)
+            emit ticketSheetRequested();
+    });
+}
+
+bool PosController::completeSale(qint64 paymentType)
+{
+    // A second confirmation while a sale is being stored stores nothing more.
+    if (completing_)
+        return false;
+    const St before = status_;
+    paymentType_ = paymentType;
+    if (cart_.empty())
+        return false;
+    completing_ = true;
+    status_ = St::loading;
+    auto refuse = [&](const QString &message) {
+        completing_ = false;
+        status_ = before;
+        notifier_.show(errorTitle, message);
+        notify();
+        return false;
+    };
+
+    // Unless a date was picked (or typed), the sale takes the moment it is confirmed.
+    if (dateField_.text() != writtenDate_) {
+        const QDateTime typed = parseDate(dateField_.text(), datePattern);
+        if (!typed.isValid())
+            return refuse(QStringLiteral("date_error"));
+        saleDate_ = typed;
+        writtenDate_ = dateField_.text();
+        datePicked_ = true;
+    } else if (!datePicked_) {
+        saleDate_ = now();
+        writeDateField(saleDate_);
+    }
+    const QDateTime date = parseDate(dateField_.text(), datePattern);
+    const std::optional<qint64> clientId = parseWhole(clientIdField_.text());
+    if (!date.isValid())
+        return refuse(QStringLiteral("date_error"));
+    if (!clientId)
+        return refuse(saleFailed);
+
+    // The lines are stored as they are now; the ticket is made from the same values.
+    const std::vector<CartLine> sold = cart_;
+    try {
+        database_.transaction([&] {
+            saveCartAsSales(sold, date, *clientId);
+            if (paymentType_ == 1)
+                insertCashIncome(date);
+        });
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Sale not stored:" << e.what();
+        return refuse(saleFailed);
+    }
+
+    if (ticketStep_) {
+        SaleTicket ticket{logoPath_, businessName_, invoiceField_.text(), clientIdField_.text(), address_, extra_,
+                          subtotal_, taxAmount_, saleDate_, sold, currency_, taxRate_, paymentType_, language_};
+        try {
+            ticketStep_(*this, ticket);
+        } catch (const std::exception &e) {
+            qWarning().noquote() << "Ticket not made:" << e.what();
+        }
+    }
+
+    // Only the units sold leave the cart.
+    for (const CartLine &s : sold) {
+        auto it = std::find_if(cart_.begin(), cart_.end(), [&](const CartLine &l) { return l.product.id == s.product.id; });
+        if (it == cart_.end())
+            continue;
+        if (it->quantity > s.quantity)
+            it->quantity -= s.quantity;
+        else
+            cart_.erase(it);
+    }
+    recalculateTotals();
+    refreshInvoiceNumber();
+    loadPosProducts();
+    completing_ = false;
+    status_ = St::success;
+    notify();
+    return true;
+}
+
+void PosController::saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId)
+{
+    SalesCompanion shared;
+    shared.invoice = invoiceField_.text();
+    shared.clientid = clientId;
+    shared.roleid = parseWhole(roleId_).value_or(0);
+    shared.paid = paymentType_;
+    shared.user = parseWhole(storage_.valueOr(keys::status, QStringLiteral("2"))).value_or(2);
+    shared.date = date;
+    shared.active = true;
+    for (const CartLine &line : lines)
+        insertSaleLine(line, shared);
+}
+
+void PosController::insertSaleLine(const CartLine &line, const SalesCompanion &shared)
+{
+    SalesCompanion row = shared;
+    row.productid = line.product.id;
+    row.qty = line.quantity;
+    row.price = line.price;
+    row.timestamp = now();
+    database_.insertAll(std::vector<SalesCompanion>{row});
+}
+
+void PosController::insertCashIncome(const QDateTime &date)
+{
+    IncomesCompanion income;
+    income.description = invoiceField_.text();
+    income.amount = round2(subtotal_);
+    income.date = date;
+    income.timestamp = now();
+    income.roleid = parseWhole(roleId_).value_or(0);
+    income.saleid = invoiceField_.text();
+    income.active = true;
+    database_.insertIncome(income);
+}
+
+} // namespace tolvane

@@ -1,0 +1,309 @@
+#pragma once
+
+// The point of sale's state: shop settings, the products on offer with their stock, the cart of
+// the sale in progress with its totals, invoice code, date and client, and the completion of a
+// sale in cash or by card. The page shows it and calls its operations; every rule lives here.
+
+#include "app/controls/status.h"
+#include "app/controls/textcontroller.h"
+#include "database/appdatabase.h"
+#include "database/listitems.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tolvane {
+
+class AppDatabase;
+class Notifier;
+class PosProductModel;
+class CartModel;
+class Services;
+class Settings;
+
+// The product sold most comes first.
+int compareBySoldDescending(const ProductListItem &a, const ProductListItem &b);
+
+// Builds the list row of a product: its category name (from `categoryNames`, "Unknown Category"
+// when absent) and its stock figures (zero when `stock` has no entry, as for a product that was
+// never bought or sold). `roleId` is the building screen's own role id, not the product's.
+ProductListItem makeProductListItem(const Product &product, qint64 roleId,
+                                    const QHash<qint64, QString> &categoryNames,
+                                    const std::unordered_map<qint64, ProductStock> &stock);
+
+struct CartLine
+{
+    ProductListItem product;
+    qint64 quantity = 1;
+    double price = 0;
+    // The unit price as typed; it outlives the line's row in the table.
+    std::shared_ptr<TextController> priceField;
+};
+
+// What a stored sale hands to the ticket step: the values the ticket is painted from, taken
+// before the cart is emptied.
+struct SaleTicket
+{
+    QString logoPath;
+    QString businessName;
+    QString invoice;
+    QString clientId;
+    QString address;
+    QString extra;
+    double subtotal = 0;
+    double taxAmount = 0;
+    QDateTime saleDate;
+    std::vector<CartLine> lines;
+    QString currency;
+    QString taxRate;
+    qint64 paymentType = 1;
+    QString language;
+};
+
+class PosController;
+
+// The ticket step of a stored sale, brought by the ticket feature as a service
+// (host.provide<SaleTicketHandler>(…)): every point of sale made afterwards hands it each sale.
+class SaleTicketHandler
+{
+public:
+    virtual ~SaleTicketHandler() = default;
+    virtual void saleStored(PosController &pos, const SaleTicket &ticket) = 0;
+};
+
+class PosController : public QObject
+{
+    Q_OBJECT
+    Q_MOC_INCLUDE("pos/posmodels.h")
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+
+    Q_PROPERTY(int status READ statusValue NOTIFY changed)
+    Q_PROPERTY(QString language READ language NOTIFY changed)
+    Q_PROPERTY(QString businessName READ businessName NOTIFY changed)
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
+    Q_PROPERTY(QString taxRate READ taxRate NOTIFY changed)
+    Q_PROPERTY(QString userName READ userName NOTIFY changed)
+    Q_PROPERTY(QString ticketPath READ ticketPath NOTIFY changed)
+    Q_PROPERTY(QString logoPath READ logoPath NOTIFY changed)
+    Q_PROPERTY(bool paid READ paid WRITE setPaymentPaid NOTIFY changed)
+    Q_PROPERTY(int paymentType READ paymentType NOTIFY changed)
+    Q_PROPERTY(bool isScanning READ isScanning WRITE setScanningMode NOTIFY changed)
+    Q_PROPERTY(bool isEditingPrice READ priceEditable NOTIFY changed)
+    Q_PROPERTY(bool completing READ completing NOTIFY changed)
+    Q_PROPERTY(tolvane::TextController *invoiceField READ invoiceField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *clientIdField READ clientIdField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *clientNameField READ clientNameField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *barcodeField READ barcodeField CONSTANT)
+    Q_PROPERTY(QQuickItem *barcodeFocus READ barcodeFocus WRITE setBarcodeFocus NOTIFY barcodeFocusChanged)
+    Q_PROPERTY(QVariantList clientItems READ clientItems NOTIFY clientsChanged)
+    Q_PROPERTY(tolvane::PosProductModel *gridProducts READ gridProducts CONSTANT)
+    Q_PROPERTY(tolvane::PosProductModel *stripProducts READ stripProducts CONSTANT)
+    Q_PROPERTY(tolvane::CartModel *cartModel READ cartModel CONSTANT)
+    Q_PROPERTY(double subtotal READ subtotal NOTIFY changed)
+    Q_PROPERTY(double taxAmount READ taxAmount NOTIFY changed)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(QString taxText READ taxText NOTIFY changed)
+    Q_PROPERTY(int cartLineCount READ cartLineCount NOTIFY changed)
+    Q_PROPERTY(int cartUnits READ cartUnits NOTIFY changed)
+    Q_PROPERTY(bool cartEmpty READ cartEmpty NOTIFY changed)
+    // The last load found no product to offer (the page then shows the no-data animation).
+    Q_PROPERTY(bool nothingOffered READ nothingOffered NOTIFY changed)
+    Q_PROPERTY(QDateTime saleDate READ saleDate NOTIFY changed)
+
+public:
+    using Clock = std::function<QDateTime()>;
+    // The ticket of a stored sale: painted and offered by the ticket feature. Runs once per
+    // stored sale, after its rows are committed and before the cart is emptied.
+    using TicketStep = std::function<void(PosController &, const SaleTicket &)>;
+
+    explicit PosController(const Services &services, QObject *parent = nullptr);
+    PosController(AppDatabase &database, Settings &settings, Notifier &notifier, QObject *parent = nullptr);
+    ~PosController() override;
+
+    // The registry's init hook.
+    void onInit() { initPos(); }
+    void initPos();
+    // The router releases the controller with its route; the page's focus item goes first.
+    void closePos();
+
+    // Tests move the clock; the application reads the system's.
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setTicketStep(TicketStep step) { ticketStep_ = std::move(step); }
+
+    Q_INVOKABLE void refreshInvoiceNumber();
+    Q_INVOKABLE void loadPosProducts();
+    void loadPosClients();
+
+    void addToCart(const ProductListItem &product);
+    Q_INVOKABLE void addProductByBarcode(const QString &code);
+    // The barcode field was submitted: add, clear, and bring the focus back for the next scan.
+    Q_INVOKABLE void submitBarcode();
+    // A tile of the wide layout's grid: refuses a product without stock when negative stock is
+    // off ("false"); the strip's tile adds at once.
+    Q_INVOKABLE void tapGridTile(int row);
+    Q_INVOKABLE void tapStripTile(int row);
+    Q_INVOKABLE void removeOneFromCart(int cartRow);
+    void removeOneFromCart(const ProductListItem &product);
+    void applyEditedPrice(CartLine &line);
+    void recalculateTotals();
+    Q_INVOKABLE void filterPosProducts(const QString &query);
+    Q_INVOKABLE void setScanningMode(bool on);
+    // A date picked on the screen (midnight of that day).
+    Q_INVOKABLE void pickPosDate(const QDate &date);
+    // The same from QML, as "yyyy-MM-dd" so that no time zone moves the day.
+    Q_INVOKABLE void pickPosDateIso(const QString &isoDate);
+    // "leave" in the confirmation of leaving with products in the cart.
+    Q_INVOKABLE void leaveWithCart();
+
+    Q_INVOKABLE void setPaymentPaid(bool on);
+    Q_INVOKABLE void completeCashSale();
+    Q_INVOKABLE void completeCardSale();
+    // The confirmations' "confirm": the sale, then 300 ms later the ticket sheet when the
+    // settings ask for it and the sale was stored.
+    Q_INVOKABLE void confirmCashPayment();
+    Q_INVOKABLE void confirmCardPayment();
+
+    // Set by the ticket step once the image is written.
+    void setTicketPath(const QString &path);
+
+    St status() const { return status_; }
+    int statusValue() const { return int(status_); }
+    QString language() const { return language_; }
+    QString businessName() const { return businessName_; }
+    QString extra() const { return extra_; }
+    QString address() const { return address_; }
+    QString taxRate() const { return taxRate_; }
+    QString currency() const { return currency_; }
+    QString roleId() const { return roleId_; }
+    QString userName() const { return userName_; }
+    QString ticketPath() const { return ticketPath_; }
+    QString logoPath() const { return logoPath_; }
+    QString isTicketShowing() const { return isTicketShowing_; }
+    QString isEditingPrice() const { return isEditingPrice_; }
+    QString isAllowNegative() const { return isAllowNegative_; }
+    QString isOutOfStock() const { return isOutOfStock_; }
+    bool showOutOfStock() const { return showOutOfStock_; }
+    bool priceEditable() const { return isEditingPrice_ == QStringLiteral("true"); }
+    bool paid() const { return paid_; }
+    int paymentType() const { return int(paymentType_); }
+    bool isScanning() const { return isScanning_; }
+    bool completing() const { return completing_; }
+    QDateTime saleDate() const { return saleDate_; }
+
+    TextController *invoiceField() { return &invoiceField_; }
+    TextController *dateField() { return &dateField_; }
+    TextController *clientIdField() { return &clientIdField_; }
+    TextController *clientNameField() { return &clientNameField_; }
+    TextController *barcodeField() { return &barcodeField_; }
+    QQuickItem *barcodeFocus() const { return barcodeFocus_; }
+    void setBarcodeFocus(QQuickItem *item);
+
+    const std::vector<ProductListItem> &products() const { return products_; }
+    const std::vector<ProductListItem> &filteredProducts() const { return filteredProducts_; }
+    const std::vector<CartLine> &cart() const { return cart_; }
+    std::vector<CartLine> &cart() { return cart_; }
+    const std::vector<Client> &clients() const { return clients_; }
+    QVariantList clientItems() const { return clientItems_; }
+    PosProductModel *gridProducts() { return gridModel_; }
+    PosProductModel *stripProducts() { return stripModel_; }
+    CartModel *cartModel() { return cartModel_; }
+
+    double subtotal() const { return subtotal_; }
+    double taxAmount() const { return taxAmount_; }
+    QString totalText() const;
+    QString taxText() const;
+    int cartLineCount() const { return int(cart_.size()); }
+    int cartUnits() const;
+    bool cartEmpty() const { return cart_.empty(); }
+    bool nothingOffered() const { return status_ == St::success && products_.empty(); }
+
+signals:
+    void changed();
+    void clientsChanged();
+    void barcodeFocusChanged();
+    // 300 ms after a confirmed sale that was stored, when "isTicketShowing" is "true".
+    void ticketSheetRequested();
+
+private:
+    QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+    void notify();
+    void publishProducts();
+    void readSettings();
+    bool completeSale(qint64 paymentType);
+    void afterConfirmation(bool stored);
+    void insertSaleLine(const CartLine &line, const SalesCompanion &shared);
+    void insertCashIncome(const QDateTime &date);
+    void saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId);
+    void writeDateField(const QDateTime &date);
+    void requestBarcodeFocus(int delayMs, bool logged);
+    CartLine *lineOf(qint64 productId);
+    void watchPriceField(const std::shared_ptr<TextController> &field);
+
+    AppDatabase &database_;
+    Settings &storage_;
+    Notifier &notifier_;
+    Clock clock_;
+    TicketStep ticketStep_;
+
+    QString language_;
+    QString businessName_ = QStringLiteral("Tolvane");
+    QString extra_ = QStringLiteral("Vat. 000 000 000 000");
+    QString address_ = QStringLiteral("Calle Principal 123, Ciudad");
+    QString taxRate_ = QStringLiteral("20");
+    QString currency_ = QStringLiteral("Dhs");
+    QString roleId_ = QStringLiteral("0");
+    QString userName_;
+    TextController invoiceField_;
+    TextController dateField_;
+    qint64 paymentType_ = 1;
+    St status_ = St::none;
+    QString ticketPath_;
+    QString isTicketShowing_;
+    QString isEditingPrice_;
+    QString isAllowNegative_;
+    QString isOutOfStock_;
+    bool showOutOfStock_ = false;
+    TextController clientIdField_;
+    TextController clientNameField_;
+    bool isScanning_ = false;
+    TextController barcodeField_;
+    QPointer<QQuickItem> barcodeFocus_;
+    QDateTime saleDate_;
+    std::vector<ProductListItem> products_;
+    double subtotal_ = 0;
+    double taxAmount_ = 0;
+    std::vector<CartLine> cart_;
+    std::vector<ProductListItem> filteredProducts_;
+    QVariantList clientItems_;
+    std::vector<Client> clients_;
+    bool paid_ = true;
+    QString logoPath_;
+
+    // The search typed last: a reload shows the current stock through it.
+    QString query_;
+    // A date was picked (or typed): it stays for every later sale. Otherwise each sale takes the
+    // moment it is confirmed.
+    bool datePicked_ = false;
+    QString writtenDate_;
+    bool completing_ = false;
+    bool clientsLoaded_ = false;
+    // Each load carries its number; only the latest one lands in `products`.
+    quint64 loadGeneration_ = 0;
+
+    PosProductModel *gridModel_ = nullptr;
+    PosProductModel *stripModel_ = nullptr;
+    CartModel *cartModel_ = nullptr;
+};
+
+} // namespace tolvane

@@ -1,0 +1,171 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Controls
+import Tolvane.Pos
+
+// The cart of the wide layout (and, compact, of the narrow one): image, product, unit price
+// (editable when the settings allow it), units, line total and a button that takes one unit off.
+Item {
+    id: root
+
+    property PosController controller
+    property bool compact: false
+    readonly property int headerSize: compact ? 12 : 14
+    readonly property real imageWidth: compact ? 0 : 48
+    readonly property real buttonWidth: 40
+    // Name, price, units, total share what the image and the button leave.
+    readonly property real share: (width - imageWidth - buttonWidth) / 10
+    readonly property alias rows: list
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: headerRow.implicitHeight + 12
+            color: Qt.rgba(0.07, 0.31, 0.2, 0.08)
+            radius: 4
+            Row {
+                id: headerRow
+                anchors.verticalCenter: parent.verticalCenter
+                Label {
+                    visible: !root.compact
+                    width: root.imageWidth
+                    text: qsTrId("image")
+                    font.bold: true
+                    font.pixelSize: root.headerSize
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                }
+                Label {
+                    width: root.share * 4
+                    leftPadding: 4
+                    text: qsTrId("product")
+                    horizontalAlignment: Text.AlignLeft
+                    font.bold: true
+                    font.pixelSize: root.headerSize
+                    elide: Text.ElideRight
+                }
+                Label {
+                    width: root.share * 2.4
+                    text: qsTrId("price")
+                    font.bold: true
+                    font.pixelSize: root.headerSize
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                }
+                Label {
+                    width: root.share * 1.4
+                    text: qsTrId("unit")
+                    font.bold: true
+                    font.pixelSize: root.headerSize
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                }
+                Label {
+                    width: root.share * 2.2
+                    text: qsTrId("total")
+                    font.bold: true
+                    font.pixelSize: root.headerSize
+                    horizontalAlignment: Text.AlignHCenter
+                    elide: Text.ElideRight
+                }
+                IconGlyph {
+                    width: root.buttonWidth
+                    glyph: "\ue872"   // delete
+                    size: root.compact ? 16 : 18
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "cartRows"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: root.controller ? root.controller.cartModel : null
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: Item {
+                id: line
+                required property int index
+                required property string name
+                required property url image
+                required property QtObject priceField
+                required property int quantity
+                required property string lineTotal
+
+                objectName: "cartLine_" + index
+                width: list.width
+                height: root.compact ? 40 : 52
+
+                Row {
+                    anchors.verticalCenter: parent.verticalCenter
+                    ProductImage {
+                        visible: !root.compact
+                        width: root.imageWidth
+                        height: 40
+                        source: line.image
+                    }
+                    Label {
+                        objectName: "lineName"
+                        width: root.share * 4
+                        leftPadding: 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: line.name
+                        horizontalAlignment: Text.AlignLeft
+                        elide: Text.ElideRight
+                        font.pixelSize: root.compact ? 13 : 14
+                    }
+                    OutlinedField {
+                        objectName: "linePrice"
+                        width: root.share * 2.4 - 4
+                        anchors.verticalCenter: parent.verticalCenter
+                        controller: line.priceField
+                        readOnly: !root.controller.isEditingPrice
+                        horizontalAlignment: root.compact ? TextInput.AlignRight : TextInput.AlignHCenter
+                        inputMethodHints: Qt.ImhFormattedNumbersOnly
+                        font.pixelSize: root.compact ? 13 : 14
+                        padH: 4
+                        padV: 4
+                        borderWidth: root.compact ? 0 : 1
+                        cornerRadius: 6
+                    }
+                    Label {
+                        objectName: "lineUnits"
+                        width: root.share * 1.4
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: line.quantity
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                    Label {
+                        objectName: "lineTotal"
+                        width: root.share * 2.2
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: line.lineTotal
+                        horizontalAlignment: root.compact ? Text.AlignRight : Text.AlignHCenter
+                        elide: Text.ElideLeft
+                    }
+                    ToolButton {
+                        objectName: "removeButton"
+                        width: root.buttonWidth
+                        anchors.verticalCenter: parent.verticalCenter
+                        contentItem: IconGlyph { glyph: "\ue872"; color: "#D32F2F"; size: 20 }
+                        onClicked: root.controller.removeOneFromCart(line.index)
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: "#EEEEEE"
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,193 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Core
+import Tolvane.Controls
+import Tolvane.Pos
+
+// Route "/pos", the home of the application: the products to sell, the sale in progress and its
+// totals with the two payment buttons. Wide (body of 1000 px and more): product grid beside the
+// cart table; narrow: a product strip above a compact cart.
+Page {
+    id: page
+    objectName: "posPage"
+
+    readonly property PosController controller: Router.controller("PosController")
+    readonly property bool wide: body.width >= 1000
+    readonly property alias drawer: drawer
+    readonly property alias cashDialog: cashDialog
+
+    function openCash() {
+        if (!controller || controller.cartEmpty)
+            return;
+        cashDialog.keypad = page.wide;
+        cashDialog.openWith(controller.subtotal);
+    }
+    function openCard() {
+        if (!controller || controller.cartEmpty)
+            return;
+        cardConfirmation.open();
+    }
+    function openDatePicker() {
+        if (controller)
+            datePicker.openAt(controller.saleDate);
+    }
+    function showProductDetails(name, description, imageFile) {
+        details.show(name, description, imageFile);
+    }
+
+    header: ToolBar {
+        Material.background: Material.primary
+        Material.foreground: "white"
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+            ToolButton {
+                objectName: "menuButton"
+                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
+                onClicked: drawer.open()
+            }
+            Label {
+                Layout.fillWidth: true
+                text: qsTrId("POS")
+                color: "white"
+                font.pixelSize: 20
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+            Label {
+                objectName: "userNameLabel"
+                text: page.controller ? page.controller.userName : ""
+                color: "white"
+                font.pixelSize: 10
+            }
+            Item { implicitWidth: 5 }
+            // The account menu.
+            SectionSlot {
+                place: "pos.appBar"
+                Layout.alignment: Qt.AlignVCenter
+            }
+            Item { implicitWidth: 8 }
+        }
+    }
+
+    AppDrawer {
+        id: drawer
+        // Leaving with products in the cart asks first.
+        onOpened: {
+            if (page.controller && !page.controller.cartEmpty)
+                leaveConfirmation.open();
+        }
+    }
+
+    Item {
+        id: body
+        objectName: "posBody"
+        anchors.fill: parent
+
+        StatusView {
+            anchors.fill: parent
+            status: page.controller ? page.controller.status : St.none
+            empty: page.controller ? page.controller.nothingOffered : false
+
+            Loader {
+                id: layoutLoader
+                objectName: page.wide ? "wideLayout" : "narrowLayout"
+                anchors.fill: parent
+                active: page.controller !== null
+                sourceComponent: page.wide ? wideLayout : narrowLayout
+            }
+        }
+    }
+
+    Component {
+        id: wideLayout
+        PosWideLayout {
+            controller: page.controller
+            onCashClicked: page.openCash()
+            onCardClicked: page.openCard()
+            onDateTapped: page.openDatePicker()
+            onDetailsRequested: function(name, description, imageFile) {
+                page.showProductDetails(name, description, imageFile);
+            }
+        }
+    }
+
+    Component {
+        id: narrowLayout
+        PosNarrowLayout {
+            controller: page.controller
+            onCashClicked: page.openCash()
+            onCardClicked: page.openCard()
+            onDateTapped: page.openDatePicker()
+        }
+    }
+
+    CashPaymentDialog {
+        id: cashDialog
+        controller: page.controller
+        onProcessPayment: cashConfirmation.open()
+    }
+
+    StandardDialog {
+        id: cashConfirmation
+        objectName: "cashConfirmation"
+        title: qsTrId("complete_sale")
+        text: qsTrId("confirm_to_pay_cash")
+        confirmText: qsTrId("confirm")
+        cancelText: qsTrId("cancel")
+        cancelAction: function() {}
+        confirmAction: function() {
+            cashConfirmation.close();
+            cashDialog.close();
+            page.controller.confirmCashPayment();
+        }
+    }
+
+    StandardDialog {
+        id: cardConfirmation
+        objectName: "cardConfirmation"
+        title: qsTrId("complete_sale")
+        text: qsTrId("confirm_to_pay_with_card")
+        confirmText: qsTrId("confirm")
+        cancelText: qsTrId("cancel")
+        cancelAction: function() {}
+        confirmAction: function() {
+            cardConfirmation.close();
+            page.controller.confirmCardPayment();
+        }
+    }
+
+    StandardDialog {
+        id: leaveConfirmation
+        objectName: "leaveConfirmation"
+        title: qsTrId("warning")
+        text: qsTrId("You have unsaved products. Do you want to leave?")
+        confirmText: qsTrId("leave")
+        cancelText: qsTrId("stay")
+        confirmAction: function() {
+            page.controller.leaveWithCart();
+            leaveConfirmation.close();
+        }
+        cancelAction: function() { drawer.close(); }
+        onDismissed: drawer.close()
+    }
+
+    DatePicker {
+        id: datePicker
+        objectName: "posDatePicker"
+        firstDate: new Date(2000, 0, 1)
+        lastDate: new Date(2030, 0, 1)
+        onDatePicked: function(date) { page.controller.pickPosDateIso(datePicker.isoOf(date)); }
+    }
+
+    ProductDetailsDialog {
+        id: details
+        onZoomRequested: function(imageFile) { zoom.show(imageFile); }
+    }
+
+    ProductImageDialog {
+        id: zoom
+    }
+}

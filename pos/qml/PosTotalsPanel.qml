@@ -1,0 +1,102 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Controls
+import Tolvane.Pos
+
+// The totals bar: the cash button, the totals (tax shown beside, never added) and the card
+// button. The box is `boxFactor` times a button's width.
+Item {
+    id: root
+
+    property PosController controller
+    property real boxFactor: 2
+    readonly property real buttonWidth: width / (boxFactor + 2)
+
+    signal cashClicked()
+    signal cardClicked()
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ItemDelegate {
+            objectName: "cashButton"
+            Layout.preferredWidth: root.buttonWidth
+            Layout.fillHeight: true
+            padding: 0
+            contentItem: Image {
+                source: "qrc:/assets/images/money.png"
+                fillMode: Image.PreserveAspectFit
+                sourceSize.height: 80
+                height: 80
+            }
+            onClicked: root.cashClicked()
+        }
+
+        Rectangle {
+            Layout.preferredWidth: root.buttonWidth * root.boxFactor
+            Layout.fillHeight: true
+            radius: 12
+            color: Material.primary
+
+            Column {
+                anchors.centerIn: parent
+                width: parent.width - 12
+                spacing: 0
+                Row {
+                    objectName: "totalLine"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    Label {
+                        text: qsTrId("total") + " : "
+                        color: "white"
+                        anchors.baseline: totalValue.baseline
+                    }
+                    Label {
+                        id: totalValue
+                        text: root.controller.totalText
+                        color: "white"
+                        font.bold: true
+                        font.pixelSize: 24
+                    }
+                    Label {
+                        text: " " + root.controller.currency
+                        color: "white"
+                        anchors.baseline: totalValue.baseline
+                    }
+                }
+                Label {
+                    objectName: "taxLine"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTrId("Tax") + " (" + root.controller.taxRate + "% ) : " + root.controller.taxText
+                          + " " + root.controller.currency
+                    color: "white"
+                    font.pixelSize: 13
+                }
+                Label {
+                    objectName: "unitsLine"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: root.controller.cartLineCount + " " + qsTrId("products") + " (" + root.controller.cartUnits
+                          + " " + qsTrId("units") + ")"
+                    color: "white"
+                    font.pixelSize: 13
+                }
+            }
+        }
+
+        ItemDelegate {
+            objectName: "cardButton"
+            Layout.preferredWidth: root.buttonWidth
+            Layout.fillHeight: true
+            padding: 0
+            contentItem: Image {
+                source: "qrc:/assets/images/atm-card.png"
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: 70
+                width: 70
+            }
+            onClicked: root.cardClicked()
+        }
+    }
+}
