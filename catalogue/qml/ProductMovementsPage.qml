@@ -126,9 +126,9 @@ Page {
                                 width: tableColumn.cellWidth; height: 48
                                 Chip {
                                     anchors.centerIn: parent
-                                    text: qsTrId(ProductMovementsController.paymentChip(line.paidCode))
-                                    glyph: ProductMovementsController.paymentChipIsPending(line.paidCode) ? "\ue8b5" : "\ue86c"
-                                    tint: ProductMovementsController.paymentChipIsPending(line.paidCode) ? "#E53935" : "#43A047"
+                                    text: qsTrId(page.controller.paymentChip(line.paidCode))
+                                    glyph: page.controller.paymentChipIsPending(line.paidCode) ? "\ue8b5" : "\ue86c"
+                                    tint: page.controller.paymentChipIsPending(line.paidCode) ? "#E53935" : "#43A047"
                                 }
                             }
                             ItemDelegate {
@@ -145,7 +145,7 @@ Page {
                                 width: tableColumn.cellWidth; height: 48
                                 Chip {
                                     anchors.centerIn: parent
-                                    text: qsTrId(ProductMovementsController.movementKindChip(line.kind))
+                                    text: qsTrId(page.controller.movementKindChip(line.kind))
                                     glyph: line.kind === "purchase" ? "\ue8cc" : "\ue8cb"
                                     tint: line.kind === "purchase" ? "#43A047" : "#FB8C00"
                                 }
@@ -179,8 +179,8 @@ Page {
         id: details
         objectName: "movementDetailsDialog"
         function show(kindText, invoice) {
-            title = ProductMovementsController.movementDetailsTitle(kindText)
-            text = ProductMovementsController.movementDetailsText(invoice)
+            title = page.controller.movementDetailsTitle(kindText)
+            text = page.controller.movementDetailsText(invoice)
             open()
         }
         confirmText: "Cerrar"

@@ -12,7 +12,7 @@ Page {
     objectName: "productsGridPage"
 
     readonly property ProductsController controller: Router.controller("ProductsController")
-    readonly property int columns: ProductsController.gridColumnCount(Window.width > 0 ? Window.width : width)
+    readonly property int columns: page.controller ? page.controller.gridColumnCount(Window.width > 0 ? Window.width : width) : 1
     property int pendingDeleteId: -1
     property string pendingDeleteImage
 

@@ -99,7 +99,7 @@ ColumnLayout {
                     required property var sold
                     required property var stock
                     required property bool locked
-                    readonly property var nameParts: ProductsController.nameLines(name, table.nameLimit)
+                    readonly property var nameParts: table.controller.nameLines(name, table.nameLimit)
 
                     width: rows.width
                     height: 56

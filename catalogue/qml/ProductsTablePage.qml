@@ -14,7 +14,7 @@ Page {
 
     readonly property ProductsController controller: Router.controller("ProductsController")
     // Width class of the window: 0 narrow, 1 medium, 2 wide.
-    readonly property int widthClass: ProductsController.widthClass(Window.width > 0 ? Window.width : width)
+    readonly property int widthClass: page.controller ? page.controller.widthClass(Window.width > 0 ? Window.width : width) : 2
     readonly property int nameLimit: widthClass === 0 ? 20 : 40
     property int pendingDeleteId: -1
     property string pendingDeleteImage
