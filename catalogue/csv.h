@@ -1,0 +1,70 @@
+#pragma once
+
+// The product file format: RFC 4180 text with two allowances of our own. Rows end with CR LF or
+// with a lone LF (files saved by hand on Linux and macOS), and a quote inside an unquoted field
+// is kept as text. The reader keeps each cell's text, whether it was quoted and the line it
+// starts on, because the import reads unquoted numbers as numbers and quoted ones as text.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace tolvane::csv {
+
+struct Cell
+{
+    QString text;
+    bool quoted = false;
+    int line = 1;   // the file line the cell starts on, from 1
+};
+
+struct Row
+{
+    QList<Cell> cells;
+    int line = 1;   // the file line the row starts on, from 1
+};
+
+struct Table
+{
+    QList<Row> rows;
+};
+
+struct ReadError
+{
+    int line = 0;   // 0: the whole file
+    QString message;
+};
+
+struct ReadResult
+{
+    std::optional<Table> table;
+    ReadError error;   // when there is no table
+    bool ok() const { return table.has_value(); }
+};
+
+// The whole file: a byte-order mark is dropped; text that is not UTF-8, no row at all, a quote
+// never closed or text after a closing quote give an error naming the line.
+ReadResult read(const QByteArray &bytes);
+
+// The number rule of unquoted cells. A trimmed text of decimal digits with an optional sign, or
+// "0x" and hexadecimal digits, is an integer (one too large for 64 bits counts as floating);
+// otherwise a decimal with optional sign, fraction and exponent is floating. Only finite values
+// are numbers.
+std::optional<qint64> integerOf(const QString &text);
+std::optional<double> floatingOf(const QString &text);
+
+// A cell read as a whole number: its text, as written, is an integer.
+std::optional<qint64> wholeValue(const Cell &cell);
+// A cell read as a floating-point number: an unquoted integer is taken as its value, any other
+// cell by its text as a decimal.
+std::optional<double> decimalValue(const Cell &cell);
+
+// One field as written: quoted only when it holds a comma, a quote, CR or LF; quotes doubled.
+QString field(const QString &text);
+// Rows joined by CR LF with no line end after the last, UTF-8 without a byte-order mark.
+QByteArray write(const QList<QStringList> &rows);
+
+} // namespace tolvane::csv

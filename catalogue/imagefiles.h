@@ -1,0 +1,49 @@
+#pragma once
+
+// Pictures of products and categories: copying a chosen file into the application's folders and
+// deleting one that nothing names any more.
+
+#include <QString>
+
+#include <optional>
+
+namespace tolvane {
+
+class AppDatabase;
+
+namespace images {
+
+// The placeholder asset path stored for a row without a picture, and the older marker.
+inline const QString placeholder = QStringLiteral("assets/images/no-photos.png");
+inline const QString noImage = QStringLiteral("noimage");
+
+// The extensions the pickers offer.
+QStringList pickerExtensions();
+
+// Folders the copies go to.
+QString productImagesFolder();   // <Documents>/tolvane/products_images
+QString supportFolder();         // <support>
+
+// Copies `source` into `folder` (created when missing) under its own file name and answers the
+// copy's path. A different file already holding that name keeps it: the copy takes the first
+// free "name-N.ext". The same file picked again answers the copy made before. Nothing on
+// failure.
+std::optional<QString> copyInto(const QString &source, const QString &folder);
+
+// Writes `bytes` to `path` through a save file, flushed and checked: false keeps the old file.
+bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// What a screen shows for a stored image: the placeholder for an asset path or the marker, else
+// the file's URL.
+QString displaySource(const QString &stored);
+
+// Deletes the picture a removed row named, when it is ours to delete: a regular file (not a
+// link) that no other product (`exceptProductId`) or category (`exceptCategoryId`) names, lying
+// in products_images, the demo images folder or, with a picture's extension, directly in the
+// support folder. Never an asset path, the marker, a folder, the database or anything else.
+// Answers whether a file was deleted.
+bool deleteIfUnshared(AppDatabase &db, const QString &path, qint64 exceptProductId = -1,
+                      qint64 exceptCategoryId = -1);
+
+} // namespace images
+} // namespace tolvane

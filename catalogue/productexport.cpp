@@ -1,0 +1,62 @@
+#include "catalogue/productexport.h"
+
+#include "app/core/moneytext.h"
+#include "catalogue/csv.h"
+#include "catalogue/imagefiles.h"
+#include "database/appdatabase.h"
+#include "platform/folders.h"
+
+#include <QFileInfo>
+
+namespace tolvane {
+
+QString productsExportPath()
+{
+    return folders::appDocuments(QStringLiteral("csv")) + QStringLiteral("/products_export.csv");
+}
+
+QStringList productCsvRow(const Product &p)
+{
+    return {QString::number(p.id),
+            p.barcode.value_or(QString()),
+            p.name.value_or(QString()),
+            p.description,
+            p.image,
+            QString::number(p.initQty),
+            plainNumber(p.cost),
+            plainNumber(p.price),
+            QString::number(p.categoryid)};
+}
+
+ExportResult exportProductsCsv(AppDatabase &db, const QString &path)
+{
+    ExportResult result;
+    result.path = path;
+    try {
+        QList<QStringList> rows;
+        rows.append({QStringLiteral("id"), QStringLiteral("barcode"), QStringLiteral("name"),
+                     QStringLiteral("description"), QStringLiteral("image"), QStringLiteral("initQty"),
+                     QStringLiteral("cost"), QStringLiteral("price"), QStringLiteral("categoryid")});
+        const std::vector<Product> products = db.activeProducts();
+        rows.reserve(qsizetype(products.size()) + 1);
+        for (const Product &p : products)
+            rows.append(productCsvRow(p));
+        const QByteArray bytes = csv::write(rows);
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!folders::ensure(folder)) {
+            result.error = QStringLiteral("Cannot create the folder %1").arg(folder);
+            return result;
+        }
+        QString error;
+        if (!images::writeFileSafely(path, bytes, &error)) {
+            result.error = error;
+            return result;
+        }
+        result.ok = true;
+    } catch (const std::exception &e) {
+        result.error = QString::fromUtf8(e.what());
+    }
+    return result;
+}
+
+} // namespace tolvane

@@ -1,0 +1,290 @@
+#include "catalogue/productformcontrollers.h"
+
+#include "app/controls/searchpickermodel.h"
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/core/settingskeys.h"
+#include "catalogue/imagefiles.h"
+#include "catalogue/productscontroller.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
+#include "platform/filedialogs.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QUrl>
+
+namespace tolvane {
+
+namespace {
+
+const QString wholeNumberMessage = QStringLiteral("Enter a whole number");
+const QString decimalMessage = QStringLiteral("Enter a number, with a point for decimals");
+const QString categoryMessage = QStringLiteral("Choose a category");
+
+} // namespace
+
+ProductFormContext productFormContext(const Services &services)
+{
+    ProductFormContext c;
+    c.database = &services.need<AppDatabase>();
+    c.settings = &services.need<Settings>();
+    c.notifier = &services.need<Notifier>();
+    c.router = &services.need<Router>();
+    c.fileDialogs = &services.need<FileDialogs>();
+    c.productsList = [] { return registry().tryFind<ProductsController>(); };
+    return c;
+}
+
+ProductFormController::ProductFormController(ProductFormContext context, QObject *parent)
+    : QObject(parent), context_(std::move(context))
+{
+}
+
+qint64 ProductFormController::readRoleId()
+{
+    roleId_ = context_.settings->valueOr(keys::creatorRoleId, QStringLiteral("0"));
+    return parseWhole(roleId_).value_or(0);
+}
+
+std::optional<ProductFormController::Numbers> ProductFormController::parseNumbers()
+{
+    Numbers n;
+    const auto quantity = parseWhole(quantity_.text());
+    const auto cost = parseDecimal(cost_.text());
+    const auto price = parseDecimal(price_.text());
+    const auto category = parseWhole(categoryValue_.text());
+    const auto role = parseWhole(roleId_);
+    quantityError_ = quantity ? QString() : wholeNumberMessage;
+    costError_ = cost ? QString() : decimalMessage;
+    priceError_ = price ? QString() : decimalMessage;
+    categoryError_ = category ? QString() : categoryMessage;
+    emit changed();
+    if (!role && context_.notifier)
+        context_.notifier->error(QStringLiteral("The role id of this device is not a whole number"));
+    if (!quantity || !cost || !price || !category || !role)
+        return std::nullopt;
+    n.initQty = *quantity;
+    n.cost = *cost;
+    n.price = *price;
+    n.categoryid = *category;
+    n.roleid = *role;
+    return n;
+}
+
+void ProductFormController::appendCategoryItems()
+{
+    try {
+        for (const Category &c : context_.database->activeCategories())
+            categoryItems_.append(SearchPickerItem::of(c.name, QString::number(c.id)).toVariantMap());
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading categories:" << error.what();
+    }
+    emit categoryItemsChanged();
+}
+
+void ProductFormController::pickImage(const QString &folder, std::function<void(const QString &)> done)
+{
+    QPointer<ProductFormController> self(this);
+    context_.fileDialogs->pickFileToOpen(translated(QStringLiteral("image")), images::pickerExtensions(),
+                                         [self, folder, done](const std::optional<QString> &path) {
+        if (!self || !path)
+            return;
+        const auto copy = images::copyInto(*path, folder);
+        if (!copy) {
+            if (self->context_.notifier)
+                self->context_.notifier->error(QStringLiteral("The picture could not be copied"));
+            return;
+        }
+        self->pickedImage_ = QUrl::fromLocalFile(*path).toString();
+        done(*copy);
+        emit self->changed();
+    });
+}
+
+void ProductFormController::saveFailed(const std::exception &error)
+{
+    qWarning().noquote() << "Error saving product:" << error.what();
+    if (context_.notifier)
+        context_.notifier->error(QStringLiteral("The product could not be saved: ") + QString::fromUtf8(error.what()));
+}
+
+void ProductFormController::afterSave()
+{
+    pickedImage_.clear();
+    if (context_.productsList) {
+        if (ProductsController *list = context_.productsList())
+            list->loadProducts();
+    }
+    if (context_.router)
+        context_.router->replace(QStringLiteral("/itemviewtable"));
+    emit changed();
+    emit saved();
+}
+
+// --- add ---------------------------------------------------------------------------------------
+
+AddProductController::AddProductController(const Services &services, QObject *parent)
+    : AddProductController(productFormContext(services), parent)
+{
+}
+
+AddProductController::AddProductController(ProductFormContext context, QObject *parent)
+    : ProductFormController(std::move(context), parent)
+{
+}
+
+void AddProductController::onInit()
+{
+    loadCategoryItems();
+    barcode_.setText(QString());
+    readRoleId();
+}
+
+void AddProductController::loadCategoryItems()
+{
+    categoryItems_.clear();
+    appendCategoryItems();
+}
+
+void AddProductController::pickNewProductImage()
+{
+    QPointer<AddProductController> self(this);
+    pickImage(images::productImagesFolder(), [self](const QString &copy) {
+        if (self)
+            self->imagePath_ = copy;
+    });
+}
+
+bool AddProductController::saveNewProduct()
+{
+    const auto numbers = parseNumbers();
+    if (!numbers)
+        return false;
+    const QString image = imagePath_.isEmpty() ? images::placeholder : imagePath_;
+    const QString barcode = barcode_.text().isEmpty() ? name_.text() : barcode_.text();
+    ProductsCompanion set;
+    set.barcode = barcode;
+    set.name = name_.text().toUpper();
+    set.description = description_.text();
+    set.image = image;
+    set.initQty = numbers->initQty;
+    set.cost = numbers->cost;
+    set.price = numbers->price;
+    set.categoryid = numbers->categoryid;
+    set.roleid = numbers->roleid;
+    set.timestamp = QDateTime::currentDateTime();
+    set.active = true;
+    try {
+        context_.database->insertProduct(set);
+    } catch (const std::exception &error) {
+        saveFailed(error);
+        return false;
+    }
+    emit changed();
+    name_.clear();
+    afterSave();
+    return true;
+}
+
+void AddProductController::openProductImportGuide()
+{
+    if (context_.router)
+        context_.router->clearAndOpen(QStringLiteral("/importdoc"));
+}
+
+// --- edit --------------------------------------------------------------------------------------
+
+EditProductController::EditProductController(const Services &services, QObject *parent)
+    : EditProductController(productFormContext(services), parent)
+{
+}
+
+EditProductController::EditProductController(ProductFormContext context, QObject *parent)
+    : ProductFormController(std::move(context), parent)
+{
+}
+
+void EditProductController::onInit()
+{
+    if (!context_.router)
+        return;
+    const QVariant argument = context_.router->arguments().value(QStringLiteral("product"));
+    if (argument.canConvert<Product>())
+        initWith(argument.value<Product>());
+    else
+        qWarning() << "The product form opened without a product";
+}
+
+void EditProductController::initWith(const Product &product)
+{
+    loadEditCategoryItems();
+    product_ = product;
+    barcode_.setText(product.barcode.value_or(QString()));
+    name_.setText(product.name.value_or(QString()));
+    description_.setText(product.description);
+    quantity_.setText(QString::number(product.initQty));
+    price_.setText(plainNumber(product.price));
+    cost_.setText(plainNumber(product.cost));
+    try {
+        categoryName_.setText(context_.database->categoryNameById(product.categoryid));
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error reading the category:" << error.what();
+        categoryName_.setText(QStringLiteral("Unknown Category"));
+    }
+    categoryValue_.setText(QString::number(product.categoryid));
+    imagePath_ = product.image;
+    pickedImage_ = images::displaySource(product.image);
+    readRoleId();
+    emit changed();
+}
+
+void EditProductController::loadEditCategoryItems()
+{
+    appendCategoryItems();
+}
+
+void EditProductController::pickEditedProductImage()
+{
+    QPointer<EditProductController> self(this);
+    pickImage(images::supportFolder(), [self](const QString &copy) {
+        if (self)
+            self->newImagePath_ = copy;
+    });
+}
+
+bool EditProductController::saveProductChanges()
+{
+    if (!product_)
+        return false;
+    const auto numbers = parseNumbers();
+    if (!numbers)
+        return false;
+    const QString stored = imagePath_.isEmpty() ? images::placeholder : imagePath_;
+    ProductsCompanion set;
+    set.id = product_->id;
+    set.barcode = barcode_.text();
+    set.name = name_.text().toUpper();
+    set.description = description_.text();
+    set.image = newImagePath_.value_or(stored);
+    set.initQty = numbers->initQty;
+    set.cost = numbers->cost;
+    set.price = numbers->price;
+    set.categoryid = numbers->categoryid;
+    set.roleid = numbers->roleid;
+    set.timestamp = QDateTime::currentDateTime();
+    set.active = true;
+    try {
+        context_.database->updateProduct(set);
+    } catch (const std::exception &error) {
+        saveFailed(error);
+        return false;
+    }
+    afterSave();
+    return true;
+}
+
+} // namespace tolvane

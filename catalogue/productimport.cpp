@@ -1,0 +1,473 @@
+#include "catalogue/productimport.h"
+
+#include "app/core/notifier.h"
+#include "app/core/services.h"
+#include "database/appdatabase.h"
+#include "platform/filedialogs.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QFile>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tolvane {
+
+namespace {
+
+const QString nameColumn = QStringLiteral("name");
+const QString barcodeColumn = QStringLiteral("barcode");
+
+struct ReadFile
+{
+    std::optional<csv::Table> table;
+    csv::ReadError error;
+};
+
+ReadFile readProductFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, {0, file.errorString()}};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, {0, file.errorString()}};
+    csv::ReadResult result = csv::read(bytes);
+    if (!result.ok())
+        return {std::nullopt, result.error};
+    return {std::move(result.table), {}};
+}
+
+QVariantMap line(const QString &text, const QString &style = QStringLiteral("plain"))
+{
+    return {{QStringLiteral("text"), text}, {QStringLiteral("style"), style}};
+}
+
+QString inQuotes(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+QString conflictTypeText(ConflictType type)
+{
+    return type == ConflictType::nameExistsBarcodeMismatch ? QStringLiteral("ConflictType.nameExistsBarcodeMismatch")
+                                                           : QStringLiteral("ConflictType.barcodeExistsNameMismatch");
+}
+
+CsvHeader::CsvHeader(const csv::Row &row)
+{
+    for (int i = 0; i < row.cells.size(); ++i) {
+        if (!positions_.contains(row.cells.at(i).text))
+            positions_.insert(row.cells.at(i).text, i);
+    }
+}
+
+const csv::Cell *CsvHeader::cell(const csv::Row &row, const QString &column) const
+{
+    const auto it = positions_.constFind(column);
+    if (it == positions_.constEnd() || *it >= row.cells.size())
+        return nullptr;
+    return &row.cells.at(*it);
+}
+
+QString importSummary(const ImportCounters &c)
+{
+    QString message = QStringLiteral("Imported %1 new products\nUpdated %2 existing products\nSkipped %3 rows")
+                          .arg(c.imported).arg(c.updated).arg(c.skipped);
+    if (!c.errors.isEmpty()) {
+        message += QStringLiteral("\n\nErrors:\n") + c.errors.mid(0, 5).join(QLatin1Char('\n'));
+        if (c.errors.size() > 5)
+            message += QStringLiteral("\n...and %1 more").arg(c.errors.size() - 5);
+    }
+    return message;
+}
+
+ProductsCompanion csvRowToNewProduct(const csv::Row &row, const CsvHeader &header, const QString &name)
+{
+    const csv::Cell *barcode = header.cell(row, barcodeColumn);
+    const csv::Cell *description = header.cell(row, QStringLiteral("description"));
+    const csv::Cell *image = header.cell(row, QStringLiteral("image"));
+    const csv::Cell *initQty = header.cell(row, QStringLiteral("initQty"));
+    const csv::Cell *cost = header.cell(row, QStringLiteral("cost"));
+    const csv::Cell *price = header.cell(row, QStringLiteral("price"));
+    const csv::Cell *category = header.cell(row, QStringLiteral("categoryid"));
+    ProductsCompanion set;
+    const QString code = barcode ? barcode->text.trimmed() : QString();
+    set.barcode = code.isEmpty() ? name : code;
+    set.name = name;
+    set.description = description ? description->text : QString();
+    set.image = image ? image->text : QStringLiteral("noimage");
+    set.initQty = (initQty ? csv::wholeValue(*initQty) : std::nullopt).value_or(0);
+    set.cost = (cost ? csv::decimalValue(*cost) : std::nullopt).value_or(0.0);
+    set.price = (price ? csv::decimalValue(*price) : std::nullopt).value_or(0.0);
+    set.categoryid = (category ? csv::wholeValue(*category) : std::nullopt).value_or(1);
+    set.roleid = qint64(1);
+    set.timestamp = QDateTime::currentDateTime();
+    set.active = true;
+    return set;
+}
+
+ProductsCompanion csvRowToProductUpdate(const csv::Row &row, const CsvHeader &header, const Product &stored)
+{
+    const csv::Cell *barcode = header.cell(row, barcodeColumn);
+    const csv::Cell *description = header.cell(row, QStringLiteral("description"));
+    const csv::Cell *image = header.cell(row, QStringLiteral("image"));
+    const csv::Cell *initQty = header.cell(row, QStringLiteral("initQty"));
+    const csv::Cell *cost = header.cell(row, QStringLiteral("cost"));
+    const csv::Cell *price = header.cell(row, QStringLiteral("price"));
+    ProductsCompanion set;
+    set.id = stored.id;
+    set.name = stored.name;
+    set.barcode = barcode ? std::optional<QString>(barcode->text.trimmed()) : stored.barcode;
+    set.description = description ? description->text : stored.description;
+    set.image = image ? image->text : stored.image;
+    set.initQty = (initQty ? csv::wholeValue(*initQty) : std::nullopt).value_or(stored.initQty);
+    set.cost = (cost ? csv::decimalValue(*cost) : std::nullopt).value_or(stored.cost);
+    set.price = (price ? csv::decimalValue(*price) : std::nullopt).value_or(stored.price);
+    set.categoryid = stored.categoryid;
+    set.roleid = stored.roleid;
+    set.timestamp = QDateTime::currentDateTime();
+    set.active = true;
+    return set;
+}
+
+void importProductCsvBatch(AppDatabase &db, const QList<csv::Row> &rows, int firstRowNumber,
+                           const CsvHeader &header, ImportCounters &counters)
+{
+    const bool hasBarcode = header.has(barcodeColumn);
+    for (int i = 0; i < rows.size(); ++i) {
+        const csv::Row &row = rows.at(i);
+        const int n = firstRowNumber + i;
+        try {
+            db.transaction([&] {
+                const csv::Cell *nameCell = header.cell(row, nameColumn);
+                if (!nameCell)
+                    throw std::runtime_error("the row has no name cell");
+                const QString name = nameCell->text.trimmed();
+                std::optional<QString> barcode;
+                if (hasBarcode) {
+                    const csv::Cell *barcodeCell = header.cell(row, barcodeColumn);
+                    if (!barcodeCell)
+                        throw std::runtime_error("the row has no barcode cell");
+                    barcode = barcodeCell->text.trimmed();
+                }
+                if (name.isEmpty()) {
+                    ++counters.skipped;
+                    return;
+                }
+                const std::optional<Product> byName = db.findProductByName(name);
+                std::optional<Product> byBarcode;
+                if (barcode && !barcode->isEmpty())
+                    byBarcode = db.findProductByBarcode(*barcode);
+                if (byName) {
+                    if (barcode == byName->barcode) {
+                        db.updateProduct(csvRowToProductUpdate(row, header, *byName));
+                        ++counters.updated;
+                    } else {
+                        counters.errors << QStringLiteral("Row %1: Name %2 exists with different barcode").arg(n).arg(inQuotes(name));
+                        ++counters.skipped;
+                    }
+                } else if (byBarcode) {
+                    counters.errors << QStringLiteral("Row %1: Barcode %2 belongs to %3")
+                                           .arg(n).arg(inQuotes(*barcode), inQuotes(byBarcode->name.value_or(QString())));
+                    ++counters.skipped;
+                } else {
+                    db.insertProduct(csvRowToNewProduct(row, header, name));
+                    ++counters.imported;
+                }
+            });
+        } catch (const std::exception &error) {
+            counters.errors << QStringLiteral("Error processing row: Row %1: %2").arg(n).arg(QString::fromUtf8(error.what()));
+        }
+    }
+}
+
+std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Table &table)
+{
+    std::vector<ImportConflict> conflicts;
+    if (table.rows.isEmpty())
+        return conflicts;
+    const CsvHeader header(table.rows.first());
+    const bool hasBarcode = header.has(barcodeColumn);
+    for (int i = 1; i < table.rows.size(); ++i) {
+        const csv::Row &row = table.rows.at(i);
+        const csv::Cell *nameCell = header.cell(row, nameColumn);
+        if (!nameCell || nameCell->text.trimmed().isEmpty())
+            continue;
+        const QString name = nameCell->text.trimmed();
+        std::optional<QString> barcode;
+        if (const csv::Cell *b = header.cell(row, barcodeColumn))
+            barcode = b->text.trimmed();
+        const std::optional<Product> stored = db.findProductByName(name);
+        if (!stored) {
+            if (hasBarcode && barcode && !barcode->isEmpty()) {
+                const std::optional<Product> owner = db.findProductByBarcode(*barcode);
+                if (owner && owner->name != name)
+                    conflicts.push_back({i, name, ConflictType::barcodeExistsNameMismatch, std::nullopt, barcode, owner->name});
+            }
+        } else if (hasBarcode && barcode && stored->barcode && *stored->barcode != *barcode) {
+            conflicts.push_back({i, name, ConflictType::nameExistsBarcodeMismatch, stored->barcode, barcode, std::nullopt});
+        }
+    }
+    return conflicts;
+}
+
+// --- controller --------------------------------------------------------------------------------
+
+ProductImportController::ProductImportController(const Services &services, QObject *parent)
+    : ProductImportController(services.need<AppDatabase>(), &services.need<Notifier>(),
+                              &services.need<FileDialogs>(), parent)
+{
+}
+
+ProductImportController::ProductImportController(AppDatabase &db, Notifier *notifier, FileDialogs *dialogs,
+                                                 QObject *parent)
+    : QObject(parent), db_(db), notifier_(notifier), dialogs_(dialogs)
+{
+}
+
+bool ProductImportController::hasNameColumn(const CsvHeader &header)
+{
+    if (header.has(nameColumn))
+        return true;
+    if (notifier_)
+        notifier_->show(QStringLiteral("Error"), QStringLiteral("Missing required column: name"));
+    return false;
+}
+
+void ProductImportController::pickProductCsv()
+{
+    if (!dialogs_)
+        return;
+    QPointer<ProductImportController> self(this);
+    dialogs_->pickFileToOpen(QStringLiteral("CSV"), {QStringLiteral("csv")}, [self](const std::optional<QString> &path) {
+        if (!self || !path)
+            return;
+        self->pickedFile_ = *path;
+        self->checkProductCsv(*path);
+    });
+}
+
+void ProductImportController::checkProductCsv(const QString &path)
+{
+    try {
+        const ReadFile file = readProductFile(path);
+        if (!file.table) {
+            if (file.error.line > 0) {
+                showImportErrors({QStringLiteral("Line %1: %2").arg(file.error.line).arg(file.error.message)});
+            } else if (notifier_) {
+                notifier_->show(QStringLiteral("Error"), file.error.message);
+            }
+            return;
+        }
+        const CsvHeader header(file.table->rows.first());
+        if (!hasNameColumn(header)) {
+            showImportErrors({QStringLiteral("Missing required columns")});
+            return;
+        }
+        const auto conflicts = findImportConflicts(db_, *file.table);
+        if (!conflicts.empty())
+            showImportConflicts(conflicts);
+        else
+            showImportPreview(path, *file.table);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error checking the product file:" << error.what();
+        if (notifier_)
+            notifier_->show(QStringLiteral("Error"), QString::fromUtf8(error.what()));
+    }
+}
+
+void ProductImportController::openDialog(const QString &kind, const QString &title, const QVariantList &lines,
+                                         bool warnings)
+{
+    dialogKind_ = kind;
+    dialogTitle_ = title;
+    dialogLines_ = lines;
+    dialogWarnings_ = warnings;
+    emit dialogChanged();
+}
+
+void ProductImportController::closeDialog()
+{
+    openDialog(QString(), QString(), {}, false);
+}
+
+void ProductImportController::showImportConflicts(const std::vector<ImportConflict> &conflicts)
+{
+    QVariantList lines;
+    for (const ImportConflict &c : conflicts) {
+        lines << line(QStringLiteral("Row %1: %2").arg(c.rowIndex + 1).arg(c.name), QStringLiteral("bold"));
+        if (c.type == ConflictType::nameExistsBarcodeMismatch)
+            lines << line(QStringLiteral("• Barcode mismatch (Existing: %1 ≠ New: %2)")
+                              .arg(c.existingBarcode.value_or(QString()), c.newBarcode.value_or(QString())));
+        else
+            lines << line(QStringLiteral("• Barcode belongs to: ") + c.existingName.value_or(QString()));
+        lines << line(QString(), QStringLiteral("divider"));
+    }
+    openDialog(QStringLiteral("conflicts"), QStringLiteral("Import Conflicts Found"), lines, false);
+}
+
+void ProductImportController::showImportPreview(const QString &path, const csv::Table &table)
+{
+    previewedFile_ = path;
+    const auto conflicts = findImportConflicts(db_, table);
+    const CsvHeader header(table.rows.first());
+    const int dataRows = int(table.rows.size()) - 1;
+    QVariantList lines;
+    lines << line(QStringLiteral("Found %1 products").arg(dataRows));
+    lines << line(QString(), QStringLiteral("spacer"));
+    lines << line(QStringLiteral("Sample data:"), QStringLiteral("bold"));
+    for (int i = 1; i <= std::min(3, dataRows); ++i) {
+        const csv::Row &row = table.rows.at(i);
+        const csv::Cell *name = header.cell(row, nameColumn);
+        const csv::Cell *price = header.cell(row, QStringLiteral("price"));
+        lines << line((name ? name->text.trimmed() : QStringLiteral("(no name column)")) + QStringLiteral(" - Price: ")
+                      + (price ? price->text.trimmed() : QStringLiteral("(no price column)")));
+    }
+    if (dataRows > 3)
+        lines << line(QStringLiteral("...and %1 more").arg(dataRows - 3));
+    if (!conflicts.empty()) {
+        lines << line(QString(), QStringLiteral("spacer"));
+        lines << line(QStringLiteral("Potential issues:"), QStringLiteral("warning"));
+        for (size_t i = 0; i < std::min<size_t>(3, conflicts.size()); ++i) {
+            const ImportConflict &c = conflicts[i];
+            if (c.type == ConflictType::barcodeExistsNameMismatch)
+                lines << line(QStringLiteral("• Row %1: Barcode '%2' belongs to '%3'")
+                                  .arg(c.rowIndex).arg(c.newBarcode.value_or(QString()), c.existingName.value_or(QString())));
+            else
+                lines << line(QStringLiteral("• Row %1: '%2' exists with different barcode").arg(c.rowIndex).arg(c.name));
+        }
+        if (conflicts.size() > 3)
+            lines << line(QStringLiteral("...and %1 more issues").arg(conflicts.size() - 3));
+    }
+    openDialog(QStringLiteral("preview"), conflicts.empty() ? QStringLiteral("Confirm Import") : QStringLiteral("Import Warnings"),
+               lines, !conflicts.empty());
+}
+
+void ProductImportController::showImportErrors(const QStringList &errors)
+{
+    QVariantList lines;
+    for (const QString &e : errors)
+        lines << line(QStringLiteral("• ") + e);
+    openDialog(QStringLiteral("errors"), QStringLiteral("Import Errors"), lines, false);
+}
+
+void ProductImportController::confirmDialog()
+{
+    const QString kind = dialogKind_;
+    closeDialog();
+    if (kind == QLatin1String("conflicts"))
+        runProductCsvImport(pickedFile_);
+    else if (kind == QLatin1String("preview"))
+        runProductCsvImport(previewedFile_);
+}
+
+namespace {
+
+// One import in progress. It lives on its own (the page may close) and deletes itself at the
+// end; it reports to the controller only while that still exists.
+class CsvImportJob : public QObject
+{
+public:
+    CsvImportJob(AppDatabase &db, Notifier *notifier, QPointer<ProductImportController> owner, csv::Table table,
+                 int pauseMs, std::function<void(const QString &, const QString &)> done)
+        : db_(db), notifier_(notifier), owner_(owner), table_(std::move(table)),
+          header_(table_.rows.first()), pauseMs_(pauseMs), done_(std::move(done))
+    {
+    }
+
+    void step()
+    {
+        const int total = int(table_.rows.size());
+        if (start_ >= total) {
+            finish(QStringLiteral("Import Complete"), importSummary(counters_));
+            return;
+        }
+        const int end = std::min(start_ + 50, total);
+        const int before = counters_.imported + counters_.updated;
+        try {
+            db_.transaction([&] {
+                importProductCsvBatch(db_, table_.rows.mid(start_, end - start_), start_, header_, counters_);
+            });
+        } catch (const std::exception &error) {
+            finish(QStringLiteral("Error"), QStringLiteral("Failed to import products: %1. Rows written before the failure: %2")
+                                                .arg(QString::fromUtf8(error.what())).arg(written_));
+            return;
+        }
+        written_ += counters_.imported + counters_.updated - before;
+        start_ = end;
+        QTimer::singleShot(pauseMs_, this, [this] { step(); });
+    }
+
+private:
+    void finish(const QString &title, const QString &message)
+    {
+        if (notifier_)
+            notifier_->show(title, message);
+        done_(title, message);
+        deleteLater();
+    }
+
+    AppDatabase &db_;
+    Notifier *notifier_;
+    QPointer<ProductImportController> owner_;
+    csv::Table table_;
+    CsvHeader header_;
+    int pauseMs_;
+    std::function<void(const QString &, const QString &)> done_;
+    ImportCounters counters_;
+    int start_ = 1;
+    int written_ = 0;
+};
+
+} // namespace
+
+void ProductImportController::runProductCsvImport(const QString &path)
+{
+    const auto fail = [this](const QString &message) {
+        const QString text = QStringLiteral("Failed to import products: ") + message;
+        if (notifier_)
+            notifier_->show(QStringLiteral("Error"), text);
+        emit finished(QStringLiteral("Error"), text);
+    };
+    ReadFile file;
+    try {
+        file = readProductFile(path);
+    } catch (const std::exception &error) {
+        fail(QString::fromUtf8(error.what()));
+        return;
+    }
+    if (!file.table) {
+        fail(file.error.line > 0 ? QStringLiteral("line %1: %2").arg(file.error.line).arg(file.error.message)
+                                 : file.error.message);
+        return;
+    }
+    if (file.table->rows.size() < 2) {
+        emit finished(QString(), QString());
+        return;
+    }
+    if (!hasNameColumn(CsvHeader(file.table->rows.first()))) {
+        if (notifier_)
+            notifier_->show(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
+        emit finished(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
+        return;
+    }
+    ++running_;
+    emit importingChanged();
+    QPointer<ProductImportController> self(this);
+    auto *job = new CsvImportJob(db_, notifier_, self, std::move(*file.table), pauseMs_,
+                                 [self](const QString &title, const QString &message) {
+        if (!self)
+            return;
+        --self->running_;
+        emit self->importingChanged();
+        emit self->finished(title, message);
+    });
+    job->step();
+}
+
+} // namespace tolvane

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "catalogue/csv.h"
+#include "database/records.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+namespace tolvane {
+
+class AppDatabase;
+class FileDialogs;
+class Notifier;
+class Services;
+
+enum class ConflictType { nameExistsBarcodeMismatch, barcodeExistsNameMismatch };
+// "ConflictType.nameExistsBarcodeMismatch"
+QString conflictTypeText(ConflictType type);
+
+// A data row that clashes with the stored products, found before the import.
+struct ImportConflict
+{
+    int rowIndex = 0;   // among the parsed rows, the header being 0
+    QString name;
+    ConflictType type = ConflictType::nameExistsBarcodeMismatch;
+    std::optional<QString> existingBarcode;
+    std::optional<QString> newBarcode;
+    std::optional<QString> existingName;
+};
+
+// The header row: each known column at its first position.
+class CsvHeader
+{
+public:
+    explicit CsvHeader(const csv::Row &row);
+    bool has(const QString &column) const { return positions_.contains(column); }
+    // The row's cell of `column`; null when the header lacks the column or the row is shorter.
+    const csv::Cell *cell(const csv::Row &row, const QString &column) const;
+
+private:
+    QHash<QString, int> positions_;
+};
+
+struct ImportCounters
+{
+    int imported = 0;
+    int updated = 0;
+    int skipped = 0;
+    QStringList errors;
+};
+
+// The summary of an import, as its snackbar says it.
+QString importSummary(const ImportCounters &counters);
+
+// The rows of one batch written inside the caller's transaction. Each row is its own savepoint:
+// a row that fails is reported and undoes nothing else. `firstRowNumber` is the position of
+// rows[0] among the parsed rows (the first data row is 1).
+void importProductCsvBatch(AppDatabase &db, const QList<csv::Row> &rows, int firstRowNumber,
+                           const CsvHeader &header, ImportCounters &counters);
+ProductsCompanion csvRowToNewProduct(const csv::Row &row, const CsvHeader &header, const QString &name);
+ProductsCompanion csvRowToProductUpdate(const csv::Row &row, const CsvHeader &header, const Product &stored);
+std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Table &table);
+
+// "/importdoc": picks a product file, checks it against the stored products, shows the clashes
+// or a preview, and imports it in batches of 50 rows, one transaction each, with a pause between
+// batches so the screen keeps drawing.
+class ProductImportController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+    // "", "conflicts", "preview" or "errors": the dialog on view.
+    Q_PROPERTY(QString dialogKind READ dialogKind NOTIFY dialogChanged)
+    Q_PROPERTY(QString dialogTitle READ dialogTitle NOTIFY dialogChanged)
+    // Lines of the dialog: {"text", "style"} with style "plain", "bold", "warning", "divider".
+    Q_PROPERTY(QVariantList dialogLines READ dialogLines NOTIFY dialogChanged)
+    Q_PROPERTY(bool dialogWarnings READ dialogWarnings NOTIFY dialogChanged)
+    Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+
+public:
+    explicit ProductImportController(const Services &services, QObject *parent = nullptr);
+    ProductImportController(AppDatabase &db, Notifier *notifier, FileDialogs *dialogs, QObject *parent = nullptr);
+
+    QString dialogKind() const { return dialogKind_; }
+    QString dialogTitle() const { return dialogTitle_; }
+    QVariantList dialogLines() const { return dialogLines_; }
+    bool dialogWarnings() const { return dialogWarnings_; }
+    bool importing() const { return running_ > 0; }
+    QString pickedFile() const { return pickedFile_; }
+
+    // The pause after each batch; 0 in tests and benchmarks.
+    void setBatchPause(int ms) { pauseMs_ = ms; }
+
+    Q_INVOKABLE void pickProductCsv();
+    Q_INVOKABLE void checkProductCsv(const QString &path);
+    // The dialog's import button: "Import Valid Rows" or "Import Now" / "Import Anyway".
+    Q_INVOKABLE void confirmDialog();
+    Q_INVOKABLE void closeDialog();
+    // Imports the file; ends with the summary (or the failure) on a snackbar and finished().
+    Q_INVOKABLE void runProductCsvImport(const QString &path);
+
+    // False, with the snackbar, when the header has no "name".
+    bool hasNameColumn(const CsvHeader &header);
+
+signals:
+    void dialogChanged();
+    void importingChanged();
+    // An import ended: the snackbar's title and message.
+    void finished(const QString &title, const QString &message);
+
+private:
+    void showImportConflicts(const std::vector<ImportConflict> &conflicts);
+    void showImportPreview(const QString &path, const csv::Table &table);
+    void showImportErrors(const QStringList &errors);
+    void openDialog(const QString &kind, const QString &title, const QVariantList &lines, bool warnings);
+
+    AppDatabase &db_;
+    Notifier *notifier_;
+    FileDialogs *dialogs_;
+    QString pickedFile_;
+    QString previewedFile_;
+    QString dialogKind_;
+    QString dialogTitle_;
+    QVariantList dialogLines_;
+    bool dialogWarnings_ = false;
+    int pauseMs_ = 100;
+    int running_ = 0;
+};
+
+} // namespace tolvane

@@ -1,0 +1,282 @@
+#include "catalogue/productscontroller.h"
+
+#include "app/controls/ordering.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/core/settingskeys.h"
+#include "catalogue/imagefiles.h"
+#include "catalogue/productexport.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <numeric>
+
+namespace tolvane {
+
+namespace {
+
+// Total orders: an absent name first, then texts by code unit.
+int compareText(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    if (!a || !b)
+        return int(bool(a)) - int(bool(b));
+    return QString::compare(*a, *b, Qt::CaseSensitive);
+}
+
+template<class T>
+int compareValue(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+} // namespace
+
+ProductsController::ProductsController(const Services &services, QObject *parent)
+    : ProductsController(services.need<AppDatabase>(), services.need<Settings>(), &services.need<Notifier>(),
+                         &services.need<Router>(), parent)
+{
+}
+
+ProductsController::ProductsController(AppDatabase &db, Settings &settings, Notifier *notifier, Router *router,
+                                       QObject *parent)
+    : QObject(parent)
+    , db_(db)
+    , settings_(settings)
+    , notifier_(notifier)
+    , router_(router)
+    , tableModel_([this](int row) { return shownAt(row); }, [this] { return int(shown_.size()); })
+    , gridModel_([this](int row) { return allAt(row); }, [this] { return int(all_.size()); })
+{
+    for (const char *key : {"id", "producto", "categoria", "aspecto", "medidas", "stockActual"})
+        sortAscending_.insert(QLatin1String(key), true);
+    tablePage_.setRowsPerPage(10);
+    tablePage_.setSourceModel(&tableModel_);
+    connect(&tablePage_, &PagedTableModel::pagingChanged, this, &ProductsController::changed);
+}
+
+void ProductsController::onInit()
+{
+    roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0")).toLongLong();
+    loadProducts();
+}
+
+const ProductListItem *ProductsController::shownAt(int row) const
+{
+    if (row < 0 || row >= int(shown_.size()))
+        return nullptr;
+    return &all_[size_t(shown_[size_t(row)])];
+}
+
+const ProductListItem *ProductsController::allAt(int row) const
+{
+    if (row < 0 || row >= int(all_.size()))
+        return nullptr;
+    return &all_[size_t(row)];
+}
+
+std::vector<ProductListItem> ProductsController::shownProducts() const
+{
+    std::vector<ProductListItem> rows;
+    rows.reserve(shown_.size());
+    for (int i : shown_)
+        rows.push_back(all_[size_t(i)]);
+    return rows;
+}
+
+void ProductsController::refreshModels()
+{
+    tableModel_.reset();
+    gridModel_.reset();
+    emit changed();
+}
+
+void ProductsController::loadProducts()
+{
+    status_ = St::loading;
+    try {
+        std::vector<Product> products = db_.activeProducts();
+        const auto stock = db_.stockOfAllProducts();
+        QHash<qint64, QString> categoryNames;
+        for (const Category &c : db_.select<Category>())
+            categoryNames.insert(c.id, c.name);
+
+        std::vector<ProductListItem> rows;
+        rows.reserve(products.size());
+        for (Product &p : products) {
+            ProductListItem item;
+            static_cast<Product &>(item) = std::move(p);
+            item.roleid = roleId_;
+            item.categoryName = categoryNames.value(item.categoryid, QStringLiteral("Unknown Category"));
+            const auto it = stock.find(item.id);
+            const ProductStock figures = it == stock.end() ? ProductStock{} : it->second;
+            item.stock = figures.stock;
+            item.purchased = figures.purchased;
+            item.sold = figures.sold;
+            rows.push_back(std::move(item));
+        }
+        sortByIdDescending(rows);
+        // One step: a load never shows a half-filled list.
+        all_ = std::move(rows);
+        shown_.resize(all_.size());
+        std::iota(shown_.begin(), shown_.end(), 0);
+        status_ = St::success;
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading products:" << error.what();
+        status_ = St::failure;
+    }
+    refreshModels();
+}
+
+void ProductsController::sortProductsBy(const QString &key)
+{
+    std::function<int(const ProductListItem &, const ProductListItem &)> compare;
+    if (key == QLatin1String("id"))
+        compare = [](const ProductListItem &a, const ProductListItem &b) { return compareValue(a.id, b.id); };
+    else if (key == QLatin1String("producto"))
+        compare = [](const ProductListItem &a, const ProductListItem &b) { return compareText(a.name, b.name); };
+    else if (key == QLatin1String("categoria"))
+        compare = [](const ProductListItem &a, const ProductListItem &b) {
+            return QString::compare(a.categoryName, b.categoryName, Qt::CaseSensitive);
+        };
+    else if (key == QLatin1String("stockActual"))
+        compare = [](const ProductListItem &a, const ProductListItem &b) {
+            return compareValue(a.stock.value_or(0), b.stock.value_or(0));
+        };
+    const bool ascending = sortAscending_.value(key, true);
+    sortAscending_.insert(key, !ascending);
+    if (!compare) {
+        emit changed();
+        return;
+    }
+    const auto less = [&](const ProductListItem &a, const ProductListItem &b) {
+        const int c = compare(a, b);
+        return ascending ? c < 0 : c > 0;
+    };
+
+    // Sort the whole list, then carry the shown rows over to their new places.
+    std::vector<int> order(all_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(all_[size_t(a)], all_[size_t(b)]); });
+    std::vector<int> newIndex(all_.size());
+    std::vector<ProductListItem> sorted;
+    sorted.reserve(all_.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        newIndex[size_t(order[i])] = int(i);
+        sorted.push_back(std::move(all_[size_t(order[i])]));
+    }
+    all_ = std::move(sorted);
+    for (int &i : shown_)
+        i = newIndex[size_t(i)];
+    std::stable_sort(shown_.begin(), shown_.end());
+    refreshModels();
+}
+
+bool ProductsController::productMatchesSearch(const ProductListItem &item, const QString &text)
+{
+    const QString query = text.toLower();
+    const auto has = [&](const QString &field) { return field.toLower().contains(query); };
+    return has(item.name.value_or(QString())) || has(item.description) || has(item.barcode.value_or(QString()));
+}
+
+void ProductsController::filterProducts(const QString &text)
+{
+    shown_.clear();
+    if (text.isEmpty()) {
+        shown_.resize(all_.size());
+        std::iota(shown_.begin(), shown_.end(), 0);
+    } else {
+        for (size_t i = 0; i < all_.size(); ++i) {
+            if (productMatchesSearch(all_[i], text))
+                shown_.push_back(int(i));
+        }
+    }
+    tableModel_.reset();
+    tablePage_.setPage(0);
+    emit changed();
+}
+
+void ProductsController::deleteProduct(qint64 id, const QString &image)
+{
+    try {
+        const bool referenced = !db_.purchasesReferencingProduct(id).empty() || !db_.salesReferencingProduct(id).empty();
+        if (referenced) {
+            if (notifier_)
+                notifier_->show(QStringLiteral("Atención"),
+                                QStringLiteral("Este producto esta asociado a compras y ventas y no puede eliminarse."));
+        } else {
+            // The row's own picture: the stored path, whatever the page passed.
+            const QString stored = db_.findProductById(id).has_value() ? db_.productImageById(id) : image;
+            db_.deactivateProduct(id);
+            images::deleteIfUnshared(db_, stored, id);
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error deleting product:" << error.what();
+        if (notifier_)
+            notifier_->error(QString::fromUtf8(error.what()));
+    }
+    emit changed();
+    loadProducts();
+}
+
+void ProductsController::openWithProduct(const QString &route, const ProductListItem *item)
+{
+    if (!item || !router_)
+        return;
+    router_->open(route, {{QStringLiteral("product"), QVariant::fromValue<Product>(*item)}});
+}
+
+void ProductsController::openProductEdit(int row)
+{
+    openWithProduct(QStringLiteral("/itemedit"), shownAt(tablePage_.sourceRow(row)));
+}
+
+void ProductsController::openGridProductEdit(int row)
+{
+    openWithProduct(QStringLiteral("/itemedit"), allAt(row));
+}
+
+void ProductsController::openProductMovements(int row)
+{
+    openWithProduct(QStringLiteral("/itemmovement"), shownAt(tablePage_.sourceRow(row)));
+}
+
+void ProductsController::openProductAdd()
+{
+    if (router_)
+        router_->open(QStringLiteral("/itemadd"));
+}
+
+void ProductsController::exportProductsCsv()
+{
+    const ExportResult result = tolvane::exportProductsCsv(db_);
+    if (!result.ok && notifier_)
+        notifier_->show(QStringLiteral("Error al exportar CSV"), QStringLiteral("Error al exportar CSV: ") + result.error);
+}
+
+void ProductsController::generateProductsListPdf()
+{
+    qDebug() << "The products list document is not available yet";
+}
+
+int ProductsController::widthClass(qreal width)
+{
+    return width > 1000 ? 2 : (width > 600 ? 1 : 0);
+}
+
+int ProductsController::gridColumnCount(qreal width)
+{
+    return width >= 950 ? 5 : (width >= 600 ? 3 : 1);
+}
+
+QStringList ProductsController::nameLines(const QString &name, int limit)
+{
+    if (name.size() <= limit)
+        return {name};
+    return {name.left(limit), name.mid(limit)};
+}
+
+} // namespace tolvane

@@ -1,0 +1,180 @@
+// Categories: the forms' rules and refused saves, deletion, sorting and rows per page.
+#include "catalogue/categorycontrollers.h"
+#include "catalogue/imagefiles.h"
+#include "tests/catalogue/catalogfixture.h"
+
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+CategoryFormContext context(Shop &shop, CategoriesController *list = nullptr)
+{
+    CategoryFormContext c;
+    c.database = &shop.db();
+    c.settings = &shop.settings;
+    c.notifier = &shop.notifier;
+    c.fileDialogs = &shop.dialogs;
+    c.categoriesList = [list] { return list; };
+    return c;
+}
+
+QStringList names(const std::vector<Category> &rows)
+{
+    QStringList out;
+    for (const Category &c : rows)
+        out << c.name;
+    return out;
+}
+
+} // namespace
+
+class TestCategories : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addRules_data();
+    void addRules();
+    void refusedSaves();
+    void editImage();
+    void listSortDeleteAndPaging();
+};
+
+void TestCategories::addRules_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");   // empty: nothing stored
+    QTest::newRow("upper-cased") << "tea" << "TEA";
+    QTest::newRow("spaces kept") << " tea " << " TEA ";
+    QTest::newRow("30 characters") << QString(30, 'a') << QString(30, 'A');
+    QTest::newRow("31 characters") << QString(31, 'a') << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestCategories::addRules()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Shop shop;
+    CategoriesController list(shop.db(), nullptr);
+    AddCategoryController form(context(shop, &list));
+    form.onInit();
+    form.name()->setText(typed);
+    QCOMPARE(form.saveNewCategory(), !stored.isEmpty());
+    QCOMPARE(form.nameError(typed).isEmpty(), !stored.isEmpty());
+    if (stored.isEmpty()) {
+        QVERIFY(shop.db().activeCategories().empty());
+        return;
+    }
+    const auto row = shop.db().findCategoryByName(stored);
+    QVERIFY(row);
+    QCOMPARE(row->image, images::placeholder);
+    QCOMPARE(names(list.categories()), QStringList{stored});
+    QCOMPARE(form.name()->text(), QString());
+}
+
+void TestCategories::refusedSaves()
+{
+    Shop shop;
+    CategoriesCompanion gone = categorySet("TEA");
+    const qint64 id = shop.db().insertCategory(gone);
+    shop.db().deactivateCategory(id);
+    const qint64 coffee = shop.db().insertCategory(categorySet("COFFEE"));
+
+    // A deleted row keeps its name taken.
+    AddCategoryController add(context(shop));
+    add.onInit();
+    add.name()->setText("tea");
+    QVERIFY(!add.saveNewCategory());
+    QCOMPARE(add.name()->text(), QStringLiteral("tea"));
+    QCOMPARE(shop.snackbars().size(), 1);
+    QVERIFY(shop.snackbars().first().startsWith("Error|The category could not be saved: "));
+
+    // A refused edit keeps the text and leaves the loading state.
+    EditCategoryController edit(context(shop));
+    edit.initWith(*shop.db().findCategoryByName("COFFEE"));
+    edit.name()->setText("tea");
+    QVERIFY(!edit.saveCategoryChanges());
+    QCOMPARE(edit.status(), St::none);
+    QCOMPARE(edit.name()->text(), QStringLiteral("tea"));
+    QCOMPARE(shop.db().activeCategories().front().name, QStringLiteral("COFFEE"));
+    QCOMPARE(shop.snackbars().size(), 2);
+    Q_UNUSED(coffee);
+}
+
+void TestCategories::editImage()
+{
+    Shop shop;
+    const QString old = shop.file("support/old.png", "old");
+    const QString shared = shop.file("support/shared.png", "shared");
+    CategoriesCompanion a = categorySet("A");
+    a.image = old;
+    shop.db().insertCategory(a);
+    CategoriesCompanion b = categorySet("B");
+    b.image = shared;
+    shop.db().insertCategory(b);
+    ProductsCompanion p = productSet("USES SHARED");
+    p.image = shared;
+    shop.db().insertProduct(p);
+
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
+        shop.dialogs.answers.push_back(shop.file("pictures/" + name + ".png", name.toUtf8()));
+        EditCategoryController edit(context(shop));
+        edit.initWith(*shop.db().findCategoryByName(name));
+        edit.pickEditedCategoryImage();
+        QCOMPARE(edit.newImagePath(), folders::support() + "/" + name + ".png");
+        QVERIFY(edit.saveCategoryChanges());
+        QCOMPARE(edit.status(), St::success);
+        QCOMPARE(shop.db().findCategoryByName(name)->image, folders::support() + "/" + name + ".png");
+    }
+    QVERIFY(!QFileInfo::exists(old));     // named by nothing else
+    QVERIFY(QFileInfo::exists(shared));   // a product still shows it
+}
+
+void TestCategories::listSortDeleteAndPaging()
+{
+    Shop shop;
+    for (const char *name : {"NO CATEGORY", "beta", "Alpha", "Zed"})
+        shop.db().insertCategory(categorySet(name));
+    for (int i = 0; i < 26; ++i)
+        shop.db().insertCategory(categorySet(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'))));
+    {
+        CategoriesController list(shop.db(), nullptr);
+        list.onInit();
+        QCOMPARE(list.status(), St::success);
+        QCOMPARE(list.categories().front().name, QStringLiteral("C25"));   // newest first
+        QCOMPARE(list.tablePage()->data(list.tablePage()->index(0, 0), CategoryListModel::LockedRole).toBool(), false);
+        // The first header tap asks for the opposite of "ascending": Z to A.
+        list.sortCategoriesByName(!list.sortAscending());
+        QCOMPARE(list.categories().front().name, QStringLiteral("beta"));
+        QCOMPARE(list.sortAscending(), false);
+        list.sortCategoriesByName(!list.sortAscending());
+        QCOMPARE(list.categories().front().name, QStringLiteral("Alpha"));
+        QCOMPARE(list.sortColumnIndex(), 2);
+
+        QCOMPARE(list.tablePage()->rowCount(), 10);
+        list.setRowsPerPage(25);
+        QCOMPARE(list.tablePage()->rowCount(), 25);
+        list.setRowsPerPage(7);   // not offered
+        QCOMPARE(list.rowsPerPage(), 25);
+
+        // Any category but the first goes, even when products use it.
+        const qint64 zed = shop.db().findCategoryByName("Zed")->id;
+        ProductsCompanion p = productSet("USES ZED");
+        p.categoryid = zed;
+        shop.db().insertProduct(p);
+        list.deleteCategory(zed);
+        QCOMPARE(list.categories().size(), size_t(29));
+        QCOMPARE(shop.db().categoryNameById(zed), QStringLiteral("Zed"));
+    }
+    CategoriesController fresh(shop.db(), nullptr);
+    fresh.onInit();
+    QCOMPARE(fresh.rowsPerPage(), 10);
+    QCOMPARE(newRowsPerPage(), 10);
+}
+
+QTEST_GUILESS_MAIN(TestCategories)
+#include "tst_categories.moc"

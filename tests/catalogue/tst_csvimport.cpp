@@ -1,0 +1,390 @@
+// The product file: reading and writing it, the import's rules and messages, and the export.
+#include "catalogue/csv.h"
+#include "catalogue/productexport.h"
+#include "catalogue/productimport.h"
+#include "tests/catalogue/catalogfixture.h"
+
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const QByteArray guide = "name,description,price,cost,barcode,initQty,image,categoryid\r\n"
+                         "Premium Coffee,Arabica blend 500g,12.50,8.75,590123456789,25,products/coffee.jpg,1\r\n"
+                         "Green Tea,Organic jasmine tea,8.99,5.50,,50,,2\r\n"
+                         "Sugar 1kg,White refined sugar,3.25,2.10,123456789012,100,products/sugar.jpg,1";
+
+QString cells(const csv::Row &row)
+{
+    QStringList out;
+    for (const csv::Cell &c : row.cells)
+        out << (c.quoted ? "q:" : "") + c.text;
+    return out.join(QLatin1Char('|'));
+}
+
+// Runs the import to its end with no pause between batches.
+QString runImport(Shop &shop, ProductImportController &importer, const QString &path)
+{
+    importer.setBatchPause(0);
+    QSignalSpy done(&importer, &ProductImportController::finished);
+    importer.runProductCsvImport(path);
+    if (done.isEmpty() && !done.wait(10000))
+        return "timeout";
+    Q_UNUSED(shop);
+    return done.first().at(0).toString() + "|" + done.first().at(1).toString();
+}
+
+} // namespace
+
+class TestCsvImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reader_data();
+    void reader();
+    void malformed_data();
+    void malformed();
+    void numberRule_data();
+    void numberRule();
+    void guideExample_data();
+    void guideExample();
+    void textColumnsKeepTheirText();
+    void rowDecisions();
+    void manyErrors();
+    void batches();
+    void conflictsAndPreview();
+    void checkErrors();
+    void exportBytes();
+    void exportRoundTrip();
+    void exportFailure();
+};
+
+void TestCsvImport::reader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("CR LF") << QByteArray("a,b\r\nc,d\r\n") << QStringList{"a|b", "c|d"};
+    QTest::newRow("LF") << QByteArray("a,b\nc,d") << QStringList{"a|b", "c|d"};
+    QTest::newRow("lone CR stays") << QByteArray("a\rb,c") << QStringList{"a\rb|c"};
+    QTest::newRow("quotes") << QByteArray("\"a,b\",\"x\r\ny\"\r\n") << QStringList{"q:a,b|q:x\r\ny"};
+    QTest::newRow("doubled quote") << QByteArray("\"say \"\"hi\"\"\",2") << QStringList{"q:say \"hi\"|2"};
+    QTest::newRow("empty last line dropped") << QByteArray("a\r\n\r\n") << QStringList{"a", ""};
+    QTest::newRow("empty inner line") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFname,x\r\n1,2") << QStringList{"name|x", "1|2"};
+    QTest::newRow("quote inside unquoted field") << QByteArray("ab\"c,d") << QStringList{"ab\"c|d"};
+    QTest::newRow("trailing comma") << QByteArray("a,\r\n") << QStringList{"a|"};
+}
+
+void TestCsvImport::reader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, rows);
+    const csv::ReadResult result = csv::read(bytes);
+    QVERIFY2(result.ok(), qPrintable(result.error.message));
+    QStringList got;
+    for (const csv::Row &row : result.table->rows)
+        got << cells(row);
+    QCOMPARE(got, rows);
+}
+
+void TestCsvImport::malformed_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::newRow("unclosed quote") << QByteArray("name\r\nok\r\n\"never closed\r\nmore") << 3;
+    QTest::newRow("text after closing quote") << QByteArray("name\n\"a\"b") << 2;
+    QTest::newRow("not UTF-8") << QByteArray("name\r\n\xff\xfe") << 0;
+    QTest::newRow("no row") << QByteArray("") << 0;
+    QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << 0;
+}
+
+void TestCsvImport::malformed()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    const csv::ReadResult result = csv::read(bytes);
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error.line, line);
+    QVERIFY(!result.error.message.isEmpty());
+}
+
+void TestCsvImport::numberRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("quoted");
+    QTest::addColumn<QVariant>("whole");
+    QTest::addColumn<QVariant>("decimal");
+    const QVariant none;
+    QTest::newRow("integer") << "25" << false << QVariant(qint64(25)) << QVariant(25.0);
+    QTest::newRow("25.0 is no whole number") << "25.0" << false << none << QVariant(25.0);
+    QTest::newRow("hexadecimal unquoted") << "0x1F" << false << QVariant(qint64(31)) << QVariant(31.0);
+    QTest::newRow("hexadecimal quoted") << "0x1F" << true << QVariant(qint64(31)) << none;
+    QTest::newRow("exponent") << "1e5" << false << none << QVariant(100000.0);
+    QTest::newRow("leading point") << ".5" << false << none << QVariant(0.5);
+    QTest::newRow("comma") << "3,5" << true << none << none;
+    QTest::newRow("NaN") << "NaN" << false << none << none;
+    QTest::newRow("Infinity") << "Infinity" << false << none << none;
+    QTest::newRow("too large for 64 bits") << "12345678901234567890" << false << none << QVariant(12345678901234567890.0);
+    QTest::newRow("spaces") << " 12 " << false << QVariant(qint64(12)) << QVariant(12.0);
+}
+
+void TestCsvImport::numberRule()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, quoted);
+    QFETCH(QVariant, whole);
+    QFETCH(QVariant, decimal);
+    const csv::Cell cell{text, quoted, 1};
+    const auto w = csv::wholeValue(cell);
+    const auto d = csv::decimalValue(cell);
+    QCOMPARE(w.has_value(), whole.isValid());
+    if (w)
+        QCOMPARE(*w, whole.toLongLong());
+    QCOMPARE(d.has_value(), decimal.isValid());
+    if (d)
+        QCOMPARE(*d, decimal.toDouble());
+}
+
+void TestCsvImport::guideExample_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("CR LF") << guide;
+    QTest::newRow("LF") << QByteArray(guide).replace("\r\n", "\n");
+}
+
+void TestCsvImport::guideExample()
+{
+    QFETCH(QByteArray, bytes);
+    Shop shop;
+    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    const QString path = shop.file("guide.csv", bytes);
+    QCOMPARE(runImport(shop, importer, path),
+             QStringLiteral("Import Complete|Imported 3 new products\nUpdated 0 existing products\nSkipped 0 rows"));
+    const auto tea = shop.db().findProductByName("Green Tea");
+    QVERIFY(tea);
+    QCOMPARE(tea->barcode, std::optional<QString>("Green Tea"));
+    QCOMPARE(tea->image, QString());
+    QCOMPARE(tea->categoryid, qint64(2));
+    QCOMPARE(tea->price, 8.99);
+    QCOMPARE(tea->initQty, qint64(50));
+    QCOMPARE(tea->roleid, qint64(1));
+    const auto coffee = shop.db().findProductByName("Premium Coffee");
+    QCOMPARE(coffee->barcode, std::optional<QString>("590123456789"));
+    QCOMPARE(coffee->cost, 8.75);
+    QCOMPARE(coffee->image, QStringLiteral("products/coffee.jpg"));
+}
+
+void TestCsvImport::textColumnsKeepTheirText()
+{
+    Shop shop;
+    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    const QString path = shop.file("texts.csv",
+        "name,barcode,description,image,price,initQty\r\n"
+        "00123,00123,1e5,0x1F,12.50,7\r\n"
+        "Big,12345678901234567890,\"quoted, text\",x.png,\"3.25\",\"4\"\r\n"
+        "Odd,\"00777\",NaN,,Infinity,25.0");
+    runImport(shop, importer, path);
+    const auto first = shop.db().findProductByName("00123");
+    QVERIFY(first);
+    QCOMPARE(first->barcode, std::optional<QString>("00123"));
+    QCOMPARE(first->description, QStringLiteral("1e5"));
+    QCOMPARE(first->image, QStringLiteral("0x1F"));
+    QCOMPARE(first->price, 12.5);
+    QCOMPARE(first->initQty, qint64(7));
+    const auto big = shop.db().findProductByName("Big");
+    QCOMPARE(big->barcode, std::optional<QString>("12345678901234567890"));
+    QCOMPARE(big->description, QStringLiteral("quoted, text"));
+    QCOMPARE(big->price, 3.25);
+    QCOMPARE(big->initQty, qint64(4));
+    const auto odd = shop.db().findProductByName("Odd");
+    QCOMPARE(odd->barcode, std::optional<QString>("00777"));
+    QCOMPARE(odd->price, 0.0);          // Infinity is no price
+    QCOMPARE(odd->initQty, qint64(0));  // 25.0 is no whole number
+    QCOMPARE(odd->description, QStringLiteral("NaN"));
+}
+
+void TestCsvImport::rowDecisions()
+{
+    Shop shop;
+    ProductsCompanion stored = productSet("Tea", 3);
+    stored.barcode = QStringLiteral("T1");
+    stored.categoryid = qint64(5);
+    stored.description = QStringLiteral("old");
+    const qint64 tea = shop.db().insertProduct(stored);
+    shop.db().deactivateProduct(tea);
+    shop.addProduct("Coffee", 0, "C1");
+    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    const QString path = shop.file("rows.csv",
+        "name,barcode,price,categoryid\r\n"
+        "Tea,T1,4.5,9\r\n"           // row 1: updates, reactivates, keeps the category
+        "Coffee,C2,1\r\n"            // row 2: name with another barcode
+        "Cake,C1,1\r\n"              // row 3: barcode of another
+        "Bun,B1,1\r\n"               // row 4: new
+        "Bun,B1,2\r\n"               // row 5: the same again updates it
+        "Pie,,1\r\n"                 // row 6: new, barcode = name
+        "Pie,,1\r\n"                 // row 7: stored with its name as barcode: skipped
+        ",X,1\r\n"                   // row 8: no name: skipped
+        "Short");                    // row 9: no barcode cell: error
+    const QString result = runImport(shop, importer, path);
+    QCOMPARE(result, QStringLiteral(
+        "Import Complete|Imported 2 new products\nUpdated 2 existing products\nSkipped 4 rows\n\nErrors:\n"
+        "Row 2: Name \"Coffee\" exists with different barcode\n"
+        "Row 3: Barcode \"C1\" belongs to \"Coffee\"\n"
+        "Row 7: Name \"Pie\" exists with different barcode\n"
+        "Error processing row: Row 9: the row has no barcode cell"));
+    const auto updated = shop.db().findProductById(tea);
+    QVERIFY(updated->active);
+    QCOMPARE(updated->price, 4.5);
+    QCOMPARE(updated->categoryid, qint64(5));
+    QCOMPARE(updated->description, QStringLiteral("old"));
+    QCOMPARE(updated->initQty, qint64(3));
+    QCOMPARE(shop.db().findProductByName("Bun")->price, 2.0);
+    QVERIFY(!shop.db().findProductByName("Cake"));
+}
+
+void TestCsvImport::manyErrors()
+{
+    Shop shop;
+    shop.addProduct("Taken", 0, "T");
+    QByteArray bytes = "name,barcode\r\n";
+    for (int i = 0; i < 7; ++i)
+        bytes += "Taken,other\r\n";
+    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    const QString result = runImport(shop, importer, shop.file("seven.csv", bytes));
+    QVERIFY2(result.endsWith("Row 5: Name \"Taken\" exists with different barcode\n...and 2 more"), qPrintable(result));
+    QCOMPARE(result.count("exists with different barcode"), 5);
+    QCOMPARE(shop.snackbars().last(), result);
+}
+
+void TestCsvImport::batches()
+{
+    Shop shop;
+    QByteArray bytes = "name,price\r\n";
+    for (int i = 1; i <= 120; ++i)
+        bytes += QStringLiteral("P%1,%2\r\n").arg(i).arg(i).toUtf8();
+    // Row 60 (second batch) clashes with a unique column: it alone is lost.
+    shop.addProduct("OTHER", 0, "P60");
+    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    const QString result = runImport(shop, importer, shop.file("many.csv", bytes));
+    QVERIFY2(result.startsWith("Import Complete|Imported 119 new products"), qPrintable(result));
+    QVERIFY2(result.contains("Error processing row: Row 60: "), qPrintable(result));
+    QVERIFY(shop.db().findProductByName("P59"));
+    QVERIFY(shop.db().findProductByName("P61"));
+    QVERIFY(!shop.db().findProductByName("P60"));
+    QVERIFY(!importer.importing());
+}
+
+void TestCsvImport::conflictsAndPreview()
+{
+    Shop shop;
+    shop.addProduct("Tea", 0, "T1");
+    shop.addProduct("Coffee", 0, "C1");
+    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    const QString clashing = shop.file("clash.csv", "name,barcode,price\r\nTea,T2,1\r\nCake,C1,2\r\nBun,B,3\r\n");
+    shop.dialogs.answers.push_back(clashing);
+    importer.pickProductCsv();
+    QCOMPARE(importer.dialogKind(), QStringLiteral("conflicts"));
+    QStringList lines;
+    for (const QVariant &l : importer.dialogLines())
+        lines << l.toMap().value("text").toString();
+    QCOMPARE(lines, (QStringList{"Row 2: Tea", "• Barcode mismatch (Existing: T1 ≠ New: T2)", "",
+                                 "Row 3: Cake", "• Barcode belongs to: Coffee", ""}));
+    // "Import Valid Rows" imports the rest and names the clashes.
+    importer.setBatchPause(0);
+    QSignalSpy done(&importer, &ProductImportController::finished);
+    importer.confirmDialog();
+    QVERIFY(done.count() == 1 || done.wait(5000));
+    QVERIFY(done.first().at(1).toString().startsWith("Imported 1 new products\nUpdated 0 existing products\nSkipped 2 rows"));
+
+    // The preview numbers its issues from 1 and says how many rows it found.
+    importer.checkProductCsv(shop.file("preview.csv", "name,price,barcode\r\nTea,1,T9\r\nA,2\r\nB,3\r\nC,4\r\nD,5\r\n"));
+    QCOMPARE(importer.dialogKind(), QStringLiteral("conflicts"));
+    const auto conflicts = findImportConflicts(shop.db(), *csv::read(
+        QByteArray("name,price,barcode\r\nTea,1,T9\r\n")).table);
+    QCOMPARE(conflicts.size(), size_t(1));
+    QCOMPARE(conflicts.front().rowIndex, 1);
+    QCOMPARE(conflictTypeText(conflicts.front().type), QStringLiteral("ConflictType.nameExistsBarcodeMismatch"));
+}
+
+void TestCsvImport::checkErrors()
+{
+    Shop shop;
+    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    importer.checkProductCsv(shop.file("noname.csv", "title,price\r\nA,1"));
+    QCOMPARE(importer.dialogKind(), QStringLiteral("errors"));
+    QCOMPARE(importer.dialogLines().first().toMap().value("text").toString(), QStringLiteral("• Missing required columns"));
+    QCOMPARE(shop.snackbars(), QStringList{"Error|Missing required column: name"});
+    importer.closeDialog();
+
+    importer.checkProductCsv(shop.file("broken.csv", "name\r\nA\r\n\"B"));
+    QCOMPARE(importer.dialogKind(), QStringLiteral("errors"));
+    QVERIFY(importer.dialogLines().first().toMap().value("text").toString().startsWith("• Line 3: "));
+    importer.closeDialog();
+
+    importer.checkProductCsv(shop.file("latin1.csv", "name\r\nCaf\xe9"));
+    QCOMPARE(importer.dialogKind(), QString());
+    QCOMPARE(shop.snackbars().last(), QStringLiteral("Error|The file is not UTF-8 text"));
+
+    // A header alone: the preview finds no product and the import writes nothing.
+    const QString header = shop.file("header.csv", "name,price\r\n");
+    importer.checkProductCsv(header);
+    QCOMPARE(importer.dialogKind(), QStringLiteral("preview"));
+    QCOMPARE(importer.dialogLines().first().toMap().value("text").toString(), QStringLiteral("Found 0 products"));
+    QCOMPARE(runImport(shop, importer, header), QStringLiteral("|"));
+    QCOMPARE(shop.queryCount(), 0);
+}
+
+void TestCsvImport::exportBytes()
+{
+    Shop shop;
+    const QString path = productsExportPath();
+    QVERIFY(exportProductsCsv(shop.db()).ok);
+    QFile empty(path);
+    QVERIFY(empty.open(QIODevice::ReadOnly));
+    QCOMPARE(empty.readAll(), QByteArray("id,barcode,name,description,image,initQty,cost,price,categoryid"));
+
+    ProductsCompanion set = productSet("TEA", 5);
+    set.description = QStringLiteral("green, \"fresh\"\nleaves");
+    set.price = 12.0;
+    set.cost = 8.75;
+    shop.db().insertProduct(set);
+    const qint64 gone = shop.addProduct("GONE");
+    shop.db().deactivateProduct(gone);
+    QVERIFY(exportProductsCsv(shop.db()).ok);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("id,barcode,name,description,image,initQty,cost,price,categoryid\r\n"
+                                        "1,,TEA,\"green, \"\"fresh\"\"\nleaves\",noimage,5,8.75,12.0,1"));
+}
+
+void TestCsvImport::exportRoundTrip()
+{
+    Shop shop;
+    shop.addProduct("Tea", 4, "00123");
+    QVERIFY(exportProductsCsv(shop.db()).ok);
+    // Imported into another shop, the leading zeros stay.
+    Shop other;
+    const QString path = shop.root.path() + "/Documents/tolvane/csv/products_export.csv";
+    ProductImportController importer(other.db(), &other.notifier, &other.dialogs);
+    runImport(other, importer, path);
+    const auto tea = other.db().findProductByName("Tea");
+    QVERIFY(tea);
+    QCOMPARE(tea->barcode, std::optional<QString>("00123"));
+    QCOMPARE(tea->initQty, qint64(4));
+}
+
+void TestCsvImport::exportFailure()
+{
+    Shop shop;
+    // A folder where the file should be: the write fails and the snackbar says so.
+    QDir().mkpath(productsExportPath());
+    const ExportResult result = exportProductsCsv(shop.db());
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCsvImport)
+#include "tst_csvimport.moc"

@@ -1,0 +1,473 @@
+// The products list, its deletion rules, the product forms and the movements page's figures, on
+// a real database file.
+#include "catalogue/imagefiles.h"
+#include "catalogue/movementscontroller.h"
+#include "catalogue/productformcontrollers.h"
+#include "catalogue/productscontroller.h"
+#include "tests/catalogue/catalogfixture.h"
+
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+struct Line
+{
+    bool sale;
+    qint64 qty;
+    bool active;
+};
+
+ProductFormContext formContext(Shop &shop, ProductsController *list = nullptr)
+{
+    ProductFormContext c;
+    c.database = &shop.db();
+    c.settings = &shop.settings;
+    c.notifier = &shop.notifier;
+    c.fileDialogs = &shop.dialogs;
+    c.productsList = [list] { return list; };
+    return c;
+}
+
+QStringList names(const std::vector<ProductListItem> &rows)
+{
+    QStringList out;
+    for (const auto &r : rows)
+        out << r.name.value_or(QStringLiteral("<none>"));
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Line>)
+
+class TestProducts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stockFigures_data();
+    void stockFigures();
+    void deleteRules();
+    void imageDeletion_data();
+    void imageDeletion();
+    void sorting();
+    void searchAndPages();
+    void widths();
+    void addProduct();
+    void editProduct();
+    void refusedSaves_data();
+    void refusedSaves();
+    void pickedImageCopies();
+    void movementsArguments();
+};
+
+void TestProducts::stockFigures_data()
+{
+    QTest::addColumn<qint64>("initQty");
+    QTest::addColumn<QList<Line>>("lines");
+    QTest::addColumn<qint64>("purchased");
+    QTest::addColumn<qint64>("sold");
+    QTest::addColumn<qint64>("stock");
+    QTest::newRow("inactive sale left out") << qint64(10)
+        << QList<Line>{{false, 5, true}, {true, 3, true}, {true, 2, false}} << qint64(5) << qint64(3) << qint64(12);
+    QTest::newRow("inactive purchase left out") << qint64(0)
+        << QList<Line>{{false, 4, true}, {false, 6, false}, {true, 7, true}} << qint64(4) << qint64(7) << qint64(-3);
+    QTest::newRow("nothing moved") << qint64(8) << QList<Line>{} << qint64(0) << qint64(0) << qint64(8);
+}
+
+void TestProducts::stockFigures()
+{
+    QFETCH(qint64, initQty);
+    QFETCH(QList<Line>, lines);
+    Shop shop;
+    shop.addProduct("OTHER", 100);
+    const qint64 id = shop.addProduct("TEA", initQty);
+    for (const Line &l : lines) {
+        if (l.sale) {
+            SalesCompanion s = saleSet(id, l.qty);
+            s.active = l.active;
+            shop.db().insertSale(s);
+        } else {
+            PurchasesCompanion p = purchaseSet(id, l.qty);
+            p.active = l.active;
+            shop.db().insert(p);
+        }
+    }
+    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    list.onInit();
+    QCOMPARE(list.status(), St::success);
+    QCOMPARE(list.allProducts().size(), size_t(2));
+    const ProductListItem &row = list.allProducts().front();   // newest first
+    QCOMPARE(row.name, std::optional<QString>("TEA"));
+    QFETCH(qint64, purchased);
+    QFETCH(qint64, sold);
+    QFETCH(qint64, stock);
+    QCOMPARE(row.purchased, std::optional<qint64>(purchased));
+    QCOMPARE(row.sold, std::optional<qint64>(sold));
+    QCOMPARE(row.stock, std::optional<qint64>(stock));
+    QCOMPARE(row.categoryName, QStringLiteral("Unknown Category"));
+
+    // The movements page counts the same rows.
+    ProductMovementsController movements(shop.db(), nullptr);
+    movements.initWith(Product(row), std::nullopt, std::nullopt);
+    QCOMPARE(movements.purchased(), purchased);
+    QCOMPARE(movements.sold(), sold);
+    QCOMPARE(movements.stock(), stock);
+    qsizetype activeLines = std::count_if(lines.begin(), lines.end(), [](const Line &l) { return l.active; });
+    QCOMPARE(qsizetype(movements.rows().size()), activeLines);
+}
+
+void TestProducts::deleteRules()
+{
+    Shop shop;
+    const qint64 first = shop.addProduct("NO PRODUCT");
+    const qint64 sold = shop.addProduct("SOLD ONCE");
+    const qint64 free = shop.addProduct("FREE", 0, "777");
+    QCOMPARE(first, qint64(1));
+    SalesCompanion s = saleSet(sold, 1);
+    s.active = false;
+    shop.db().insertSale(s);
+
+    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    list.onInit();
+    // Id 1 is locked in the table.
+    const int lastRow = list.tablePage()->rowCount() - 1;
+    QCOMPARE(list.tablePage()->data(list.tablePage()->index(lastRow, 0), ProductListModel::LockedRole).toBool(), true);
+    QCOMPARE(list.tablePage()->data(list.tablePage()->index(0, 0), ProductListModel::LockedRole).toBool(), false);
+
+    // Referenced only by an inactive sale: refused.
+    list.deleteProduct(sold, "noimage");
+    QCOMPARE(shop.snackbars(), QStringList{"Atención|Este producto esta asociado a compras y ventas y no puede eliminarse."});
+    QVERIFY(shop.db().findProductById(sold)->active);
+
+    // Unreferenced: kept as an inactive row whose name and barcode stay taken.
+    list.deleteProduct(free, "noimage");
+    QCOMPARE(shop.db().findProductById(free)->active, false);
+    QCOMPARE(names(list.shownProducts()), (QStringList{"SOLD ONCE", "NO PRODUCT"}));
+    QVERIFY_THROWS_EXCEPTION(std::exception, shop.addProduct("FREE"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, shop.addProduct("OTHER", 0, "777"));
+
+    // The grid has no lock: id 1 goes when nothing refers to it.
+    list.deleteProduct(first, "noimage");
+    QCOMPARE(shop.db().findProductById(first)->active, false);
+    QCOMPARE(names(list.allProducts()), QStringList{"SOLD ONCE"});
+}
+
+void TestProducts::imageDeletion_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("unshared file in products_images") << "own" << true;
+    QTest::newRow("unshared picture in the support folder") << "support" << true;
+    QTest::newRow("file another product names") << "shared" << false;
+    QTest::newRow("file a category names") << "category" << false;
+    QTest::newRow("placeholder asset, relative file present") << "asset" << false;
+    QTest::newRow("marker, relative file present") << "marker" << false;
+    QTest::newRow("the images folder itself") << "folder" << false;
+    QTest::newRow("a file outside our folders") << "outside" << false;
+    QTest::newRow("the database file") << "database" << false;
+    QTest::newRow("a non-picture in the support folder") << "supportdata" << false;
+    QTest::newRow("a link to a picture") << "link" << false;
+}
+
+void TestProducts::imageDeletion()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+    Shop shop;
+    const QString images = images::productImagesFolder();
+    QDir().mkpath(images);
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(shop.root.path());
+    QString path;
+    if (kind == "own" || kind == "shared" || kind == "category") {
+        path = shop.file("Documents/tolvane/products_images/tea.png", "png");
+    } else if (kind == "support") {
+        path = shop.file("support/tea.jpg", "jpg");
+    } else if (kind == "asset") {
+        shop.file("assets/images/no-photos.png", "png");
+        path = images::placeholder;
+    } else if (kind == "marker") {
+        shop.file("noimage", "x");
+        path = "noimage";
+    } else if (kind == "folder") {
+        path = images;
+    } else if (kind == "outside") {
+        path = shop.file("outside.png", "png");
+    } else if (kind == "database") {
+        path = shop.database.path();
+    } else if (kind == "supportdata") {
+        path = shop.file("support/settings.box", "box");
+    } else if (kind == "link") {
+        const QString target = shop.file("outside.png", "png");
+        path = images + "/link.png";
+        QVERIFY(QFile::link(target, path));
+    }
+    const qint64 id = shop.addProduct("TEA", 0, {}, path);
+    if (kind == "shared")
+        shop.addProduct("COFFEE", 0, {}, path);
+    if (kind == "category") {
+        CategoriesCompanion c = categorySet("DRINKS");
+        c.image = path;
+        shop.db().insertCategory(c);
+    }
+    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    list.deleteProduct(id, path);
+    const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    QDir::setCurrent(previous);
+    QCOMPARE(!exists, removed);
+    QCOMPARE(shop.db().findProductById(id)->active, false);
+    QVERIFY(QFileInfo(shop.database.path()).isFile());
+}
+
+void TestProducts::sorting()
+{
+    Shop shop;
+    shop.addProduct("beta", 5);
+    shop.addProduct("Alpha", 1);
+    shop.addProduct("BETA", 9);
+    shop.addProduct("alphabet", 3);
+    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    list.onInit();
+    QCOMPARE(names(list.shownProducts()), (QStringList{"alphabet", "BETA", "Alpha", "beta"}));
+    list.sortProductsBy("producto");
+    QCOMPARE(names(list.shownProducts()), (QStringList{"Alpha", "BETA", "alphabet", "beta"}));
+    list.sortProductsBy("producto");
+    QCOMPARE(names(list.shownProducts()), (QStringList{"beta", "alphabet", "BETA", "Alpha"}));
+    // Each key keeps its own direction.
+    list.sortProductsBy("stockActual");
+    QCOMPARE(names(list.shownProducts()), (QStringList{"Alpha", "alphabet", "beta", "BETA"}));
+
+    // During a search the rows on view follow; clearing it shows all in the last order.
+    list.filterProducts("bet");
+    QCOMPARE(names(list.shownProducts()), (QStringList{"alphabet", "beta", "BETA"}));
+    list.sortProductsBy("stockActual");
+    QCOMPARE(names(list.shownProducts()), (QStringList{"BETA", "beta", "alphabet"}));
+    list.filterProducts("");
+    QCOMPARE(names(list.shownProducts()), (QStringList{"BETA", "beta", "alphabet", "Alpha"}));
+    list.sortProductsBy("id");
+    QCOMPARE(names(list.shownProducts()), (QStringList{"beta", "Alpha", "BETA", "alphabet"}));
+}
+
+void TestProducts::searchAndPages()
+{
+    Shop shop;
+    for (int i = 1; i <= 35; ++i)
+        shop.addProduct(QStringLiteral("ITEM %1").arg(i, 2, 10, QLatin1Char('0')));
+    shop.addProduct("PLAIN", 0, "XABCY");
+    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    list.onInit();
+    QCOMPARE(list.tablePage()->pageCount(), 4);
+    list.tablePage()->setPage(2);
+    QCOMPARE(list.currentPage(), 2);
+
+    // A delete on page 3 keeps page 3.
+    const int row = 3;
+    const qint64 id = list.tablePage()->data(list.tablePage()->index(row, 0), ProductListModel::IdRole).toLongLong();
+    list.deleteProduct(id, "noimage");
+    QCOMPARE(list.currentPage(), 2);
+    QCOMPARE(list.shownCount(), 35);
+
+    // A search finds the barcode and starts on the first page.
+    list.filterProducts("abc");
+    QCOMPARE(list.currentPage(), 0);
+    QCOMPARE(names(list.shownProducts()), QStringList{"PLAIN"});
+    QVERIFY(ProductsController::productMatchesSearch(list.shownProducts().front(), "xAbC"));
+    QVERIFY(!ProductsController::productMatchesSearch(list.shownProducts().front(), "abc "));
+}
+
+void TestProducts::widths()
+{
+    QCOMPARE(ProductsController::widthClass(600), 0);
+    QCOMPARE(ProductsController::widthClass(601), 1);
+    QCOMPARE(ProductsController::widthClass(1000), 1);
+    QCOMPARE(ProductsController::widthClass(1001), 2);
+    QCOMPARE(ProductsController::gridColumnCount(599), 1);
+    QCOMPARE(ProductsController::gridColumnCount(600), 3);
+    QCOMPARE(ProductsController::gridColumnCount(949), 3);
+    QCOMPARE(ProductsController::gridColumnCount(950), 5);
+    QCOMPARE(ProductsController::nameLines(QString(21, 'a'), 20), (QStringList{QString(20, 'a'), "a"}));
+    QCOMPARE(ProductsController::nameLines(QString(20, 'a'), 20), QStringList{QString(20, 'a')});
+}
+
+void TestProducts::addProduct()
+{
+    Shop shop;
+    shop.settings.values.insert("roleid", "4");
+    shop.db().insertCategory(categorySet("DRINKS"));
+    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    list.onInit();
+    AddProductController form(formContext(shop, &list));
+    form.onInit();
+    QCOMPARE(form.categoryItems().size(), 1);
+    form.nameField()->setText("cola");
+    form.quantityField()->setText("12");
+    form.costField()->setText("3.5");
+    form.priceField()->setText("5");
+    form.categoryValueField()->setText("1");
+    QVERIFY(form.saveNewProduct());
+    const auto row = shop.db().findProductByName("COLA");
+    QVERIFY(row);
+    QCOMPARE(row->barcode, std::optional<QString>("cola"));
+    QCOMPARE(row->image, images::placeholder);
+    QCOMPARE(row->initQty, qint64(12));
+    QCOMPARE(row->cost, 3.5);
+    QCOMPARE(row->roleid, qint64(4));
+    QVERIFY(row->timestamp.secsTo(QDateTime::currentDateTime()) < 5);
+    QCOMPARE(form.nameField()->text(), QString());
+    // The list reloaded.
+    QCOMPARE(names(list.allProducts()), QStringList{"COLA"});
+}
+
+void TestProducts::editProduct()
+{
+    Shop shop;
+    ProductsCompanion set = productSet("TEA", 3);
+    set.barcode = QStringLiteral("111");
+    set.image = QStringLiteral("/kept/tea.png");
+    set.timestamp = at(2020, 1, 1);
+    const qint64 id = shop.db().insertProduct(set);
+    const Product stored = *shop.db().findProductById(id);
+
+    EditProductController form(formContext(shop));
+    form.initWith(stored);
+    QCOMPARE(form.priceField()->text(), QStringLiteral("2.0"));
+    QCOMPARE(form.quantityField()->text(), QStringLiteral("3"));
+    form.barcodeField()->setText("");
+    form.nameField()->setText("green tea");
+    QVERIFY(form.saveProductChanges());
+    auto row = shop.db().findProductById(id);
+    QCOMPARE(row->name, std::optional<QString>("GREEN TEA"));
+    QCOMPARE(row->barcode, std::optional<QString>(""));
+    QCOMPARE(row->image, QStringLiteral("/kept/tea.png"));
+    QVERIFY(row->timestamp > at(2020, 1, 1));
+
+    // A new picture is copied into the support folder.
+    const QString source = shop.file("pictures/new.png", "png bytes");
+    shop.dialogs.answers.push_back(source);
+    EditProductController again(formContext(shop));
+    again.initWith(*row);
+    again.pickEditedProductImage();
+    QCOMPARE(again.newImagePath(), folders::support() + "/new.png");
+    QVERIFY(again.saveProductChanges());
+    QCOMPARE(shop.db().findProductById(id)->image, folders::support() + "/new.png");
+}
+
+void TestProducts::refusedSaves_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("field");   // the field that shows a message, or "snackbar"
+    QTest::newRow("quantity 3.5") << "cola" << "" << "3.5" << "1" << "1" << "quantity";
+    QTest::newRow("cost with a comma") << "cola" << "" << "3" << "3,5" << "1" << "cost";
+    QTest::newRow("no category") << "cola" << "" << "3" << "1" << "" << "category";
+    QTest::newRow("empty quantity") << "cola" << "" << "" << "1" << "1" << "quantity";
+    QTest::newRow("name of a deleted product") << "gone" << "" << "3" << "1" << "1" << "snackbar";
+    QTest::newRow("barcode of another") << "cola" << "555" << "3" << "1" << "1" << "snackbar";
+}
+
+void TestProducts::refusedSaves()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, barcode);
+    QFETCH(QString, quantity);
+    QFETCH(QString, cost);
+    QFETCH(QString, category);
+    QFETCH(QString, field);
+    Shop shop;
+    const qint64 gone = shop.addProduct("GONE", 0, "999");
+    shop.db().deactivateProduct(gone);
+    shop.addProduct("OTHER", 0, "555");
+    AddProductController form(formContext(shop));
+    form.onInit();
+    form.nameField()->setText(name);
+    form.barcodeField()->setText(barcode);
+    form.quantityField()->setText(quantity);
+    form.costField()->setText(cost);
+    form.priceField()->setText("2");
+    form.categoryValueField()->setText(category);
+    QVERIFY(!form.saveNewProduct());
+    QCOMPARE(shop.queryCount(), 2);
+    QCOMPARE(!form.quantityError().isEmpty(), field == "quantity");
+    QCOMPARE(!form.costError().isEmpty(), field == "cost");
+    QCOMPARE(!form.categoryError().isEmpty(), field == "category");
+    QCOMPARE(shop.snackbars().size(), field == "snackbar" ? 1 : 0);
+    // The page stays usable: the typed name is still there.
+    QCOMPARE(form.nameField()->text(), name);
+}
+
+void TestProducts::pickedImageCopies()
+{
+    Shop shop;
+    const QString folder = images::productImagesFolder();
+    // Another product's picture already holds the name.
+    const QString other = shop.file("Documents/tolvane/products_images/tea.png", "other picture");
+    const QString source = shop.file("pictures/tea.png", "my picture");
+
+    shop.dialogs.answers = {source, source};
+    AddProductController first(formContext(shop));
+    first.pickNewProductImage();
+    QCOMPARE(first.imagePath(), folder + "/tea-1.png");
+    AddProductController second(formContext(shop));
+    second.pickNewProductImage();
+    QCOMPARE(second.imagePath(), folder + "/tea-1.png");   // the same file picked twice: one copy
+    QFile kept(other);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("other picture"));
+
+    // Cancelled: nothing changes.
+    AddProductController third(formContext(shop));
+    third.pickNewProductImage();
+    QCOMPARE(third.imagePath(), QString());
+}
+
+void TestProducts::movementsArguments()
+{
+    Shop shop;
+    const qint64 tea = shop.addProduct("TEA", 2);
+    const qint64 coffee = shop.addProduct("COFFEE", 7);
+    shop.db().insert(purchaseSet(tea, 4));
+    shop.db().insertSale(saleSet(coffee, 1));
+    const Purchase purchase = shop.db().purchasesOfProduct(tea).front();
+    const Sale sale = shop.db().salesOfProduct(coffee).front();
+    const Product coffeeRow = *shop.db().findProductById(coffee);
+
+    ProductMovementsController byPurchase(shop.db(), nullptr);
+    byPurchase.initWith(std::nullopt, purchase, sale);
+    QCOMPARE(byPurchase.productName(), QStringLiteral("TEA"));
+    QCOMPARE(byPurchase.stock(), qint64(6));
+
+    ProductMovementsController byProduct(shop.db(), nullptr);
+    byProduct.initWith(coffeeRow, purchase, sale);
+    QCOMPARE(byProduct.productName(), QStringLiteral("COFFEE"));
+    QCOMPARE(byProduct.stock(), qint64(6));
+
+    ProductMovementsController bySale(shop.db(), nullptr);
+    bySale.initWith(std::nullopt, std::nullopt, sale);
+    QCOMPARE(bySale.productName(), QStringLiteral("COFFEE"));
+
+    // A sale whose product row is gone: "Product", the placeholder, and its rows.
+    Sale orphan = sale;
+    orphan.productid = 999;
+    shop.db().insertSale(saleSet(999, 2));
+    ProductMovementsController missing(shop.db(), nullptr);
+    missing.initWith(std::nullopt, std::nullopt, orphan);
+    QCOMPARE(missing.productName(), QStringLiteral("Product"));
+    QCOMPARE(missing.imageSource(), QStringLiteral("qrc:/assets/images/no-photos.png"));
+    QCOMPARE(missing.sold(), qint64(2));
+
+    QCOMPARE(ProductMovementsController::paymentChip("1"), QStringLiteral("paid_cash"));
+    QCOMPARE(ProductMovementsController::paymentChip("3"), QStringLiteral("other"));
+    for (const char *code : {"0", "4", "6"})
+        QVERIFY(ProductMovementsController::paymentChipIsPending(code));
+    QCOMPARE(ProductMovementsController::movementKindChip("x"), QStringLiteral("unknown"));
+}
+
+QTEST_GUILESS_MAIN(TestProducts)
+#include "tst_products.moc"

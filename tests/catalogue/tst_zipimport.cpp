@@ -1,0 +1,285 @@
+// The product ZIP import: archives built here, hostile entry names and picture paths, the modify
+// question, the report, and the archive-bomb limits.
+#include "catalogue/imagefiles.h"
+#include "catalogue/zipimport.h"
+#include "tests/catalogue/catalogfixture.h"
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+struct Entry
+{
+    QString name;
+    QByteArray bytes;
+    bool link = false;
+};
+
+QString makeZip(const QString &path, const QList<Entry> &entries)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return {};
+    for (const Entry &e : entries) {
+        QuaZipNewInfo info(e.name);
+        if (e.link)
+            info.externalAttr = quint32(0120777) << 16;
+        QuaZipFile out(&zip);
+        if (!out.open(QIODevice::WriteOnly, info))
+            return {};
+        out.write(e.bytes);
+        out.close();
+    }
+    zip.close();
+    return path;
+}
+
+// Runs the import, answering each modify question from `answers`; the error, or "" on success.
+QString run(ProductZipImportController &importer, const QString &archive, QList<bool> answers = {},
+            QStringList *asked = nullptr)
+{
+    QObject::connect(&importer, &ProductZipImportController::questionChanged, &importer, [&] {
+        if (!importer.asking())
+            return;
+        if (asked)
+            *asked << importer.modifyTitle();
+        const bool answer = answers.isEmpty() ? false : answers.takeFirst();
+        QMetaObject::invokeMethod(&importer, [&importer, answer] { importer.answerModify(answer); }, Qt::QueuedConnection);
+    });
+    QSignalSpy done(&importer, &ProductZipImportController::finished);
+    importer.runProductZipImport(archive);
+    if (done.isEmpty() && !done.wait(10000))
+        return "timeout";
+    importer.disconnect(&importer, &ProductZipImportController::questionChanged, nullptr, nullptr);
+    return done.first().at(0).toString();
+}
+
+QStringList importFolders()
+{
+    return QDir(folders::appDocuments("import")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestZipImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void safePaths_data();
+    void safePaths();
+    void newProducts();
+    void skipAndModify();
+    void hostileEntries();
+    void missingProductsFile();
+    void archiveBomb_data();
+    void archiveBomb();
+    void report();
+};
+
+void TestZipImport::safePaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("clean");
+    QTest::newRow("plain") << "img/a.png" << "img/a.png";
+    QTest::newRow("inner dots") << "img/../a.png" << "a.png";
+    QTest::newRow("parent") << "../a" << "";
+    QTest::newRow("absolute") << "/a" << "";
+    QTest::newRow("escaping after resolving") << "a/../../b" << "";
+    QTest::newRow("backslash parent") << "..\\a" << "";
+    QTest::newRow("drive") << "C:\\a" << "";
+    QTest::newRow("share") << "\\\\h\\s\\a" << "";
+    QTest::newRow("colon") << "a:b" << "";
+    QTest::newRow("dot") << "." << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestZipImport::safePaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, clean);
+    QCOMPARE(safeArchivePath(path), clean);
+}
+
+void TestZipImport::newProducts()
+{
+    Shop shop;
+    const QString archive = makeZip(shop.root.path() + "/new.zip", {
+        {"products.json", R"({"auth": 1, "products": [
+            {"name": "Tea", "price": 2.5, "image": "pics/tea.png", "initQty": 4},
+            {"name": "Bad", "initQty": 5.0},
+            {"name": "Plain", "image": "missing.png"},
+            {"name": "Nameless?", "image": "../escape.png"},
+            {"price": 1}
+        ]})"},
+        {"pics/tea.png", "tea picture"},
+        {"pics/", ""},
+    });
+    QVERIFY(!archive.isEmpty());
+    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    QCOMPARE(run(importer, archive), QString());
+    const auto tea = shop.db().findProductByName("Tea");
+    QVERIFY(tea);
+    QCOMPARE(tea->barcode, std::optional<QString>("Tea"));
+    QCOMPARE(tea->categoryid, qint64(1));
+    QCOMPARE(tea->initQty, qint64(4));
+    QCOMPARE(tea->price, 2.5);
+    QCOMPARE(tea->roleid, qint64(1));
+    QCOMPARE(tea->image, images::productImagesFolder() + "/pics/tea.png");
+    QFile copied(tea->image);
+    QVERIFY(copied.open(QIODevice::ReadOnly));
+    QCOMPARE(copied.readAll(), QByteArray("tea picture"));
+    QVERIFY(!shop.db().findProductByName("Bad"));   // 5.0 is no whole number
+    QCOMPARE(shop.db().findProductByName("Plain")->image, images::placeholder);
+    QCOMPARE(shop.db().findProductByName("Nameless?")->image, images::placeholder);
+    QVERIFY(importer.reportText().contains("Error con producto Bad: "));
+    QVERIFY(importer.reportText().contains("Error con producto desconocido: "));
+    // The temporary folder is gone; "import" stays.
+    QVERIFY(QFileInfo(folders::appDocuments("import")).isDir());
+    QCOMPARE(importFolders(), QStringList());
+}
+
+void TestZipImport::skipAndModify()
+{
+    Shop shop;
+    ProductsCompanion set = productSet("Tea", 3);
+    set.barcode = QStringLiteral("T1");
+    set.image = QStringLiteral("/stored/tea.png");
+    set.categoryid = qint64(7);
+    const qint64 tea = shop.db().insertProduct(set);
+    shop.db().deactivateProduct(tea);
+    shop.addProduct("Coffee", 1, "C1");
+    const QString archive = makeZip(shop.root.path() + "/both.zip", {
+        {"products.json", R"({"products": [
+            {"name": "Tea", "price": 9.5, "image": "tea.png"},
+            {"name": "Coffee", "price": 4.0, "image": "missing.png"}
+        ]})"},
+        {"tea.png", "new tea"},
+    });
+
+    // Skip both: nothing changes and no picture is copied.
+    {
+        ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+        QStringList asked;
+        QCOMPARE(run(importer, archive, {false, false}, &asked), QString());
+        QCOMPARE(asked, (QStringList{"product_exist_db: Tea", "product_exist_db: Coffee"}));
+        QCOMPARE(shop.db().findProductById(tea)->price, 2.0);
+        QVERIFY(!QFileInfo::exists(images::productImagesFolder() + "/tea.png"));
+        QVERIFY(importer.reportText().contains("skipped:\nTea\nCoffee\n"));
+    }
+    // Modify both: the archive's values, stored ones for absent members, active again.
+    {
+        ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+        QCOMPARE(run(importer, archive, {true, true}), QString());
+        const auto row = shop.db().findProductById(tea);
+        QCOMPARE(row->price, 9.5);
+        QCOMPARE(row->barcode, std::optional<QString>("T1"));
+        QCOMPARE(row->categoryid, qint64(7));
+        QVERIFY(row->active);
+        QCOMPARE(row->image, images::productImagesFolder() + "/tea.png");
+        // Without a usable picture the stored one stays.
+        QCOMPARE(shop.db().findProductByName("Coffee")->image, QStringLiteral("noimage"));
+    }
+}
+
+void TestZipImport::hostileEntries()
+{
+    Shop shop;
+    const QString archive = makeZip(shop.root.path() + "/hostile.zip", {
+        {"products.json", R"({"products": [{"name": "Tea", "image": "../../outside.png"},
+                                          {"name": "Abs", "image": "/etc/hostname"}]})"},
+        {"../x.png", "escape"},
+        {"../../outside.png", "escape"},
+        {"a/../../b.png", "escape"},
+        {"/abs.png", "absolute"},
+        {"..\\back.png", "backslash"},
+        {"C:\\drive.png", "drive"},
+        {"link.png", "/etc/passwd", true},
+    });
+    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    QCOMPARE(run(importer, archive), QString());
+    // Nothing was written beside the import folder or outside Documents.
+    const QString documents = folders::appDocuments();
+    for (const char *name : {"x.png", "outside.png", "b.png", "abs.png"}) {
+        QVERIFY2(!QFileInfo::exists(shop.root.path() + "/" + name), name);
+        QVERIFY2(!QFileInfo::exists(documents + "/" + name), name);
+        QVERIFY2(!QFileInfo::exists(documents + "/import/" + name), name);
+        QVERIFY2(!QFileInfo::exists(shop.root.path() + "/Documents/" + name), name);
+    }
+    QVERIFY(!QFileInfo::exists("/abs.png"));
+    QCOMPARE(shop.db().findProductByName("Tea")->image, images::placeholder);
+    QCOMPARE(shop.db().findProductByName("Abs")->image, images::placeholder);
+    QCOMPARE(QDir(images::productImagesFolder()).entryList(QDir::Files), QStringList());
+    QCOMPARE(importFolders(), QStringList());
+}
+
+void TestZipImport::missingProductsFile()
+{
+    Shop shop;
+    const QString archive = makeZip(shop.root.path() + "/empty.zip", {{"inner/products.json", "{}"}});
+    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    QCOMPARE(run(importer, archive), QStringLiteral("products_file_not_found"));
+    QCOMPARE(shop.snackbars(), QStringList{"Error|products_file_not_found"});
+    QCOMPARE(shop.queryCount(), 0);
+
+    // Not an archive at all, and a products.json that is no JSON.
+    ProductZipImportController other(shop.db(), &shop.notifier, &shop.dialogs);
+    QCOMPARE(run(other, shop.file("fake.zip", "not a zip")), QStringLiteral("The archive cannot be read"));
+    const QString broken = makeZip(shop.root.path() + "/broken.zip", {{"products.json", "{nope"}});
+    ProductZipImportController third(shop.db(), &shop.notifier, &shop.dialogs);
+    QVERIFY(run(third, broken).startsWith("products.json is not JSON"));
+}
+
+void TestZipImport::archiveBomb_data()
+{
+    QTest::addColumn<int>("maxEntries");
+    QTest::addColumn<qint64>("maxEntryBytes");
+    QTest::addColumn<qint64>("maxTotalBytes");
+    QTest::newRow("too many entries") << 2 << qint64(1 << 20) << qint64(1 << 20);
+    QTest::newRow("an entry too large") << 100 << qint64(1000) << qint64(1 << 20);
+    QTest::newRow("too much in total") << 100 << qint64(1 << 20) << qint64(3000);
+}
+
+void TestZipImport::archiveBomb()
+{
+    QFETCH(int, maxEntries);
+    QFETCH(qint64, maxEntryBytes);
+    QFETCH(qint64, maxTotalBytes);
+    Shop shop;
+    const QString archive = makeZip(shop.root.path() + "/bomb.zip", {
+        {"products.json", R"({"products": [{"name": "Tea"}]})"},
+        {"a.bin", QByteArray(2000, 'a')},
+        {"b.bin", QByteArray(2000, 'b')},
+    });
+    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    importer.setLimits({maxEntries, maxEntryBytes, maxTotalBytes});
+    QVERIFY(!run(importer, archive).isEmpty());
+    QCOMPARE(shop.snackbars().size(), 1);
+    QCOMPARE(shop.queryCount(), 0);
+    QCOMPARE(importFolders(), QStringList());
+}
+
+void TestZipImport::report()
+{
+    Shop shop;
+    QByteArray json = R"({"products": [)";
+    for (int i = 1; i <= 8; ++i)
+        json += QStringLiteral(R"(%1{"name": "P%2"})").arg(i > 1 ? "," : "").arg(i).toUtf8();
+    json += "]}";
+    const QString archive = makeZip(shop.root.path() + "/eight.zip", {{"products.json", json}});
+    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    QCOMPARE(run(importer, archive), QString());
+    QCOMPARE(importer.reportText(),
+             QStringLiteral("🟢 inserted: 8\n🟡 updated: 0\n⏭️ skipped: 0\n❌ errors: 0\n"
+                            "\ninserted:\nP1\nP2\nP3\nP4\nP5\n\nupdated:\n\n\nskipped:\n\n\nerrors:\n\n"));
+}
+
+QTEST_GUILESS_MAIN(TestZipImport)
+#include "tst_zipimport.moc"
