@@ -143,6 +143,8 @@ Page {
                             text: tile.name
                             font.pixelSize: 16
                             font.weight: Font.Medium
+                            // Mirrored to the right under right to left, as the tile is.
+                            horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideMiddle
                         }
                         ToolButton {

@@ -94,6 +94,7 @@ QString makeFile(const QString &folder, const QString &name, int minutesAgo)
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write("x");
+    file.flush();   // a later write would set the time to now
     file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime);
     file.close();
     return path;
@@ -244,18 +245,18 @@ void TestDocumentsPage::folderArgument()
 
 void TestDocumentsPage::listing()
 {
-    makeFile("balance", "b.png", 5);
-    makeFile("balance", "a.PDF", 1);
-    makeFile("balance", "z.pdf", 30);
+    makeFile("balance", "b.png", 30);
+    makeFile("balance", "a.PDF", 5);
+    makeFile("balance", "z.pdf", 1);
     makeFile("balance", "c.csv", 0);
     makeFile("balance", "notes.txt", 0);
     QDir().mkpath(folders::appDocuments("balance") + "/sub.pdf");
     DocumentsController *controller = open({{"folder", "balance"}});
     // Newest first, whatever the names.
-    QCOMPARE(names(controller->files()), (QStringList{"a.PDF", "b.png", "z.pdf"}));
+    QCOMPARE(names(controller->files()), (QStringList{"z.pdf", "a.PDF", "b.png"}));
     QTRY_COMPARE(item("fileList")->property("count").toInt(), 3);
-    QCOMPARE(controller->files()->data(controller->files()->index(1), DocumentFilesModel::IsImageRole).toBool(), true);
-    QCOMPARE(controller->files()->data(controller->files()->index(0), DocumentFilesModel::IsImageRole).toBool(), false);
+    QCOMPARE(controller->files()->data(controller->files()->index(1), DocumentFilesModel::IsImageRole).toBool(), false);
+    QCOMPARE(controller->files()->data(controller->files()->index(2), DocumentFilesModel::IsImageRole).toBool(), true);
 }
 
 void TestDocumentsPage::pickerChangesFolder()
