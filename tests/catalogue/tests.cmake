@@ -11,7 +11,7 @@ if(TARGET catalogue_tst_pages)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME catalogue/tst_pages_xvfb
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:catalogue_tst_pages> screenshots)
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:catalogue_tst_pages>)
     set_tests_properties(catalogue/tst_pages_xvfb PROPERTIES LABELS screenshot TIMEOUT 180
       ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/catalogue")
   endif()

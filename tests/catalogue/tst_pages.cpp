@@ -120,8 +120,7 @@ void TestPages::initTestCase()
 
 void TestPages::seed(AppDatabase &db)
 {
-    RecordingFeedback quiet;
-    populateDefaultData(db, quiet, "owner@shop.test", "Owner", QString(64, 'a'));
+    insertDefaultRows(db, "owner@shop.test", "Owner", QString(64, 'a'));
     db.insertCategory(categorySet("DRINKS"));
     const QString picture = folders::appDocuments("products_images") + "/tea.png";
     QDir().mkpath(QFileInfo(picture).absolutePath());
@@ -255,8 +254,8 @@ void TestPages::settingsRows()
 {
     // The rows are the catalogue's sections of the settings screen.
     Sections &sections = registry().find<Sections>();
-    QCOMPARE(sections.pages("settings.database.top"), QList<QUrl>{QUrl("qrc:/Tolvane/Catalogue/ZipImportRow.qml")});
-    QCOMPARE(sections.pages("settings.database.bottom"), QList<QUrl>{QUrl("qrc:/Tolvane/Catalogue/CsvImportRow.qml")});
+    QCOMPARE(sections.pages("settings.database.top"), QStringList{"qrc:/Tolvane/Catalogue/ZipImportRow.qml"});
+    QCOMPARE(sections.pages("settings.database.bottom"), QStringList{"qrc:/Tolvane/Catalogue/CsvImportRow.qml"});
 
     registry().find<Router>().clearAndOpen("/settings");
     QTRY_VERIFY(item("databaseSection"));

@@ -162,8 +162,7 @@ void TestDocumentsPage::init()
     const QString dbPath = folder_->file("shop.tolvane");
     {
         AppDatabase db(openFileConnection(dbPath));
-        RecordingFeedback quiet;
-        populateDefaultData(db, quiet, "owner@shop.test", "Owner", QString(64, 'a'));
+        insertDefaultRows(db, "owner@shop.test", "Owner", QString(64, 'a'));
     }
     Registry &reg = registry();
     settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
