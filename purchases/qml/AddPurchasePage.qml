@@ -147,6 +147,7 @@ Page {
             }
 
             Frame {
+                id: linesCard
                 objectName: "linesCard"
                 Layout.fillWidth: true
                 padding: 0
@@ -154,9 +155,9 @@ Page {
 
                 Flickable {
                     id: linesScroll
-                    width: parent.width
+                    width: linesCard.availableWidth
                     implicitHeight: linesColumn.implicitHeight
-                    contentWidth: Math.max(width, linesColumn.implicitWidth)
+                    contentWidth: linesColumn.width
                     contentHeight: linesColumn.implicitHeight
                     flickableDirection: Flickable.HorizontalFlick
                     boundsBehavior: Flickable.StopAtBounds
@@ -165,8 +166,8 @@ Page {
 
                     Column {
                         id: linesColumn
-                        width: linesScroll.contentWidth
-                        readonly property real productWidth: Math.max(220, width - 5 * page.cellWidth - 60)
+                        readonly property real productWidth: Math.max(220, linesScroll.width - 5 * page.cellWidth - 60)
+                        width: productWidth + 5 * page.cellWidth + 60
 
                         Row {
                             height: 44

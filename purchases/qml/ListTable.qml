@@ -95,7 +95,7 @@ ColumnLayout {
                 id: headerCell
                 required property int index
                 readonly property bool sortable: root.headerValue(index, root.roleSortable) === true
-                readonly property string indicator: root.headerValue(index, root.roleIndicator) || ""
+                readonly property string sortMark: root.headerValue(index, root.roleIndicator) || ""
                 readonly property string glyph: root.headerValue(index, root.roleGlyph) || ""
                 readonly property string tip: root.headerValue(index, root.roleTooltip) || ""
                 readonly property string label: {
@@ -134,8 +134,8 @@ ColumnLayout {
                     }
                     Label {
                         objectName: "sortIndicator"
-                        visible: headerCell.indicator !== ""
-                        text: headerCell.indicator === "up" ? "↑" : "↓"
+                        visible: headerCell.sortMark !== ""
+                        text: headerCell.sortMark === "up" ? "↑" : "↓"
                         font.pixelSize: 16
                         font.bold: true
                     }
@@ -175,7 +175,7 @@ ColumnLayout {
             readonly property string kind: model.kind || "text"
             readonly property string cellText: model.text === undefined || model.text === null ? "" : String(model.text)
             readonly property string shownText: model.translate === true ? qsTrId(cellText) : cellText
-            readonly property string action: model.action || ""
+            readonly property string actionName: model.action || ""
             readonly property color tint: model.color ? model.color : root.Material.foreground
             readonly property int alignment: model.align === "center" ? Text.AlignHCenter
                                             : (model.align === "end" ? Text.AlignRight : Text.AlignLeft)
@@ -184,7 +184,7 @@ ColumnLayout {
             implicitWidth: 80
             padding: 8
             transform: Scale { origin.x: cell.width / 2; xScale: root.rtl ? -1 : 1 }
-            hoverEnabled: action !== ""
+            hoverEnabled: actionName !== ""
             ToolTip.visible: hovered && (model.tooltip || "") !== ""
             ToolTip.text: model.tooltip || ""
             ToolTip.delay: 500
@@ -202,6 +202,7 @@ ColumnLayout {
                 }
                 Row {
                     visible: cell.kind === "edit"
+                    anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
                     Label {
@@ -223,6 +224,7 @@ ColumnLayout {
                     Label {
                         width: parent.width
                         text: cell.shownText
+                        horizontalAlignment: Text.AlignLeft
                         font.pixelSize: 10
                         font.bold: true
                         color: cell.tint
@@ -231,6 +233,7 @@ ColumnLayout {
                     Label {
                         width: parent.width
                         text: model.second || ""
+                        horizontalAlignment: Text.AlignLeft
                         font.pixelSize: 10
                         font.bold: true
                         color: cell.tint
@@ -247,7 +250,7 @@ ColumnLayout {
                     color: cell.tint
                 }
             }
-            onClicked: if (action !== "") root.cellAction(paged.sourceRow(model.row), action)
+            onClicked: if (actionName !== "") root.cellAction(paged.sourceRow(model.row), actionName)
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: 1

@@ -21,6 +21,9 @@ Frame {
     property PurchaseInvoicesController controller: Router.controller("PurchaseInvoicesController")
     property real windowWidth: 1024
 
+    // The product column takes three shares of the width, the others one each.
+    function columnWidth(column) { return (availableWidth - 32) * (column === 0 ? 3 : 1) / 7 }
+
     objectName: "invoiceCard_" + index
     width: windowWidth > 768 ? 768 : windowWidth
     padding: 12
@@ -40,21 +43,21 @@ Frame {
                 ]
                 delegate: Column {
                     required property var modelData
-                    Layout.fillWidth: true
+                    Layout.preferredWidth: card.availableWidth / 4
                     Label { text: modelData.label; font.pixelSize: 12; color: "#757575" }
                     Label { text: modelData.value; font.pixelSize: 15; font.bold: true; color: "black" }
                 }
             }
             Label {
                 objectName: "paidState"
-                Layout.fillWidth: true
+                Layout.preferredWidth: card.availableWidth / 4
                 text: card.paid ? qsTrId("paid") : qsTrId("pending")
                 color: card.paid ? "black" : Material.color(Material.Red)
                 font.pixelSize: 15
                 font.bold: true
             }
             Label {
-                Layout.fillWidth: true
+                Layout.preferredWidth: card.availableWidth / 4
                 text: card.dateText
                 color: "black"
                 font.pixelSize: 15
@@ -70,7 +73,8 @@ Frame {
                 model: ["product", "quantity", "cost", "price", "total"]
                 delegate: Label {
                     required property string modelData
-                    Layout.fillWidth: true
+                    required property int index
+                    Layout.preferredWidth: card.columnWidth(index)
                     text: qsTrId(modelData)
                     font.bold: true
                     color: "black"
@@ -81,7 +85,7 @@ Frame {
                 delegate: Label {
                     required property int index
                     readonly property var line: card.lines[Math.floor(index / 5)]
-                    Layout.fillWidth: true
+                    Layout.preferredWidth: card.columnWidth(index % 5)
                     text: [line.name, line.quantity, line.cost, line.price, line.total][index % 5]
                     color: "black"
                     elide: Text.ElideRight
