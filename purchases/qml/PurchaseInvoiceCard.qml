@@ -43,22 +43,24 @@ Frame {
                 ]
                 delegate: Column {
                     required property var modelData
-                    Layout.preferredWidth: card.availableWidth / 4
-                    Label { text: modelData.label; font.pixelSize: 12; color: "#757575" }
-                    Label { text: modelData.value; font.pixelSize: 15; font.bold: true; color: "black" }
+                    Layout.preferredWidth: (card.availableWidth - 18) / 4
+                    Label { width: parent.width; horizontalAlignment: Text.AlignLeft; text: modelData.label; font.pixelSize: 12; color: "#757575" }
+                    Label { width: parent.width; horizontalAlignment: Text.AlignLeft; text: modelData.value; font.pixelSize: 15; font.bold: true; color: "black"; elide: Text.ElideRight }
                 }
             }
             Label {
                 objectName: "paidState"
-                Layout.preferredWidth: card.availableWidth / 4
+                Layout.preferredWidth: (card.availableWidth - 18) / 4
                 text: card.paid ? qsTrId("paid") : qsTrId("pending")
+                horizontalAlignment: Text.AlignLeft
                 color: card.paid ? "black" : Material.color(Material.Red)
                 font.pixelSize: 15
                 font.bold: true
             }
             Label {
-                Layout.preferredWidth: card.availableWidth / 4
+                Layout.preferredWidth: (card.availableWidth - 18) / 4
                 text: card.dateText
+                horizontalAlignment: Text.AlignLeft
                 color: "black"
                 font.pixelSize: 15
             }
@@ -76,6 +78,7 @@ Frame {
                     required property int index
                     Layout.preferredWidth: card.columnWidth(index)
                     text: qsTrId(modelData)
+                    horizontalAlignment: Text.AlignLeft
                     font.bold: true
                     color: "black"
                 }
@@ -87,6 +90,7 @@ Frame {
                     readonly property var line: card.lines[Math.floor(index / 5)]
                     Layout.preferredWidth: card.columnWidth(index % 5)
                     text: [line.name, line.quantity, line.cost, line.price, line.total][index % 5]
+                    horizontalAlignment: Text.AlignLeft
                     color: "black"
                     elide: Text.ElideRight
                 }
