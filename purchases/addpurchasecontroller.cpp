@@ -1,0 +1,395 @@
+#include "purchases/addpurchasecontroller.h"
+
+#include "app/controls/validation.h"
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
+#include "app/core/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
+#include "purchases/purchasescontroller.h"
+#include "purchases/purchaserows.h"
+
+#include <QDebug>
+
+namespace tolvane {
+
+// --- lines -----------------------------------------------------------------------------------
+
+void PurchaseLinesModel::append()
+{
+    const int row = count();
+    beginInsertRows({}, row, row);
+    lines_.push_back(std::make_unique<Line>());
+    endInsertRows();
+    emit countChanged();
+}
+
+bool PurchaseLinesModel::removeAt(int i)
+{
+    if (i < 0 || i >= count())
+        return false;
+    beginRemoveRows({}, i, i);
+    // The texts may still be bound by the row being torn down.
+    std::unique_ptr<Line> gone = std::move(lines_[size_t(i)]);
+    lines_.erase(lines_.begin() + i);
+    endRemoveRows();
+    for (auto *text : {gone->productId.release(), gone->quantity.release(), gone->price.release(),
+                       gone->cost.release(), gone->margin.release(), gone->productName.release()})
+        text->deleteLater();
+    emit countChanged();
+    return true;
+}
+
+PurchaseLinesModel::Line *PurchaseLinesModel::line(int i)
+{
+    return i >= 0 && i < count() ? lines_[size_t(i)].get() : nullptr;
+}
+
+void PurchaseLinesModel::refresh()
+{
+    if (count() > 0)
+        emit dataChanged(index(0), index(count() - 1), {TotalTextRole, ProductErrorRole});
+}
+
+int PurchaseLinesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant PurchaseLinesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    const Line &l = *lines_[size_t(index.row())];
+    switch (role) {
+    case ProductIdRole: return QVariant::fromValue(l.productId.get());
+    case QuantityRole: return QVariant::fromValue(l.quantity.get());
+    case PriceRole: return QVariant::fromValue(l.price.get());
+    case CostRole: return QVariant::fromValue(l.cost.get());
+    case MarginRole: return QVariant::fromValue(l.margin.get());
+    case ProductNameRole: return QVariant::fromValue(l.productName.get());
+    case TotalTextRole:
+        return fixed2(lenientNumber(l.quantity->text()) * lenientNumber(l.cost->text()));
+    case ProductErrorRole: return l.productError;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> PurchaseLinesModel::roleNames() const
+{
+    return {
+        {ProductIdRole, "productIdField"},
+        {QuantityRole, "quantityField"},
+        {PriceRole, "priceField"},
+        {CostRole, "costField"},
+        {MarginRole, "marginField"},
+        {ProductNameRole, "productNameField"},
+        {TotalTextRole, "totalText"},
+        {ProductErrorRole, "productError"},
+    };
+}
+
+// --- controller ------------------------------------------------------------------------------
+
+AddPurchaseController::AddPurchaseController(const Services &services, QObject *parent)
+    : PageController(services, parent)
+{
+}
+
+void AddPurchaseController::initAddPurchase()
+{
+    loadProductItems();
+    loadProviderItems();
+    addLine();
+    paidCode_.setText(QStringLiteral("1"));
+    readRoleId(&roleId_);
+    updatePricesText_ = settings_.valueOr(keys::updatePrices, QStringLiteral("true"));
+    updatePrices_ = updatePricesText_ == QLatin1String("true");
+    refresh();
+}
+
+void AddPurchaseController::loadProductItems()
+{
+    try {
+        for (const Product &p : db_.activeProducts()) {
+            productItems_.append(QVariantMap{{QStringLiteral("name"), p.name.value_or(QString())},
+                                             {QStringLiteral("value"), QString::number(p.id)}});
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading products:" << error.what();
+    }
+    emit itemsChanged();
+}
+
+void AddPurchaseController::loadProviderItems()
+{
+    try {
+        for (const Provider &p : db_.activeProviders()) {
+            providerItems_.append(QVariantMap{{QStringLiteral("name"), p.name.value_or(QString())},
+                                              {QStringLiteral("value"), QString::number(p.id)}});
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading providers:" << error.what();
+    }
+    emit itemsChanged();
+}
+
+void AddPurchaseController::refresh()
+{
+    lines_.refresh();
+    emit changed();
+}
+
+void AddPurchaseController::addLine()
+{
+    lines_.append();
+    refresh();
+}
+
+void AddPurchaseController::removeLine(int i)
+{
+    if (lines_.removeAt(i))
+        refresh();
+}
+
+void AddPurchaseController::onCostChanged(int i, const QString &text)
+{
+    auto *l = lines_.line(i);
+    if (!l)
+        return;
+    const double cost = lenientNumber(text);
+    const double margin = lenientNumber(l->margin->text());
+    l->price->setText(priceFromMargin(cost, margin));
+    l->margin->setText(marginFromPrice(cost, lenientNumber(l->price->text())));
+    refresh();
+}
+
+void AddPurchaseController::onMarginChanged(int i, const QString &text)
+{
+    auto *l = lines_.line(i);
+    if (!l)
+        return;
+    l->price->setText(priceFromMargin(lenientNumber(l->cost->text()), lenientNumber(text)));
+    refresh();
+}
+
+void AddPurchaseController::onPriceChanged(int i, const QString &text)
+{
+    auto *l = lines_.line(i);
+    if (!l)
+        return;
+    l->margin->setText(marginFromPrice(lenientNumber(l->cost->text()), lenientNumber(text)));
+}
+
+void AddPurchaseController::onQuantityChanged(int i, const QString &text)
+{
+    Q_UNUSED(text);
+    if (lines_.line(i))
+        refresh();
+}
+
+void AddPurchaseController::onProductPicked(int i, const QString &productId)
+{
+    auto *l = lines_.line(i);
+    if (!l)
+        return;
+    l->productError.clear();
+    const auto id = parseWhole(productId);
+    std::optional<Product> product;
+    try {
+        if (id)
+            product = db_.findProductById(*id);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error reading the picked product:" << error.what();
+    }
+    if (product) {
+        l->cost->setText(fixed2(product->cost));
+        l->price->setText(fixed2(product->price));
+        l->margin->setText(marginFromPrice(lenientNumber(l->cost->text()), lenientNumber(l->price->text())));
+    }
+    refresh();
+}
+
+double AddPurchaseController::lineTotal(int i) const
+{
+    const auto &all = lines_.lines();
+    if (i < 0 || i >= int(all.size()))
+        return 0;
+    return lenientNumber(all[size_t(i)]->quantity->text()) * lenientNumber(all[size_t(i)]->cost->text());
+}
+
+double AddPurchaseController::purchaseTotal() const
+{
+    double total = 0;
+    for (int i = 0; i < lines_.count(); ++i)
+        total += lineTotal(i);
+    return total;
+}
+
+QString AddPurchaseController::totalText() const
+{
+    return QStringLiteral("Total: ") + fixed2(purchaseTotal());
+}
+
+void AddPurchaseController::setPaid(bool paid)
+{
+    paid_ = paid;
+    paidCode_.setText(paid ? QStringLiteral("1") : QStringLiteral("0"));
+    refresh();
+}
+
+void AddPurchaseController::pickPurchaseDate()
+{
+    emit datePickerRequested(purchaseDate_, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                             QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+}
+
+void AddPurchaseController::setPickedDate(const QDateTime &picked)
+{
+    if (picked.isValid()) {
+        purchaseDate_ = picked;
+        date_.setText(formatDate(picked, QStringLiteral("dd-MM-yyyy")));
+    }
+    refresh();
+}
+
+QString AddPurchaseController::dateError(const QString &text) const
+{
+    return validateInput(text, 0, 30, QString());
+}
+
+QString AddPurchaseController::invoiceError(const QString &text) const
+{
+    return validateInput(text, 1, 30, QString());
+}
+
+QString AddPurchaseController::cellError(const QString &text) const
+{
+    return validateInput(text, 1, 30, QString());
+}
+
+bool AddPurchaseController::formValid()
+{
+    bool valid = dateError(date_.text()).isEmpty() && invoiceError(invoice_.text()).isEmpty();
+    providerError_ = providerId_.text().isEmpty() ? translated(QStringLiteral("this_field_cannot_be_empty"))
+                                                  : QString();
+    valid = valid && providerError_.isEmpty();
+    for (const auto &l : lines_.lines()) {
+        l->productError = l->productId->text().isEmpty()
+            ? translated(QStringLiteral("this_field_cannot_be_empty")) : QString();
+        valid = valid && l->productError.isEmpty();
+        for (const TextController *cell : {l->quantity.get(), l->cost.get(), l->margin.get(), l->price.get()})
+            valid = valid && cellError(cell->text()).isEmpty();
+    }
+    return valid;
+}
+
+bool AddPurchaseController::savePurchase()
+{
+    // A second press while the first save runs.
+    if (saving_)
+        return false;
+    if (!formValid()) {
+        refresh();
+        emit validationFailed();
+        return false;
+    }
+    saving_ = true;
+    refresh();
+
+    // Everything is read and checked before the first write, so a refused save writes nothing.
+    const QDateTime date = parseDate(date_.text(), QStringLiteral("dd-MM-yyyy"));
+    const auto providerId = parseWhole(providerId_.text());
+    const auto paidCode = parseWhole(paidCode_.text());
+    const qint64 roleId = parseWhole(roleId_).value_or(0);
+    QString failure;
+    if (!date.isValid())
+        failure = translated(QStringLiteral("date_error")) + QStringLiteral(": ") + date_.text();
+    else if (!providerId || !paidCode)
+        failure = QStringLiteral("Invalid number");
+
+    struct Update
+    {
+        qint64 id;
+        double cost;
+        double price;
+    };
+    std::vector<PurchasesCompanion> rows;
+    std::vector<Update> updates;
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; failure.isEmpty() && i < lines_.count(); ++i) {
+        const auto *l = lines_.lines()[size_t(i)].get();
+        const auto productId = parseWhole(l->productId->text());
+        const auto qty = parseWhole(l->quantity->text());
+        const auto cost = parseDecimal(l->cost->text());
+        const auto price = parseDecimal(l->price->text());
+        if (!productId || !qty) {
+            failure = QStringLiteral("Invalid number: ") + (productId ? l->quantity->text() : l->productId->text());
+            break;
+        }
+        if (!cost || !price) {
+            failure = QStringLiteral("Invalid double: ") + (cost ? l->price->text() : l->cost->text());
+            break;
+        }
+        rows.push_back(PurchasesCompanion{
+            .invoice = invoice_.text(),
+            .providerid = *providerId,
+            .productid = *productId,
+            .roleid = roleId,
+            .qty = *qty,
+            .cost = *cost,
+            .price = *price,
+            .paid = *paidCode,
+            .date = date,
+            .timestamp = now,
+            .active = true,
+        });
+        if (updatePrices_)
+            updates.push_back({*productId, *cost, *price});
+    }
+    if (!failure.isEmpty()) {
+        saving_ = false;
+        showError(failure);
+        refresh();
+        return false;
+    }
+
+    try {
+        db_.transaction([&] {
+            for (const Update &u : updates)
+                db_.updateProductCostAndPrice(u.id, u.cost, u.price);
+            insertPurchaseLines(rows);
+        });
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error saving the purchase:" << error.what();
+        saving_ = false;
+        showError(error);
+        refresh();
+        return false;
+    }
+
+    invoice_.clear();
+    providerId_.clear();
+    providerName_.clear();
+    date_.clear();
+    paidCode_.clear();
+    for (const auto &l : lines_.lines()) {
+        for (TextController *text : {l->productId.get(), l->quantity.get(), l->price.get(), l->cost.get(),
+                                     l->productName.get()})
+            text->clear();
+    }
+    saving_ = false;
+    router_.replace(QStringLiteral("/purview"));
+    if (auto *table = pageController<PurchasesController>("PurchasesController"))
+        table->loadPurchases();
+    refresh();
+    return true;
+}
+
+void AddPurchaseController::insertPurchaseLines(const std::vector<PurchasesCompanion> &lines)
+{
+    db_.insertAll(lines);
+}
+
+} // namespace tolvane

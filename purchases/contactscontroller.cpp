@@ -1,0 +1,393 @@
+#include "purchases/contactscontroller.h"
+
+#include "app/controls/ordering.h"
+#include "app/controls/validation.h"
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
+#include "database/appdatabase.h"
+#include "purchases/purchasescontroller.h"
+#include "purchases/purchaserows.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace tolvane {
+
+bool RowsPerPage::set(int rows)
+{
+    if (rows <= 0)
+        return false;
+    if (rows != value_) {
+        value_ = rows;
+        emit valueChanged();
+    }
+    return true;
+}
+
+std::unique_ptr<RowsPerPage> newRowsPerPage()
+{
+    return std::make_unique<RowsPerPage>();
+}
+
+namespace {
+
+struct KindTexts
+{
+    const char *listRoute;
+    const char *addRoute;
+    const char *editRoute;
+    const char *movementRoute;
+    const char *argument;
+    const char *listController;
+    const char *lockedText;
+    const char *deleteText;
+};
+
+const KindTexts &textsOf(ContactKind kind)
+{
+    static const KindTexts client{"/clientview", "/clientadd", "/clientedit", "/clientMovement", "client",
+                                  "ClientsController", "Este cliente es imborrable",
+                                  "Seguro que quiere borrar este cliente, es irreversible"};
+    static const KindTexts provider{"/providerview", "/provideradd", "/provideredit", "/providerMovement",
+                                    "provider", "ProvidersController", "Este proveedor es imborrable",
+                                    "Seguro que quiere borrar este proveedor, es irreversible"};
+    return kind == ContactKind::Client ? client : provider;
+}
+
+QVariant argumentOf(const ContactRow &row, ContactKind kind)
+{
+    return kind == ContactKind::Client ? QVariant::fromValue<Client>(row.toClient())
+                                       : QVariant::fromValue<Provider>(row.toProvider());
+}
+
+} // namespace
+
+// --- table source ----------------------------------------------------------------------------
+
+ContactsTableSource::ContactsTableSource(ContactsController &controller)
+    : controller_(controller)
+{
+}
+
+void ContactsTableSource::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void ContactsTableSource::headerChanged()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int ContactsTableSource::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : controller_.rowCount();
+}
+
+int ContactsTableSource::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant ContactsTableSource::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const QVariantMap c = controller_.cellOf(index.row(), index.column());
+    if (role == Qt::DisplayRole)
+        role = cell::Text;
+    static const QHash<int, QByteArray> names = cell::roleNames();
+    return c.value(QString::fromLatin1(names.value(role)));
+}
+
+QVariant ContactsTableSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section > 3)
+        return {};
+    const bool client = controller_.kind() == ContactKind::Client;
+    static const char *titles[] = {"name", "contact", "movements", "remove"};
+    switch (role) {
+    case Qt::DisplayRole:
+    case cell::Text:
+        // The client table heads its last two columns with icons.
+        return client && section >= 2 ? QString() : QString::fromLatin1(titles[section]);
+    case cell::Translate: return true;
+    case cell::Glyph:
+        if (client && section == 2)
+            return QStringLiteral("\ue889");
+        if (client && section == 3)
+            return QStringLiteral("\ue872");
+        return QString();
+    case cell::Tooltip: return section >= 2 ? translated(QString::fromLatin1(titles[section])) : QString();
+    case cell::Sortable: return section == 0;
+    case cell::Width: return section == 0 ? 2.0 : (section == 1 ? 2.0 : 1.0);
+    case cell::Align: return section >= 2 ? "center" : "start";
+    case cell::SortIndicator:
+        if (section != 0 || controller_.sortColumnIndex() != 0)
+            return QString();
+        return controller_.sortAscending() ? "up" : "down";
+    }
+    return {};
+}
+
+QHash<int, QByteArray> ContactsTableSource::roleNames() const
+{
+    return cell::roleNames();
+}
+
+// --- list ------------------------------------------------------------------------------------
+
+ContactsController::ContactsController(ContactKind kind, const Services &services, QObject *parent)
+    : PageController(services, parent)
+    , kind_(kind)
+    , source_(*this)
+{
+}
+
+void ContactsController::load()
+{
+    rows_.clear();
+    source_.reset();
+    setStatus(St::loading);
+    try {
+        if (kind_ == ContactKind::Client) {
+            for (const Client &c : db_.activeClients())
+                rows_.push_back(ContactRow::of(c));
+        } else {
+            for (const Provider &p : db_.activeProviders())
+                rows_.push_back(ContactRow::of(p));
+        }
+        sortByIdDescending(rows_);
+        setStatus(rows_.empty() ? St::failure : St::success);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading contacts:" << error.what();
+        rows_.clear();
+        setStatus(St::failure);
+    }
+    source_.reset();
+    emit changed();
+}
+
+void ContactsController::sortByName(bool ascending)
+{
+    std::stable_sort(rows_.begin(), rows_.end(), [ascending](const ContactRow &a, const ContactRow &b) {
+        const int c = compareNames(a.name, b.name);
+        return ascending ? c < 0 : c > 0;
+    });
+    sortAscending_ = !sortAscending_;
+    sortColumnIndex_ = 0;
+    source_.reset();
+    source_.headerChanged();
+    emit changed();
+}
+
+void ContactsController::nameHeaderTapped()
+{
+    sortByName(sortColumnIndex_ != 0 ? true : !sortAscending_);
+}
+
+void ContactsController::setRowsPerPage(int rows)
+{
+    if (rowsPerPage_->set(rows))
+        emit changed();
+}
+
+void ContactsController::remove(qint64 id)
+{
+    if (id == lockedContactId || id < 0)
+        return;
+    try {
+        if (kind_ == ContactKind::Client)
+            db_.deactivateClient(id);
+        else
+            db_.deactivateProvider(id);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error deleting contact:" << error.what();
+        showError(error);
+    }
+    emit changed();
+    load();
+}
+
+QVariantMap ContactsController::cellOf(int row, int column) const
+{
+    const ContactRow &r = rows_[size_t(row)];
+    QVariantMap c{{"kind", "text"}, {"align", "start"}};
+    switch (column) {
+    case 0:
+        c["kind"] = "edit";
+        c["text"] = r.name.value_or(QString());
+        c["action"] = "edit";
+        break;
+    case 1:
+        if (kind_ == ContactKind::Provider) {
+            c["text"] = shortContact(r.contact);
+            c["tooltip"] = r.contact;
+        } else {
+            c["text"] = r.contact;
+        }
+        break;
+    case 2:
+        c["kind"] = "icon";
+        c["glyph"] = QStringLiteral("\ue889");
+        c["color"] = "#1565C0";
+        c["align"] = "center";
+        c["action"] = "movements";
+        break;
+    case 3:
+        c["align"] = "center";
+        if (r.id == lockedContactId) {
+            c["kind"] = "lock";
+            c["glyph"] = QStringLiteral("\ue897");
+            c["color"] = "#757575";
+            c["action"] = "lock";
+        } else {
+            c["kind"] = "delete";
+            c["glyph"] = QStringLiteral("\ue872");
+            c["color"] = "#D32F2F";
+            c["action"] = "delete";
+        }
+        c["dialogText"] = QString::fromUtf8(r.id == lockedContactId ? textsOf(kind_).lockedText
+                                                                    : textsOf(kind_).deleteText);
+        break;
+    }
+    return c;
+}
+
+QVariantMap ContactsController::buildRow(int i) const
+{
+    if (i < 0 || i >= rowCount())
+        return {};
+    QVariantList cells;
+    for (int c = 0; c < 4; ++c)
+        cells << cellOf(i, c);
+    return {{"cells", cells}, {"locked", rows_[size_t(i)].id == lockedContactId}};
+}
+
+void ContactsController::openEdit(int row)
+{
+    if (row >= 0 && row < rowCount())
+        router_.open(QString::fromLatin1(textsOf(kind_).editRoute),
+                     {{QString::fromLatin1(textsOf(kind_).argument), argumentOf(rows_[size_t(row)], kind_)}});
+}
+
+void ContactsController::openMovements(int row)
+{
+    if (row >= 0 && row < rowCount())
+        router_.open(QString::fromLatin1(textsOf(kind_).movementRoute),
+                     {{QString::fromLatin1(textsOf(kind_).argument), argumentOf(rows_[size_t(row)], kind_)}});
+}
+
+void ContactsController::openAdd()
+{
+    router_.open(QString::fromLatin1(textsOf(kind_).addRoute));
+}
+
+qint64 ContactsController::idAt(int row) const
+{
+    return row >= 0 && row < rowCount() ? rows_[size_t(row)].id : -1;
+}
+
+// --- forms -----------------------------------------------------------------------------------
+
+ContactFormController::ContactFormController(ContactKind kind, bool editing, const Services &services,
+                                             QObject *parent)
+    : PageController(services, parent)
+    , kind_(kind)
+    , editing_(editing)
+{
+}
+
+void ContactFormController::initForm()
+{
+    if (editing_) {
+        const QVariant arg = router_.arguments().value(QString::fromLatin1(textsOf(kind_).argument));
+        if (kind_ == ContactKind::Client && arg.metaType() == QMetaType::fromType<Client>())
+            row_ = ContactRow::of(arg.value<Client>());
+        else if (kind_ == ContactKind::Provider && arg.metaType() == QMetaType::fromType<Provider>())
+            row_ = ContactRow::of(arg.value<Provider>());
+        if (row_) {
+            contactId_ = row_->id;
+            name_.setText(row_->name.value_or(QString()));
+            contact_.setText(row_->contact);
+        } else {
+            qWarning().noquote() << "Contact editing opened without a row";
+        }
+    }
+    readRoleId(&roleId_);
+}
+
+QString ContactFormController::nameError(const QString &text) const
+{
+    return validateInput(text, 1, maxName(), QString());
+}
+
+QString ContactFormController::contactError(const QString &text) const
+{
+    return validateInput(text, 1, maxContact(), QString());
+}
+
+bool ContactFormController::save()
+{
+    if (busy())
+        return false;
+    if (editing_ && !contactId_)
+        return false;
+    if (!nameError(name_.text()).isEmpty() || !contactError(contact_.text()).isEmpty()) {
+        emit validationFailed();
+        return false;
+    }
+    const QString name = name_.text().toUpper();
+    const QString contact = contact_.text().toUpper();
+    const qint64 roleId = parseWhole(roleId_).value_or(0);
+    try {
+        // A name is taken by any other row, deleted ones included.
+        std::optional<qint64> holder;
+        if (kind_ == ContactKind::Client) {
+            if (auto found = db_.findClientByName(name))
+                holder = found->id;
+        } else if (auto found = db_.findProviderByName(name)) {
+            holder = found->id;
+        }
+        if (holder && (!editing_ || *holder != *contactId_)) {
+            showFixed(QStringLiteral("Atencion!!!"), QStringLiteral("Este elemento ya existe"));
+            return false;
+        }
+        setStatus(St::loading);
+        const QDateTime now = QDateTime::currentDateTime();
+        if (kind_ == ContactKind::Client) {
+            ClientsCompanion set{.name = name, .contact = contact, .roleid = roleId, .timestamp = now};
+            if (editing_) {
+                set.id = *contactId_;
+                set.active = true;
+                db_.updateClient(set);
+            } else {
+                db_.insertClient(set);
+            }
+        } else {
+            ProvidersCompanion set{.name = name, .contact = contact, .roleid = roleId, .timestamp = now,
+                                   .active = true};
+            if (editing_) {
+                set.id = *contactId_;
+                db_.updateProvider(set);
+            } else {
+                db_.insertProvider(set);
+            }
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error saving contact:" << error.what();
+        setStatus(St::none);
+        showError(error);
+        return false;
+    }
+    setStatus(St::success);
+    router_.replace(QString::fromLatin1(textsOf(kind_).listRoute));
+    if (auto *list = pageController<ContactsController>(textsOf(kind_).listController))
+        list->load();
+    return true;
+}
+
+} // namespace tolvane

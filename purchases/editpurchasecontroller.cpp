@@ -1,0 +1,186 @@
+#include "purchases/editpurchasecontroller.h"
+
+#include "app/controls/validation.h"
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
+#include "database/appdatabase.h"
+#include "database/listitems.h"
+#include "purchases/purchasescontroller.h"
+
+#include <QDebug>
+
+namespace tolvane {
+
+namespace {
+
+QVariantList pickerItems(const auto &records)
+{
+    QVariantList items;
+    for (const auto &r : records)
+        items.append(QVariantMap{{QStringLiteral("name"), r.name.value_or(QString())},
+                                 {QStringLiteral("value"), QString::number(r.id)}});
+    return items;
+}
+
+} // namespace
+
+EditPurchaseController::EditPurchaseController(const Services &services, QObject *parent)
+    : PageController(services, parent)
+{
+}
+
+void EditPurchaseController::initEditPurchase()
+{
+    purchase_ = recordArgument<Purchase, PurchaseListItem>(router_.arguments().value(QStringLiteral("purchase")));
+    loadProductItems();
+    loadProviderItems();
+    readRoleId(&roleId_);
+    if (!purchase_) {
+        qWarning().noquote() << "Purchase editing opened without a purchase";
+        return;
+    }
+    const Purchase &p = *purchase_;
+    paid_.setText(QString::number(p.paid));
+    purchaseId_ = p.id;
+    invoice_.setText(p.invoice);
+    date_.setText(formatDate(p.date, QStringLiteral("dd-MM-yyyy")));
+    quantity_.setText(QString::number(p.qty));
+    cost_.setText(plainNumber(p.cost));
+    price_.setText(plainNumber(p.price));
+    // A row whose product or provider is gone shows an empty name.
+    try {
+        productName_.setText(db_.productNameById(p.productid).value_or(QString()));
+    } catch (const std::exception &) {
+    }
+    try {
+        providerName_.setText(db_.providerNameById(p.providerid).value_or(QString()));
+    } catch (const std::exception &) {
+    }
+    productId_.setText(QString::number(p.productid));
+    providerId_.setText(QString::number(p.providerid));
+}
+
+void EditPurchaseController::loadProductItems()
+{
+    try {
+        productItems_ = pickerItems(db_.activeProducts());
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading products:" << error.what();
+    }
+    emit itemsChanged();
+}
+
+void EditPurchaseController::loadProviderItems()
+{
+    try {
+        providerItems_ = pickerItems(db_.activeProviders());
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading providers:" << error.what();
+    }
+    emit itemsChanged();
+}
+
+QString EditPurchaseController::invoiceError(const QString &text) const
+{
+    return validateInput(text, 1, 30, QString());
+}
+
+QString EditPurchaseController::dateError(const QString &text) const
+{
+    return validateInput(text, 0, 100, QString());
+}
+
+QString EditPurchaseController::numberError(const QString &text) const
+{
+    return validateInput(text, 0, 10, QString());
+}
+
+void EditPurchaseController::pickPurchaseDate()
+{
+    emit datePickerRequested(purchaseDate_, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                             QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+}
+
+void EditPurchaseController::setPickedDate(const QDateTime &picked)
+{
+    if (picked.isValid()) {
+        purchaseDate_ = picked;
+        date_.setText(formatDate(picked, QStringLiteral("dd-MM-yyyy")));
+    }
+    emit changed();
+}
+
+bool EditPurchaseController::formValid()
+{
+    const QString empty = translated(QStringLiteral("this_field_cannot_be_empty"));
+    providerError_ = providerId_.text().isEmpty() ? empty : QString();
+    productError_ = productId_.text().isEmpty() ? empty : QString();
+    return invoiceError(invoice_.text()).isEmpty() && dateError(date_.text()).isEmpty()
+        && numberError(quantity_.text()).isEmpty() && numberError(cost_.text()).isEmpty()
+        && numberError(price_.text()).isEmpty() && providerError_.isEmpty() && productError_.isEmpty();
+}
+
+bool EditPurchaseController::savePurchaseChanges()
+{
+    if (saving_ || !purchaseId_)
+        return false;
+    if (!formValid()) {
+        emit changed();
+        emit validationFailed();
+        return false;
+    }
+    const QDateTime date = parseDate(date_.text(), QStringLiteral("dd-MM-yyyy"));
+    const auto providerId = parseWhole(providerId_.text());
+    const auto productId = parseWhole(productId_.text());
+    const auto qty = parseWhole(quantity_.text());
+    const auto paid = parseWhole(paid_.text());
+    const auto cost = parseDecimal(cost_.text());
+    const auto price = parseDecimal(price_.text());
+    QString failure;
+    if (!date.isValid())
+        failure = translated(QStringLiteral("date_error")) + QStringLiteral(": ") + date_.text();
+    else if (!providerId || !productId || !paid)
+        failure = QStringLiteral("Invalid number");
+    else if (!qty)
+        failure = QStringLiteral("Invalid number: ") + quantity_.text();
+    else if (!cost || !price)
+        failure = QStringLiteral("Invalid double: ") + (cost ? price_.text() : cost_.text());
+    if (!failure.isEmpty()) {
+        showError(failure);
+        emit changed();
+        return false;
+    }
+    saving_ = true;
+    emit changed();
+    try {
+        db_.updatePurchase(PurchasesCompanion{
+            .id = *purchaseId_,
+            .invoice = invoice_.text(),
+            .providerid = *providerId,
+            .productid = *productId,
+            .roleid = parseWhole(roleId_).value_or(0),
+            .qty = *qty,
+            .cost = *cost,
+            .price = *price,
+            .paid = *paid,
+            .date = date,
+            .timestamp = QDateTime::currentDateTime(),
+            .active = true,
+        });
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error saving the purchase:" << error.what();
+        saving_ = false;
+        showError(error);
+        emit changed();
+        return false;
+    }
+    saving_ = false;
+    router_.replace(QStringLiteral("/purview"));
+    if (auto *table = pageController<PurchasesController>("PurchasesController"))
+        table->loadPurchases();
+    emit changed();
+    return true;
+}
+
+} // namespace tolvane

@@ -1,0 +1,63 @@
+#include "purchases/pagecontroller.h"
+
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/core/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
+
+namespace tolvane {
+
+PageController::PageController(const Services &services, QObject *parent)
+    : QObject(parent)
+    , db_(services.need<AppDatabase>())
+    , settings_(services.need<Settings>())
+    , router_(services.need<Router>())
+    , notifier_(services.need<Notifier>())
+{
+}
+
+void PageController::setStatus(St status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
+    emit statusChanged();
+}
+
+qint64 PageController::readRoleId(QString *text) const
+{
+    const QString value = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
+    if (text)
+        *text = value;
+    return parseWhole(value).value_or(0);
+}
+
+void PageController::showError(const QString &message)
+{
+    notifier_.snackbar(QStringLiteral("Error"), message, Feedback::Text::Fixed);
+}
+
+void PageController::showError(const std::exception &error)
+{
+    showError(QString::fromUtf8(error.what()));
+}
+
+void PageController::showFixed(const QString &title, const QString &message)
+{
+    notifier_.snackbar(title, message, Feedback::Text::Fixed);
+}
+
+void PageController::showKey(const QString &title, const QString &key)
+{
+    notifier_.snackbar(title, key, Feedback::Text::LookedUp);
+}
+
+QObject *PageController::findController(const char *typeName)
+{
+    return router_.controller(QString::fromLatin1(typeName));
+}
+
+} // namespace tolvane

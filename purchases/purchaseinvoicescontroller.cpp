@@ -1,0 +1,113 @@
+#include "purchases/purchaseinvoicescontroller.h"
+
+#include "app/core/moneytext.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "database/appdatabase.h"
+#include "purchases/purchasedocuments.h"
+#include "purchases/purchaserows.h"
+
+#include <QDebug>
+
+namespace tolvane {
+
+PurchaseInvoicesModel::PurchaseInvoicesModel(PurchaseInvoicesController &controller)
+    : controller_(controller)
+{
+}
+
+void PurchaseInvoicesModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int PurchaseInvoicesModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : controller_.invoiceCount();
+}
+
+QVariant PurchaseInvoicesModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const PurchaseInvoice &invoice = controller_.invoices().at(index.row());
+    switch (role) {
+    case InvoiceRole: return invoice.invoice;
+    case ProviderRole: return invoice.providerName;
+    case PaidRole: return invoice.paid != 0;
+    case DateRole: return formatDate(invoice.date, QStringLiteral("dd-MM-yyyy"));
+    case UnitsRole: return QString::number(invoice.units);
+    case TotalRole: return plainNumber(invoice.total);
+    case LinesRole: {
+        QVariantList lines;
+        for (const PurchaseInvoiceLine &line : invoice.lines) {
+            lines.append(QVariantMap{{"name", line.name},
+                                     {"quantity", QString::number(line.quantity)},
+                                     {"cost", plainNumber(line.cost)},
+                                     {"price", plainNumber(line.price)},
+                                     {"total", plainNumber(line.total)}});
+        }
+        return lines;
+    }
+    }
+    return {};
+}
+
+QHash<int, QByteArray> PurchaseInvoicesModel::roleNames() const
+{
+    return {{InvoiceRole, "invoice"}, {ProviderRole, "providerName"}, {PaidRole, "paid"},
+            {DateRole, "dateText"}, {UnitsRole, "units"}, {TotalRole, "totalText"},
+            {LinesRole, "lines"}};
+}
+
+PurchaseInvoicesController::PurchaseInvoicesController(const Services &services, QObject *parent)
+    : PageController(services, parent)
+    , model_(*this)
+    , documents_(services.find<PurchaseDocuments>())
+{
+}
+
+void PurchaseInvoicesController::initInvoices()
+{
+    readRoleId(&roleId_);
+    loadInvoices();
+}
+
+void PurchaseInvoicesController::loadInvoices()
+{
+    rows_.clear();
+    invoices_.clear();
+    model_.reset();
+    setStatus(St::loading);
+    emit changed();
+    try {
+        rows_ = loadPurchaseListItems(db_, parseWhole(roleId_).value_or(0), false);
+        setStatus(rows_.empty() ? St::failure : St::success);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading purchase invoices:" << error.what();
+        rows_.clear();
+        setStatus(St::failure);
+    }
+    invoices_ = groupPurchaseInvoices(rows_);
+    model_.reset();
+    emit changed();
+}
+
+void PurchaseInvoicesController::makePurchaseInvoice(const QString &key, const std::vector<PurchaseListItem> &group)
+{
+    invoices_.append(tolvane::makePurchaseInvoice(key, group));
+}
+
+void PurchaseInvoicesController::exportPurchaseInvoicePdf(int card)
+{
+    if (documents_ && card >= 0 && card < invoices_.size())
+        documents_->writePurchaseInvoice(this, invoices_.at(card));
+}
+
+void PurchaseInvoicesController::openAdd()
+{
+    router_.open(QStringLiteral("/puradd"));
+}
+
+} // namespace tolvane

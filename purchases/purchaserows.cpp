@@ -1,0 +1,234 @@
+#include "purchases/purchaserows.h"
+
+#include "app/controls/ordering.h"
+#include "app/core/moneytext.h"
+#include "database/appdatabase.h"
+
+#include <algorithm>
+
+namespace tolvane {
+
+double lenientNumber(const QString &text)
+{
+    return parseDecimal(text).value_or(0.0);
+}
+
+QString priceFromMargin(double cost, double margin)
+{
+    return fixed2(cost + margin * cost / 100.0);
+}
+
+QString marginFromPrice(double cost, double price)
+{
+    return fixed2((price - cost) / cost * 100.0);
+}
+
+NameLookup NameLookup::read(AppDatabase &db)
+{
+    NameLookup names;
+    for (const Product &p : db.select<Product>()) {
+        if (p.name)
+            names.products.insert(p.id, *p.name);
+    }
+    for (const Provider &p : db.select<Provider>()) {
+        if (p.name)
+            names.providers.insert(p.id, *p.name);
+    }
+    return names;
+}
+
+std::optional<QString> NameLookup::product(qint64 id) const
+{
+    auto it = products.constFind(id);
+    return it == products.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+std::optional<QString> NameLookup::provider(qint64 id) const
+{
+    auto it = providers.constFind(id);
+    return it == providers.constEnd() ? std::nullopt : std::optional<QString>(*it);
+}
+
+std::vector<PurchaseListItem> loadPurchaseListItems(AppDatabase &db, qint64 roleId, bool withTotals)
+{
+    const std::vector<Purchase> purchases = db.activePurchases();
+    const NameLookup names = NameLookup::read(db);
+    std::vector<PurchaseListItem> rows;
+    rows.reserve(purchases.size());
+    for (const Purchase &p : purchases) {
+        PurchaseListItem item;
+        static_cast<Purchase &>(item) = p;
+        item.roleid = roleId;
+        item.active = true;
+        item.productName = names.product(p.productid);
+        item.providerName = names.provider(p.providerid);
+        if (withTotals)
+            item.total = p.cost * double(p.qty);
+        rows.push_back(std::move(item));
+    }
+    sortByIdDescending(rows);
+    return rows;
+}
+
+std::optional<PurchaseSortKey> purchaseSortKeyOf(const QString &key)
+{
+    if (key == QLatin1String("id"))
+        return PurchaseSortKey::Id;
+    if (key == QLatin1String("date"))
+        return PurchaseSortKey::Date;
+    if (key == QLatin1String("qty"))
+        return PurchaseSortKey::Qty;
+    if (key == QLatin1String("product"))
+        return PurchaseSortKey::Product;
+    if (key == QLatin1String("provider"))
+        return PurchaseSortKey::Provider;
+    if (key == QLatin1String("paid"))
+        return PurchaseSortKey::Paid;
+    return std::nullopt;
+}
+
+int purchaseSortColumn(PurchaseSortKey key)
+{
+    switch (key) {
+    case PurchaseSortKey::Id: return 0;
+    case PurchaseSortKey::Date: return 1;
+    case PurchaseSortKey::Product: return 3;
+    case PurchaseSortKey::Qty: return 4;
+    case PurchaseSortKey::Provider: return 5;
+    case PurchaseSortKey::Paid: return 7;
+    }
+    return 0;
+}
+
+int compareNames(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    if (!a || !b)
+        return int(bool(a)) - int(bool(b));
+    const int c = QString::compare(*a, *b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+namespace {
+
+template<class T>
+int threeWay(const T &a, const T &b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int compareBy(const PurchaseListItem &a, const PurchaseListItem &b, PurchaseSortKey key)
+{
+    switch (key) {
+    case PurchaseSortKey::Id: return threeWay(a.id, b.id);
+    case PurchaseSortKey::Date: return threeWay(a.date.toSecsSinceEpoch(), b.date.toSecsSinceEpoch());
+    case PurchaseSortKey::Qty: return threeWay(a.qty, b.qty);
+    case PurchaseSortKey::Product: return compareNames(a.productName, b.productName);
+    case PurchaseSortKey::Provider: return compareNames(a.providerName, b.providerName);
+    case PurchaseSortKey::Paid: return threeWay(a.paid, b.paid);
+    }
+    return 0;
+}
+
+} // namespace
+
+void sortPurchaseRows(std::vector<PurchaseListItem> &rows, PurchaseSortKey key, bool ascending)
+{
+    std::stable_sort(rows.begin(), rows.end(), [key, ascending](const auto &a, const auto &b) {
+        const int c = compareBy(a, b, key);
+        return ascending ? c < 0 : c > 0;
+    });
+}
+
+QString purchaseGroupKey(const Purchase &row)
+{
+    return row.invoice + QLatin1Char('-') + formatDate(row.date, QStringLiteral("MM/yyyy"))
+        + QLatin1Char('-') + QString::number(row.providerid) + QLatin1Char('-') + QString::number(row.paid);
+}
+
+PurchaseInvoice makePurchaseInvoice(const QString &key, const std::vector<PurchaseListItem> &group)
+{
+    Q_UNUSED(key);
+    PurchaseInvoice invoice;
+    if (group.empty())
+        return invoice;
+    const PurchaseListItem &head = group.front();
+    invoice.invoice = head.invoice;
+    invoice.date = head.date;
+    invoice.providerName = head.providerName.value_or(QString());
+    invoice.paid = head.paid;
+    for (const PurchaseListItem &row : group) {
+        PurchaseInvoiceLine line;
+        line.name = row.productName.value_or(QString());
+        line.quantity = row.qty;
+        line.cost = row.cost;
+        line.price = row.price;
+        line.total = double(row.qty) * row.cost;
+        invoice.units += line.quantity;
+        invoice.total += double(line.quantity) * line.cost;
+        invoice.lines.append(line);
+    }
+    return invoice;
+}
+
+QList<PurchaseInvoice> groupPurchaseInvoices(const std::vector<PurchaseListItem> &rows)
+{
+    QHash<QString, int> indexOfKey;
+    QStringList keys;
+    std::vector<std::vector<PurchaseListItem>> groups;
+    for (const PurchaseListItem &row : rows) {
+        const QString key = purchaseGroupKey(row);
+        auto it = indexOfKey.constFind(key);
+        int index;
+        if (it == indexOfKey.constEnd()) {
+            index = int(groups.size());
+            indexOfKey.insert(key, index);
+            keys << key;
+            groups.emplace_back();
+        } else {
+            index = *it;
+        }
+        groups[size_t(index)].push_back(row);
+    }
+    QList<PurchaseInvoice> invoices;
+    invoices.reserve(qsizetype(groups.size()));
+    for (size_t i = 0; i < groups.size(); ++i)
+        invoices.append(makePurchaseInvoice(keys.at(qsizetype(i)), groups[i]));
+    return invoices;
+}
+
+SplitName splitProductName(const QString &name)
+{
+    if (name.size() < 31)
+        return {name, QString()};
+    return {name.left(30), name.mid(30)};
+}
+
+QString shortContact(const QString &contact)
+{
+    if (contact.size() < 11)
+        return contact;
+    return contact.left(10) + QStringLiteral("...");
+}
+
+PaymentState salePaymentState(qint64 paid)
+{
+    switch (paid) {
+    case 0: return {QStringLiteral("pending"), QStringLiteral("#F44336")};
+    case 1: return {QStringLiteral("paid_cash"), QStringLiteral("#4CAF50")};
+    case 2: return {QStringLiteral("paid_card"), QStringLiteral("#2196F3")};
+    case 3: return {QStringLiteral("other"), QStringLiteral("#FF9800")};
+    default: return {QStringLiteral("unknown"), QStringLiteral("#9E9E9E")};
+    }
+}
+
+PaymentState purchasePaymentState(qint64 paid)
+{
+    switch (paid) {
+    case 0: return {QStringLiteral("pending"), QStringLiteral("#F44336")};
+    case 1: return {QStringLiteral("paid_cash"), QStringLiteral("#4CAF50")};
+    case 2: return {QStringLiteral("paid_transfer"), QStringLiteral("#3F51B5")};
+    default: return {QStringLiteral("unknown"), QStringLiteral("#9E9E9E")};
+    }
+}
+
+} // namespace tolvane

@@ -1,0 +1,335 @@
+#include "purchases/purchasescontroller.h"
+
+#include "app/core/moneytext.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "database/appdatabase.h"
+#include "purchases/purchasedocuments.h"
+
+#include <QDebug>
+
+namespace tolvane {
+
+QHash<int, QByteArray> cell::roleNames()
+{
+    return {
+        {Qt::DisplayRole, "display"},
+        {Kind, "kind"},
+        {Text, "text"},
+        {Second, "second"},
+        {Tooltip, "tooltip"},
+        {Color, "color"},
+        {Align, "align"},
+        {Bold, "bold"},
+        {Glyph, "glyph"},
+        {Sortable, "sortable"},
+        {SortIndicator, "sortIndicator"},
+        {Width, "share"},
+        {Translate, "translate"},
+        {Action, "action"},
+        {DialogText, "dialogText"},
+    };
+}
+
+namespace {
+
+const int narrowColumns[] = {0, 1, 3, 8};
+
+struct PurchaseColumn
+{
+    const char *title;
+    bool translate;
+    const char *sortKey;   // empty: no sort
+    double share;
+};
+
+const PurchaseColumn purchaseColumns[] = {
+    {"ID", false, "id", 0.6},
+    {"date", true, "date", 1},
+    {"invoice", true, "", 1},
+    {"product", true, "product", 2.2},
+    {"quantity", true, "qty", 0.9},
+    {"provider", true, "provider", 1.6},
+    {"cost", true, "", 0.9},
+    {"----", false, "paid", 1},
+    {"remove", true, "", 0.8},
+};
+
+QVariantMap purchaseCell(const PurchaseListItem &row, int wideColumn)
+{
+    QVariantMap c{{"kind", "text"}, {"align", "start"}};
+    switch (wideColumn) {
+    case 0:
+        c["kind"] = "edit";
+        c["text"] = QString::number(row.id);
+        c["action"] = "edit";
+        break;
+    case 1: c["text"] = formatDate(row.date, QStringLiteral("dd-MM-yy")); break;
+    case 2: c["text"] = row.invoice; break;
+    case 3: {
+        const SplitName name = splitProductName(row.productName.value_or(QString()));
+        c["kind"] = name.rest.isEmpty() ? "link" : "twoLine";
+        c["text"] = name.first;
+        c["second"] = name.rest;
+        c["bold"] = true;
+        c["color"] = "#1565C0";
+        c["tooltip"] = "Movimientos productos";
+        c["action"] = "product";
+        break;
+    }
+    case 4: c["text"] = QString::number(row.qty); break;
+    case 5:
+        c["kind"] = "link";
+        c["text"] = row.providerName.value_or(QString());
+        c["bold"] = true;
+        c["color"] = "#1565C0";
+        c["tooltip"] = "Movimientos proveedores";
+        c["action"] = "provider";
+        break;
+    case 6: c["text"] = plainNumber(row.cost); break;
+    case 7:
+        c["text"] = row.paid == 1 ? "paid" : "pending";
+        c["translate"] = true;
+        break;
+    case 8:
+        c["kind"] = "delete";
+        c["glyph"] = QStringLiteral("\ue872");
+        c["color"] = "#D32F2F";
+        c["action"] = "delete";
+        c["align"] = "center";
+        break;
+    }
+    return c;
+}
+
+} // namespace
+
+// --- table source ----------------------------------------------------------------------------
+
+PurchasesTableSource::PurchasesTableSource(PurchasesController &controller)
+    : controller_(controller)
+{
+}
+
+void PurchasesTableSource::setWide(bool wide)
+{
+    if (wide == wide_)
+        return;
+    beginResetModel();
+    wide_ = wide;
+    endResetModel();
+}
+
+int PurchasesTableSource::wideColumn(int column) const
+{
+    if (wide_)
+        return column;
+    return column >= 0 && column < 4 ? narrowColumns[column] : -1;
+}
+
+int PurchasesTableSource::shownColumn(int wideColumn) const
+{
+    if (wide_)
+        return wideColumn;
+    for (int i = 0; i < 4; ++i) {
+        if (narrowColumns[i] == wideColumn)
+            return i;
+    }
+    return -1;
+}
+
+void PurchasesTableSource::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void PurchasesTableSource::headerChanged()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+int PurchasesTableSource::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : controller_.rowCount();
+}
+
+int PurchasesTableSource::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : (wide_ ? 9 : 4);
+}
+
+QVariant PurchasesTableSource::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const QVariantMap c = purchaseCell(controller_.rows()[size_t(index.row())], wideColumn(index.column()));
+    if (role == Qt::DisplayRole || role == cell::Text)
+        return c.value("text");
+    static const QHash<int, QByteArray> names = cell::roleNames();
+    return c.value(QString::fromLatin1(names.value(role)));
+}
+
+QVariant PurchasesTableSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const int column = wideColumn(section);
+    if (orientation != Qt::Horizontal || column < 0 || column > 8)
+        return {};
+    const PurchaseColumn &c = purchaseColumns[column];
+    switch (role) {
+    case Qt::DisplayRole:
+    case cell::Text: return QString::fromLatin1(c.title);
+    case cell::Translate: return c.translate;
+    case cell::Sortable: return *c.sortKey != 0;
+    case cell::Width: return c.share;
+    case cell::Action: return QString::fromLatin1(c.sortKey);
+    case cell::Align: return column == 8 ? "center" : "start";
+    case cell::SortIndicator:
+        if (section != controller_.indicatorColumn() || *c.sortKey == 0)
+            return QString();
+        return controller_.sortAscending() ? "up" : "down";
+    }
+    return {};
+}
+
+// --- controller ------------------------------------------------------------------------------
+
+PurchasesController::PurchasesController(const Services &services, QObject *parent)
+    : PageController(services, parent)
+    , source_(*this)
+    , documents_(services.find<PurchaseDocuments>())
+{
+    for (const char *key : {"id", "date", "product", "provider", "paid"})
+        sortDirections_.insert(QString::fromLatin1(key), true);
+}
+
+void PurchasesController::initPurchases()
+{
+    readRoleId(&roleId_);
+    loadPurchases();
+}
+
+void PurchasesController::loadPurchases()
+{
+    // A delete during a load starts a new load: only one fills the rows.
+    if (loading_)
+        return;
+    loading_ = true;
+    rows_.clear();
+    source_.reset();
+    setStatus(St::loading);
+    emit changed();
+    try {
+        rows_ = loadPurchaseListItems(db_, parseWhole(roleId_).value_or(0), true);
+        setStatus(rows_.empty() ? St::failure : St::success);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading purchases:" << error.what();
+        rows_.clear();
+        setStatus(St::failure);
+    }
+    loading_ = false;
+    source_.reset();
+    emit changed();
+}
+
+void PurchasesController::sortPurchases(const QString &key)
+{
+    const auto sortKey = purchaseSortKeyOf(key);
+    if (!sortKey)
+        return;
+    const bool asc = sortDirections_.value(key, true);
+    sortDirections_.insert(key, !asc);
+    sortAscending_ = !asc;
+    sortPurchaseRows(rows_, *sortKey, asc);
+    sortColumnIndex_ = purchaseSortColumn(*sortKey);
+    source_.reset();
+    source_.headerChanged();
+    emit changed();
+}
+
+void PurchasesController::sortByColumn(int column)
+{
+    const int wideColumn = source_.wideColumn(column);
+    if (wideColumn < 0 || wideColumn > 8)
+        return;
+    const QString key = QString::fromLatin1(purchaseColumns[wideColumn].sortKey);
+    if (!key.isEmpty())
+        sortPurchases(key);
+}
+
+void PurchasesController::removePurchase(qint64 id)
+{
+    try {
+        db_.deletePurchase(id);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error deleting purchase:" << error.what();
+        showError(error);
+    }
+    emit changed();
+    loadPurchases();
+}
+
+QVariantMap PurchasesController::buildPurchaseRow(int i) const
+{
+    if (i < 0 || i >= rowCount())
+        return {};
+    QVariantMap row;
+    QVariantList cells;
+    for (int c = 0; c < source_.columnCount(); ++c)
+        cells << purchaseCell(rows_[size_t(i)], source_.wideColumn(c));
+    row["cells"] = cells;
+    return row;
+}
+
+qint64 PurchasesController::idAt(int row) const
+{
+    return row >= 0 && row < rowCount() ? rows_[size_t(row)].id : -1;
+}
+
+void PurchasesController::openEdit(int row)
+{
+    if (row >= 0 && row < rowCount())
+        router_.open(QStringLiteral("/puredit"),
+                     {{QStringLiteral("purchase"), QVariant::fromValue<Purchase>(rows_[size_t(row)])}});
+}
+
+void PurchasesController::openProductMovements(int row)
+{
+    if (row >= 0 && row < rowCount())
+        router_.open(QStringLiteral("/itemmovement"),
+                     {{QStringLiteral("purchase"), QVariant::fromValue<Purchase>(rows_[size_t(row)])}});
+}
+
+void PurchasesController::openProviderMovements(int row)
+{
+    if (row >= 0 && row < rowCount())
+        router_.open(QStringLiteral("/providerMovement"),
+                     {{QStringLiteral("purchase"), QVariant::fromValue<Purchase>(rows_[size_t(row)])}});
+}
+
+void PurchasesController::openAdd()
+{
+    router_.open(QStringLiteral("/puradd"));
+}
+
+void PurchasesController::openInvoices()
+{
+    router_.open(QStringLiteral("/purinvoice"));
+}
+
+void PurchasesController::exportPurchasesListPdf()
+{
+    if (documents_)
+        documents_->writePurchasesList(this, rows_);
+}
+
+void PurchasesController::setWide(bool wide)
+{
+    if (wide == source_.wide())
+        return;
+    source_.setWide(wide);
+    source_.headerChanged();
+    emit changed();
+}
+
+} // namespace tolvane

@@ -1,0 +1,13 @@
+import QtQuick
+import Tolvane.Core
+import Tolvane.Purchases
+
+// Route "/clientadd".
+ContactFormPage {
+    objectName: "addClientPage"
+    controller: Router.controller("AddClientController")
+    pageTitle: qsTrId("add") + " " + qsTrId("client")
+    nameKey: "client"
+    buttonText: qsTrId("add") + " " + qsTrId("client")
+    topSpace: 0
+}

@@ -1,0 +1,13 @@
+import QtQuick
+import Tolvane.Core
+import Tolvane.Purchases
+
+// Route "/provideradd".
+ContactFormPage {
+    objectName: "addProviderPage"
+    controller: Router.controller("AddProviderController")
+    pageTitle: qsTrId("add") + " " + qsTrId("provider")
+    nameKey: "provider"
+    buttonText: qsTrId("add") + " " + qsTrId("provider")
+    topSpace: 0
+}

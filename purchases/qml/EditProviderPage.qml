@@ -1,0 +1,13 @@
+import QtQuick
+import Tolvane.Core
+import Tolvane.Purchases
+
+// Route "/provideredit".
+ContactFormPage {
+    objectName: "editProviderPage"
+    controller: Router.controller("EditProviderController")
+    pageTitle: qsTrId("edit") + " " + qsTrId("provider")
+    nameKey: "provider"
+    buttonText: qsTrId("edit") + " " + qsTrId("provider")
+    topSpace: 0
+}

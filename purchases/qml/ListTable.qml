@@ -1,0 +1,312 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Controls
+
+// The paginated table of these screens over a C++ table source. Each cell says how it is drawn
+// (its "kind": text, edit, link, twoLine, icon, delete, lock) and what a tap does ("action");
+// the header gives each column's text, width share and sort indicator.
+ColumnLayout {
+    id: root
+
+    property alias model: paged.sourceModel
+    property alias rowsPerPage: paged.rowsPerPage
+    property var rowsPerPageOptions: []
+    property string title
+    property Component headerStart: null
+    property Component headerEnd: null
+    readonly property bool rtl: LayoutMirroring.enabled
+    property int rowHeight: 48
+    readonly property alias pagedModel: paged
+    readonly property alias tableView: table
+    // Bumped when the header texts or indicators change, so the header reads them afresh.
+    property int headerRevision: 0
+
+    // Header roles of the table sources (Qt.UserRole + n).
+    readonly property int roleText: 258
+    readonly property int roleTooltip: 260
+    readonly property int roleGlyph: 264
+    readonly property int roleAlign: 262
+    readonly property int roleSortable: 265
+    readonly property int roleIndicator: 266
+    readonly property int roleShare: 267
+    readonly property int roleTranslate: 268
+
+    signal cellAction(int sourceRow, string action)
+    signal headerTapped(int column)
+    signal rowsPerPageChosen(int rows)
+
+    function headerValue(column, role) {
+        void headerRevision;
+        return root.model ? root.model.headerData(column, Qt.Horizontal, role) : undefined;
+    }
+    function share(column) {
+        const s = headerValue(column, roleShare);
+        return s === undefined ? 1 : s;
+    }
+    function totalShare() {
+        let sum = 0;
+        for (let c = 0; c < paged.columnCount(); ++c)
+            sum += share(c);
+        return sum > 0 ? sum : 1;
+    }
+    function columnWidthOf(column) {
+        return Math.max(40, table.width * share(column) / totalShare());
+    }
+
+    spacing: 0
+
+    PagedTableModel { id: paged }
+
+    Connections {
+        target: root.model
+        function onHeaderDataChanged() { root.headerRevision++; table.forceLayout(); }
+        function onModelReset() { root.headerRevision++; table.forceLayout(); }
+    }
+
+    RowLayout {
+        visible: root.title !== "" || root.headerStart !== null || root.headerEnd !== null
+        Layout.fillWidth: true
+        Layout.preferredHeight: 56
+        Layout.leftMargin: 8
+        Layout.rightMargin: 8
+        Loader { sourceComponent: root.headerStart }
+        Label {
+            id: titleLabel
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: root.title
+            font.pixelSize: 18
+            font.bold: true
+            elide: Text.ElideRight
+        }
+        Loader { sourceComponent: root.headerEnd }
+    }
+
+    Row {
+        id: header
+        objectName: "tableHeader"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 48
+        Repeater {
+            model: root.headerRevision >= 0 ? paged.columnCount() : 0
+            delegate: ItemDelegate {
+                id: headerCell
+                required property int index
+                readonly property bool sortable: root.headerValue(index, root.roleSortable) === true
+                readonly property string sortMark: root.headerValue(index, root.roleIndicator) || ""
+                readonly property string glyph: root.headerValue(index, root.roleGlyph) || ""
+                readonly property string tip: root.headerValue(index, root.roleTooltip) || ""
+                readonly property string label: {
+                    const t = root.headerValue(index, root.roleText);
+                    const text = t === undefined ? "" : t;
+                    return root.headerValue(index, root.roleTranslate) === true ? qsTrId(text) : text;
+                }
+                objectName: "header_" + index
+                width: root.columnWidthOf(index)
+                height: 48
+                padding: 8
+                hoverEnabled: true
+                ToolTip.visible: hovered && tip !== ""
+                ToolTip.text: tip
+                ToolTip.delay: 500
+                contentItem: RowLayout {
+                    spacing: 2
+                    IconGlyph {
+                        visible: headerCell.glyph !== ""
+                        Layout.fillWidth: true
+                        glyph: headerCell.glyph
+                        size: 20
+                        color: root.Material.foreground
+                    }
+                    Label {
+                        visible: headerCell.glyph === ""
+                        Layout.fillWidth: true
+                        text: headerCell.label
+                        font.pixelSize: 14
+                        font.bold: true
+                        elide: Text.ElideRight
+                        horizontalAlignment: root.headerValue(headerCell.index, root.roleAlign) === "center"
+                                             ? Text.AlignHCenter
+                                             : (root.headerValue(headerCell.index, root.roleAlign) === "end"
+                                                ? Text.AlignRight : Text.AlignLeft)
+                    }
+                    Label {
+                        objectName: "sortIndicator"
+                        visible: headerCell.sortMark !== ""
+                        text: headerCell.sortMark === "up" ? "↑" : "↓"
+                        font.pixelSize: 16
+                        font.bold: true
+                    }
+                }
+                background: Rectangle {
+                    color: root.Material.theme === Material.Dark ? Qt.rgba(1, 1, 1, 0.05) : Qt.rgba(0, 0, 0, 0.03)
+                    Rectangle {
+                        anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                        height: 1
+                        color: root.Material.dividerColor
+                    }
+                }
+                onClicked: if (sortable) root.headerTapped(index)
+            }
+        }
+    }
+
+    TableView {
+        id: table
+        objectName: "listTableView"
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Layout.minimumHeight: root.rowHeight
+        Layout.preferredHeight: Math.max(1, paged.rowCount()) * root.rowHeight
+        clip: true
+        model: paged
+        interactive: false
+        boundsBehavior: Flickable.StopAtBounds
+        columnWidthProvider: function(column) { return root.columnWidthOf(column); }
+        rowHeightProvider: function() { return root.rowHeight; }
+        onWidthChanged: forceLayout()
+        // The view does not mirror its columns: it is drawn mirrored, and each cell mirrored back.
+        transform: Scale { origin.x: table.width / 2; xScale: root.rtl ? -1 : 1 }
+        delegate: ItemDelegate {
+            id: cell
+            required property var model
+            readonly property string kind: model.kind || "text"
+            readonly property string cellText: model.text === undefined || model.text === null ? "" : String(model.text)
+            readonly property string shownText: model.translate === true ? qsTrId(cellText) : cellText
+            readonly property string actionName: model.action || ""
+            readonly property color tint: model.color ? model.color : root.Material.foreground
+            readonly property int alignment: model.align === "center" ? Text.AlignHCenter
+                                            : (model.align === "end" ? Text.AlignRight : Text.AlignLeft)
+            objectName: "cell_" + model.row + "_" + model.column
+            implicitHeight: root.rowHeight
+            implicitWidth: 80
+            padding: 8
+            transform: Scale { origin.x: cell.width / 2; xScale: root.rtl ? -1 : 1 }
+            hoverEnabled: actionName !== ""
+            ToolTip.visible: hovered && (model.tooltip || "") !== ""
+            ToolTip.text: model.tooltip || ""
+            ToolTip.delay: 500
+            contentItem: Item {
+                Label {
+                    visible: cell.kind === "text" || cell.kind === "link"
+                    anchors.fill: parent
+                    text: cell.shownText
+                    font.pixelSize: 14
+                    font.bold: model.bold === true
+                    color: cell.tint
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: cell.alignment
+                }
+                Row {
+                    visible: cell.kind === "edit"
+                    anchors.left: parent.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 4
+                    Label {
+                        text: cell.shownText
+                        font.pixelSize: 14
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    IconGlyph {
+                        glyph: Glyphs.edit
+                        size: 16
+                        color: root.Material.hintTextColor
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                Column {
+                    visible: cell.kind === "twoLine"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    Label {
+                        width: parent.width
+                        text: cell.shownText
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 10
+                        font.bold: true
+                        color: cell.tint
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        width: parent.width
+                        text: model.second || ""
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 10
+                        font.bold: true
+                        color: cell.tint
+                        elide: Text.ElideRight
+                    }
+                }
+                IconGlyph {
+                    visible: cell.kind === "icon" || cell.kind === "delete" || cell.kind === "lock"
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: cell.alignment === Text.AlignHCenter ? (parent.width - width) / 2
+                       : (cell.alignment === Text.AlignRight ? parent.width - width : 0)
+                    glyph: model.glyph || ""
+                    size: 22
+                    color: cell.tint
+                }
+            }
+            onClicked: if (actionName !== "") root.cellAction(paged.sourceRow(model.row), actionName)
+            Rectangle {
+                anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                height: 1
+                color: root.Material.dividerColor
+            }
+        }
+    }
+
+    RowLayout {
+        objectName: "listTableFooter"
+        Layout.fillWidth: true
+        Layout.preferredHeight: 56
+        spacing: 8
+
+        Item { Layout.fillWidth: true }
+        Label {
+            visible: root.rowsPerPageOptions.length > 0
+            text: qsTr("Rows per page:")
+            font.pixelSize: 13
+            color: root.Material.hintTextColor
+        }
+        ComboBox {
+            objectName: "rowsPerPageChooser"
+            visible: root.rowsPerPageOptions.length > 0
+            flat: true
+            model: root.rowsPerPageOptions
+            Layout.preferredWidth: 84
+            currentIndex: Math.max(0, root.rowsPerPageOptions.indexOf(paged.rowsPerPage))
+            onActivated: function(index) { root.rowsPerPageChosen(root.rowsPerPageOptions[index]); }
+        }
+        Label {
+            objectName: "rangeLabel"
+            text: paged.rangeText
+            font.pixelSize: 13
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+        }
+        ToolButton {
+            objectName: "previousPageButton"
+            enabled: paged.page > 0
+            contentItem: IconGlyph {
+                glyph: Glyphs.chevronLeft
+                color: parent.enabled ? root.Material.foreground : root.Material.hintTextColor
+                transform: Scale { origin.x: 12; xScale: root.LayoutMirroring.enabled ? -1 : 1 }
+            }
+            onClicked: paged.previousPage()
+        }
+        ToolButton {
+            objectName: "nextPageButton"
+            enabled: paged.page < paged.pageCount - 1
+            contentItem: IconGlyph {
+                glyph: Glyphs.chevronRight
+                color: parent.enabled ? root.Material.foreground : root.Material.hintTextColor
+                transform: Scale { origin.x: 12; xScale: root.LayoutMirroring.enabled ? -1 : 1 }
+            }
+            onClicked: paged.nextPage()
+        }
+    }
+}

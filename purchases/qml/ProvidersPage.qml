@@ -1,0 +1,10 @@
+import QtQuick
+import Tolvane.Core
+import Tolvane.Purchases
+
+// Route "/providerview".
+ContactsListPage {
+    objectName: "providersPage"
+    controller: Router.controller("ProvidersController")
+    titleKey: "providers"
+}
