@@ -23,16 +23,6 @@
 
 namespace tolvane {
 
-int newRowsPerPage()
-{
-    return 10;
-}
-
-const QList<int> &rowsPerPageChoices()
-{
-    static const QList<int> choices{10, 25, 50};
-    return choices;
-}
 
 CategoryFormContext categoryFormContext(const Services &services)
 {
@@ -303,7 +293,7 @@ CategoriesController::CategoriesController(const Services &services, QObject *pa
 CategoriesController::CategoriesController(AppDatabase &db, Router *router, QObject *parent)
     : QObject(parent), db_(db), router_(router), model_(categories_)
 {
-    tablePage_.setRowsPerPage(rowsPerPage_);
+    tablePage_.setRowsPerPage(rowsPerPage_->value());
     tablePage_.setSourceModel(&model_);
 }
 
@@ -346,7 +336,7 @@ void CategoriesController::setRowsPerPage(int count)
 {
     if (!rowsPerPageChoices().contains(count))
         return;
-    rowsPerPage_ = count;
+    rowsPerPage_->set(count);
     tablePage_.setRowsPerPage(count);
     emit changed();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controls/rowsperpage.h"
+
 #include "app/controls/pagedtablemodel.h"
 #include "app/controls/status.h"
 #include "app/controls/textcontroller.h"
@@ -24,9 +26,6 @@ class Router;
 class Services;
 class Settings;
 
-// Rows per page of a paged list: 10 at first, 25 or 50 by choice, never stored.
-int newRowsPerPage();
-const QList<int> &rowsPerPageChoices();
 
 struct CategoryFormContext
 {
@@ -178,7 +177,7 @@ public:
     int statusValue() const { return int(status_); }
     bool empty() const { return status_ == St::success && categories_.empty(); }
     PagedTableModel *tablePage() { return &tablePage_; }
-    int rowsPerPage() const { return rowsPerPage_; }
+    int rowsPerPage() const { return rowsPerPage_->value(); }
     QList<int> choices() const { return rowsPerPageChoices(); }
     int sortColumnIndex() const { return sortColumnIndex_; }
     bool sortAscending() const { return sortAscending_; }
@@ -206,7 +205,7 @@ private:
     std::vector<Category> categories_;
     int sortColumnIndex_ = 2;
     bool sortAscending_ = true;
-    int rowsPerPage_ = newRowsPerPage();
+    std::unique_ptr<RowsPerPage> rowsPerPage_ = newRowsPerPage();
     CategoryListModel model_;
     PagedTableModel tablePage_;
 };

@@ -15,21 +15,6 @@
 
 namespace tolvane {
 
-bool RowsPerPage::set(int rows)
-{
-    if (rows <= 0)
-        return false;
-    if (rows != value_) {
-        value_ = rows;
-        emit valueChanged();
-    }
-    return true;
-}
-
-std::unique_ptr<RowsPerPage> newRowsPerPage()
-{
-    return std::make_unique<RowsPerPage>();
-}
 
 namespace {
 

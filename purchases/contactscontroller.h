@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controls/rowsperpage.h"
+
 #include "app/controls/textcontroller.h"
 #include "database/records.h"
 #include "purchases/pagecontroller.h"
@@ -34,27 +36,6 @@ struct ContactRow
 // The default party, made at first run, cannot be deleted.
 constexpr qint64 lockedContactId = 1;
 
-// A page's rows-per-page count (10 at first), observed by its table. Not kept in the settings:
-// a new list starts again at 10.
-class RowsPerPage : public QObject
-{
-    Q_OBJECT
-    QML_ANONYMOUS
-    Q_PROPERTY(int value READ value NOTIFY valueChanged)
-
-public:
-    using QObject::QObject;
-    int value() const { return value_; }
-    // A count of 0 or less is no choice and changes nothing.
-    bool set(int rows);
-
-signals:
-    void valueChanged();
-
-private:
-    int value_ = 10;
-};
-std::unique_ptr<RowsPerPage> newRowsPerPage();
 
 class ContactsController;
 

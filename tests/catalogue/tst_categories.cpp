@@ -173,7 +173,7 @@ void TestCategories::listSortDeleteAndPaging()
     CategoriesController fresh(shop.db(), nullptr);
     fresh.onInit();
     QCOMPARE(fresh.rowsPerPage(), 10);
-    QCOMPARE(newRowsPerPage(), 10);
+    QCOMPARE(newRowsPerPage()->value(), 10);
 }
 
 QTEST_GUILESS_MAIN(TestCategories)

@@ -132,8 +132,7 @@ void TestPages::init()
     settings_ = static_cast<MemorySettings *>(&reg.put<Settings>(std::make_unique<MemorySettings>()));
     settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"is_logged_in", "true"}};
     database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
-    RecordingFeedback quiet;
-    populateDefaultData(*database_, quiet, "owner@shop.test", "Owner", QString(64, 'a'));
+    insertDefaultRows(*database_, "owner@shop.test", "Owner", QString(64, 'a'));
     seed();
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
