@@ -26,6 +26,8 @@ class Settings;
 class CashEntriesController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the screens' controllers")
     Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(QString roleId READ roleId NOTIFY changed)
     Q_PROPERTY(QString currency READ currency NOTIFY changed)

@@ -3,6 +3,7 @@
 #include "app/controls/controlsupport.h"
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
+#include "app/core/registry.h"
 #include "app/core/router.h"
 #include "cashbook/cashentriescontroller.h"
 #include "database/appdatabase.h"
@@ -56,6 +57,7 @@ QString CashEntryEditController::pickerStartDate() const
 
 void CashEntryEditController::save(const std::function<bool(const EntryFields &, const QDateTime &)> &update,
                                    const QString &listRoute, const QString &listController,
+                                   const std::function<void()> &dropList,
                                    const std::function<void(QObject *)> &reload)
 {
     const std::optional<EntryFields> fields =
@@ -83,6 +85,10 @@ void CashEntryEditController::save(const std::function<bool(const EntryFields &,
     // Replacing the stack releases this controller (later); its page goes with it.
     QPointer<CashEntryEditController> self(this);
     Router &router = router_;
+    // The router releases the routes it leaves only after the new page is built, and that page
+    // would find the list controller of the old list route, about to go. Let it go first, so
+    // the new page makes its own.
+    dropList();
     router.clearAndOpen(listRoute);
     // The list's controller belongs to the new route; its page may have made it already.
     QPointer<QObject> list = router.controller(listController);
@@ -112,7 +118,9 @@ void EditIncomeController::saveIncome()
     save([this, id](const EntryFields &fields, const QDateTime &now) {
             return database_.updateIncome(incomeUpdateSet(id, fields, now));
         },
-        QStringLiteral("/cashadd"), QStringLiteral("IncomesController"), [](QObject *list) {
+        QStringLiteral("/cashadd"), QStringLiteral("IncomesController"),
+        [] { registry().remove<IncomesController>(); },
+        [](QObject *list) {
             if (auto *incomes = qobject_cast<IncomesController *>(list))
                 incomes->loadIncomes();
         });
@@ -138,7 +146,9 @@ void EditOutcomeController::saveOutcome()
     save([this, id](const EntryFields &fields, const QDateTime &now) {
             return database_.updateOutcome(outcomeUpdateSet(id, fields, now));
         },
-        QStringLiteral("/cashspent"), QStringLiteral("ExpensesController"), [](QObject *list) {
+        QStringLiteral("/cashspent"), QStringLiteral("ExpensesController"),
+        [] { registry().remove<ExpensesController>(); },
+        [](QObject *list) {
             if (auto *expenses = qobject_cast<ExpensesController *>(list))
                 expenses->loadExpenses();
         });

@@ -24,6 +24,8 @@ class Router;
 class CashEntryEditController : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the screens' controllers")
     Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY changed)
     Q_PROPERTY(tolvane::TextController *descriptionField READ descriptionField CONSTANT)
@@ -62,10 +64,11 @@ protected:
     // The fields from the row being edited.
     void fill(const QString &description, double amount, const QDateTime &date);
     // Reads the fields, writes them with `update` (true when a row changed), then shows
-    // `listRoute` alone on the stack and reloads its controller with `reload`.
+    // `listRoute` alone on the stack and reloads its controller with `reload`. `dropList`
+    // releases a list controller of the routes being left.
     void save(const std::function<bool(const EntryFields &, const QDateTime &)> &update,
               const QString &listRoute, const QString &listController,
-              const std::function<void(QObject *)> &reload);
+              const std::function<void()> &dropList, const std::function<void(QObject *)> &reload);
 
     AppDatabase &database_;
     Router &router_;

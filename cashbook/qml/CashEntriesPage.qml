@@ -13,7 +13,6 @@ Page {
     id: page
 
     property CashEntriesController controller
-    property string title
     property string headingKey
     property bool expense: false
     // The expenses list shows its loading and no-data views in place of the heading and rows.
