@@ -41,7 +41,7 @@ std::optional<EntryFields> readEntryFields(const QString &description, const QSt
     const std::optional<double> value = parseDecimal(amount);
     if (!day.isValid() || !value)
         return std::nullopt;
-    // The stored date is local midnight of the typed day, whatever the parser's time spec.
+    // The stored date is local midnight of the typed day, whatever time zone the parser gave.
     return EntryFields{description.toUpper(), *value, QDateTime(day.date(), QTime(0, 0))};
 }
 
