@@ -1,0 +1,34 @@
+#include "cashbook/cashbookregistration.h"
+
+#include "app/core/feature.h"
+#include "cashbook/cashboxcontroller.h"
+#include "cashbook/cashentriescontroller.h"
+#include "cashbook/cashentryeditcontroller.h"
+
+namespace tolvane {
+
+namespace {
+
+QUrl page(const char *file)
+{
+    return QUrl(QStringLiteral("qrc:/Tolvane/Cashbook/") + QLatin1String(file));
+}
+
+} // namespace
+
+void registerCashbookFeature(FeatureHost &host)
+{
+    host.addPage(QStringLiteral("/cashadd"), page("IncomesPage.qml"));
+    host.addPage(QStringLiteral("/cashspent"), page("ExpensesPage.qml"));
+    host.addPage(QStringLiteral("/cashview"), page("CashBoxPage.qml"));
+    host.addPage(QStringLiteral("/incomeedit"), page("EditIncomePage.qml"));
+    host.addPage(QStringLiteral("/outcomeedit"), page("EditOutcomePage.qml"));
+
+    host.addController<IncomesController>();
+    host.addController<ExpensesController>();
+    host.addController<EditIncomeController>();
+    host.addController<EditOutcomeController>();
+    host.addController<CashBoxController>();
+}
+
+} // namespace tolvane

@@ -1,0 +1,138 @@
+#pragma once
+
+// The cash box ("/cashview"): every active income and expense in date order with the running
+// balance after each, three totals, and a search over the loaded rows.
+
+#include "app/controls/status.h"
+#include "app/core/services.h"
+#include "database/listitems.h"
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <vector>
+
+namespace tolvane {
+
+class AppDatabase;
+class Notifier;
+class Router;
+class Settings;
+
+CashTransaction incomeToTransaction(const Income &income);
+CashTransaction outcomeToTransaction(const Outcome &outcome);
+
+struct CashBook
+{
+    std::vector<CashTransaction> transactions;   // date order, running balances filled
+    double totalIncome = 0;
+    double totalOutcome = 0;
+    double balance = 0;
+};
+
+// Incomes first, then expenses, each in the order given, sorted by date and time. Rows of the
+// same moment keep that order, so balances come out the same on every load and in the balance
+// document. Totals are summed in the order given; nothing is rounded.
+CashBook buildCashBook(const std::vector<Income> &incomes, const std::vector<Outcome> &outcomes);
+
+// The search: `text` lower-cased is found in the amount's plain number text, the description or
+// the date as "yyyy-MM-dd hh:mm:ss.zzz" in local time (all lower-cased).
+bool transactionMatches(const CashTransaction &transaction, const QString &text);
+
+// The rows the cash box list shows.
+class CashTransactionModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by its controller")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role { DescriptionRole = Qt::UserRole + 1, DateTextRole, AmountTextRole, BalanceTextRole, IsIncomeRole };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(std::vector<CashTransaction> rows, const QString &currency);
+    const std::vector<CashTransaction> &rows() const { return rows_; }
+    int count() const { return int(rows_.size()); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+signals:
+    void countChanged();
+
+private:
+    std::vector<CashTransaction> rows_;
+    QString currency_;
+};
+
+class CashBoxController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+    Q_PROPERTY(int status READ statusValue NOTIFY changed)
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
+    Q_PROPERTY(double totalIncome READ totalIncome NOTIFY changed)
+    Q_PROPERTY(double totalOutcome READ totalOutcome NOTIFY changed)
+    Q_PROPERTY(double balance READ balance NOTIFY changed)
+    Q_PROPERTY(QString totalIncomeText READ totalIncomeText NOTIFY changed)
+    Q_PROPERTY(QString totalOutcomeText READ totalOutcomeText NOTIFY changed)
+    Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
+    Q_PROPERTY(tolvane::CashTransactionModel *shownTransactions READ shownModel CONSTANT)
+
+public:
+    explicit CashBoxController(const Services &services, QObject *parent = nullptr);
+
+    // What writes the balance document from this controller's rows. The documents library
+    // gives it; until then the PDF action only says it is not available.
+    using BalancePdfGenerator = std::function<void(CashBoxController &)>;
+    static void setBalancePdfGenerator(BalancePdfGenerator generator);
+
+    // Reads the currency, then loads.
+    void onInit();
+
+    Q_INVOKABLE void loadCashBox();
+    Q_INVOKABLE void filterTransactions(const QString &text);
+    // The PDF action's confirm button: hands the controller to the balance document generator.
+    Q_INVOKABLE void generateBalancePdf();
+
+    // Open the entry screens over this one (the new-transaction chooser).
+    Q_INVOKABLE void openIncomes();
+    Q_INVOKABLE void openExpenses();
+
+    St status() const { return status_; }
+    void setStatus(St status);
+    int statusValue() const { return int(status_); }
+    QString currency() const { return currency_; }
+    double totalIncome() const { return book_.totalIncome; }
+    double totalOutcome() const { return book_.totalOutcome; }
+    double balance() const { return book_.balance; }
+    QString totalIncomeText() const;
+    QString totalOutcomeText() const;
+    QString balanceText() const;
+
+    // Every row, whatever the search shows: the balance document prints these.
+    const std::vector<CashTransaction> &transactions() const { return book_.transactions; }
+    const std::vector<CashTransaction> &shownTransactions() const { return shown_.rows(); }
+    CashTransactionModel *shownModel() { return &shown_; }
+
+signals:
+    void changed();
+
+private:
+    AppDatabase &database_;
+    Settings &settings_;
+    Router &router_;
+    Notifier &notifier_;
+    St status_ = St::none;
+    QString currency_;
+    CashBook book_;
+    CashTransactionModel shown_;
+};
+
+} // namespace tolvane

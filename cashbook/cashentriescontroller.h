@@ -1,0 +1,173 @@
+#pragma once
+
+// The incomes screen ("/cashadd") and the expenses screen ("/cashspent"): a form that adds one
+// entry and the list of the active entries of the table, newest first. The two are twins on one
+// base; each names its own operations for its page.
+
+#include "app/controls/status.h"
+#include "app/controls/textcontroller.h"
+#include "app/core/services.h"
+#include "cashbook/cashentry.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace tolvane {
+
+class AppDatabase;
+class Notifier;
+class Router;
+class Settings;
+
+class CashEntriesController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the screens' controllers")
+    Q_PROPERTY(int status READ statusValue NOTIFY changed)
+    Q_PROPERTY(QString roleId READ roleId NOTIFY changed)
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(tolvane::TextController *descriptionField READ descriptionField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *amountField READ amountField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    // "yyyy-MM-dd", so no time zone moves the day on its way to the picker.
+    Q_PROPERTY(QString selectedDate READ selectedDateIso NOTIFY changed)
+    Q_PROPERTY(tolvane::CashEntryModel *entries READ entries CONSTANT)
+
+public:
+    // Reads the creator id and the currency, then loads the list.
+    void onInit();
+
+    // The messages under the fields; empty when valid.
+    Q_INVOKABLE QString descriptionError(const QString &text) const { return entryDescriptionError(text); }
+    Q_INVOKABLE QString dateError(const QString &text) const { return entryDateError(text); }
+    Q_INVOKABLE QString amountError(const QString &text) const { return entryAmountError(text); }
+
+    // A date from the picker ("yyyy-MM-dd"): it becomes the picker's next start and the text of
+    // the date field.
+    Q_INVOKABLE void setPickedDate(const QString &iso);
+    // The day the picker opens on, kept within the days it offers.
+    Q_INVOKABLE QString pickerStartDate() const;
+    // Opens the edit screen of the list row at `row`.
+    Q_INVOKABLE void editEntryAt(int row);
+
+    St status() const { return status_; }
+    int statusValue() const { return int(status_); }
+    QString roleId() const { return roleId_; }
+    QString currency() const { return currency_; }
+    bool busy() const { return adding_; }
+    TextController *descriptionField() { return &description_; }
+    TextController *amountField() { return &amount_; }
+    TextController *dateField() { return &date_; }
+    QDateTime selectedDate() const { return selectedDate_; }
+    QString selectedDateIso() const;
+    CashEntryModel *entries() { return &entries_; }
+
+    // A test's clock.
+    void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
+
+signals:
+    void changed();
+    // The page opens the date picker on pickerStartDate().
+    void datePickerRequested();
+
+protected:
+    CashEntriesController(const Services &services, QString defaultRoleId, bool tracksStatus,
+                          QObject *parent);
+
+    void load();
+    void add();
+    void remove(qint64 id);
+    void pickDate();
+
+    // The table's side.
+    virtual std::vector<CashEntryRow> readRows() = 0;
+    virtual void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) = 0;
+    virtual int deleteEntry(qint64 id) = 0;
+    virtual void openEdit(int row) = 0;
+
+    AppDatabase &database_;
+    Settings &settings_;
+    Router &router_;
+    Notifier &notifier_;
+
+private:
+    void setStatus(St status);
+    void reloadCashBox(bool registerWhenMissing);
+
+    const QString defaultRoleId_;
+    const bool tracksStatus_;
+    St status_ = St::none;
+    QString roleId_;
+    QString currency_;
+    TextController description_;
+    TextController amount_;
+    TextController date_;
+    QDateTime selectedDate_;
+    CashEntryModel entries_;
+    bool adding_ = false;
+    std::function<QDateTime()> now_;
+};
+
+class IncomesController : public CashEntriesController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+
+public:
+    explicit IncomesController(const Services &services, QObject *parent = nullptr);
+
+    Q_INVOKABLE void loadIncomes() { load(); }
+    Q_INVOKABLE void addIncome() { add(); }
+    Q_INVOKABLE void removeIncome(qint64 id) { remove(id); }
+    Q_INVOKABLE void pickIncomeDate() { pickDate(); }
+
+    const std::vector<Income> &incomes() const { return incomes_; }
+
+protected:
+    std::vector<CashEntryRow> readRows() override;
+    void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) override;
+    int deleteEntry(qint64 id) override;
+    void openEdit(int row) override;
+
+private:
+    std::vector<Income> incomes_;
+};
+
+class ExpensesController : public CashEntriesController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+
+public:
+    explicit ExpensesController(const Services &services, QObject *parent = nullptr);
+
+    Q_INVOKABLE void loadExpenses() { load(); }
+    Q_INVOKABLE void addExpense() { add(); }
+    Q_INVOKABLE void removeExpense(qint64 id) { remove(id); }
+    Q_INVOKABLE void pickExpenseDate() { pickDate(); }
+
+    const std::vector<Outcome> &outcomes() const { return outcomes_; }
+
+protected:
+    std::vector<CashEntryRow> readRows() override;
+    void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) override;
+    int deleteEntry(qint64 id) override;
+    void openEdit(int row) override;
+
+private:
+    std::vector<Outcome> outcomes_;
+};
+
+// The date picker's range on the cash-book screens.
+inline const QDate entryFirstDate{2000, 1, 1};
+inline const QDate entryLastDate{2030, 1, 1};
+
+} // namespace tolvane

@@ -1,0 +1,238 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Core
+import Tolvane.Controls
+import Tolvane.Cashbook
+
+// The body both entry screens share: the form that adds one entry, a heading and the rows of
+// the table, newest first, scrolling together. IncomesPage and ExpensesPage give the texts,
+// the tile and the controller's operations.
+Page {
+    id: page
+
+    property CashEntriesController controller
+    property string headingKey
+    property bool expense: false
+    // The expenses list shows its loading and no-data views in place of the heading and rows.
+    property bool statusSection: false
+    property var addEntry: function() {}
+    property var removeEntry: function(id) {}
+    property var pickDate: function() {}
+
+    readonly property Item form: list.headerItem
+
+    // Every field shows its message; the controller checks the same rules again.
+    function submit() {
+        if (!page.form)
+            return;
+        page.form.descriptionInput.validate();
+        page.form.dateInput.validate();
+        page.form.amountInput.validate();
+        page.addEntry();
+    }
+
+    header: ToolBar {
+        Material.background: Material.primary
+        Material.foreground: "white"
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "backButton"
+                visible: Router.depth > 1
+                contentItem: IconGlyph {
+                    glyph: "\ue5c4"   // arrow_back
+                    color: "white"
+                    transform: Scale { origin.x: 12; xScale: LanguageController.rightToLeft ? -1 : 1 }
+                }
+                onClicked: Router.back()
+            }
+            Label {
+                objectName: "pageTitle"
+                Layout.fillWidth: true
+                Layout.leftMargin: Router.depth > 1 ? 0 : 16
+                text: page.title
+                color: "white"
+                font.pixelSize: 20
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+    }
+
+    DatePicker {
+        id: picker
+        objectName: "datePicker"
+        firstDate: new Date(2000, 0, 1)
+        lastDate: new Date(2030, 0, 1)
+        onDatePicked: (date) => page.controller.setPickedDate(picker.isoOf(date))
+    }
+    Connections {
+        target: page.controller
+        function onDatePickerRequested() {
+            const parts = page.controller.pickerStartDate().split("-");
+            picker.openAt(new Date(Number(parts[0]), Number(parts[1]) - 1, Number(parts[2])));
+        }
+    }
+
+    ListView {
+        id: list
+        objectName: "entriesList"
+        anchors.fill: parent
+        clip: true
+        model: page.controller ? page.controller.entries : null
+        readonly property bool sectionShown: !page.statusSection
+                                             || (page.controller && page.controller.status !== St.loading
+                                                 && page.controller.status !== St.failure && count > 0)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        header: ColumnLayout {
+            id: top
+            width: list.width
+            spacing: 0
+
+            property alias descriptionInput: descriptionField
+            property alias dateInput: dateField
+            property alias amountInput: amountField
+
+            Pane {
+                objectName: "formCard"
+                Layout.fillWidth: true
+                Layout.margins: 12
+                padding: 12
+                Material.elevation: 2
+                background: Rectangle {
+                    color: page.Material.backgroundColor
+                    radius: 12
+                    border.color: "#DDDDDD"
+                }
+
+                ColumnLayout {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    spacing: 4
+
+                    FormTextField {
+                        id: descriptionField
+                        objectName: "descriptionField"
+                        Layout.fillWidth: true
+                        label: qsTrId("description")
+                        controller: page.controller ? page.controller.descriptionField : null
+                        validator: (text) => page.controller.descriptionError(text)
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        FormTextField {
+                            id: dateField
+                            objectName: "dateField"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 2
+                            Layout.alignment: Qt.AlignTop
+                            label: qsTrId("date")
+                            icon: Glyphs.calendar
+                            input.readOnly: true
+                            controller: page.controller ? page.controller.dateField : null
+                            validator: (text) => page.controller.dateError(text)
+                            onTapped: page.pickDate()
+                            onIconClicked: page.pickDate()
+                        }
+                        FormTextField {
+                            id: amountField
+                            objectName: "amountField"
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 3
+                            Layout.alignment: Qt.AlignTop
+                            label: qsTrId("quantity")
+                            numeric: true
+                            controller: page.controller ? page.controller.amountField : null
+                            validator: (text) => page.controller.amountError(text)
+                            input.onAccepted: page.submit()
+                        }
+                        RoundButton {
+                            objectName: "addButton"
+                            Layout.alignment: Qt.AlignTop
+                            Layout.topMargin: 6
+                            enabled: page.controller && !page.controller.busy
+                            Material.background: page.expense ? "#D32F2F" : Material.primary
+                            Material.elevation: 0
+                            radius: 10
+                            implicitWidth: 52
+                            implicitHeight: 52
+                            contentItem: IconGlyph { glyph: "\ue145"; color: "white"; size: 26 }   // add
+                            onClicked: page.submit()
+                        }
+                    }
+                }
+            }
+
+            Label {
+                objectName: "listHeading"
+                visible: list.sectionShown
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.bottomMargin: 8
+                text: qsTrId(page.headingKey)
+                font.pixelSize: 18
+                font.bold: true
+                horizontalAlignment: Text.AlignLeft
+            }
+            StatusView {
+                objectName: "listStatus"
+                visible: !list.sectionShown
+                Layout.fillWidth: true
+                Layout.preferredHeight: visible ? Math.max(260, list.height - top.y - 200) : 0
+                status: page.controller ? page.controller.status : St.none
+                empty: list.count === 0
+            }
+        }
+
+        delegate: Column {
+            id: row
+            required property int index
+            required property int entryId
+            required property string description
+            required property string dateText
+            required property string amountText
+            width: list.width
+            visible: list.sectionShown
+            height: visible ? implicitHeight : 0
+
+            Loader {
+                width: parent.width
+                sourceComponent: page.expense ? expenseTile : incomeTile
+                Component {
+                    id: incomeTile
+                    IncomeTile {
+                        objectName: "entryTile_" + row.index
+                        description: row.description
+                        dateText: row.dateText
+                        amountText: row.amountText
+                        onEdit: page.controller.editEntryAt(row.index)
+                        onRemove: page.removeEntry(row.entryId)
+                    }
+                }
+                Component {
+                    id: expenseTile
+                    ExpenseTile {
+                        objectName: "entryTile_" + row.index
+                        description: row.description
+                        dateText: row.dateText
+                        amountText: row.amountText
+                        onEdit: page.controller.editEntryAt(row.index)
+                        onRemove: page.removeEntry(row.entryId)
+                    }
+                }
+            }
+            MenuSeparator {
+                width: parent.width
+                padding: 0
+                visible: row.index < list.count - 1
+            }
+        }
+        footer: Item { width: 1; height: 24 }
+    }
+}

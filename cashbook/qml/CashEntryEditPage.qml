@@ -1,0 +1,134 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Core
+import Tolvane.Controls
+import Tolvane.Cashbook
+
+// The body both editing screens share: date, description and amount of one entry, and the
+// button that saves them. EditIncomePage and EditOutcomePage give the kind and the save.
+Page {
+    id: page
+
+    property CashEntryEditController controller
+    property string kindKey
+    property var saveEntry: function() {}
+
+    function submit() {
+        dateField.validate();
+        descriptionField.validate();
+        amountField.validate();
+        page.saveEntry();
+    }
+
+    header: ToolBar {
+        Material.background: Material.primary
+        Material.foreground: "white"
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "backButton"
+                contentItem: IconGlyph {
+                    glyph: "\ue5c4"   // arrow_back
+                    color: "white"
+                    transform: Scale { origin.x: 12; xScale: LanguageController.rightToLeft ? -1 : 1 }
+                }
+                onClicked: Router.back()
+            }
+            Label {
+                objectName: "pageTitle"
+                Layout.fillWidth: true
+                text: qsTrId("cash box") + " :  " + qsTrId("edit") + " " + qsTrId(page.kindKey)
+                color: "white"
+                font.pixelSize: 20
+                elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
+            }
+        }
+    }
+
+    DatePicker {
+        id: picker
+        objectName: "datePicker"
+        firstDate: new Date(2000, 0, 1)
+        lastDate: new Date(2030, 0, 1)
+        onDatePicked: (date) => page.controller.setPickedDate(picker.isoOf(date))
+    }
+    Connections {
+        target: page.controller
+        function onDatePickerRequested() {
+            const parts = page.controller.pickerStartDate().split("-");
+            picker.openAt(new Date(Number(parts[0]), Number(parts[1]) - 1, Number(parts[2])));
+        }
+    }
+
+    StatusView {
+        anchors.fill: parent
+        status: page.controller ? page.controller.status : St.none
+
+        Flickable {
+            anchors.fill: parent
+            contentHeight: form.implicitHeight + 48
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            ColumnLayout {
+                id: form
+                objectName: "editForm"
+                width: page.width < 600 ? page.width * 0.9 : 600
+                x: (page.width - width) / 2
+                y: 24
+                spacing: 8
+
+                Label {
+                    objectName: "heading"
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.bottomMargin: 8
+                    text: qsTrId(page.kindKey)
+                    font.pixelSize: 20
+                }
+                FormTextField {
+                    id: dateField
+                    objectName: "dateField"
+                    Layout.fillWidth: true
+                    label: qsTrId("date")
+                    hint: qsTrId("date")
+                    icon: Glyphs.calendar
+                    controller: page.controller ? page.controller.dateField : null
+                    validator: (text) => page.controller.dateError(text)
+                    onTapped: page.controller.pickEntryDate()
+                    onIconClicked: page.controller.pickEntryDate()
+                }
+                FormTextField {
+                    id: descriptionField
+                    objectName: "descriptionField"
+                    Layout.fillWidth: true
+                    label: qsTrId("description")
+                    hint: qsTrId("description")
+                    controller: page.controller ? page.controller.descriptionField : null
+                    validator: (text) => page.controller.descriptionError(text)
+                }
+                FormTextField {
+                    id: amountField
+                    objectName: "amountField"
+                    Layout.fillWidth: true
+                    label: qsTrId("quantity")
+                    hint: qsTrId("quantity")
+                    numeric: true
+                    controller: page.controller ? page.controller.amountField : null
+                    validator: (text) => page.controller.amountError(text)
+                    input.onAccepted: page.submit()
+                }
+                AppButton {
+                    objectName: "saveButton"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    text: qsTrId("edit") + " " + qsTrId(page.kindKey)
+                    onClicked: page.submit()
+                }
+            }
+        }
+    }
+}
