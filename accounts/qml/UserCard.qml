@@ -60,6 +60,8 @@ Rectangle {
                 text: card.name
                 font.pixelSize: 16
                 elide: Text.ElideRight
+                // Mirrored to the right in right-to-left layouts, whatever the script.
+                horizontalAlignment: Text.AlignLeft
                 color: "black"
             }
             Label {
@@ -67,6 +69,7 @@ Rectangle {
                 text: card.email
                 font.pixelSize: 14
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
                 color: "#616161"
             }
         }

@@ -13,7 +13,13 @@ Page {
     id: page
     objectName: "usersPage"
 
-    readonly property UsersController controller: Router.controller("UsersController")
+    property UsersController controller: Router.controller("UsersController")
+    // Opened again over itself (its drawer tile), the page is first handed the controller of
+    // the route it replaces, which then leaves with that route: take the new route's own.
+    onControllerChanged: {
+        if (!controller && page.StackView.status === StackView.Active)
+            controller = Router.controller("UsersController")
+    }
     readonly property bool wide: page.width > 800
     readonly property alias drawer: drawer
 
@@ -137,10 +143,12 @@ Page {
                             Layout.fillWidth: true
                             Layout.preferredWidth: 1
                             Layout.alignment: Qt.AlignTop
-                            Layout.topMargin: 4
+                            // Level with the outlined boxes, below their floating labels.
+                            Layout.topMargin: 15
                             label: qsTrId("role")
                             items: page.controller ? page.controller.roleItems : []
-                            nameController: page.controller ? page.controller.roleField : null
+                            nameController: page.controller ? page.controller.roleField : noRole
+                            TextController { id: noRole }
                         }
                     }
 
