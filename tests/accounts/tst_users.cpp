@@ -19,6 +19,14 @@ const QString ownerEmail = QStringLiteral("owner@x.com");
 const QStringList twelve = {"home", "categories", "products", "providers", "purchases", "clients",
                             "sales", "cashier", "settings", "roles", "dashboard", "documents"};
 
+QStringList *capturedLog = nullptr;
+
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    if (capturedLog)
+        *capturedLog << message;
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -53,6 +61,7 @@ private slots:
     void creatorId_data();
     void creatorId();
     void roleBadges();
+    void secretsNeverShown();
 
 private:
     std::unique_ptr<UsersController> makeController();
@@ -450,6 +459,37 @@ void TestUsers::roleBadges()
     QVERIFY(c->roleBadge(9).isEmpty());
     QCOMPARE(c->roles(), (QStringList{"agent", "manager", "admin"}));
     QCOMPARE(c->roleItems().size(), 3);
+}
+
+void TestUsers::secretsNeverShown()
+{
+    QStringList log;
+    capturedLog = &log;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    addUser("BOB", "bob@x.com");
+    database_->db().sql().execute(
+        "CREATE TRIGGER refuse_all BEFORE INSERT ON user_permissions WHEN NEW.screen = 'all' "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto c = makeController();
+    const QString password = QStringLiteral("s3cret-Pass");
+    fill(*c, "Bob", "other@x.com", password, "agent");   // taken name
+    QVERIFY(!c->saveUser());
+    fill(*c, "Rita", "rita@x.com", password, "agent");
+    c->selectAllScreens(true);
+    c->syncAllPermission();
+    QVERIFY(!c->saveUser());                                // refused right
+    c->selectAllScreens(false);
+    QVERIFY(c->saveUser());
+    qInstallMessageHandler(previous);
+    capturedLog = nullptr;
+
+    QCOMPARE(feedback_.shown.size(), 2);
+    for (const QString &line : log + feedback_.shown) {
+        QVERIFY2(!line.contains(password), qPrintable(line));
+        QVERIFY2(!line.contains(hashPassword(password)), qPrintable(line));
+    }
+    // Stored only as its hash.
+    QCOMPARE(database_->db().findUserByEmail("rita@x.com")->password, hashPassword(password));
 }
 
 QTEST_GUILESS_MAIN(TestUsers)
