@@ -1,9 +1,11 @@
 #include "accounts/accountsregistration.h"
 
 #include "accounts/apiclient.h"
+#include "accounts/locallogincontroller.h"
 #include "accounts/logincontroller.h"
 #include "accounts/passwordresetcontrollers.h"
 #include "accounts/signupcontroller.h"
+#include "accounts/userscontroller.h"
 #include "app/core/feature.h"
 
 namespace tolvane {
@@ -25,11 +27,17 @@ void registerAccountsFeature(FeatureHost &host)
     host.addPage(QStringLiteral("/signin"), page("SignUpPage.qml"));
     host.addPage(QStringLiteral("/forget"), page("ForgotPasswordPage.qml"));
     host.addPage(QStringLiteral("/resetPassword"), page("ResetPasswordPage.qml"));
+    host.addPage(QStringLiteral("/roleadd"), page("UsersPage.qml"));
 
     host.addController<LoginController>();
     host.addController<SignUpController>();
     host.addController<ForgotPasswordController>();
     host.addController<ResetPasswordController>();
+    host.addController<UsersController>();
+    host.addController<LocalLoginController>();
+
+    // The staff's login and logout, in the app bar of the point of sale.
+    host.addSection(QStringLiteral("pos.appBar"), page("AccountMenu.qml"));
 }
 
 } // namespace tolvane

@@ -1,0 +1,121 @@
+#include "accounts/locallogincontroller.h"
+
+#include "accounts/passwordhash.h"
+#include "app/core/settingskeys.h"
+#include "database/appdatabase.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace tolvane {
+
+LocalLoginController::LocalLoginController(const Services &services, QObject *parent)
+    : LocalLoginController(accountContext(services), parent)
+{
+}
+
+LocalLoginController::LocalLoginController(AccountContext context, QObject *parent)
+    : AccountController(std::move(context), parent)
+{
+}
+
+const QStringList &LocalLoginController::sessionKeys()
+{
+    static const QStringList list = {keys::roleId, keys::username, keys::email, keys::status};
+    return list;
+}
+
+void LocalLoginController::togglePasswordHidden()
+{
+    passwordHidden_ = !passwordHidden_;
+    notify();
+}
+
+void LocalLoginController::localLogin()
+{
+    if (busy())
+        return;
+    setStatus(St::loading);
+    notify();
+    const QString email = email_.text();
+    const QString password = password_.text();
+    QPointer<LocalLoginController> self(this);
+    QTimer::singleShot(0, this, [self, email, password] {
+        if (self)
+            self->runLogin(email, password);
+    });
+}
+
+void LocalLoginController::runLogin(const QString &email, const QString &password)
+{
+    std::optional<User> user;
+    try {
+        // Only active rows match: a deactivated user is not found.
+        user = context_.database->findUserByEmailAndPassword(email, hashPassword(password));
+    } catch (const std::exception &) {
+        setStatus(St::none);
+        notify();
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+        emit finished();
+        return;
+    }
+    if (!user) {
+        // The same answer for an unknown e-mail, a wrong password and a deactivated user.
+        setStatus(St::none);
+        notify();
+        showKey(QStringLiteral("Error"), QStringLiteral("user_password_invalid"));
+        emit finished();
+        return;
+    }
+    // One write: a half-written session would mix two users.
+    const bool stored = context_.settings->writeValues({
+        {keys::roleId, QString::number(user->id)},
+        {keys::username, user->name.value_or(QString())},
+        {keys::email, user->email.value_or(QString())},
+        {keys::status, QString::number(user->status)},
+    });
+    if (!stored) {
+        setStatus(St::none);
+        notify();
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+        emit finished();
+        return;
+    }
+    email_.clear();
+    password_.clear();
+    setStatus(St::success);
+    notify();
+    context_.openOnEmptyStack(QStringLiteral("/pos"), {});
+    notify();
+    setStatus(St::none);
+    notify();
+    emit finished();
+}
+
+void LocalLoginController::localLogout()
+{
+    QPointer<LocalLoginController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->runLogout();
+    });
+}
+
+void LocalLoginController::runLogout()
+{
+    bool removed = true;
+    for (const QString &key : sessionKeys())
+        removed = context_.settings->removeValue(key) && removed;
+    if (!removed) {
+        // Some key is still there: the user is not logged out, and is not told so.
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+        emit finished();
+        return;
+    }
+    showKey(QStringLiteral("logout"), QStringLiteral("you_have_been_logged_out"));
+    context_.openOnEmptyStack(QStringLiteral("/pos"), {});
+    notify();
+    emit finished();
+}
+
+} // namespace tolvane

@@ -1,0 +1,439 @@
+// The users screen and the point of sale's account menu in a real window over a real database
+// file, with the controllers the feature registers: a user added, edited and deactivated through
+// the page; a staff login and logout through the menu and its dialog. With TOLVANE_SCREENSHOT_DIR
+// set (under xvfb-run) the screens are saved as PNGs, in English and Arabic.
+#include "accounts/accountsregistration.h"
+#include "accounts/passwordhash.h"
+#include "accounts/userscontroller.h"
+#include "app/core/feature.h"
+#include "app/core/languagecontroller.h"
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/shell/startup.h"
+#include "database/appdatabase.h"
+#include "database/connection.h"
+#include "database/firstrun.h"
+#include "tests/support/fakecredentialstore.h"
+#include "tests/support/recordingfeedback.h"
+#include "tests/support/testfolder.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const char *harness = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tolvane.App
+ApplicationWindow {
+    width: 1000
+    height: 800
+    visible: true
+    Material.primary: "#134E34"
+    Material.accent: "#134E34"
+    LayoutMirroring.enabled: LanguageController.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        Connections {
+            target: Router
+            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
+            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
+            function onClearRequested() { stack.clear(StackView.Immediate) }
+            function onPopRequested() { stack.pop(StackView.Immediate) }
+        }
+    }
+    Snackbar { id: snackbar }
+    Connections {
+        target: Notifier
+        function onShown(title, message, durationMs, atTop, background) {
+            snackbar.show(title, message, durationMs, atTop, background)
+        }
+    }
+}
+)";
+
+// The point of sale as far as the account menu needs it: an app bar with its slot.
+const char *posPage = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Core
+import Tolvane.Controls
+Page {
+    objectName: "posPage"
+    readonly property alias drawer: drawer
+    header: ToolBar {
+        Material.background: Material.primary
+        Material.foreground: "white"
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }
+                onClicked: drawer.open()
+            }
+            Label { text: "POS"; color: "white"; font.pixelSize: 20; Layout.fillWidth: true }
+            // As SectionSlot does, with the list handed over as a script array: on Qt 6.4 a
+            // Repeater takes the QList<QUrl> of Sections.pages for one empty url.
+            Repeater {
+                model: {
+                    const pages = Sections.pages("pos.appBar")
+                    const urls = []
+                    for (let i = 0; i < pages.length; ++i)
+                        urls.push(pages[i])
+                    return urls
+                }
+                delegate: Loader {
+                    required property var modelData
+                    Layout.rightMargin: 8
+                    source: modelData
+                }
+            }
+        }
+    }
+    AppDrawer { id: drawer }
+}
+)";
+
+QObject *find(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QObject *child : root->children()) {
+        if (QObject *found = find(child, name))
+            return found;
+    }
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (QObject *found = find(child, name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestUsersPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void addEditAndDeactivateThroughThePage();
+    void staffLoginAndLogoutThroughTheMenu();
+    void screens_data();
+    void screens();
+
+private:
+    QObject *item(const QString &name);
+    void click(const QString &name);
+    void type(const QString &field, const QString &text);
+    QQuickItem *open(const QString &route, const QString &pageName);
+    void screenshot(const QString &name);
+    QStringList drawerRoutes(QObject *page);
+    UsersController *users() { return registry().tryFind<UsersController>(); }
+
+    std::unique_ptr<TestFolder> folder_;
+    MemorySettings *settings_ = nullptr;
+    AppDatabase *database_ = nullptr;
+    FakeCredentialStore credentials_;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow *window_ = nullptr;
+    qint64 managerId_ = 0;
+};
+
+void TestUsersPage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QQuickStyle::setStyle("Material");
+    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+    QFont font("Roboto");
+    font.setFamilies({"Roboto", "Cairo"});
+    QGuiApplication::setFont(font);
+}
+
+void TestUsersPage::init()
+{
+    folder_ = std::make_unique<TestFolder>();
+    const QString dbPath = folder_->file("shop.tolvane");
+    QFile pos(folder_->file("PosPage.qml"));
+    QVERIFY(pos.open(QIODevice::WriteOnly));
+    pos.write(posPage);
+    pos.close();
+
+    Registry &reg = registry();
+    settings_ = static_cast<MemorySettings *>(&reg.put<Settings>(std::make_unique<MemorySettings>()));
+    settings_->values = {{"email", "owner@x.com"}, {"name", "Owner"}, {"lang", "en"}, {"role_id", "1"},
+                         {"is_logged_in", "true"}, {"is_registered", "true"}, {"jwt", "a.b.c"}};
+    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
+    RecordingFeedback quiet;
+    QVERIFY(populateDefaultData(*database_, quiet, "owner@x.com", "Owner", hashPassword("owner-pass")));
+    UsersCompanion manager;
+    manager.name = QString("MANU");
+    manager.email = QString("manu@x.com");
+    manager.password = hashPassword("m4nager!");
+    manager.status = qint64(1);
+    manager.roleid = qint64(1);
+    manager.timestamp = QDateTime::currentDateTime();
+    managerId_ = database_->insertUser(manager);
+    database_->replacePermissionsOfUser(managerId_, {"products", "sales"});
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath("qrc:/");
+    buildAppRoot(reg, *engine_);
+    services_ = std::make_unique<Services>();
+    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
+    services_->add<Router>(reg.find<Router>()).add<CredentialStore>(credentials_);
+    {
+        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
+        registerShellFeature(host);
+        registerAccountsFeature(host);
+    }
+    reg.find<Router>().setPage("/pos", QUrl::fromLocalFile(folder_->file("PosPage.qml")));
+
+    engine_->loadData(harness);
+    QVERIFY(!engine_->rootObjects().isEmpty());
+    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
+    QVERIFY(window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void TestUsersPage::cleanup()
+{
+    engine_.reset();
+    registry().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    services_.reset();
+    folder_.reset();
+}
+
+QObject *TestUsersPage::item(const QString &name)
+{
+    // Popups live in the overlay, beside the pages.
+    return find(window_->contentItem(), name);
+}
+
+void TestUsersPage::click(const QString &name)
+{
+    auto *target = qobject_cast<QQuickItem *>(item(name));
+    QVERIFY2(target && target->isVisible() && target->isEnabled(), qPrintable(name));
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestUsersPage::type(const QString &field, const QString &text)
+{
+    QObject *target = item(field);
+    QVERIFY2(target, qPrintable(field));
+    auto *controller = target->property("controller").value<QObject *>();
+    QVERIFY2(controller, qPrintable(field));
+    controller->setProperty("text", text);
+}
+
+QQuickItem *TestUsersPage::open(const QString &route, const QString &pageName)
+{
+    registry().find<Router>().clearAndOpen(route);
+    QQuickItem *page = nullptr;
+    // The stack's current page: one it replaced may still wait for its deletion.
+    QObject *stack = item("stack");
+    auto current = [&] {
+        auto *top = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        return top && top->objectName() == pageName ? top : nullptr;
+    };
+    [&] { QTRY_VERIFY((page = current())); }();
+    return page;
+}
+
+void TestUsersPage::screenshot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(300);
+    const QString path = dir + "/" + name + ".png";
+    QVERIFY(window_->grabWindow().save(path));
+    qInfo().noquote() << "screenshot:" << path;
+}
+
+QStringList TestUsersPage::drawerRoutes(QObject *page)
+{
+    auto *drawer = page->property("drawer").value<QObject *>();
+    auto *tiles = drawer ? drawer->property("tiles").value<QAbstractItemModel *>() : nullptr;
+    QStringList routes;
+    if (!tiles)
+        return routes;
+    for (int row = 0; row < tiles->rowCount(); ++row)
+        routes << tiles->index(row, 0).data(Qt::UserRole + 3).toString();
+    return routes;
+}
+
+void TestUsersPage::addEditAndDeactivateThroughThePage()
+{
+    QQuickItem *page = open("/roleadd", "usersPage");
+    QVERIFY(page);
+    QVERIFY(users());
+    QTRY_VERIFY(item("userCard_" + QString::number(managerId_)));
+    // The owner has a badge, not a delete button.
+    QVERIFY(!qobject_cast<QQuickItem *>(item("deleteUser_1"))->isVisible());
+
+    // An empty form: the fields say what they need and nothing is written.
+    click("saveButton");
+    QVERIFY(!item("nameField")->property("errorText").toString().isEmpty());
+    QVERIFY(!item("passwordField")->property("errorText").toString().isEmpty());
+    QCOMPARE(database_->usersByActive(true).size(), size_t(2));
+
+    type("nameField", "lina");
+    type("emailField", "lina@x.com");
+    type("passwordField", "1234");
+    users()->roleField()->setText("manager");
+    click("chip_products");
+    click("chip_cashier");
+    QTRY_COMPARE(users()->selectedKeys(), (QStringList{"products", "cashier"}));
+    QVERIFY(item("chip_cashier")->property("selected").toBool());
+    click("saveButton");
+    const auto lina = database_->findUserByEmail("lina@x.com");
+    QVERIFY(lina);
+    QCOMPARE(lina->name.value_or(""), QString("LINA"));
+    QCOMPARE(lina->status, qint64(1));
+    QCOMPARE(lina->password, hashPassword("1234"));
+    QTRY_VERIFY(item("userCard_" + QString::number(lina->id)));
+
+    // Edit: a tap on the card fills the form; the button says "update".
+    click("userCard_" + QString::number(lina->id));
+    QTRY_VERIFY(users()->editing());
+    QCOMPARE(item("saveButton")->property("text").toString(), QString("update"));
+    QCOMPARE(item("nameField")->property("text").toString(), QString("LINA"));
+    click("chip_all");
+    QTRY_COMPARE(users()->selectedKeys().size(), 13);
+    type("passwordField", "5678");
+    click("saveButton");
+    QTRY_VERIFY(!users()->editing());
+    QCOMPARE(database_->permissionsOfUser(lina->id).size(), size_t(13));
+    QCOMPARE(database_->findUserByEmail("lina@x.com")->password, hashPassword("5678"));
+
+    // Deactivate through the confirmation.
+    click("deleteUser_" + QString::number(lina->id));
+    QObject *dialog = item("deleteDialog");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    click("confirmDeleteButton");
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(!database_->findUserByEmail("lina@x.com")->active);
+    QTRY_COMPARE(users()->users().back().id, lina->id);
+}
+
+void TestUsersPage::staffLoginAndLogoutThroughTheMenu()
+{
+    QQuickItem *pos = open("/pos", "posPage");
+    QVERIFY(pos);
+    QTRY_COMPARE(item("accountUserLabel")->property("text").toString(), QString("-----"));
+
+    click("accountMenuButton");
+    QObject *menu = item("accountMenuPopup");
+    QTRY_VERIFY(menu->property("opened").toBool());
+    QTRY_VERIFY(item("accountMenuItem_connect"));
+    QCOMPARE(item("accountMenuItem_none")->property("text").toString(), QString("-----"));
+    QCOMPARE(item("accountMenuItem_disconnect")->property("text").toString(), QString("Logout"));
+    click("accountMenuItem_connect");
+    QObject *dialog = item("localLoginDialog");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(item("localPasswordField")->property("obscure").toBool(), true);
+    type("localEmailField", "manu@x.com");
+    type("localPasswordField", "m4nager!");
+    click("accessButton");
+
+    // A new point of sale, named after the staff user, whose drawer offers that user's screens.
+    QTRY_COMPARE(settings_->values.value("role_id"), QString::number(managerId_));
+    QTRY_COMPARE(item("accountUserLabel")->property("text").toString(), QString("MANU"));
+    pos = qobject_cast<QQuickItem *>(item("posPage"));
+    QVERIFY(pos);
+    QCOMPARE(settings_->values.value("status"), QString("1"));
+    QTRY_COMPARE(drawerRoutes(pos), (QStringList{"/pos", "/itemviewtable", "/saleview"}));
+
+    // Logout through the menu.
+    click("accountMenuButton");
+    QTRY_VERIFY(item("accountMenuPopup")->property("opened").toBool());
+    QTRY_VERIFY(item("accountMenuItem_disconnect"));
+    click("accountMenuItem_disconnect");
+    QTRY_VERIFY(!settings_->values.contains("role_id"));
+    QTRY_COMPARE(item("accountUserLabel")->property("text").toString(), QString("-----"));
+    for (const char *key : {"username", "email", "status"})
+        QVERIFY2(!settings_->values.contains(key), key);
+    QCOMPARE(settings_->values.value("is_logged_in"), QString("true"));
+    QTRY_COMPARE(drawerRoutes(item("posPage")), QStringList{"/pos"});
+}
+
+void TestUsersPage::screens_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+}
+
+void TestUsersPage::screens()
+{
+    QFETCH(QString, language);
+    // Applied as at start-up: a change from the settings would navigate.
+    settings_->values.insert("lang", language);
+    registry().find<LanguageController>().loadLanguage();
+    QTRY_COMPARE(registry().find<LanguageController>().locale(), language);
+    // A few users of each kind, one deactivated.
+    UsersCompanion agent;
+    agent.name = QString("AGUS");
+    agent.email = QString("agus@x.com");
+    agent.password = hashPassword("x");
+    agent.status = qint64(0);
+    agent.roleid = qint64(1);
+    agent.timestamp = QDateTime::currentDateTime();
+    database_->deactivateUser(database_->insertUser(agent));
+
+    for (int width : {1000, 700}) {
+        window_->setWidth(width);
+        QQuickItem *page = open("/roleadd", "usersPage");
+        QVERIFY(page);
+        // The second opening replaces the page by itself: it ends on a controller of its own.
+        QTRY_VERIFY(users() && page->property("controller").value<QObject *>() == users());
+        QCOMPARE(users()->users().size(), size_t(3));
+        users()->editUserById(managerId_);
+        QVERIFY(users()->editing());
+        screenshot(QStringLiteral("users_%1_%2").arg(width).arg(language));
+    }
+    window_->setWidth(1000);
+    open("/pos", "posPage");
+    click("accountMenuButton");
+    QTRY_VERIFY(item("accountMenuPopup")->property("opened").toBool());
+    screenshot("account_menu_" + language);
+    click("accountMenuItem_connect");
+    QTRY_VERIFY(item("localLoginDialog")->property("opened").toBool());
+    type("localEmailField", "manu@x.com");
+    screenshot("local_login_" + language);
+}
+
+QTEST_MAIN(TestUsersPage)
+#include "tst_userspage.moc"
