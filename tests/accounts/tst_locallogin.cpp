@@ -77,9 +77,8 @@ void TestLocalLogin::init()
                          {"email", ownerEmail}, {"role_id", "1"}, {"name", "Owner"}};
     feedback_ = {};
     routes_.clear();
-    RecordingFeedback quiet;
     AppDatabase &db = database_->db();
-    QVERIFY(populateDefaultData(db, quiet, ownerEmail, "Owner", hashPassword(ownerPassword)));
+    QVERIFY(populateDefaultData(db, ownerEmail, "Owner", hashPassword(ownerPassword)).ok);
 
     UsersCompanion manager = userSet("MANU", "manu@x.com", hashPassword(managerPassword));
     manager.status = qint64(1);

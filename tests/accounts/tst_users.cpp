@@ -81,8 +81,7 @@ void TestUsers::init()
     database_ = std::make_unique<TestDatabase>();
     settings_ = std::make_shared<MemorySettings>();
     feedback_ = {};
-    RecordingFeedback quiet;
-    QVERIFY(populateDefaultData(database_->db(), quiet, ownerEmail, "Owner", hashPassword("owner-pass")));
+    QVERIFY(populateDefaultData(database_->db(), ownerEmail, "Owner", hashPassword("owner-pass")).ok);
 }
 
 void TestUsers::cleanup()

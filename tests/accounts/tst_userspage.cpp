@@ -192,8 +192,7 @@ void TestUsersPage::init()
     settings_->values = {{"email", "owner@x.com"}, {"name", "Owner"}, {"lang", "en"}, {"role_id", "1"},
                          {"is_logged_in", "true"}, {"is_registered", "true"}, {"jwt", "a.b.c"}};
     database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
-    RecordingFeedback quiet;
-    QVERIFY(populateDefaultData(*database_, quiet, "owner@x.com", "Owner", hashPassword("owner-pass")));
+    QVERIFY(populateDefaultData(*database_, "owner@x.com", "Owner", hashPassword("owner-pass")).ok);
     UsersCompanion manager;
     manager.name = QString("MANU");
     manager.email = QString("manu@x.com");
