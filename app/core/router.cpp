@@ -93,9 +93,10 @@ bool Router::replace(const QString &name)
         return open(name);
     const OpenRoute left = stack_.back();
     stack_.back() = makeRoute(*entry, {});
-    emit replaceRequested(pageOf(*entry), propertiesOf(*entry));
-    // After the page has left the view, so its bindings never see the controller go first.
+    // Before the new page asks for its controllers, so a page of the same kind gets a new one;
+    // the old ones are deleted only once control is back in the event loop, after their page.
     release(left);
+    emit replaceRequested(pageOf(*entry), propertiesOf(*entry));
     emit stackChanged();
     return true;
 }
@@ -108,10 +109,11 @@ bool Router::clearAndOpen(const QString &name, const QVariantMap &arguments)
     const std::vector<OpenRoute> left = std::move(stack_);
     stack_.clear();
     emit clearRequested();
-    stack_.push_back(makeRoute(*entry, arguments));
-    emit pushRequested(pageOf(*entry), propertiesOf(*entry));
+    // Released before the new page is built (see replace).
     for (auto it = left.rbegin(); it != left.rend(); ++it)
         release(*it);
+    stack_.push_back(makeRoute(*entry, arguments));
+    emit pushRequested(pageOf(*entry), propertiesOf(*entry));
     emit stackChanged();
     return true;
 }

@@ -210,6 +210,38 @@ private slots:
         QVERIFY(router->controller("CartController"));
     }
 
+    // A page built by clearAndOpen or replace that takes a controller of a kind the leaving
+    // routes held (the settings screen reopened by its drawer tile, or after a language change)
+    // gets a new controller that lives on.
+    void reopenedPageGetsALiveController_data()
+    {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("clear and open the same route") << "clear";
+        QTest::newRow("replace") << "replace";
+    }
+
+    void reopenedPageGetsALiveController()
+    {
+        QFETCH(QString, leave);
+        router->open("/saleview");
+        QPointer<QObject> old = router->controller("CartController");
+        QPointer<QObject> made;
+        // As the page does while it is built.
+        auto take = [&] { made = router->controller("CartController"); };
+        const auto push = connect(router, &Router::pushRequested, this, take);
+        const auto swap = connect(router, &Router::replaceRequested, this, take);
+        if (leave == "clear")
+            QVERIFY(router->clearAndOpen("/saleview"));
+        else
+            QVERIFY(router->replace("/saleinvoice"));
+        disconnect(push);
+        disconnect(swap);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!old);
+        QVERIFY(made);
+        QCOMPARE(router->controller("CartController"), made.data());
+    }
+
     void controllerSurvivesRoutesAbove()
     {
         router->open("/pos");
