@@ -6,6 +6,9 @@
 #include "app/core/settingskeys.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 #include <openssl/crypto.h>
@@ -71,10 +74,12 @@ QString StorageService::boxPath() const
     return dir.isEmpty() ? QString() : QDir(dir).filePath(boxFileName());
 }
 
-QString StorageService::deviceSalt()
+QString StorageService::deviceSalt(bool boxExists)
 {
     if (auto salt = readEntry(m_secureStore, credentialEntries::deviceSalt))
         return *salt;
+    if (boxExists)
+        throw StorageError(missingKeyText());
     const QString salt = QString::fromLatin1(secureRandomBytes(32).toBase64(QByteArray::Base64UrlEncoding));
     writeEntry(m_secureStore, credentialEntries::deviceSalt, salt);
     return salt;
@@ -88,8 +93,13 @@ void StorageService::initStorage()
     const QString dir = resolvedSupportDir();
     if (dir.isEmpty() || !QDir().mkpath(dir))
         throw StorageError("cannot resolve the application support folder");
+    removeLeftoverWrites(dir);
 
-    const QString entryName = secureKeyEntryName(deviceSalt());
+    // A box already there means salt and key were made before: when the store does not show
+    // them (a locked keyring, a dismissed prompt) this is no first start, and new ones would
+    // make the box unreadable.
+    const bool boxExists = QFileInfo::exists(QDir(dir).filePath(boxFileName()));
+    const QString entryName = secureKeyEntryName(deviceSalt(boxExists));
 
     QByteArray boxKey;
     if (const auto stored = readEntry(m_secureStore, entryName)) {
@@ -97,6 +107,8 @@ void StorageService::initStorage()
         if (!decoded)
             throw StorageError("the stored settings key is not valid base64");
         boxKey = std::move(*decoded);
+    } else if (boxExists) {
+        throw StorageError(missingKeyText());
     } else {
         boxKey = secureRandomBytes(SecureBox::keySize);
         writeEntry(m_secureStore, entryName, QString::fromLatin1(boxKey.toBase64()));
@@ -109,9 +121,30 @@ void StorageService::initStorage()
     try {
         auto box = std::make_unique<SecureBox>(QDir(dir).filePath(boxFileName()), boxKey);
         box->open();
+        m_movedAside = box->movedAsidePath();
         m_box = std::move(box);
     } catch (const SecureBoxError &e) {
         throw StorageError(e.what());
+    }
+}
+
+std::string StorageService::missingKeyText() const
+{
+    return QStringLiteral("the settings file %1 exists but the credential store does not show its key "
+                          "(is the keyring locked?)")
+        .arg(QDir::toNativeSeparators(boxPath()))
+        .toStdString();
+}
+
+void StorageService::removeLeftoverWrites(const QString &dir)
+{
+    // A write killed half-way leaves its temporary file beside the box ("sb.AbC123"); the box
+    // itself was never touched.
+    static const QRegularExpression temporary(QStringLiteral("^sb\\.[A-Za-z0-9]{6}$"));
+    const QDir folder(dir);
+    for (const QString &name : folder.entryList({QStringLiteral("sb.*")}, QDir::Files | QDir::Hidden)) {
+        if (temporary.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
     }
 }
 

@@ -53,15 +53,21 @@ public:
     static QString secureKeyEntryName(const QString &salt);
 
     static QString boxFileName() { return QStringLiteral("sb"); }
+    // Where an unreadable box was moved by initStorage (its settings are lost to this start),
+    // empty when none was.
+    QString movedAsidePath() const { return m_movedAside; }
     QString boxPath() const;
 
 private:
-    QString deviceSalt();
+    QString deviceSalt(bool boxExists);
+    std::string missingKeyText() const;
+    static void removeLeftoverWrites(const QString &dir);
     QString resolvedSupportDir() const;
 
     CredentialStore &m_secureStore;
     QString m_supportDir;
     std::unique_ptr<SecureBox> m_box;
+    QString m_movedAside;
 };
 
 } // namespace tolvane

@@ -16,6 +16,9 @@
 #include "platform/credentialstore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTimer>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QJSEngine>
@@ -195,6 +198,27 @@ void registerShellFeature(FeatureHost &host)
     host.addController<SettingsController>();
 }
 
+void tellLostSettings(Registry &registry)
+{
+    StorageService *storage = registry.tryFind<StorageService>();
+    Notifier *notifier = registry.tryFind<Notifier>();
+    if (!storage || !notifier || storage->movedAsidePath().isEmpty())
+        return;
+    // Once the window is up: the user must know the settings of this start are not theirs.
+    const QString text = lostSettingsText(storage->movedAsidePath());
+    QPointer<Notifier> guarded(notifier);
+    QTimer::singleShot(0, notifier, [guarded, text] {
+        if (guarded)
+            guarded->dialog(QStringLiteral("Error"), text, Feedback::Text::Fixed);
+    });
+}
+
+QString lostSettingsText(const QString &keptFile)
+{
+    return QStringLiteral("The settings could not be read and start empty. The unreadable file was kept as %1.")
+        .arg(QDir::toNativeSeparators(keptFile));
+}
+
 void registerFeatures(Registry &registry, const std::vector<FeatureRegistration> &features)
 {
     Services &services = applicationServices(registry);
@@ -210,6 +234,7 @@ void runRootApp(Registry &registry, QQmlApplicationEngine &engine,
     buildAppRoot(registry, engine);
     registerFeatures(registry, features);
     engine.load(QUrl(QStringLiteral("qrc:/Tolvane/App/AppRoot.qml")));
+    tellLostSettings(registry);
 }
 
 } // namespace tolvane

@@ -102,6 +102,11 @@ void registerShellFeature(FeatureHost &host);
 // view built (buildAppRoot).
 void registerFeatures(Registry &registry, const std::vector<FeatureRegistration> &features);
 
+// When the settings box could not be read and was moved aside, tells the user so in a dialog
+// once the window is up, naming the file that was kept.
+void tellLostSettings(Registry &registry);
+QString lostSettingsText(const QString &keptFile);
+
 // buildAppRoot, then the shell and every feature register, then the window loads and starts
 // drawing frames.
 void runRootApp(Registry &registry, QQmlApplicationEngine &engine,

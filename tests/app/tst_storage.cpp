@@ -70,6 +70,9 @@ private slots:
     void unreachableCredentialStore();
     void unreadableBoxIsMovedAside_data();
     void unreadableBoxIsMovedAside();
+    void boxWithoutItsKeyIsNoFirstStart_data();
+    void boxWithoutItsKeyIsNoFirstStart();
+    void leftoverWritesAreRemoved();
     void fileHoldsNoKeyOrValue();
     void failedWriteKeepsPreviousState();
     void severalKeysInOneWrite();
@@ -257,7 +260,6 @@ void TestStorage::unreadableBoxIsMovedAside_data()
     QTest::newRow("header changed") << QStringLiteral("header");
     QTest::newRow("truncated") << QStringLiteral("truncate");
     QTest::newRow("empty file") << QStringLiteral("empty");
-    QTest::newRow("key entry lost") << QStringLiteral("lostkey");
     QTest::newRow("key entry changed") << QStringLiteral("otherkey");
 }
 
@@ -285,8 +287,6 @@ void TestStorage::unreadableBoxIsMovedAside()
         data.chop(1);
     else if (damage == QLatin1String("empty"))
         data.clear();
-    else if (damage == QLatin1String("lostkey"))
-        store.remove(entry);
     else if (damage == QLatin1String("otherkey"))
         store.preset(entry, QString::fromLatin1(QByteArray(32, '\x11').toBase64()));
     setFileBytes(boxFile(), data);
@@ -302,6 +302,7 @@ void TestStorage::unreadableBoxIsMovedAside()
     QCOMPARE(aside.size(), 1);
     QVERIFY(QRegularExpression(QStringLiteral("^sb\\.unreadable-\\d{8}_\\d{6}$")).match(aside.first()).hasMatch());
     QCOMPARE(fileBytes(QDir(m_dir->path()).filePath(aside.first())), data);
+    QCOMPARE(second.movedAsidePath(), QDir(m_dir->path()).filePath(aside.first()));
 
     // The new box works and is the one opened next time.
     QVERIFY(second.writeValue(keys::email, QStringLiteral("new@example.com")));
@@ -309,6 +310,63 @@ void TestStorage::unreadableBoxIsMovedAside()
     third.initStorage();
     QCOMPARE(third.readValue(keys::email), QStringLiteral("new@example.com"));
     QCOMPARE(movedAsideFiles(m_dir->path()).size(), 1);
+}
+
+void TestStorage::boxWithoutItsKeyIsNoFirstStart_data()
+{
+    QTest::addColumn<bool>("saltShown");
+    QTest::newRow("salt and key not shown") << false;
+    QTest::newRow("key not shown") << true;
+}
+
+// A locked keyring (or a dismissed prompt) shows no entries: with a box already there, the
+// start stops and writes no new salt or key, which would make the box unreadable for good.
+void TestStorage::boxWithoutItsKeyIsNoFirstStart()
+{
+    QFETCH(bool, saltShown);
+    FakeCredentialStore store;
+    {
+        StorageService first(store, m_dir->path());
+        first.initStorage();
+        QVERIFY(first.writeValue(keys::email, QStringLiteral("owner@example.com")));
+    }
+    const QString salt = store.entries().value(credentialEntries::deviceSalt);
+    const QByteArray box = fileBytes(boxFile());
+    FakeCredentialStore locked;
+    if (saltShown)
+        locked.preset(credentialEntries::deviceSalt, salt);
+
+    StorageService second(locked, m_dir->path());
+    try {
+        second.initStorage();
+        QFAIL("opened a box without its key");
+    } catch (const StorageError &error) {
+        QVERIFY2(QString::fromUtf8(error.what()).contains(QStringLiteral("keyring locked")), error.what());
+    }
+    QVERIFY(!second.isOpen());
+    QVERIFY(locked.writes().isEmpty());
+    QCOMPARE(fileBytes(boxFile()), box);
+    QVERIFY(movedAsideFiles(m_dir->path()).isEmpty());
+
+    // Unlocked again, the same box opens with everything in it.
+    StorageService third(store, m_dir->path());
+    third.initStorage();
+    QCOMPARE(third.readValue(keys::email), QStringLiteral("owner@example.com"));
+}
+
+void TestStorage::leftoverWritesAreRemoved()
+{
+    FakeCredentialStore store;
+    const QDir dir(m_dir->path());
+    setFileBytes(dir.filePath(QStringLiteral("sb.Ab3xY9")), "half a box");
+    setFileBytes(dir.filePath(QStringLiteral("sb.unreadable-20260101_120000")), "kept");
+    setFileBytes(dir.filePath(QStringLiteral("sb.notes")), "not ours to judge");
+    StorageService service(store, m_dir->path());
+    service.initStorage();
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("sb.Ab3xY9"))));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("sb.unreadable-20260101_120000"))));
+    QVERIFY(QFile::exists(dir.filePath(QStringLiteral("sb.notes"))));
+    QVERIFY(service.movedAsidePath().isEmpty());
 }
 
 void TestStorage::fileHoldsNoKeyOrValue()

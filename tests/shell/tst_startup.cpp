@@ -1,3 +1,4 @@
+#include "app/core/notifier.h"
 #include "app/core/registry.h"
 #include "app/core/languagecontroller.h"
 #include "app/shell/startup.h"
@@ -6,7 +7,11 @@
 #include "database/appdatabase.h"
 #include "tests/support/fakecredentialstore.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,6 +194,41 @@ private slots:
             QCOMPARE(error.reason(), "folder cannot be resolved");
         }
         QCOMPARE(ran, QStringList{"A"});
+    }
+
+    // An unreadable box is moved aside and a new one starts: the user is told at start, with
+    // the name of the file kept.
+    void lostSettingsAreTold()
+    {
+        QTemporaryDir support;
+        auto credentials = std::make_unique<FakeCredentialStore>();
+        {
+            StorageService first(*credentials, support.path());
+            first.initStorage();
+            QVERIFY(first.writeValue(QStringLiteral("email"), QStringLiteral("owner@shop.test")));
+        }
+        QFile box(QDir(support.path()).filePath(StorageService::boxFileName()));
+        QVERIFY(box.open(QIODevice::ReadWrite));
+        box.seek(box.size() - 1);
+        box.write("?");
+        box.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be opened with its key")));
+        auto &storage = registry().put<StorageService>(std::make_unique<StorageService>(*credentials, support.path()));
+        storage.initStorage();
+        QVERIFY(!storage.movedAsidePath().isEmpty());
+        QQmlEngine engine;
+        buildAppRoot(registry(), engine);
+        QSignalSpy dialogs(&registry().find<Notifier>(), &Notifier::dialogShown);
+        tellLostSettings(registry());
+        QTRY_COMPARE(dialogs.size(), 1);
+        QVERIFY(dialogs.first().at(1).toString().contains(QDir::toNativeSeparators(storage.movedAsidePath())));
+
+        // A box that opened is nothing to tell.
+        registry().clear();
+        StorageService fine(*credentials, support.path());
+        fine.initStorage();
+        QVERIFY(fine.movedAsidePath().isEmpty());
     }
 };
 
