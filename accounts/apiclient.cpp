@@ -200,6 +200,18 @@ void ApiClient::armTimeLimit(QNetworkReply *reply)
     timer->setSingleShot(true);
     connect(timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     timer->start(settings_.timeoutMs);
+    // Nor may one that never stops answering fill the memory: a reply is read whole.
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > maxReplyBytes || total > maxReplyBytes) {
+            reply->setProperty(tooLargeProperty, true);
+            reply->abort();
+        }
+    });
+}
+
+bool ApiClient::tooLarge(const QNetworkReply *reply)
+{
+    return reply->property(tooLargeProperty).toBool();
 }
 
 void ApiClient::postForm(const QUrl &url, const FormFields &fields, std::function<void(ApiResult)> done)
@@ -233,6 +245,10 @@ void ApiClient::sendForm(const QUrl &url, const QByteArray &body, std::function<
     armTimeLimit(reply);
     connect(reply, &QNetworkReply::finished, this, [reply, done] {
         reply->deleteLater();
+        if (tooLarge(reply)) {
+            done(St::serverfailure);
+            return;
+        }
         const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (!statusAttribute.isValid()) {
             done(St::serverException);
@@ -268,7 +284,7 @@ void ApiClient::getText(const QUrl &url, std::function<void(TextResult)> done)
     connect(reply, &QNetworkReply::finished, this, [reply, done] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (status != 200 || reply->error() != QNetworkReply::NoError) {
+        if (tooLarge(reply) || status != 200 || reply->error() != QNetworkReply::NoError) {
             done(std::nullopt);
             return;
         }

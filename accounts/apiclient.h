@@ -114,7 +114,11 @@ public:
 
 private:
     QNetworkRequest makeRequest(const QUrl &url) const;
+    // The time limit of a request, and the size limit of its reply.
     void armTimeLimit(QNetworkReply *reply);
+    static bool tooLarge(const QNetworkReply *reply);
+    static constexpr qint64 maxReplyBytes = 1024 * 1024;
+    static constexpr const char *tooLargeProperty = "tolvaneReplyTooLarge";
     void sendForm(const QUrl &url, const QByteArray &body, std::function<void(ApiResult)> done);
 
     ApiClientSettings settings_;

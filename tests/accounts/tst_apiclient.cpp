@@ -158,6 +158,14 @@ void TestApiClient::outcomes_data()
                                         << QByteArray("application/json") << St::serverException;
     QTest::newRow("empty body") << int(Answer::Online) << 200 << QByteArray() << QByteArray("application/json")
                                 << St::serverException;
+    // A reply is read whole into memory: past 1 MB the request is given up.
+    const QByteArray padded = R"({"status":"success","name":"José","pad":")";
+    QTest::newRow("1 MB reply") << int(Answer::Online) << 200
+                                << padded + QByteArray(1024 * 1024 - padded.size() - 2, 'x') + "\"}"
+                                << QByteArray("application/json") << St::none;
+    QTest::newRow("reply over 1 MB") << int(Answer::Online) << 200
+                                     << padded + QByteArray(1024 * 1024, 'x') + "\"}"
+                                     << QByteArray("application/json") << St::serverfailure;
 }
 
 void TestApiClient::outcomes()

@@ -71,7 +71,8 @@ std::unique_ptr<SignUpController> TestSignUp::makeController(Answer probe, int t
     rig_->api = client_.get();
     auto controller = std::make_unique<SignUpController>(rig_->context(&database_->db()));
     controller->onInit();
-    QTest::qWaitFor([&] { return !controller->busy() && controller->status() != St::loading; }, 15000);
+    if (!QTest::qWaitFor([&] { return !controller->busy() && controller->status() != St::loading; }, 15000))
+        qWarning("the sign-up controller did not finish loading");
     rig_->feedback.shown.clear();
     fixture_->service->clearRequests();
     rig_->settings->writes.clear();
