@@ -2,6 +2,7 @@
 
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
+#include "platform/credentialstore.h"
 #include "app/core/feedback.h"
 
 namespace tolvane {
@@ -61,6 +62,19 @@ bool AccountController::writeSessionKeys(const QList<std::pair<QString, QString>
         }
     }
     return true;
+}
+
+bool AccountController::storeSessionToken(const QString &token)
+{
+    try {
+        if (!context_.secureStore)
+            throw CredentialStoreError("no credential store");
+        context_.secureStore->write(credentialEntries::jwt, token);
+        return true;
+    } catch (const std::exception &) {
+        closeSession();
+        return false;
+    }
 }
 
 void AccountController::closeSession()

@@ -49,6 +49,8 @@ protected:
     // ("is_logged_in" "false", no token in the box) and answers false.
     bool writeSessionKeys(const QList<std::pair<QString, QString>> &keys);
     void closeSession();
+    // The token in the credential store; on failure the session is closed and false answered.
+    bool storeSessionToken(const QString &token);
 
     AccountContext context_;
 

@@ -159,12 +159,7 @@ void LoginController::handleReply(const ApiResult &result, const QString &email,
         fail();
         return;
     }
-    try {
-        if (!context_.secureStore)
-            throw CredentialStoreError("no credential store");
-        context_.secureStore->write(credentialEntries::jwt, token.toString());
-    } catch (const std::exception &) {
-        closeSession();
+    if (!storeSessionToken(token.toString())) {
         fail();
         return;
     }

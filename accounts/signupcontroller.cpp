@@ -282,7 +282,9 @@ void SignUpController::finishSignUp(const QJsonObject &reply, const QString &nam
         {keys::isLoggedIn, QStringLiteral("true")},
         {keys::isRegistered, QStringLiteral("true")},
     });
-    if (!stored) {
+    // The token goes to the credential store as at sign-in, where the start and a language change
+    // look for an open session.
+    if (!stored || !storeSessionToken(token.toString())) {
         failed();
         return;
     }

@@ -1,3 +1,5 @@
+#include "app/core/session.h"
+#include "app/core/settingskeys.h"
 #include "accounts/passwordhash.h"
 #include "accounts/signupcontroller.h"
 #include "tests/accounts/servicefixture.h"
@@ -181,7 +183,10 @@ void TestSignUp::signUpRegistersAndSignsIn()
     QCOMPARE(v.value("user_id"), QString("1"));
     QCOMPARE(v.value("is_logged_in"), QString("true"));
     QCOMPARE(v.value("is_registered"), QString("true"));
-    QVERIFY(rig_->secure.writes().isEmpty());   // sign-up keeps the token in the box only
+    // The session is as open as one of sign-in: the token is in the credential store too.
+    QCOMPARE(rig_->secure.entries().value(credentialEntries::jwt), v.value("jwt"));
+    QVERIFY(isSessionOpen(*rig_->settings, [this] { return rig_->secure.read(credentialEntries::jwt); },
+                          QDateTime::currentDateTime()));
 
     const auto users = database_->db().usersByActive(true);
     QCOMPARE(users.size(), size_t(1));
