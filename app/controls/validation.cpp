@@ -20,11 +20,12 @@ QRegularExpression whole(const QString &pattern,
 }
 
 // Letters and combining marks of every script (Devanagari vowel signs and Arabic harakat are
-// marks), plus the joiners that Urdu and Hindi spellings need.
+// marks), plus the joiners that Urdu and Hindi spellings need, and the two signs (× ÷) of the
+// Latin-1 range the rule accepted when it knew only that script.
 const QRegularExpression &nameRule()
 {
     static const QRegularExpression re =
-        whole(QStringLiteral("[\\p{L}\\p{M}\\x{200C}\\x{200D}\\s'-]+"),
+        whole(QStringLiteral("[\\p{L}\\p{M}\\x{200C}\\x{200D}\\x{00D7}\\x{00F7}\\s'-]+"),
               QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
@@ -39,14 +40,16 @@ const QRegularExpression &emailRule()
 {
     static const QRegularExpression re = whole(QStringLiteral(
         "(([^<>()\\[\\]\\\\.,;:\\s@\"]+(\\.[^<>()\\[\\]\\\\.,;:\\s@\"]+)*)|(\".+\"))"
-        "@((\\[[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\])|(([a-zA-Z\\-0-9]+\\.)+[a-zA-Z]{2,}))"));
+        "@((\\[[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\])|(([a-zA-Z\\-0-9]+\\.)+[a-zA-Z]{2,}))"),
+        // \s is every Unicode white space, as in the name rule.
+        QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 
 const QRegularExpression &phoneRule()
 {
     static const QRegularExpression re =
-        whole(QStringLiteral("[+]*[(]{0,1}[0-9]{1,4}[)]{0,1}[-\\s\\./0-9]*"));
+        whole(QStringLiteral("[+]*[(]{0,1}[0-9]{1,4}[)]{0,1}[-\\s\\./0-9]*"), QRegularExpression::UseUnicodePropertiesOption);
     return re;
 }
 

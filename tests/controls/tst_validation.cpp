@@ -77,7 +77,10 @@ void TestValidation::validateInput_data()
     QTest::newRow("name: hindi") << QString::fromUtf8("राहुल शर्मा") << 1 << 50 << "name" << "";
     QTest::newRow("name: turkish") << QString::fromUtf8("Çağrı Işık") << 1 << 50 << "name" << "";
     QTest::newRow("name: arabic-indic digits") << QString::fromUtf8("علي٣") << 1 << 50 << "name" << "name_error";
-    QTest::newRow("name: multiply sign") << QString::fromUtf8("A×B") << 1 << 50 << "name" << "name_error";
+    // The Latin-1 range the rule has always accepted holds two signs.
+    QTest::newRow("name: multiply sign") << QString::fromUtf8("A×B") << 1 << 50 << "name" << "";
+    QTest::newRow("name: division sign") << QString::fromUtf8("A÷B") << 1 << 50 << "name" << "";
+    QTest::newRow("name: no-break space") << QString::fromUtf8("Ana María") << 1 << 50 << "name" << "";
     QTest::newRow("name: at sign") << "ana@x" << 1 << 50 << "name" << "name_error";
     QTest::newRow("name: valid but too long") << QString(51, 'a') << 1 << 50 << "name" << greater + " 50";
 
@@ -97,6 +100,9 @@ void TestValidation::validateInput_data()
     QTest::newRow("email: double dot") << "ana..m@shop.com" << 5 << 100 << "email" << "email_error";
     QTest::newRow("email: space") << "an a@shop.com" << 5 << 100 << "email" << "email_error";
     QTest::newRow("email: trailing newline") << "ana@shop.com\n" << 5 << 100 << "email" << "email_error";
+    // Every Unicode white space is white space, as in the name rule.
+    QTest::newRow("email: no-break space") << QString::fromUtf8("an a@shop.com") << 5 << 100 << "email" << "email_error";
+    QTest::newRow("email: ideographic space") << QString::fromUtf8("ana　@shop.com") << 5 << 100 << "email" << "email_error";
     QTest::newRow("email: valid but too long") << QString(45, 'a') + "@shop.com" << 1 << 50 << "email" << greater + " 50";
 
     // phone
@@ -104,6 +110,8 @@ void TestValidation::validateInput_data()
     QTest::newRow("phone: eight chars") << "12345678" << 1 << 15 << "phone" << "phone_error";
     QTest::newRow("phone: seventeen chars") << "12345678901234567" << 1 << 20 << "phone" << "phone_error";
     QTest::newRow("phone: letters") << "0600abc123" << 10 << 15 << "phone" << "phone_error";
+    QTest::newRow("phone: no-break spaces") << QString::fromUtf8("0600 123 456") << 10 << 15 << "phone" << "";
+    QTest::newRow("phone: em space") << QString::fromUtf8("0600 123456") << 10 << 15 << "phone" << "";
     QTest::newRow("phone: nine chars, min 10") << "060012345" << 10 << 15 << "phone" << less + " 10";
 
     // date
