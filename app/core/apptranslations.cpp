@@ -74,9 +74,17 @@ QString AppTranslations::currentLanguage() const
     return m_current;
 }
 
+AppTranslations::Tables::const_iterator AppTranslations::currentTable() const
+{
+    // A device language the table lacks reads the English texts, never the keys; a key missing
+    // from a language the table has still shows as itself.
+    const auto table = m_tables.constFind(m_current);
+    return table != m_tables.constEnd() ? table : m_tables.constFind(QStringLiteral("en"));
+}
+
 QString AppTranslations::lookup(const QString &key) const
 {
-    const auto table = m_tables.constFind(m_current);
+    const auto table = currentTable();
     if (table != m_tables.constEnd()) {
         const auto text = table->constFind(key);
         if (text != table->constEnd()) {
@@ -108,7 +116,7 @@ QString AppTranslations::translate(const char *context, const char *sourceText,
     if ((context && *context) || !sourceText) {
         return {};
     }
-    const auto table = m_tables.constFind(m_current);
+    const auto table = currentTable();
     if (table == m_tables.constEnd()) {
         return {};
     }

@@ -38,7 +38,9 @@ public:
                       const char *disambiguation = nullptr, int n = -1) const override;
 
 private:
-    QMap<QString, QHash<QString, QString>> m_tables;
+    using Tables = QMap<QString, QHash<QString, QString>>;
+    Tables::const_iterator currentTable() const;
+    Tables m_tables;
     QStringList m_codes;
     QString m_current;
 };

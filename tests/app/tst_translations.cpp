@@ -289,9 +289,11 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("no language yet") << QString() << u"save"_qs << u"save"_qs;
-        QTest::newRow("language without table") << u"de"_qs << u"save"_qs << u"save"_qs;
-        QTest::newRow("region code is not a language") << u"fr_FR"_qs << u"save"_qs << u"save"_qs;
+        // A language the table lacks reads English, never the keys.
+        QTest::newRow("no language yet") << QString() << u"save"_qs << u"Save"_qs;
+        QTest::newRow("language without table") << u"de"_qs << u"save"_qs << u"Save"_qs;
+        QTest::newRow("region code is not a language") << u"fr_FR"_qs << u"save"_qs << u"Save"_qs;
+        QTest::newRow("language without table, missing key") << u"de"_qs << u"Done"_qs << u"Done"_qs;
         QTest::newRow("en save") << u"en"_qs << u"save"_qs << u"Save"_qs;
         QTest::newRow("missing key") << u"en"_qs << u"Done"_qs << u"Done"_qs;
         QTest::newRow("empty key") << u"en"_qs << QString() << QString();
@@ -355,7 +357,8 @@ private slots:
         QVERIFY(QCoreApplication::installTranslator(&translations));
         const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&translations); });
 
-        QCOMPARE(qtTrId("save"), u"save"_qs);
+        // No language chosen yet: English.
+        QCOMPARE(qtTrId("save"), u"Save"_qs);
 
         translations.setCurrentLanguage(u"es"_qs);
         QCOMPARE(qtTrId("save"), u"Guardar"_qs);
