@@ -1,6 +1,7 @@
 // The ticket step of the point of sale in a real window over a real database file: a stored
 // sale writes its ticket PNG in the tickets folder and the sheet opens on it when
 // "isTicketShowing" is "true"; a ticket that cannot be made is told and the sale stays stored.
+// With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) the open sheet is saved as a PNG.
 #include "app/core/feature.h"
 #include "app/core/notifier.h"
 #include "app/core/registry.h"
@@ -93,6 +94,7 @@ private:
     void sell(bool card);
     QStringList tickets() const;
     QObject *sheet() const;
+    void screenshot(const QString &name);
 
     std::unique_ptr<TestFolder> folder_;
     QString dbPath_;
@@ -196,6 +198,16 @@ QObject *TestPosTicket::sheet() const
     return page ? page->property("ticketSheet").value<QObject *>() : nullptr;
 }
 
+void TestPosTicket::screenshot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(400);
+    QVERIFY(window_->grabWindow().save(QStringLiteral("%1/%2.png").arg(dir, name)));
+}
+
 void TestPosTicket::ticketAfterSale_data()
 {
     QTest::addColumn<QString>("showing");
@@ -242,6 +254,7 @@ void TestPosTicket::ticketAfterSale()
         QVERIFY(shown);
         QTRY_COMPARE(shown->property("status").toInt(), 1);   // Image.Ready
         QCOMPARE(shown->property("implicitWidth").toInt(), 639);
+        screenshot(QStringLiteral("pos_ticket_sheet_%1").arg(card ? "card" : "cash"));
     } else {
         // The controller's 300 ms step has long passed; nothing asked for the sheet.
         QTest::qWait(700);
