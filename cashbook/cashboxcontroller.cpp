@@ -133,6 +133,11 @@ void CashBoxController::setBalancePdfGenerator(BalancePdfGenerator generator)
     balancePdfGenerator() = std::move(generator);
 }
 
+bool CashBoxController::balancePdfAvailable()
+{
+    return bool(balancePdfGenerator());
+}
+
 void CashBoxController::onInit()
 {
     currency_ = settings_.valueOr(keys::currency, QString());

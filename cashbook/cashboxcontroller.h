@@ -84,14 +84,16 @@ class CashBoxController : public QObject
     Q_PROPERTY(QString totalOutcomeText READ totalOutcomeText NOTIFY changed)
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY changed)
     Q_PROPERTY(tolvane::CashTransactionModel *shownTransactions READ shownModel CONSTANT)
+    Q_PROPERTY(bool balancePdfAvailable READ balancePdfAvailable CONSTANT)
 
 public:
     explicit CashBoxController(const Services &services, QObject *parent = nullptr);
 
-    // What writes the balance document from this controller's rows. The documents library
-    // gives it; until then the PDF action only says it is not available.
+    // What writes the balance document from this controller's rows; the registration sets it
+    // when the documents service is there. Without one the PDF action shows disabled.
     using BalancePdfGenerator = std::function<void(CashBoxController &)>;
     static void setBalancePdfGenerator(BalancePdfGenerator generator);
+    static bool balancePdfAvailable();
 
     // Reads the currency, then loads.
     void onInit();

@@ -12,6 +12,7 @@
 #include "catalogue/productformcontrollers.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
+#include "documents/pdfdocuments.h"
 #include "platform/filedialogs.h"
 
 #include <QDateTime>
@@ -288,6 +289,7 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const
 CategoriesController::CategoriesController(const Services &services, QObject *parent)
     : CategoriesController(services.need<AppDatabase>(), &services.need<Router>(), parent)
 {
+    pdf_ = services.find<PdfDocuments>();
 }
 
 CategoriesController::CategoriesController(AppDatabase &db, Router *router, QObject *parent)
@@ -369,7 +371,19 @@ void CategoriesController::openCategoryAdd()
 
 void CategoriesController::generateCategoryListPdf()
 {
-    qDebug() << "The categories list document is not available yet";
+    if (!pdf_) {
+        qWarning().noquote() << "No documents service: no categories list document";
+        return;
+    }
+    pdf_->exportCategoryList(PdfDocuments::hostOf(this), QList<Category>(categories_.begin(), categories_.end()));
+}
+
+void CategoriesController::setStatus(St status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
+    emit changed();
 }
 
 } // namespace tolvane

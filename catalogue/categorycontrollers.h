@@ -22,6 +22,7 @@ class AppDatabase;
 class CategoriesController;
 class FileDialogs;
 class Notifier;
+class PdfDocuments;
 class Router;
 class Services;
 class Settings;
@@ -165,6 +166,7 @@ class CategoriesController : public QObject
     Q_PROPERTY(QList<int> rowsPerPageChoices READ choices CONSTANT)
     Q_PROPERTY(int sortColumnIndex READ sortColumnIndex NOTIFY changed)
     Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY changed)
+    // The categories list document: its action shows disabled without the documents service.
     Q_PROPERTY(bool listPdfAvailable READ listPdfAvailable CONSTANT)
 
 public:
@@ -175,13 +177,15 @@ public:
 
     St status() const { return status_; }
     int statusValue() const { return int(status_); }
+    // The document export shows its progress here.
+    void setStatus(St status);
     bool empty() const { return status_ == St::success && categories_.empty(); }
     PagedTableModel *tablePage() { return &tablePage_; }
     int rowsPerPage() const { return rowsPerPage_->value(); }
     QList<int> choices() const { return rowsPerPageChoices(); }
     int sortColumnIndex() const { return sortColumnIndex_; }
     bool sortAscending() const { return sortAscending_; }
-    bool listPdfAvailable() const { return false; }
+    bool listPdfAvailable() const { return pdf_ != nullptr; }
     const std::vector<Category> &categories() const { return categories_; }
 
     Q_INVOKABLE void loadCategories();
@@ -192,7 +196,8 @@ public:
     // `row` is a row of the page on view.
     Q_INVOKABLE void openCategoryEdit(int row);
     Q_INVOKABLE void openCategoryAdd();
-    // Seam of the categories list document, wired when the documents are built: does nothing yet.
+    // The categories list document, in the current order; ends on "/documents"
+    // {"folder": "category_list"}.
     Q_INVOKABLE void generateCategoryListPdf();
 
 signals:
@@ -201,6 +206,7 @@ signals:
 private:
     AppDatabase &db_;
     Router *router_;
+    PdfDocuments *pdf_ = nullptr;
     St status_ = St::none;
     std::vector<Category> categories_;
     int sortColumnIndex_ = 2;

@@ -9,6 +9,7 @@
 #include "catalogue/productexport.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
+#include "documents/pdfdocuments.h"
 
 #include <QDebug>
 
@@ -39,6 +40,7 @@ ProductsController::ProductsController(const Services &services, QObject *parent
     : ProductsController(services.need<AppDatabase>(), services.need<Settings>(), &services.need<Notifier>(),
                          &services.need<Router>(), parent)
 {
+    pdf_ = services.find<PdfDocuments>();
 }
 
 ProductsController::ProductsController(AppDatabase &db, Settings &settings, Notifier *notifier, Router *router,
@@ -259,7 +261,19 @@ void ProductsController::exportProductsCsv()
 
 void ProductsController::generateProductsListPdf()
 {
-    qDebug() << "The products list document is not available yet";
+    if (!pdf_) {
+        qWarning().noquote() << "No documents service: no products list document";
+        return;
+    }
+    pdf_->exportProductsList(PdfDocuments::hostOf(this), QList<ProductListItem>(all_.begin(), all_.end()));
+}
+
+void ProductsController::setStatus(St status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
+    emit changed();
 }
 
 int ProductsController::widthClass(qreal width)

@@ -15,6 +15,7 @@ namespace tolvane {
 
 class AppDatabase;
 class Notifier;
+class PdfDocuments;
 class Router;
 class Services;
 class Settings;
@@ -32,7 +33,7 @@ class ProductsController : public QObject
     Q_PROPERTY(tolvane::PagedTableModel *tablePage READ tablePage CONSTANT)
     Q_PROPERTY(tolvane::ProductListModel *gridRows READ gridRows CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY changed)
-    // The products list document is not built yet: its action shows disabled.
+    // The products list document: its action shows disabled without the documents service.
     Q_PROPERTY(bool listPdfAvailable READ listPdfAvailable CONSTANT)
 
 public:
@@ -45,11 +46,13 @@ public:
 
     St status() const { return status_; }
     int statusValue() const { return int(status_); }
+    // The document export shows its progress here.
+    void setStatus(St status);
     bool empty() const { return status_ == St::success && all_.empty(); }
     PagedTableModel *tablePage() { return &tablePage_; }
     ProductListModel *gridRows() { return &gridModel_; }
     int currentPage() const { return tablePage_.page(); }
-    bool listPdfAvailable() const { return false; }
+    bool listPdfAvailable() const { return pdf_ != nullptr; }
 
     const std::vector<ProductListItem> &allProducts() const { return all_; }
     // The rows of the table, in order.
@@ -75,7 +78,8 @@ public:
 
     // Writes <Documents>/tolvane/csv/products_export.csv; tells only of a failure.
     Q_INVOKABLE void exportProductsCsv();
-    // Seam of the products list document, wired when the documents are built: does nothing yet.
+    // The products list document of every product in the current sort order (not only the
+    // search result); ends on "/documents" {"folder": "products_list"}.
     Q_INVOKABLE void generateProductsListPdf();
 
     // 0 narrow (up to 600 px), 1 medium (up to 1000 px), 2 wide.
@@ -97,6 +101,7 @@ private:
     Settings &settings_;
     Notifier *notifier_;
     Router *router_;
+    PdfDocuments *pdf_ = nullptr;
     St status_ = St::none;
     qint64 roleId_ = 0;
     std::vector<ProductListItem> all_;

@@ -2,16 +2,19 @@
 
 #include "database/listitems.h"
 
+#include <memory>
 #include <vector>
 
 class QObject;
 
 namespace tolvane {
 
+class PdfDocuments;
+
 // Where the purchase screens hand over their PDF documents: the purchases list and one
-// purchase invoice. The documents library provides it as a service; without it the PDF
-// buttons stay disabled. `controller` is the screen's controller, whose status shows loading
-// while the document is written.
+// purchase invoice. The purchases feature provides it over the documents service; without that
+// service the PDF buttons stay disabled. `controller` is the screen's controller, whose status
+// shows loading while the document is written.
 class PurchaseDocuments
 {
 public:
@@ -19,5 +22,9 @@ public:
     virtual void writePurchasesList(QObject *controller, const std::vector<PurchaseListItem> &rows) = 0;
     virtual void writePurchaseInvoice(QObject *controller, const PurchaseInvoice &invoice) = 0;
 };
+
+// Writes both through `pdf` ("purchases_list", "purchases_invoice"), each ending on
+// "/documents" with its folder. `controller` is a purchases screen controller.
+std::unique_ptr<PurchaseDocuments> makePdfPurchaseDocuments(PdfDocuments &pdf);
 
 } // namespace tolvane

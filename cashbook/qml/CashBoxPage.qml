@@ -38,6 +38,7 @@ Page {
             ExportPdfAction {
                 id: pdfAction
                 objectName: "pdfAction"
+                enabled: page.controller ? page.controller.balancePdfAvailable : false
                 contentItem: IconGlyph { glyph: Glyphs.pictureAsPdf; color: "white"; size: 28 }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTrId("generate_pdf")

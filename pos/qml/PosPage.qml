@@ -17,6 +17,7 @@ Page {
     readonly property bool wide: body.width >= 1000
     readonly property alias drawer: drawer
     readonly property alias cashDialog: cashDialog
+    readonly property alias ticketSheet: ticketSheet
 
     function openCash() {
         if (!controller || controller.cartEmpty)
@@ -189,5 +190,17 @@ Page {
 
     ProductImageDialog {
         id: zoom
+    }
+
+    // The sale's ticket: the controller asks for it 300 ms after a stored sale when the
+    // settings want it shown; the sheet opens only on this sale's written ticket.
+    TicketSheet {
+        id: ticketSheet
+        ticketPath: page.controller ? page.controller.ticketPath : ""
+    }
+
+    Connections {
+        target: page.controller
+        function onTicketSheetRequested() { ticketSheet.showTicketSheet(); }
     }
 }

@@ -1,0 +1,293 @@
+// The ticket step of the point of sale in a real window over a real database file: a stored
+// sale writes its ticket PNG in the tickets folder and the sheet opens on it when
+// "isTicketShowing" is "true"; a ticket that cannot be made is told and the sale stays stored.
+// With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) the open sheet is saved as a PNG.
+#include "app/core/feature.h"
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/shell/startup.h"
+#include "database/connection.h"
+#include "platform/folders.h"
+#include "pos/posfeature.h"
+#include "pos/poscontroller.h"
+#include "tests/pos/tst_printer_fakes.h"
+#include "tests/shell/memorystore.h"
+#include "tests/support/dbfixture.h"
+#include "tests/support/fakeplatform.h"
+#include "tests/support/sqlitefile.h"
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const char *harness = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tolvane.App
+ApplicationWindow {
+    width: 1280
+    height: 800
+    visible: true
+    StackView {
+        id: stack
+        anchors.fill: parent
+        Connections {
+            target: Router
+            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
+            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
+            function onClearRequested() { stack.clear(StackView.Immediate) }
+            function onPopRequested() { stack.pop(StackView.Immediate) }
+        }
+    }
+}
+)";
+
+QObject *find(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    if (QObject *found = root->findChild<QObject *>(name))
+        return found;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (QObject *found = find(child, name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+const QString absent = QStringLiteral("<absent>");
+
+} // namespace
+
+class TestPosTicket : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void ticketAfterSale_data();
+    void ticketAfterSale();
+    void failedTicketKeepsTheSale();
+
+private:
+    void start(const QMap<QString, QString> &extraSettings);
+    void sell(bool card);
+    QStringList tickets() const;
+    QObject *sheet() const;
+    void screenshot(const QString &name);
+
+    std::unique_ptr<TestFolder> folder_;
+    QString dbPath_;
+    MemoryStore *settings_ = nullptr;
+    std::unique_ptr<Services> services_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    QQuickWindow *window_ = nullptr;
+    std::unique_ptr<QSignalSpy> snackbars_;
+    PosController *pos_ = nullptr;
+};
+
+void TestPosTicket::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QQuickStyle::setStyle("Material");
+    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+}
+
+void TestPosTicket::init()
+{
+    folder_ = std::make_unique<TestFolder>();
+    folders::redirect(folder_->path());
+    dbPath_ = folder_->file("shop.tolvane");
+    AppDatabase seed(openFileConnection(dbPath_));
+    seed.insertCategory(categorySet("NO CATEGORY"));
+    seed.insertClient(clientSet("CLIENT"));
+    ProductsCompanion water = productSet("WATER", 10);
+    water.barcode = QString("2001");
+    water.price = 3.5;
+    seed.insertProduct(water);
+}
+
+void TestPosTicket::cleanup()
+{
+    snackbars_.reset();
+    engine_.reset();
+    registry().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    services_.reset();
+    folders::redirect(QString());
+    folder_.reset();
+}
+
+void TestPosTicket::start(const QMap<QString, QString> &extraSettings)
+{
+    Registry &reg = registry();
+    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
+    settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"username", "ANA"}, {"is_logged_in", "true"},
+                         {"businessName", "Corner Shop"}};
+    for (auto it = extraSettings.begin(); it != extraSettings.end(); ++it)
+        settings_->values.insert(it.key(), it.value());
+    auto &database = reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
+    auto &share = reg.put<Share>(std::make_unique<FakeShare>());
+    auto &spooler = reg.put<PrintSpooler>(std::make_unique<FakeSpooler>());
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath("qrc:/");
+    buildAppRoot(reg, *engine_);
+    services_ = std::make_unique<Services>();
+    services_->add<Settings>(*settings_).add<AppDatabase>(database).add<Notifier>(reg.find<Notifier>());
+    services_->add<Router>(reg.find<Router>()).add<Share>(share).add<PrintSpooler>(spooler);
+    {
+        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
+        registerShellFeature(host);
+        registerPosFeature(host);
+    }
+    snackbars_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::shown);
+    engine_->loadData(harness);
+    QVERIFY(!engine_->rootObjects().isEmpty());
+    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
+    QVERIFY(window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    reg.find<Router>().clearAndOpen("/pos");
+    QTRY_VERIFY(find(window_->contentItem(), "posPage"));
+    QTRY_VERIFY((pos_ = reg.tryFind<PosController>()) && pos_->status() == St::success);
+    QTRY_COMPARE(pos_->filteredProducts().size(), size_t(1));
+}
+
+// As the confirmations' "confirm" does.
+void TestPosTicket::sell(bool card)
+{
+    pos_->tapGridTile(0);
+    pos_->tapGridTile(0);
+    QCOMPARE(pos_->cartUnits(), 2);
+    if (card)
+        pos_->confirmCardPayment();
+    else
+        pos_->confirmCashPayment();
+}
+
+QStringList TestPosTicket::tickets() const
+{
+    return QDir(folders::appDocuments("tickets")).entryList({"*.png"}, QDir::Files);
+}
+
+QObject *TestPosTicket::sheet() const
+{
+    QObject *page = find(window_->contentItem(), "posPage");
+    return page ? page->property("ticketSheet").value<QObject *>() : nullptr;
+}
+
+void TestPosTicket::screenshot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(400);
+    QVERIFY(window_->grabWindow().save(QStringLiteral("%1/%2.png").arg(dir, name)));
+}
+
+void TestPosTicket::ticketAfterSale_data()
+{
+    QTest::addColumn<QString>("showing");
+    QTest::addColumn<bool>("card");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("true, cash") << "true" << false << true;
+    QTest::newRow("true, card") << "true" << true << true;
+    QTest::newRow("absent counts as true") << absent << false << true;
+    QTest::newRow("false") << "false" << false << false;
+    QTest::newRow("True is not true") << "True" << true << false;
+}
+
+void TestPosTicket::ticketAfterSale()
+{
+    QFETCH(QString, showing);
+    QFETCH(bool, card);
+    QFETCH(bool, opens);
+    QMap<QString, QString> extra;
+    if (showing != absent)
+        extra.insert("isTicketShowing", showing);
+    start(extra);
+    QObject *ticketSheet = sheet();
+    QVERIFY(ticketSheet);
+    QSignalSpy requested(pos_, &PosController::ticketSheetRequested);
+    sell(card);
+
+    // Stored, and the ticket written whatever the setting says.
+    QCOMPARE(queryRows(dbPath_, "SELECT qty, price, paid FROM sales"),
+             QStringList{QString("2|3.5|%1").arg(card ? 2 : 1)});
+    QCOMPARE(tickets().size(), 1);
+    const QString path = QDir(folders::appDocuments("tickets")).filePath(tickets().first());
+    QVERIFY(QRegularExpression("^ticket_\\d{8}_\\d{6}\\.png$").match(tickets().first()).hasMatch());
+    QCOMPARE(pos_->ticketPath(), path);
+    const QImage image(path);
+    QCOMPARE(image.width(), 639);
+    QVERIFY(image.height() > 300);
+    QVERIFY(pos_->cartEmpty());
+
+    if (opens) {
+        QTRY_VERIFY(ticketSheet->property("opened").toBool());
+        QCOMPARE(requested.size(), 1);
+        QCOMPARE(ticketSheet->property("shownPath").toString(), path);
+        QObject *shown = find(ticketSheet->property("contentItem").value<QObject *>(), "ticketImage");
+        QVERIFY(shown);
+        QTRY_COMPARE(shown->property("status").toInt(), 1);   // Image.Ready
+        QCOMPARE(shown->property("implicitWidth").toInt(), 639);
+        screenshot(QStringLiteral("pos_ticket_sheet_%1").arg(card ? "card" : "cash"));
+    } else {
+        // The controller's 300 ms step has long passed; nothing asked for the sheet.
+        QTest::qWait(700);
+        QCOMPARE(requested.size(), 0);
+        QVERIFY(!ticketSheet->property("opened").toBool());
+        QVERIFY(!ticketSheet->property("visible").toBool());
+    }
+    QVERIFY(snackbars_->isEmpty());
+}
+
+void TestPosTicket::failedTicketKeepsTheSale()
+{
+    // A logo that exists but cannot be read (a folder) makes no ticket at all.
+    const QString logo = folder_->file("logo.png");
+    QVERIFY(QDir().mkpath(logo));
+    start({{"isTicketShowing", "true"}, {"logoPath", logo}});
+    QObject *ticketSheet = sheet();
+    QVERIFY(ticketSheet);
+    sell(false);
+
+    QCOMPARE(queryRows(dbPath_, "SELECT qty, price, paid FROM sales"), QStringList{"2|3.5|1"});
+    QCOMPARE(queryRows(dbPath_, "SELECT amount FROM incomes"), QStringList{"7.0"});
+    QVERIFY(pos_->cartEmpty());
+    QCOMPARE(pos_->status(), St::success);
+    QVERIFY(tickets().isEmpty());
+    QCOMPARE(pos_->ticketPath(), QString());
+    QCOMPARE(snackbars_->size(), 1);
+    QCOMPARE(snackbars_->first().at(0).toString(), QString("Error"));
+    QVERIFY(snackbars_->first().at(1).toString().contains(logo));
+
+    QTest::qWait(700);
+    QVERIFY(!ticketSheet->property("opened").toBool());
+}
+
+QTEST_MAIN(TestPosTicket)
+#include "tst_posticket.moc"
