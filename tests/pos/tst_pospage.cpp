@@ -2,6 +2,7 @@
 // barcode in cash (paid and pending) and by card, the layout and grid breakpoints, what tiles
 // and totals show. With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) both layouts are saved as
 // PNG files in English and Arabic.
+#include "platform/folders.h"
 #include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
 #include "app/core/notifier.h"
@@ -155,6 +156,8 @@ void TestPosPage::initTestCase()
 void TestPosPage::init()
 {
     folder_ = std::make_unique<TestFolder>();
+    // Every sale writes its ticket: into the test's folder, never the user's Documents.
+    folders::redirect(folder_->path());
     dbPath_ = folder_->file("shop.tolvane");
     AppDatabase seed(openFileConnection(dbPath_));
     seed.insertCategory(categorySet("NO CATEGORY"));
@@ -210,6 +213,7 @@ void TestPosPage::start(const QString &language)
 
 void TestPosPage::cleanup()
 {
+    folders::redirect({});
     snackbars_.reset();
     engine_.reset();
     registry().clear();
