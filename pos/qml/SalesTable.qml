@@ -117,7 +117,7 @@ ColumnLayout {
         objectName: "salesTableView"
         Layout.fillWidth: true
         Layout.minimumHeight: root.rowHeight
-        Layout.preferredHeight: Math.max(1, paged.rowCount()) * root.rowHeight
+        Layout.preferredHeight: Math.max(1, paged.lastRow - paged.firstRow) * root.rowHeight
         clip: true
         model: paged
         interactive: false
