@@ -2,6 +2,9 @@
 
 #include "app/core/feature.h"
 #include "pos/poscontroller.h"
+#include "pos/saleeditcontroller.h"
+#include "pos/saleinvoicescontroller.h"
+#include "pos/salescontroller.h"
 
 namespace tolvane {
 
@@ -9,6 +12,12 @@ void registerSellingScreens(FeatureHost &host)
 {
     host.addPage(QStringLiteral("/pos"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/PosPage.qml")));
     host.addController<PosController>();
+    host.addPage(QStringLiteral("/saleview"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/SalesPage.qml")));
+    host.addController<SalesController>();
+    host.addPage(QStringLiteral("/saleedit"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/SaleEditPage.qml")));
+    host.addController<EditSaleController>();
+    host.addPage(QStringLiteral("/saleinvoice"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/SaleInvoicesPage.qml")));
+    host.addController<SaleInvoicesController>();
 }
 
 } // namespace tolvane

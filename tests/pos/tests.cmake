@@ -15,3 +15,14 @@ if(TARGET pos_tst_ticket)
   set_tests_properties(pos/tst_ticket PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/pos")
 endif()
+# The sales screens' page test: its screenshots need a real X server too.
+if(TARGET pos_tst_salespages)
+  target_link_libraries(pos_tst_salespages PRIVATE Qt6::QuickControls2)
+  find_program(XVFB_RUN xvfb-run)
+  if(XVFB_RUN)
+    add_test(NAME pos/tst_salespages_xvfb
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:pos_tst_salespages>)
+    set_tests_properties(pos/tst_salespages_xvfb PROPERTIES LABELS screenshot TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/sales")
+  endif()
+endif()

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tolvane.Core
+import Tolvane.Controls
+
+// The app bar of the sales screens: the drawer's menu button on the lists, a back button on the
+// pages pushed over them, the title and the page's actions. On a list the back key leaves the
+// list, or goes home to the point of sale when it is the only page.
+ToolBar {
+    id: bar
+
+    property string title
+    property bool bold: false
+    property bool showBack: false
+    property Drawer drawer: null
+    default property alias actions: actionRow.data
+
+    Material.background: Material.primary
+    Material.foreground: "white"
+
+    function goBack() {
+        if (Router.depth > 1)
+            Router.back()
+        else if (!bar.showBack)
+            Router.clearAndOpen("/pos")
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Back, "Esc"]
+        onActivated: bar.goBack()
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+        ToolButton {
+            objectName: bar.showBack ? "backButton" : "menuButton"
+            contentItem: IconGlyph {
+                glyph: bar.showBack ? "\ue5c4" : "\ue5d2"   // arrow back, menu
+                color: "white"
+                transform: Scale { origin.x: 12; xScale: bar.showBack && LanguageController.rightToLeft ? -1 : 1 }
+            }
+            onClicked: bar.showBack ? bar.goBack() : (bar.drawer ? bar.drawer.open() : undefined)
+        }
+        Label {
+            objectName: "pageTitle"
+            Layout.fillWidth: true
+            Layout.leftMargin: 8
+            text: bar.title
+            color: "white"
+            font.pixelSize: 20
+            font.bold: bar.bold
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+        Row {
+            id: actionRow
+            Layout.rightMargin: 10
+            spacing: 4
+        }
+    }
+}

@@ -1,0 +1,368 @@
+#include "pos/saleeditcontroller.h"
+
+#include "app/controls/validation.h"
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/core/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/listitems.h"
+#include "database/settings.h"
+#include "pos/posmodels.h"
+#include "pos/salescontroller.h"
+#include "pos/salesrows.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace tolvane {
+
+namespace {
+
+const QString datePattern = QStringLiteral("dd-MM-yyyy");
+const QString errorTitle = QStringLiteral("Error");
+const QString unexpectedError = QStringLiteral("Unexpected error occurred");
+const QString salesRoute = QStringLiteral("/saleview");
+
+template<class R>
+QVariantList pickerItems(const std::vector<R> &records)
+{
+    QVariantList items;
+    items.reserve(qsizetype(records.size()));
+    for (const R &r : records)
+        items.append(QVariantMap{{QStringLiteral("name"), r.name.value_or(QString())},
+                                 {QStringLiteral("value"), QString::number(r.id)}});
+    return items;
+}
+
+std::optional<Sale> saleArgument(const QVariant &value)
+{
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<SaleListItem>())
+        return static_cast<Sale>(value.value<SaleListItem>());
+    if (value.canConvert<Sale>())
+        return value.value<Sale>();
+    return std::nullopt;
+}
+
+QString lessThan(int minimum)
+{
+    return qtTrId("value_cannot_be_less_than") + QLatin1Char(' ') + QString::number(minimum);
+}
+
+// A whole number of at least 1.
+QString quantityMessage(const QString &text)
+{
+    if (QString message = validateInput(text, 0, 10, QString()); !message.isEmpty())
+        return message;
+    const std::optional<double> number = parseDecimal(text);
+    if (!number)
+        return qtTrId("number_error");
+    if (*number < 1)
+        return lessThan(1);
+    if (!parseWhole(text))
+        return qtTrId("number_error");
+    return {};
+}
+
+// A decimal number, 0 or more.
+QString priceMessage(const QString &text)
+{
+    if (QString message = validateInput(text, 0, 10, QString()); !message.isEmpty())
+        return message;
+    const std::optional<double> number = parseDecimal(text);
+    if (!number)
+        return qtTrId("number_error");
+    if (*number < 0)
+        return lessThan(0);
+    return {};
+}
+
+} // namespace
+
+EditSaleController::EditSaleController(const Services &services, QObject *parent)
+    : QObject(parent)
+    , db_(services.need<AppDatabase>())
+    , settings_(services.need<Settings>())
+    , router_(services.need<Router>())
+    , notifier_(services.need<Notifier>())
+{
+}
+
+EditSaleController::~EditSaleController() = default;
+
+void EditSaleController::initEditSale()
+{
+    const QVariantMap args = router_.arguments();
+    sale_ = saleArgument(args.value(QStringLiteral("sale")));
+    const QVariant role = args.value(QStringLiteral("roleid"));
+    if (role.isValid() && !role.isNull())
+        routeRoleId_ = role.toString();
+    loadEditProductItems();
+    loadEditClientItems();
+    if (!sale_) {
+        qWarning().noquote() << "Sale editing opened without a sale";
+        emit changed();
+        return;
+    }
+    const Sale &s = *sale_;
+    try {
+        product_ = db_.findProductById(s.productid);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error reading the sale's product:" << error.what();
+    }
+    if (product_) {
+        productImage_ = product_->image;
+        priceDiffers_ = s.price != product_->price;
+    } else {
+        qWarning().noquote() << "The sale's product is gone:" << s.productid;
+    }
+    invoiceField_.setText(s.invoice);
+    openedDateText_ = formatDate(s.date, datePattern);
+    dateField_.setText(openedDateText_);
+    quantityField_.setText(QString::number(s.qty));
+    priceField_.setText(plainNumber(s.price));
+    paymentType_ = s.paid;
+    paid_ = s.paid == 1;
+    // A name that is gone shows empty.
+    try {
+        productNameField_.setText(db_.productNameById(s.productid).value_or(QString()));
+    } catch (const std::exception &) {
+    }
+    try {
+        clientNameField_.setText(db_.clientNameById(s.clientid).value_or(QString()));
+    } catch (const std::exception &) {
+    }
+    productIdField_.setText(QString::number(s.productid));
+    clientIdField_.setText(QString::number(s.clientid));
+    // From here on a picked product or a typed price updates the warning.
+    connect(&productIdField_, &TextController::textChanged, this, &EditSaleController::onEditProductChanged);
+    connect(&priceField_, &TextController::textChanged, this, &EditSaleController::onEditProductChanged);
+    emit changed();
+}
+
+void EditSaleController::loadEditProductItems()
+{
+    try {
+        productItems_ = pickerItems(db_.activeProducts());
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading products:" << error.what();
+    }
+    emit itemsChanged();
+}
+
+void EditSaleController::loadEditClientItems()
+{
+    try {
+        clientItems_ = pickerItems(db_.activeClients());
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading clients:" << error.what();
+    }
+    emit itemsChanged();
+}
+
+void EditSaleController::onEditProductChanged()
+{
+    const std::optional<qint64> id = parseWhole(productIdField_.text());
+    if (!id)
+        return;
+    try {
+        product_ = db_.findProductById(*id);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error reading the product:" << error.what();
+        return;
+    }
+    productImage_ = product_ ? product_->image : QStringLiteral("noimage");
+    // An unreadable price leaves the warning as it was.
+    if (const std::optional<double> price = parseDecimal(priceField_.text()); price && product_)
+        priceDiffers_ = *price != product_->price;
+    emit changed();
+}
+
+QString EditSaleController::productPriceText() const
+{
+    return product_ ? plainNumber(product_->price) : QString();
+}
+
+QUrl EditSaleController::productImageUrl() const
+{
+    return tolvane::productImageUrl(productImage_);
+}
+
+void EditSaleController::pickEditSaleDate()
+{
+    emit datePickerRequested(saleDate_, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                             QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+}
+
+void EditSaleController::setPickedDate(const QString &isoDate)
+{
+    const QDate date = QDate::fromString(isoDate, Qt::ISODate);
+    if (date.isValid()) {
+        saleDate_ = QDateTime(date, QTime(0, 0));
+        dateField_.setText(formatDate(saleDate_, datePattern));
+    }
+    emit changed();
+}
+
+void EditSaleController::setEditPaid(bool value)
+{
+    paid_ = value;
+    paymentType_ = value ? 1 : 0;
+    emit changed();
+}
+
+std::optional<EditSaleController::EditedValues> EditSaleController::readFields()
+{
+    const QString empty = qtTrId("this_field_cannot_be_empty");
+    invoiceError_ = validateInput(invoiceField_.text(), 1, 30, QString());
+    dateError_ = validateInput(dateField_.text(), 0, 100, QString());
+    if (dateError_.isEmpty() && !parseDate(dateField_.text(), datePattern).isValid())
+        dateError_ = qtTrId("date_error");
+    quantityError_ = quantityMessage(quantityField_.text());
+    priceError_ = priceMessage(priceField_.text());
+    const std::optional<qint64> clientId = parseWhole(clientIdField_.text());
+    const std::optional<qint64> productId = parseWhole(productIdField_.text());
+    clientError_ = clientId ? QString() : empty;
+    productError_ = productId ? QString() : empty;
+    // A picked id whose row is gone cannot be sold to or sold.
+    try {
+        if (clientId && *clientId != sale_->clientid && !db_.selectOneOrNone<Client>({{QStringLiteral("id"), *clientId}}))
+            clientError_ = empty;
+        if (productId && *productId != sale_->productid && !db_.findProductById(*productId))
+            productError_ = empty;
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error checking the sale's client and product:" << error.what();
+        clientError_ = clientError_.isEmpty() ? unexpectedError : clientError_;
+    }
+    if (!(invoiceError_.isEmpty() && dateError_.isEmpty() && quantityError_.isEmpty() && priceError_.isEmpty()
+          && clientError_.isEmpty() && productError_.isEmpty()))
+        return std::nullopt;
+
+    EditedValues v;
+    v.invoice = invoiceField_.text();
+    // Untouched, the date keeps the sale's time of day; a new day starts at midnight.
+    v.date = dateField_.text() == openedDateText_ ? sale_->date : parseDate(dateField_.text(), datePattern);
+    v.clientId = *clientId;
+    v.productId = *productId;
+    v.qty = *parseWhole(quantityField_.text());
+    v.price = *parseDecimal(priceField_.text());
+    return v;
+}
+
+bool EditSaleController::stockAllows(const EditedValues &edited)
+{
+    // Read as the point of sale's cart reads it.
+    if (settings_.valueOr(keys::isAllowNegative, QStringLiteral("true")) == QLatin1String("true"))
+        return true;
+    const bool sameProduct = edited.productId == sale_->productid;
+    const qint64 more = sameProduct ? edited.qty - sale_->qty : edited.qty;
+    if (more <= 0)
+        return true;
+    return db_.productStock(edited.productId).stock - more >= 0;
+}
+
+std::optional<qint64> EditSaleController::roleIdForRows()
+{
+    const QString text = routeRoleId_ ? *routeRoleId_ : settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
+    return parseWhole(text);
+}
+
+EditSaleController::SaveResult EditSaleController::saveEditedSale()
+{
+    if (saving_ || !sale_)
+        return SaveResult::Refused;
+    const std::optional<EditedValues> edited = readFields();
+    if (!edited) {
+        emit changed();
+        emit validationFailed();
+        return SaveResult::Refused;
+    }
+    const Sale old = *sale_;
+    if (edited->invoice == old.invoice && edited->date == old.date && edited->clientId == old.clientid
+        && edited->productId == old.productid && edited->qty == old.qty && edited->price == old.price
+        && paymentType_ == old.paid) {
+        emit changed();
+        return SaveResult::Unchanged;
+    }
+    const std::optional<qint64> roleId = roleIdForRows();
+    if (!roleId) {
+        qWarning().noquote() << "Error saving sale: the role id is not a number:" << routeRoleId_.value_or(QString());
+        notifier_.show(errorTitle, unexpectedError);
+        emit changed();
+        return SaveResult::Failed;
+    }
+    try {
+        if (!stockAllows(*edited)) {
+            notifier_.show(errorTitle, QStringLiteral("No more stock available"));
+            emit changed();
+            return SaveResult::Refused;
+        }
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error reading the stock:" << error.what();
+        notifier_.show(errorTitle, unexpectedError);
+        emit changed();
+        return SaveResult::Failed;
+    }
+
+    saving_ = true;
+    emit changed();
+    const QDateTime stamp = now();
+    try {
+        db_.transaction([&] {
+            SalesCompanion row;
+            row.invoice = edited->invoice;
+            row.clientid = edited->clientId;
+            row.productid = edited->productId;
+            row.roleid = *roleId;
+            row.qty = edited->qty;
+            row.price = edited->price;
+            row.paid = paymentType_;
+            row.user = parseWhole(settings_.valueOr(keys::status, QStringLiteral("2"))).value_or(2);
+            row.date = edited->date;
+            row.timestamp = stamp;
+            row.active = true;
+            db_.insertSale(row);
+            db_.deactivateSale(old.id);
+            // The invoice it left keeps an income for what is still paid in cash on it.
+            if (edited->invoice != old.invoice)
+                rebuildInvoiceIncome(db_, old.invoice, *roleId, stamp);
+            rebuildInvoiceIncome(db_, edited->invoice, *roleId, stamp, edited->date);
+        });
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error saving sale:" << error.what();
+        saving_ = false;
+        notifier_.show(errorTitle, unexpectedError);
+        emit changed();
+        return SaveResult::Failed;
+    }
+    saving_ = false;
+    QPointer<EditSaleController> self(this);
+    showTableAgain();
+    if (self)
+        emit self->changed();
+    return SaveResult::Saved;
+}
+
+void EditSaleController::showTableAgain()
+{
+    Router &router = router_;
+    const QStringList stack = router.routeNames();
+    // Opened from the sales table: back to that one table, reloaded, with its search.
+    if (stack.size() >= 2 && stack.at(stack.size() - 2) == salesRoute) {
+        if (auto *table = qobject_cast<SalesController *>(router.controller(QStringLiteral("SalesController"))))
+            table->loadSales();
+        router.back();
+        return;
+    }
+    router.replace(salesRoute);
+    // The new page made its controller, which loads itself; one found from before reloads.
+    if (auto *table = qobject_cast<SalesController *>(router.controller(QStringLiteral("SalesController")))) {
+        if (!table->loading())
+            table->loadSales();
+    }
+}
+
+} // namespace tolvane

@@ -1,0 +1,172 @@
+#pragma once
+
+// Route "/saleedit" with {"sale": a Sale, "roleid": the sales table's role id}: one sales line
+// corrected. A sales row is never updated in place: a save writes a new row with the edited
+// values, deactivates the old one and rebuilds the cash-book income of the invoice (of both
+// invoices when the code changed), all in one transaction.
+
+#include "app/controls/status.h"
+#include "app/controls/textcontroller.h"
+#include "database/records.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QUrl>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tolvane {
+
+class AppDatabase;
+class Notifier;
+class Router;
+class Services;
+class Settings;
+
+class EditSaleController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+    Q_PROPERTY(int status READ statusValue NOTIFY changed)
+    Q_PROPERTY(tolvane::TextController *invoiceField READ invoiceField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *quantityField READ quantityField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *priceField READ priceField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *productIdField READ productIdField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *productNameField READ productNameField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *clientIdField READ clientIdField CONSTANT)
+    Q_PROPERTY(tolvane::TextController *clientNameField READ clientNameField CONSTANT)
+    Q_PROPERTY(QVariantList productItems READ productItems NOTIFY itemsChanged)
+    Q_PROPERTY(QVariantList clientItems READ clientItems NOTIFY itemsChanged)
+    Q_PROPERTY(bool paid READ paid WRITE setEditPaid NOTIFY changed)
+    Q_PROPERTY(int paymentType READ paymentType NOTIFY changed)
+    Q_PROPERTY(bool priceDiffers READ priceDiffers NOTIFY changed)
+    Q_PROPERTY(QString productPriceText READ productPriceText NOTIFY changed)
+    Q_PROPERTY(QUrl productImageUrl READ productImageUrl NOTIFY changed)
+    Q_PROPERTY(bool saving READ saving NOTIFY changed)
+    // The message under each field after a refused save; empty when the field is valid.
+    Q_PROPERTY(QString invoiceError READ invoiceError NOTIFY changed)
+    Q_PROPERTY(QString dateError READ dateError NOTIFY changed)
+    Q_PROPERTY(QString quantityError READ quantityError NOTIFY changed)
+    Q_PROPERTY(QString priceError READ priceError NOTIFY changed)
+    Q_PROPERTY(QString clientError READ clientError NOTIFY changed)
+    Q_PROPERTY(QString productError READ productError NOTIFY changed)
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    enum class SaveResult { Saved, Unchanged, Refused, Failed };
+    Q_ENUM(SaveResult)
+
+    explicit EditSaleController(const Services &services, QObject *parent = nullptr);
+    ~EditSaleController() override;
+
+    void onInit() { initEditSale(); }
+    void initEditSale();
+    void loadEditProductItems();
+    void loadEditClientItems();
+    // The product picker changed, or the price field: the chosen product, its image and the
+    // warning that the typed price is not its price.
+    Q_INVOKABLE void onEditProductChanged();
+    Q_INVOKABLE void pickEditSaleDate();
+    // The date picker's answer as "yyyy-MM-dd", so no time zone moves the day.
+    Q_INVOKABLE void setPickedDate(const QString &isoDate);
+    Q_INVOKABLE void setEditPaid(bool value);
+    // Saved: the table shows again, reloaded. Unchanged: nothing differs, nothing is stored.
+    // Refused: a field's message or the stock guard. Failed: the database refused, "Error".
+    SaveResult saveEditedSale();
+    Q_INVOKABLE int save() { return int(saveEditedSale()); }
+
+    St status() const { return St::none; }
+    int statusValue() const { return int(St::none); }
+    TextController *invoiceField() { return &invoiceField_; }
+    TextController *dateField() { return &dateField_; }
+    TextController *quantityField() { return &quantityField_; }
+    TextController *priceField() { return &priceField_; }
+    TextController *productIdField() { return &productIdField_; }
+    TextController *productNameField() { return &productNameField_; }
+    TextController *clientIdField() { return &clientIdField_; }
+    TextController *clientNameField() { return &clientNameField_; }
+    QVariantList productItems() const { return productItems_; }
+    QVariantList clientItems() const { return clientItems_; }
+    bool paid() const { return paid_; }
+    int paymentType() const { return int(paymentType_); }
+    bool priceDiffers() const { return priceDiffers_; }
+    QString productPriceText() const;
+    QUrl productImageUrl() const;
+    QString productImage() const { return productImage_; }
+    bool saving() const { return saving_; }
+    QString invoiceError() const { return invoiceError_; }
+    QString dateError() const { return dateError_; }
+    QString quantityError() const { return quantityError_; }
+    QString priceError() const { return priceError_; }
+    QString clientError() const { return clientError_; }
+    QString productError() const { return productError_; }
+    const std::optional<Sale> &sale() const { return sale_; }
+    QDateTime saleDate() const { return saleDate_; }
+
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+signals:
+    void changed();
+    void itemsChanged();
+    void datePickerRequested(const QDateTime &initial, const QDateTime &first, const QDateTime &last);
+    void validationFailed();
+
+private:
+    struct EditedValues
+    {
+        QString invoice;
+        QDateTime date;
+        qint64 clientId = 0;
+        qint64 productId = 0;
+        qint64 qty = 0;
+        double price = 0;
+    };
+    std::optional<EditedValues> readFields();
+    bool stockAllows(const EditedValues &edited);
+    std::optional<qint64> roleIdForRows();
+    void showTableAgain();
+    QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+
+    AppDatabase &db_;
+    Settings &settings_;
+    Router &router_;
+    Notifier &notifier_;
+    Clock clock_;
+
+    TextController invoiceField_;
+    TextController dateField_;
+    qint64 paymentType_ = 0;
+    TextController quantityField_;
+    TextController priceField_;
+    TextController productIdField_;
+    TextController productNameField_;
+    TextController clientIdField_;
+    TextController clientNameField_;
+    bool priceDiffers_ = false;
+    std::optional<QString> routeRoleId_;
+    QDateTime saleDate_ = QDateTime::currentDateTime();
+    bool paid_ = false;
+    QVariantList productItems_;
+    QVariantList clientItems_;
+    std::optional<Sale> sale_;
+    std::optional<Product> product_;
+    QString productImage_ = QStringLiteral("noimage");
+    // The date text the sale opened with: while it stands, the row keeps its time of day.
+    QString openedDateText_;
+    bool saving_ = false;
+
+    QString invoiceError_;
+    QString dateError_;
+    QString quantityError_;
+    QString priceError_;
+    QString clientError_;
+    QString productError_;
+};
+
+} // namespace tolvane

@@ -1,0 +1,192 @@
+#include "pos/saleinvoicescontroller.h"
+
+#include "app/core/moneytext.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/core/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
+#include "documents/pdfdocuments.h"
+
+#include <QDebug>
+#include <QTimer>
+
+namespace tolvane {
+
+// --- cards -----------------------------------------------------------------------------------
+
+SaleInvoiceCardsModel::SaleInvoiceCardsModel(SaleInvoicesController &controller)
+    : controller_(controller)
+{
+}
+
+void SaleInvoiceCardsModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+int SaleInvoiceCardsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : controller_.shownCount();
+}
+
+QVariant SaleInvoiceCardsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const SaleInvoice &invoice = controller_.shownAt(index.row());
+    switch (role) {
+    case InvoiceRole: return invoice.invoice;
+    case DateTextRole: return formatDate(invoice.date, QStringLiteral("MMM dd, yyyy"));
+    case ClientNameRole: return invoice.clientName;
+    case PaidRole: return int(invoice.paid);
+    case PaidKeyRole: return invoice.paid != 0 ? QStringLiteral("paid") : QStringLiteral("pending");
+    case UnitsRole: return QString::number(invoice.units);
+    case SubtotalTextRole: return plainNumber(invoice.subtotal);
+    case TaxTextRole: return plainNumber(invoice.tax);
+    case LinesRole: {
+        QVariantList lines;
+        lines.reserve(invoice.lines.size());
+        for (const SaleInvoiceLine &line : invoice.lines)
+            lines.append(QVariantMap{{QStringLiteral("product"), line.productName},
+                                     {QStringLiteral("qty"), QString::number(line.quantity)},
+                                     {QStringLiteral("price"), plainNumber(line.price)},
+                                     {QStringLiteral("total"), plainNumber(line.total)}});
+        return lines;
+    }
+    case LastRole: return index.row() == rowCount() - 1;
+    }
+    return {};
+}
+
+QHash<int, QByteArray> SaleInvoiceCardsModel::roleNames() const
+{
+    return {
+        {InvoiceRole, "invoice"},       {DateTextRole, "dateText"},   {ClientNameRole, "clientName"},
+        {PaidRole, "paid"},             {PaidKeyRole, "paidKey"},     {UnitsRole, "units"},
+        {SubtotalTextRole, "subtotalText"}, {TaxTextRole, "taxText"}, {LinesRole, "lines"},
+        {LastRole, "last"},
+    };
+}
+
+// --- controller ------------------------------------------------------------------------------
+
+SaleInvoicesController::SaleInvoicesController(const Services &services, QObject *parent)
+    : QObject(parent)
+    , db_(services.need<AppDatabase>())
+    , settings_(services.need<Settings>())
+    , router_(services.need<Router>())
+    , pdf_(services.find<PdfDocuments>())
+    , cards_(*this)
+{
+}
+
+SaleInvoicesController::~SaleInvoicesController() = default;
+
+void SaleInvoicesController::initSaleInvoices()
+{
+    loadSaleInvoices();
+    // Read before the load builds its first row and card: it runs from the event loop.
+    language_ = settings_.valueOr(keys::lang, QStringLiteral("fr"));
+    roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
+    taxRate_ = settings_.valueOr(keys::tax, QStringLiteral("20"));
+    currency_ = settings_.valueOr(keys::currency, QStringLiteral("MAD"));
+}
+
+void SaleInvoicesController::setStatus(St status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
+    emit changed();
+}
+
+void SaleInvoicesController::refresh()
+{
+    cards_.reset();
+    emit changed();
+}
+
+void SaleInvoicesController::loadSaleInvoices()
+{
+    const quint64 generation = ++loadGeneration_;
+    pendingLoad_ = generation;
+    invoices_.clear();
+    search_.clear();
+    shown_.clear();
+    empty_ = false;
+    status_ = St::loading;
+    refresh();
+    QTimer::singleShot(0, this, [this, generation] { runLoad(generation); });
+}
+
+void SaleInvoicesController::runLoad(quint64 generation)
+{
+    if (generation != loadGeneration_)
+        return;
+    pendingLoad_ = 0;
+    try {
+        const std::vector<SaleListItem> rows = loadSaleListItems(db_, roleId_, false, true);
+        invoices_ = groupSaleInvoices(rows, taxRate_);
+        search_.reserve(size_t(invoices_.size()));
+        for (const SaleInvoice &invoice : std::as_const(invoices_))
+            search_.push_back(SaleInvoiceSearch::of(invoice));
+        applyFilter();
+        empty_ = rows.empty();
+        status_ = rows.empty() ? St::failure : St::success;
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading sale invoices:" << error.what();
+        invoices_.clear();
+        search_.clear();
+        shown_.clear();
+        empty_ = false;
+        status_ = St::failure;
+    }
+    refresh();
+}
+
+void SaleInvoicesController::applyFilter()
+{
+    shown_.clear();
+    const QString lower = query_.toLower();
+    for (qsizetype i = 0; i < invoices_.size(); ++i) {
+        if (lower.isEmpty() || search_[size_t(i)].matches(lower))
+            shown_.push_back(i);
+    }
+}
+
+void SaleInvoicesController::filterSaleInvoices(const QString &query)
+{
+    query_ = query;
+    applyFilter();
+    refresh();
+}
+
+void SaleInvoicesController::generateSaleInvoicePdf(const SaleInvoice &invoice)
+{
+    if (pdf_)
+        pdf_->exportSaleInvoice(PdfDocuments::hostOf(this), invoice, language_, currency_);
+}
+
+void SaleInvoicesController::generateShownInvoicePdf(int card)
+{
+    if (card >= 0 && card < shownCount())
+        generateSaleInvoicePdf(shownAt(card));
+}
+
+void SaleInvoicesController::openAdd()
+{
+    backToPos(router_);
+}
+
+QList<SaleInvoice> SaleInvoicesController::filteredInvoices() const
+{
+    QList<SaleInvoice> out;
+    out.reserve(qsizetype(shown_.size()));
+    for (qsizetype i : shown_)
+        out.append(invoices_.at(i));
+    return out;
+}
+
+} // namespace tolvane

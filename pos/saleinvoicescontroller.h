@@ -1,0 +1,132 @@
+#pragma once
+
+// Route "/saleinvoice": the active sales lines grouped into invoice cards (one per invoice code,
+// month, client and payment code), newest first, with a search over the cards and one PDF per
+// card.
+
+#include "app/controls/status.h"
+#include "database/listitems.h"
+#include "pos/salesrows.h"
+
+#include <QAbstractListModel>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace tolvane {
+
+class AppDatabase;
+class PdfDocuments;
+class Router;
+class Services;
+class Settings;
+class SaleInvoicesController;
+
+// The cards on view, their texts built here.
+class SaleInvoiceCardsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    enum Role {
+        InvoiceRole = Qt::UserRole + 1,
+        DateTextRole,
+        ClientNameRole,
+        PaidRole,
+        PaidKeyRole,      // "paid" unless the payment code is 0, then "pending"
+        UnitsRole,
+        SubtotalTextRole,
+        TaxTextRole,
+        LinesRole,        // [{product, qty, price, total}], the numbers as texts
+        LastRole,
+    };
+
+    explicit SaleInvoiceCardsModel(SaleInvoicesController &controller);
+    void reset();
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    SaleInvoicesController &controller_;
+};
+
+class SaleInvoicesController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+    Q_PROPERTY(int status READ statusValue NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel *cards READ cards CONSTANT)
+    Q_PROPERTY(int invoiceCount READ invoiceCount NOTIFY changed)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(QString currency READ currency NOTIFY changed)
+    Q_PROPERTY(QString taxRate READ taxRate NOTIFY changed)
+    Q_PROPERTY(bool pdfAvailable READ pdfAvailable CONSTANT)
+
+public:
+    explicit SaleInvoicesController(const Services &services, QObject *parent = nullptr);
+    ~SaleInvoicesController() override;
+
+    void onInit() { initSaleInvoices(); }
+    void initSaleInvoices();
+    // From the event loop; a load asked for meanwhile replaces this one.
+    Q_INVOKABLE void loadSaleInvoices();
+    Q_INVOKABLE void filterSaleInvoices(const QString &query);
+    // The PDF of one invoice; the card's, by its place among the cards on view.
+    void generateSaleInvoicePdf(const SaleInvoice &invoice);
+    Q_INVOKABLE void generateShownInvoicePdf(int card);
+    bool pdfAvailable() const { return pdf_ != nullptr; }
+    // The add button: a sale is entered at the point of sale.
+    Q_INVOKABLE void openAdd();
+
+    St status() const { return status_; }
+    int statusValue() const { return int(status_); }
+    void setStatus(St status);
+    QAbstractItemModel *cards() { return &cards_; }
+    bool empty() const { return empty_; }
+    QString language() const { return language_; }
+    QString roleId() const { return roleId_; }
+    QString taxRate() const { return taxRate_; }
+    QString currency() const { return currency_; }
+    bool loading() const { return pendingLoad_ != 0; }
+
+    const QList<SaleInvoice> &invoices() const { return invoices_; }
+    int invoiceCount() const { return int(invoices_.size()); }
+    int shownCount() const { return int(shown_.size()); }
+    const SaleInvoice &shownAt(int i) const { return invoices_.at(shown_[size_t(i)]); }
+    QList<SaleInvoice> filteredInvoices() const;
+
+signals:
+    void changed();
+
+private:
+    void runLoad(quint64 generation);
+    void applyFilter();
+    void refresh();
+
+    AppDatabase &db_;
+    Settings &settings_;
+    Router &router_;
+    PdfDocuments *pdf_ = nullptr;
+
+    St status_ = St::none;
+    QString language_;
+    QString roleId_ = QStringLiteral("0");
+    QList<SaleInvoice> invoices_;
+    std::vector<SaleInvoiceSearch> search_;   // one per invoice
+    std::vector<qsizetype> shown_;
+    QString query_;
+    QString taxRate_ = QStringLiteral("20");
+    QString currency_ = QStringLiteral("MAD");
+    bool empty_ = false;
+    quint64 loadGeneration_ = 0;
+    quint64 pendingLoad_ = 0;
+    SaleInvoiceCardsModel cards_;
+};
+
+} // namespace tolvane

@@ -1,0 +1,430 @@
+#include "pos/salescontroller.h"
+
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/core/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
+#include "documents/pdfdocuments.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tolvane {
+
+QHash<int, QByteArray> salecell::roleNames()
+{
+    return {
+        {Qt::DisplayRole, "display"},
+        {Kind, "kind"},
+        {Text, "text"},
+        {Color, "color"},
+        {Align, "align"},
+        {Bold, "bold"},
+        {Glyph, "glyph"},
+        {Sortable, "sortable"},
+        {SortIndicator, "sortIndicator"},
+        {Share, "share"},
+        {Translate, "translate"},
+        {Action, "action"},
+    };
+}
+
+namespace {
+
+const QString errorTitle = QStringLiteral("Error");
+const QString unexpectedError = QStringLiteral("Unexpected error occurred");
+
+struct SaleColumn
+{
+    const char *title;
+    bool translate;
+    const char *sortKey;   // empty: no sort
+    double share;
+};
+
+const SaleColumn saleColumns[SalesTableSource::wideColumns] = {
+    {"ID", false, "id", 0.6},
+    {"date", true, "date", 1},
+    {"invoice", true, "", 1.3},
+    {"quantity", true, "qty", 0.9},
+    {"product", true, "product", 2},
+    {"client", true, "client", 1.5},
+    {"price", true, "price", 0.9},
+    {"paid", true, "paid", 1},
+    {"user", true, "", 0.9},
+    {"remove", true, "", 0.8},
+};
+
+// At 600 px and less: invoice, product, remove.
+const int narrowColumns[] = {2, 4, 9};
+constexpr int narrowCount = 3;
+
+} // namespace
+
+// --- table source ----------------------------------------------------------------------------
+
+SalesTableSource::SalesTableSource(SalesController &controller)
+    : controller_(controller)
+{
+}
+
+void SalesTableSource::setWide(bool wide)
+{
+    if (wide == wide_)
+        return;
+    beginResetModel();
+    wide_ = wide;
+    endResetModel();
+}
+
+int SalesTableSource::wideColumn(int column) const
+{
+    if (wide_)
+        return column >= 0 && column < wideColumns ? column : -1;
+    return column >= 0 && column < narrowCount ? narrowColumns[column] : -1;
+}
+
+int SalesTableSource::shownColumn(int wideColumn) const
+{
+    if (wide_)
+        return wideColumn >= 0 && wideColumn < wideColumns ? wideColumn : -1;
+    for (int i = 0; i < narrowCount; ++i) {
+        if (narrowColumns[i] == wideColumn)
+            return i;
+    }
+    return -1;
+}
+
+void SalesTableSource::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+void SalesTableSource::headerChanged()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QVariantMap SalesTableSource::cellOf(const SaleListItem &row, int wideColumn)
+{
+    QVariantMap c{{QStringLiteral("kind"), QStringLiteral("text")}, {QStringLiteral("align"), QStringLiteral("start")}};
+    switch (wideColumn) {
+    case 0: c[QStringLiteral("text")] = QString::number(row.id); break;
+    case 1: c[QStringLiteral("text")] = formatDate(row.date, QStringLiteral("dd-MM-yy")); break;
+    case 2:
+        c[QStringLiteral("kind")] = QStringLiteral("edit");
+        c[QStringLiteral("text")] = row.invoice;
+        c[QStringLiteral("action")] = QStringLiteral("edit");
+        break;
+    case 3: c[QStringLiteral("text")] = QString::number(row.qty); break;
+    case 4:
+        c[QStringLiteral("kind")] = QStringLiteral("link");
+        c[QStringLiteral("text")] = row.productName.value_or(QString());
+        c[QStringLiteral("bold")] = true;
+        c[QStringLiteral("color")] = QStringLiteral("#1565C0");
+        c[QStringLiteral("action")] = QStringLiteral("product");
+        break;
+    case 5:
+        c[QStringLiteral("kind")] = QStringLiteral("link");
+        c[QStringLiteral("text")] = row.clientName.value_or(QString());
+        c[QStringLiteral("bold")] = true;
+        c[QStringLiteral("color")] = QStringLiteral("#1565C0");
+        c[QStringLiteral("action")] = QStringLiteral("client");
+        break;
+    case 6: c[QStringLiteral("text")] = plainNumber(row.price); break;
+    case 7: c[QStringLiteral("text")] = salePaidText(row.paid); break;
+    case 8: c[QStringLiteral("text")] = saleSellerText(row.user); break;
+    case 9:
+        c[QStringLiteral("kind")] = QStringLiteral("delete");
+        c[QStringLiteral("glyph")] = QStringLiteral("\ue872");
+        c[QStringLiteral("color")] = QStringLiteral("#D32F2F");
+        c[QStringLiteral("action")] = QStringLiteral("delete");
+        c[QStringLiteral("align")] = QStringLiteral("center");
+        break;
+    default: return {};
+    }
+    return c;
+}
+
+int SalesTableSource::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : controller_.shownCount();
+}
+
+int SalesTableSource::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : (wide_ ? wideColumns : narrowCount);
+}
+
+QVariant SalesTableSource::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const QVariantMap c = cellOf(controller_.shownAt(index.row()), wideColumn(index.column()));
+    if (role == Qt::DisplayRole || role == salecell::Text)
+        return c.value(QStringLiteral("text"));
+    static const QHash<int, QByteArray> names = salecell::roleNames();
+    return c.value(QString::fromLatin1(names.value(role)));
+}
+
+QVariant SalesTableSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const int column = wideColumn(section);
+    if (orientation != Qt::Horizontal || column < 0)
+        return {};
+    const SaleColumn &c = saleColumns[column];
+    switch (role) {
+    case Qt::DisplayRole:
+    case salecell::Text: return QString::fromLatin1(c.title);
+    case salecell::Translate: return c.translate;
+    case salecell::Sortable: return *c.sortKey != 0;
+    case salecell::Share: return c.share;
+    case salecell::Action: return QString::fromLatin1(c.sortKey);
+    case salecell::Align: return column == 9 ? QStringLiteral("center") : QStringLiteral("start");
+    case salecell::SortIndicator:
+        if (section != controller_.indicatorColumn())
+            return QString();
+        return controller_.sortAscending() ? QStringLiteral("up") : QStringLiteral("down");
+    }
+    return {};
+}
+
+// --- controller ------------------------------------------------------------------------------
+
+SalesController::SalesController(const Services &services, QObject *parent)
+    : QObject(parent)
+    , db_(services.need<AppDatabase>())
+    , settings_(services.need<Settings>())
+    , router_(services.need<Router>())
+    , notifier_(services.need<Notifier>())
+    , pdf_(services.find<PdfDocuments>())
+    , source_(*this)
+{
+    for (const char *key : {"id", "date", "invoice", "product", "client", "paid", "price", "qty"})
+        sortDirections_.insert(QString::fromLatin1(key), true);
+}
+
+SalesController::~SalesController() = default;
+
+void SalesController::initSales()
+{
+    loadSales();
+    // Read before the load builds its first row: it runs from the event loop.
+    language_ = settings_.valueOr(keys::lang, QStringLiteral("fr"));
+    roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
+}
+
+void SalesController::setStatus(St status)
+{
+    if (status_ == status)
+        return;
+    status_ = status;
+    emit changed();
+}
+
+void SalesController::refresh()
+{
+    source_.setSearchText(query_);
+    source_.reset();
+    source_.headerChanged();
+    emit changed();
+}
+
+void SalesController::loadSales()
+{
+    const quint64 generation = ++loadGeneration_;
+    pendingLoad_ = generation;
+    rows_.clear();
+    order_.clear();
+    filtered_.clear();
+    empty_ = false;
+    status_ = St::loading;
+    refresh();
+    QTimer::singleShot(0, this, [this, generation] { runLoad(generation); });
+}
+
+void SalesController::runLoad(quint64 generation)
+{
+    if (generation != loadGeneration_)
+        return;
+    pendingLoad_ = 0;
+    try {
+        rows_ = loadSaleListItems(db_, roleId_, true, false);
+        order_.resize(rows_.size());
+        for (size_t i = 0; i < rows_.size(); ++i)
+            order_[i] = int(i);
+        if (lastSortKey_)
+            applySort(*lastSortKey_, lastSortAscending_);
+        applyFilter();
+        empty_ = rows_.empty();
+        status_ = rows_.empty() ? St::failure : St::success;
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error loading sales:" << error.what();
+        rows_.clear();
+        order_.clear();
+        filtered_.clear();
+        empty_ = false;
+        status_ = St::failure;
+    }
+    refresh();
+}
+
+void SalesController::applyFilter()
+{
+    filtered_.clear();
+    if (query_.isEmpty())
+        return;
+    const QString lower = query_.toLower();
+    // Names repeat over many lines: each product's and client's answer is found once.
+    QHash<qint64, bool> productHit;
+    QHash<qint64, bool> clientHit;
+    auto hit = [&lower](QHash<qint64, bool> &cache, qint64 id, const std::optional<QString> &name) {
+        auto it = cache.constFind(id);
+        if (it != cache.constEnd())
+            return *it;
+        const bool found = name && name->toLower().contains(lower);
+        cache.insert(id, found);
+        return found;
+    };
+    for (int i : order_) {
+        const SaleListItem &row = rows_[size_t(i)];
+        if (hit(productHit, row.productid, row.productName) || hit(clientHit, row.clientid, row.clientName)
+            || row.invoice.toLower().contains(lower))
+            filtered_.push_back(i);
+    }
+}
+
+void SalesController::applySort(SaleSortKey key, bool ascending)
+{
+    auto sortIndexes = [&](std::vector<int> &indexes) {
+        std::stable_sort(indexes.begin(), indexes.end(), [&](int a, int b) {
+            const int c = compareSales(rows_[size_t(a)], rows_[size_t(b)], key);
+            return ascending ? c < 0 : c > 0;
+        });
+    };
+    sortIndexes(order_);
+    if (!query_.isEmpty())
+        sortIndexes(filtered_);
+}
+
+void SalesController::sortSales(const QString &key)
+{
+    const std::optional<SaleSortKey> sortKey = saleSortKeyOf(key);
+    if (!sortKey)
+        return;
+    const bool ascending = sortDirections_.value(key, true);
+    sortDirections_.insert(key, !ascending);
+    sortAscending_ = !ascending;
+    applySort(*sortKey, ascending);
+    lastSortKey_ = sortKey;
+    lastSortAscending_ = ascending;
+    sortColumnIndex_ = saleSortColumn(*sortKey);
+    refresh();
+}
+
+void SalesController::sortByColumn(int column)
+{
+    const int wideColumn = source_.wideColumn(column);
+    if (wideColumn < 0)
+        return;
+    const QString key = QString::fromLatin1(saleColumns[wideColumn].sortKey);
+    if (!key.isEmpty())
+        sortSales(key);
+}
+
+void SalesController::filterSales(const QString &query)
+{
+    query_ = query;
+    applyFilter();
+    refresh();
+}
+
+bool SalesController::deleteSale(const SaleListItem &row, const QString &searchText)
+{
+    try {
+        deleteSaleWithIncome(db_, row, roleIdOf(roleId_), now());
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error deleting sale:" << error.what();
+        notifier_.show(errorTitle, unexpectedError);
+        return false;
+    }
+    query_ = searchText;
+    loadSales();
+    return true;
+}
+
+bool SalesController::deleteSaleWithId(qint64 id)
+{
+    auto it = std::find_if(rows_.begin(), rows_.end(), [id](const SaleListItem &r) { return r.id == id; });
+    if (it == rows_.end())
+        return false;
+    const SaleListItem sale = *it;
+    return deleteSale(sale, query_);
+}
+
+void SalesController::openEditSale(int row)
+{
+    if (!validShown(row))
+        return;
+    router_.open(QStringLiteral("/saleedit"), {{QStringLiteral("sale"), QVariant::fromValue<Sale>(shownAt(row))},
+                                               {QStringLiteral("roleid"), roleId_}});
+}
+
+void SalesController::openProductMovements(int row)
+{
+    if (validShown(row))
+        router_.open(QStringLiteral("/itemmovement"), {{QStringLiteral("sale"), QVariant::fromValue<Sale>(shownAt(row))}});
+}
+
+void SalesController::openClientMovements(int row)
+{
+    if (validShown(row))
+        router_.open(QStringLiteral("/clientMovement"), {{QStringLiteral("sale"), QVariant::fromValue<Sale>(shownAt(row))}});
+}
+
+void SalesController::openSaleInvoices()
+{
+    router_.open(QStringLiteral("/saleinvoice"));
+}
+
+void SalesController::generateSalesListPdf()
+{
+    if (pdf_)
+        pdf_->exportSalesList(PdfDocuments::hostOf(this), rows(), language_);
+}
+
+void SalesController::setWide(bool wide)
+{
+    if (wide == source_.wide())
+        return;
+    source_.setWide(wide);
+    source_.headerChanged();
+    emit changed();
+}
+
+QList<SaleListItem> SalesController::rows() const
+{
+    QList<SaleListItem> out;
+    out.reserve(qsizetype(order_.size()));
+    for (int i : order_)
+        out.append(rows_[size_t(i)]);
+    return out;
+}
+
+QList<SaleListItem> SalesController::filteredRows() const
+{
+    QList<SaleListItem> out;
+    const std::vector<int> &indexes = shown();
+    out.reserve(qsizetype(indexes.size()));
+    for (int i : indexes)
+        out.append(rows_[size_t(i)]);
+    return out;
+}
+
+} // namespace tolvane

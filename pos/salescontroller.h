@@ -1,0 +1,205 @@
+#pragma once
+
+// Route "/saleview": every active sales line, newest first, ten a page, searched and sorted in
+// C++; a line is edited, deleted (its invoice's income rebuilt) or followed to the product's or
+// the client's movements.
+
+#include "app/controls/status.h"
+#include "database/listitems.h"
+#include "pos/salesrows.h"
+
+#include <QAbstractTableModel>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <vector>
+
+namespace tolvane {
+
+class AppDatabase;
+class Notifier;
+class PdfDocuments;
+class Router;
+class Services;
+class Settings;
+
+// Roles the tables of the sales screens give their cells; the page draws a cell by its kind.
+namespace salecell {
+enum Role {
+    Kind = Qt::UserRole + 1,   // "text", "edit", "link", "delete"
+    Text,                      // the shown text
+    Color,                     // text or icon colour; empty for the theme's
+    Align,                     // "start", "center", "end"
+    Bold,
+    Glyph,                     // icon cells
+    Sortable,                  // header: a tap sorts
+    SortIndicator,             // header: "" none, "up" ascending, "down" descending
+    Share,                     // header: the column's share of the width
+    Translate,                 // the text is a translation key
+    Action,                    // what a tap does: "" nothing, else a name the page knows
+};
+QHash<int, QByteArray> roleNames();
+} // namespace salecell
+
+class SalesController;
+
+// The rows the sales table shows: wide (ten columns) or narrow (invoice, product, remove).
+class SalesTableSource : public QAbstractTableModel
+{
+    Q_OBJECT
+    QML_ANONYMOUS
+
+public:
+    static constexpr int wideColumns = 10;
+
+    explicit SalesTableSource(SalesController &controller);
+
+    bool wide() const { return wide_; }
+    void setWide(bool wide);
+    // The wide-layout column of a shown column, -1 past the last.
+    int wideColumn(int column) const;
+    // The shown column of a wide-layout column, -1 when the layout hides it.
+    int shownColumn(int wideColumn) const;
+    void reset();
+    void headerChanged();
+    // The search text current when the rows were last set.
+    QString searchText() const { return searchText_; }
+    void setSearchText(const QString &text) { searchText_ = text; }
+
+    // What a cell shows, by its role name.
+    static QVariantMap cellOf(const SaleListItem &row, int wideColumn);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QHash<int, QByteArray> roleNames() const override { return salecell::roleNames(); }
+
+private:
+    SalesController &controller_;
+    bool wide_ = true;
+    QString searchText_;
+};
+
+class SalesController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the router")
+    Q_PROPERTY(int status READ statusValue NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel *table READ table CONSTANT)
+    Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed)
+    Q_PROPERTY(int sortColumnIndex READ sortColumnIndex NOTIFY changed)
+    Q_PROPERTY(bool sortAscending READ sortAscending NOTIFY changed)
+    Q_PROPERTY(int indicatorColumn READ indicatorColumn NOTIFY changed)
+    Q_PROPERTY(int rowCount READ rowCount NOTIFY changed)
+    Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
+    // The load found no active sale (the page shows "no data"); a failed load is not empty.
+    Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(bool pdfAvailable READ pdfAvailable CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY changed)
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit SalesController(const Services &services, QObject *parent = nullptr);
+    ~SalesController() override;
+
+    void onInit() { initSales(); }
+    void initSales();
+    // From the event loop; a load asked for meanwhile replaces this one, so the rows are those
+    // of the last load, each once.
+    Q_INVOKABLE void loadSales();
+    Q_INVOKABLE void sortSales(const QString &key);
+    // A tap on the header of a shown column.
+    Q_INVOKABLE void sortByColumn(int column);
+    Q_INVOKABLE void filterSales(const QString &query);
+    // Deactivates the line and rebuilds its invoice's income in one transaction, then reloads
+    // and searches `searchText` again. False (and "Error" shown) when nothing was changed.
+    bool deleteSale(const SaleListItem &row, const QString &searchText);
+    // The delete button's confirmed dialog: the row is named by its id, which a reload between
+    // the tap and the answer does not move.
+    Q_INVOKABLE bool deleteSaleWithId(qint64 id);
+    Q_INVOKABLE qint64 shownIdAt(int row) const { return validShown(row) ? shownAt(row).id : -1; }
+
+    // Taps of a shown row's cells.
+    Q_INVOKABLE void openEditSale(int row);
+    Q_INVOKABLE void openProductMovements(int row);
+    Q_INVOKABLE void openClientMovements(int row);
+    Q_INVOKABLE void openSaleInvoices();
+
+    // The sales list document of every row, in the table's order, whatever the search.
+    Q_INVOKABLE void generateSalesListPdf();
+    bool pdfAvailable() const { return pdf_ != nullptr; }
+
+    St status() const { return status_; }
+    int statusValue() const { return int(status_); }
+    void setStatus(St status);
+    QAbstractItemModel *table() { return &source_; }
+    SalesTableSource &source() { return source_; }
+    bool wide() const { return source_.wide(); }
+    void setWide(bool wide);
+    int sortColumnIndex() const { return sortColumnIndex_; }
+    bool sortAscending() const { return sortAscending_; }
+    int indicatorColumn() const { return source_.shownColumn(sortColumnIndex_); }
+    bool empty() const { return empty_; }
+    QString searchText() const { return query_; }
+    QString language() const { return language_; }
+    QString roleId() const { return roleId_; }
+    bool loading() const { return pendingLoad_ != 0; }
+
+    // Every row, in the table's order.
+    int rowCount() const { return int(order_.size()); }
+    const SaleListItem &rowAt(int i) const { return rows_[size_t(order_[size_t(i)])]; }
+    QList<SaleListItem> rows() const;
+    // The rows on view (the search's), in the table's order.
+    int shownCount() const { return int(shown().size()); }
+    const SaleListItem &shownAt(int i) const { return rows_[size_t(shown()[size_t(i)])]; }
+    QList<SaleListItem> filteredRows() const;
+
+    void setClock(Clock clock) { clock_ = std::move(clock); }
+
+signals:
+    void changed();
+
+private:
+    const std::vector<int> &shown() const { return query_.isEmpty() ? order_ : filtered_; }
+    bool validShown(int row) const { return row >= 0 && row < shownCount(); }
+    void runLoad(quint64 generation);
+    void applyFilter();
+    void applySort(SaleSortKey key, bool ascending);
+    void refresh();
+    QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
+
+    AppDatabase &db_;
+    Settings &settings_;
+    Router &router_;
+    Notifier &notifier_;
+    PdfDocuments *pdf_ = nullptr;
+    Clock clock_;
+
+    St status_ = St::none;
+    QString language_;
+    QString roleId_ = QStringLiteral("0");
+    // Rows in the order they were loaded (newest first); order_ and filtered_ index them.
+    std::vector<SaleListItem> rows_;
+    std::vector<int> order_;
+    std::vector<int> filtered_;
+    QString query_;
+    QHash<QString, bool> sortDirections_;
+    int sortColumnIndex_ = 1;
+    bool sortAscending_ = false;
+    // The sort last asked for, applied again to the rows of a reload.
+    std::optional<SaleSortKey> lastSortKey_;
+    bool lastSortAscending_ = true;
+    bool empty_ = false;
+    quint64 loadGeneration_ = 0;
+    quint64 pendingLoad_ = 0;
+    SalesTableSource source_;
+};
+
+} // namespace tolvane

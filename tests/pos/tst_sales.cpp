@@ -1,0 +1,585 @@
+// The sales table's controller over a real database file: the rows it loads with their names,
+// the cells, sort and search, deletion with the income its invoice keeps in the cash book (one
+// transaction), failed and overlapping loads, and the sales list written as a PDF.
+#include "app/core/feature.h"
+#include "app/core/moneytext.h"
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "database/appdatabase.h"
+#include "documents/pdfdocuments.h"
+#include "platform/folders.h"
+#include "pos/posfeature.h"
+#include "pos/salescontroller.h"
+#include "tests/support/dbfixture.h"
+#include "tests/support/sqlitefile.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+// A shop on a real file with the services the sales screens take, and the router they open.
+struct Shop
+{
+    Shop()
+    {
+        services.add<AppDatabase>(db()).add<Settings>(settings).add<Router>(router).add<Notifier>(notifier);
+        db().insertCategory(categorySet("NO CATEGORY"));
+        client("CLIENT");
+    }
+    AppDatabase &db() { return file.db(); }
+    qint64 product(const QString &name, double price = 5.0, qint64 stock = 100)
+    {
+        ProductsCompanion set = productSet(name, stock);
+        set.price = price;
+        return db().insertProduct(set);
+    }
+    qint64 client(const QString &name, const QString &contact = "555 0100")
+    {
+        ClientsCompanion set = clientSet(name);
+        set.contact = contact;
+        return db().insertClient(set);
+    }
+    qint64 sale(qint64 product, qint64 qty, double price, qint64 paid, const QString &invoice, const QDateTime &date,
+                qint64 client = 1, qint64 user = 2)
+    {
+        SalesCompanion set = saleSet(product, qty, invoice);
+        set.price = price;
+        set.paid = paid;
+        set.date = date;
+        set.clientid = client;
+        set.user = user;
+        return db().insertSale(set);
+    }
+    void income(const QString &invoice, double amount)
+    {
+        IncomesCompanion set = incomeSet(invoice, amount);
+        set.saleid = invoice;
+        db().insertIncome(set);
+    }
+    // The active incomes as "amount|dd-MM-yyyy|saleid|roleid".
+    QStringList activeIncomes()
+    {
+        QStringList out;
+        for (const Income &i : db().activeIncomes())
+            out << QStringLiteral("%1|%2|%3|%4").arg(plainNumber(i.amount), formatDate(i.date, "dd-MM-yyyy"),
+                                                     i.saleid.value_or("NULL"), QString::number(i.roleid));
+        out.sort();
+        return out;
+    }
+    QStringList rows(const QString &sql) { return queryRows(file.path(), sql); }
+    void registerScreens(PdfDocuments *pdf = nullptr)
+    {
+        if (pdf)
+            services.add<PdfDocuments>(*pdf);
+        FeatureHost host(registry, router, services, sections);
+        registerSellingScreens(host);
+    }
+
+    TestDatabase file;
+    MemorySettings settings;
+    Notifier notifier;
+    Registry registry;
+    Router router{registry};
+    Sections sections;
+    Services services;
+};
+
+} // namespace
+
+class TestSales : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void rowsCarryNamesTotalsAndRole();
+    void cells_data();
+    void cells();
+    void columnsFollowTheWidth();
+    void sortAlternatesPerKey();
+    void invoiceCodesSortByCharacterCodes();
+    void search_data();
+    void search();
+    void sortAfterSearchReordersBoth();
+    void deletionRebuildsTheIncome_data();
+    void deletionRebuildsTheIncome();
+    void failedDeletionChangesNothing();
+    void searchIsKeptAfterADeletion();
+    void failedLoad_data();
+    void failedLoad();
+    void noSaleIsEmpty();
+    void overlappingLoadsLeaveEachRowOnce();
+    void tapsOpenTheirRoutes();
+    void pdfOfTheWholeList();
+    void pdfNeedsTheDocumentsService();
+
+private:
+    SalesController &open();
+    QStringList shownInvoices() const;
+    QStringList snackbars() const;
+
+    std::unique_ptr<Shop> shop_;
+    std::unique_ptr<QSignalSpy> shown_;
+    SalesController *sales_ = nullptr;
+};
+
+void TestSales::init()
+{
+    shop_ = std::make_unique<Shop>();
+    shown_ = std::make_unique<QSignalSpy>(&shop_->notifier, &Notifier::shown);
+    sales_ = nullptr;
+}
+
+void TestSales::cleanup()
+{
+    shown_.reset();
+    shop_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+SalesController &TestSales::open()
+{
+    shop_->registerScreens(shop_->services.find<PdfDocuments>());
+    shop_->router.open("/saleview");
+    sales_ = qobject_cast<SalesController *>(shop_->router.controller("SalesController"));
+    if (!sales_ || !QTest::qWaitFor([this] { return !sales_->loading(); }))
+        qFatal("the sales did not load");
+    return *sales_;
+}
+
+QStringList TestSales::shownInvoices() const
+{
+    QStringList out;
+    for (int i = 0; i < sales_->shownCount(); ++i)
+        out << sales_->shownAt(i).invoice;
+    return out;
+}
+
+QStringList TestSales::snackbars() const
+{
+    QStringList out;
+    for (const QList<QVariant> &args : *shown_)
+        out << args.at(0).toString() + "|" + args.at(1).toString();
+    return out;
+}
+
+void TestSales::rowsCarryNamesTotalsAndRole()
+{
+    const qint64 tea = shop_->product("TEA", 0.1);
+    const qint64 alice = shop_->client("ALICE", "alice@shop.test");
+    shop_->sale(tea, 3, 0.1, 1, "F-1/2026", at(2026, 3, 1), alice);
+    const qint64 gone = shop_->sale(tea, 1, 2, 1, "F-2/2026", at(2026, 3, 2));
+    shop_->db().deactivateSale(gone);
+    shop_->sale(tea, 2, 3.5, 0, "F-3/2026", at(2026, 3, 3));
+    shop_->settings.values.insert("roleid", "7");
+    // Names come from the current rows.
+    execSql(shop_->file.path(), QString("UPDATE products SET name = 'GREEN TEA' WHERE id = %1").arg(tea));
+
+    SalesController &sales = open();
+    QCOMPARE(sales.status(), St::success);
+    QCOMPARE(sales.rowCount(), 2);
+    const SaleListItem newest = sales.rowAt(0);
+    const SaleListItem oldest = sales.rowAt(1);
+    QCOMPARE(newest.invoice, QString("F-3/2026"));
+    QCOMPARE(oldest.productName, std::optional<QString>("GREEN TEA"));
+    QCOMPARE(oldest.clientName, std::optional<QString>("ALICE"));
+    QCOMPARE(oldest.clientContact, std::nullopt);
+    // Unrounded: 3 × 0.1.
+    QCOMPARE(oldest.lineTotal, std::optional<double>(3 * 0.1));
+    QCOMPARE(oldest.roleid, qint64(7));
+    QVERIFY(oldest.active);
+    QCOMPARE(sales.language(), QString("fr"));
+}
+
+void TestSales::cells_data()
+{
+    QTest::addColumn<qint64>("paid");
+    QTest::addColumn<qint64>("user");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<QString>("paidText");
+    QTest::addColumn<QString>("userText");
+    QTest::addColumn<QString>("priceText");
+    QTest::newRow("pending") << qint64(0) << qint64(2) << 3.5 << "Pendiente" << "Admin" << "3.5";
+    QTest::newRow("cash") << qint64(1) << qint64(1) << 12.0 << "Pagado" << "empleado" << "12.0";
+    QTest::newRow("card") << qint64(2) << qint64(0) << 0.1 << "Pagado" << "empleado" << "0.1";
+    QTest::newRow("return") << qint64(3) << qint64(2) << 1234.5 << "Pendiente" << "Admin" << "1234.5";
+}
+
+void TestSales::cells()
+{
+    QFETCH(qint64, paid);
+    QFETCH(qint64, user);
+    QFETCH(double, price);
+    QFETCH(QString, paidText);
+    QFETCH(QString, userText);
+    QFETCH(QString, priceText);
+    const qint64 id = shop_->sale(shop_->product("SOAP"), 4, price, paid, "F-5/2026", at(2026, 3, 9), 1, user);
+    SalesController &sales = open();
+    QAbstractItemModel *table = sales.table();
+    QCOMPARE(table->columnCount(), 10);
+    auto text = [&](int column) { return table->data(table->index(0, column), salecell::Text).toString(); };
+    QCOMPARE(text(0), QString::number(id));
+    QCOMPARE(text(1), QString("09-03-26"));
+    QCOMPARE(text(2), QString("F-5/2026"));
+    QCOMPARE(table->data(table->index(0, 2), salecell::Kind).toString(), QString("edit"));
+    QCOMPARE(text(3), QString("4"));
+    QCOMPARE(text(4), QString("SOAP"));
+    QCOMPARE(text(5), QString("CLIENT"));
+    QCOMPARE(text(6), priceText);
+    QCOMPARE(text(7), paidText);
+    QCOMPARE(text(8), userText);
+    QCOMPARE(table->data(table->index(0, 9), salecell::Action).toString(), QString("delete"));
+}
+
+void TestSales::columnsFollowTheWidth()
+{
+    shop_->sale(shop_->product("SOAP"), 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    SalesController &sales = open();
+    QAbstractItemModel *table = sales.table();
+    auto titles = [&] {
+        QStringList out;
+        for (int c = 0; c < table->columnCount(); ++c)
+            out << table->headerData(c, Qt::Horizontal, salecell::Text).toString();
+        return out;
+    };
+    QCOMPARE(titles(), (QStringList{"ID", "date", "invoice", "quantity", "product", "client", "price", "paid", "user", "remove"}));
+    QVERIFY(!table->headerData(0, Qt::Horizontal, salecell::Translate).toBool());
+    QVERIFY(table->headerData(1, Qt::Horizontal, salecell::Translate).toBool());
+    sales.setWide(false);
+    QCOMPARE(titles(), (QStringList{"invoice", "product", "remove"}));
+    QCOMPARE(table->data(table->index(0, 1), salecell::Text).toString(), QString("SOAP"));
+    // Only the product column sorts in the narrow table.
+    QVERIFY(!table->headerData(0, Qt::Horizontal, salecell::Sortable).toBool());
+    QVERIFY(table->headerData(1, Qt::Horizontal, salecell::Sortable).toBool());
+    sales.sortByColumn(1);
+    QCOMPARE(sales.sortColumnIndex(), 4);
+    QCOMPARE(sales.indicatorColumn(), 1);
+    QCOMPARE(table->headerData(1, Qt::Horizontal, salecell::SortIndicator).toString(), QString("down"));
+}
+
+void TestSales::sortAlternatesPerKey()
+{
+    const qint64 a = shop_->product("APPLE");
+    const qint64 b = shop_->product("BREAD");
+    shop_->sale(b, 2, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->sale(a, 3, 1, 1, "F-2/2026", at(2026, 3, 2));
+    shop_->sale(a, 1, 1, 1, "F-3/2026", at(2026, 3, 3));
+    SalesController &sales = open();
+    QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-2/2026", "F-1/2026"}));
+    QCOMPARE(sales.sortColumnIndex(), 1);
+    QVERIFY(!sales.sortAscending());
+
+    // First tap: ascending, and the indicator shows the next direction.
+    sales.sortSales("qty");
+    QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026", "F-2/2026"}));
+    QVERIFY(!sales.sortAscending());
+    QCOMPARE(sales.sortColumnIndex(), 3);
+    QCOMPARE(sales.table()->headerData(3, Qt::Horizontal, salecell::SortIndicator).toString(), QString("down"));
+    QCOMPARE(sales.table()->headerData(1, Qt::Horizontal, salecell::SortIndicator).toString(), QString());
+    sales.sortSales("qty");
+    QCOMPARE(shownInvoices(), (QStringList{"F-2/2026", "F-1/2026", "F-3/2026"}));
+    QVERIFY(sales.sortAscending());
+    QCOMPARE(sales.table()->headerData(3, Qt::Horizontal, salecell::SortIndicator).toString(), QString("up"));
+
+    // Another key starts its own alternation; ties keep the order they had.
+    sales.sortSales("product");
+    QCOMPARE(shownInvoices(), (QStringList{"F-2/2026", "F-3/2026", "F-1/2026"}));
+    QCOMPARE(sales.sortColumnIndex(), 4);
+    sales.sortSales("qty");
+    QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026", "F-2/2026"}));
+    // A tap on the header of a column that does not sort does nothing.
+    sales.sortByColumn(8);
+    QCOMPARE(sales.sortColumnIndex(), 3);
+}
+
+void TestSales::invoiceCodesSortByCharacterCodes()
+{
+    const qint64 p = shop_->product("SOAP");
+    shop_->sale(p, 1, 1, 1, "F-9/2026", at(2026, 3, 1));
+    shop_->sale(p, 1, 1, 1, "F-10/2026", at(2026, 3, 2));
+    shop_->sale(p, 1, 1, 1, "f-1/2026", at(2026, 3, 3));
+    SalesController &sales = open();
+    sales.sortSales("invoice");
+    QCOMPARE(shownInvoices(), (QStringList{"F-10/2026", "F-9/2026", "f-1/2026"}));
+    QCOMPARE(sales.sortColumnIndex(), 2);
+}
+
+void TestSales::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("invoices");
+    QTest::newRow("invoice in lower case") << "f-12" << QStringList{"F-12/2024"};
+    QTest::newRow("product in mixed case") << "Green" << QStringList{"F-13/2024", "F-12/2024"};
+    QTest::newRow("client") << "alice" << QStringList{"F-13/2024"};
+    QTest::newRow("year in every code") << "2024" << QStringList{"F-13/2024", "F-12/2024", "F-1/2024"};
+    QTest::newRow("nothing") << "zzz" << QStringList{};
+    QTest::newRow("empty shows all") << "" << QStringList{"F-13/2024", "F-12/2024", "F-1/2024"};
+}
+
+void TestSales::search()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, invoices);
+    const qint64 tea = shop_->product("GREEN TEA");
+    const qint64 soap = shop_->product("SOAP");
+    const qint64 alice = shop_->client("Alice Martin");
+    shop_->sale(soap, 1, 1, 1, "F-1/2024", at(2024, 3, 1));
+    shop_->sale(tea, 1, 1, 1, "F-12/2024", at(2024, 3, 2));
+    shop_->sale(tea, 1, 1, 0, "F-13/2024", at(2024, 3, 3), alice);
+    SalesController &sales = open();
+    sales.filterSales(query);
+    QCOMPARE(shownInvoices(), invoices);
+    QCOMPARE(sales.table()->rowCount(), int(invoices.size()));
+    QCOMPARE(sales.rowCount(), 3);
+}
+
+void TestSales::sortAfterSearchReordersBoth()
+{
+    const qint64 tea = shop_->product("TEA");
+    shop_->sale(tea, 5, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->sale(shop_->product("SOAP"), 9, 1, 1, "F-2/2026", at(2026, 3, 2));
+    shop_->sale(tea, 2, 1, 1, "F-3/2026", at(2026, 3, 3));
+    SalesController &sales = open();
+    sales.filterSales("tea");
+    QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026"}));
+    sales.sortSales("qty");
+    QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026"}));
+    sales.sortSales("qty");
+    QCOMPARE(shownInvoices(), (QStringList{"F-1/2026", "F-3/2026"}));
+    QCOMPARE(sales.indicatorColumn(), 3);
+    // The whole list follows too.
+    QStringList all;
+    for (const SaleListItem &row : sales.rows())
+        all << row.invoice;
+    QCOMPARE(all, (QStringList{"F-2/2026", "F-1/2026", "F-3/2026"}));
+}
+
+void TestSales::deletionRebuildsTheIncome_data()
+{
+    // Lines of F-7: "qty×price paid day" ; the first line is deleted.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("incomes");
+    QTest::newRow("one of two cash lines")
+        << QStringList{"2 5.0 1 1", "1 3.0 1 2"} << QStringList{"3.0|02-03-2026|F-7|0"};
+    QTest::newRow("the only cash line") << QStringList{"2 5.0 1 1"} << QStringList{};
+    QTest::newRow("a card line beside cash") << QStringList{"1 4.0 2 1", "1 3.0 1 2"} << QStringList{"3.0|02-03-2026|F-7|0"};
+    QTest::newRow("a pending line beside cash") << QStringList{"1 4.0 0 1", "1 3.0 1 2"} << QStringList{"3.0|02-03-2026|F-7|0"};
+    QTest::newRow("a return line beside card") << QStringList{"1 4.0 3 1", "1 3.0 2 2"} << QStringList{};
+    QTest::newRow("remaining 3 x 0.1 rounded") << QStringList{"1 2.0 1 1", "3 0.1 1 4"} << QStringList{"0.3|04-03-2026|F-7|0"};
+    QTest::newRow("earliest of the remaining dates")
+        << QStringList{"1 2.0 1 1", "1 1.5 1 9", "2 1.25 1 5"} << QStringList{"4.0|05-03-2026|F-7|0"};
+}
+
+void TestSales::deletionRebuildsTheIncome()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, incomes);
+    const qint64 p = shop_->product("SOAP");
+    // Another invoice's income is not touched.
+    shop_->sale(p, 1, 9, 1, "F-6", at(2026, 2, 1));
+    shop_->income("F-6", 9);
+    qint64 first = 0;
+    double cash = 0;
+    for (const QString &line : lines) {
+        const QStringList f = line.split(' ');
+        const qint64 id = shop_->sale(p, f[0].toLongLong(), f[1].toDouble(), f[2].toLongLong(), "F-7",
+                                      at(2026, 3, f[3].toInt(), 10));
+        if (!first)
+            first = id;
+        if (f[2] == "1")
+            cash += f[0].toDouble() * f[1].toDouble();
+    }
+    shop_->income("F-7", round2(cash));
+    SalesController &sales = open();
+    QVERIFY(sales.deleteSaleWithId(first));
+    QVERIFY(sales.loading());
+    QTRY_VERIFY(!sales.loading());
+
+    incomes << "9.0|01-01-2025|F-6|1";
+    incomes.sort();
+    QCOMPARE(shop_->activeIncomes(), incomes);
+    QCOMPARE(shop_->rows(QString("SELECT active FROM sales WHERE id = %1").arg(first)), QStringList{"0"});
+    QCOMPARE(sales.rowCount(), int(lines.size()));
+    QVERIFY(snackbars().isEmpty());
+}
+
+void TestSales::failedDeletionChangesNothing()
+{
+    const qint64 p = shop_->product("SOAP");
+    const qint64 a = shop_->sale(p, 2, 5, 1, "F-7", at(2026, 3, 1));
+    shop_->sale(p, 1, 3, 1, "F-7", at(2026, 3, 2));
+    shop_->income("F-7", 13);
+    SalesController &sales = open();
+    // The rebuilt income is refused after the line and the old income were deactivated.
+    execSql(shop_->file.path(), "CREATE TRIGGER refuse_income BEFORE INSERT ON incomes "
+                                "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error deleting sale:.*refused by the test"));
+    QVERIFY(!sales.deleteSaleWithId(a));
+    QCOMPARE(shop_->rows("SELECT id, active FROM sales ORDER BY id"), (QStringList{"1|1", "2|1"}));
+    QCOMPARE(shop_->rows("SELECT amount, active FROM incomes"), QStringList{"13.0|1"});
+    QCOMPARE(snackbars(), QStringList{"Error|Unexpected error occurred"});
+    QCOMPARE(sales.rowCount(), 2);
+}
+
+void TestSales::searchIsKeptAfterADeletion()
+{
+    const qint64 tea = shop_->product("TEA");
+    shop_->sale(tea, 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->sale(shop_->product("SOAP"), 1, 1, 1, "F-2/2026", at(2026, 3, 2));
+    const qint64 third = shop_->sale(tea, 1, 1, 1, "F-3/2026", at(2026, 3, 3));
+    SalesController &sales = open();
+    sales.filterSales("TEA");
+    QCOMPARE(sales.shownCount(), 2);
+    QCOMPARE(sales.shownIdAt(0), third);
+    QVERIFY(sales.deleteSaleWithId(sales.shownIdAt(0)));
+    QTRY_VERIFY(!sales.loading());
+    QCOMPARE(shownInvoices(), QStringList{"F-1/2026"});
+    QCOMPARE(sales.searchText(), QString("TEA"));
+    QCOMPARE(sales.rowCount(), 2);
+}
+
+void TestSales::failedLoad_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("roleId");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("product row missing") << "UPDATE sales SET productid = 99" << "0" << "no product with the id 99";
+    QTest::newRow("client row missing") << "UPDATE sales SET clientid = 42" << "0" << "no client with the id 42";
+    QTest::newRow("roleid not a number") << "" << "x1" << "Invalid number: x1";
+    QTest::newRow("database error") << "DROP TABLE sales" << "0" << "no such table";
+}
+
+void TestSales::failedLoad()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, roleId);
+    QFETCH(QString, message);
+    shop_->sale(shop_->product("SOAP"), 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    if (!sql.isEmpty())
+        execSql(shop_->file.path(), sql);
+    shop_->settings.values.insert("roleid", roleId);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error loading sales:.*" + QRegularExpression::escape(message)));
+    SalesController &sales = open();
+    QCOMPARE(sales.status(), St::failure);
+    QVERIFY(!sales.empty());
+    QCOMPARE(sales.rowCount(), 0);
+    QCOMPARE(sales.table()->rowCount(), 0);
+}
+
+void TestSales::noSaleIsEmpty()
+{
+    const qint64 gone = shop_->sale(shop_->product("SOAP"), 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->db().deactivateSale(gone);
+    SalesController &sales = open();
+    QCOMPARE(sales.status(), St::failure);
+    QVERIFY(sales.empty());
+}
+
+void TestSales::overlappingLoadsLeaveEachRowOnce()
+{
+    const qint64 p = shop_->product("SOAP");
+    for (int i = 1; i <= 5; ++i)
+        shop_->sale(p, i, 1, 1, QString("F-%1/2026").arg(i), at(2026, 3, i));
+    SalesController &sales = open();
+    // A deletion while a load is still to run, and another load after it.
+    const SaleListItem newest = sales.rowAt(0);
+    sales.loadSales();
+    QCOMPARE(sales.rowCount(), 0);
+    QVERIFY(sales.deleteSale(newest, QString()));
+    sales.loadSales();
+    QTRY_VERIFY(!sales.loading());
+    QTest::qWait(20);
+    QStringList ids;
+    for (const SaleListItem &row : sales.rows())
+        ids << QString::number(row.id);
+    QCOMPARE(ids, (QStringList{"4", "3", "2", "1"}));
+    QCOMPARE(sales.status(), St::success);
+}
+
+void TestSales::tapsOpenTheirRoutes()
+{
+    const qint64 id = shop_->sale(shop_->product("SOAP"), 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->settings.values.insert("roleid", "3");
+    SalesController &sales = open();
+    sales.openEditSale(0);
+    QCOMPARE(shop_->router.currentRoute(), QString("/saleedit"));
+    const QVariantMap args = shop_->router.arguments();
+    QCOMPARE(args.value("roleid").toString(), QString("3"));
+    QVERIFY(args.value("sale").canConvert<Sale>());
+    QCOMPARE(args.value("sale").value<Sale>().id, id);
+    shop_->router.back();
+    sales.openProductMovements(0);
+    QCOMPARE(shop_->router.currentRoute(), QString("/itemmovement"));
+    QCOMPARE(shop_->router.arguments().value("sale").value<Sale>().id, id);
+    shop_->router.back();
+    sales.openClientMovements(0);
+    QCOMPARE(shop_->router.currentRoute(), QString("/clientMovement"));
+    shop_->router.back();
+    sales.openSaleInvoices();
+    QCOMPARE(shop_->router.currentRoute(), QString("/saleinvoice"));
+    // A row past the end opens nothing.
+    shop_->router.back();
+    sales.openEditSale(5);
+    QCOMPARE(shop_->router.currentRoute(), QString("/saleview"));
+}
+
+void TestSales::pdfOfTheWholeList()
+{
+    TestFolder documents;
+    folders::redirect(documents.path());
+    auto pdf = std::make_unique<PdfDocuments>(shop_->settings, shop_->router, shop_->notifier, [] { return QString("en"); });
+    shop_->services.add<PdfDocuments>(*pdf);
+    shop_->settings.values.insert("businessName", "CORNER SHOP");
+    const qint64 tea = shop_->product("GREEN TEA");
+    shop_->sale(tea, 2, 2.5, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->sale(shop_->product("OLIVE OIL"), 1, 9.9, 0, "F-2/2026", at(2026, 3, 2));
+    SalesController &sales = open();
+    QVERIFY(sales.pdfAvailable());
+    // The document holds every row, whatever the search.
+    sales.filterSales("tea");
+    QPointer<SalesController> guard(&sales);
+    sales.generateSalesListPdf();
+    QCOMPARE(sales.status(), St::loading);
+    QVERIFY(QTest::qWaitFor([&] { return pdf->running() == 0; }, 60000));
+    const QDir folder(folders::appDocuments("sales_list"));
+    const QStringList files = folder.entryList({"*.pdf"}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QProcess text;
+    text.start("pdftotext", {"-layout", folder.filePath(files.first()), "-"});
+    QVERIFY(text.waitForFinished(60000));
+    const QString content = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(content.contains("GREEN TEA"), qPrintable(content));
+    QVERIFY(content.contains("OLIVE OIL"));
+    QVERIFY(content.contains("F-2/2026"));
+    QVERIFY(content.contains("5.0"));
+    QVERIFY(content.contains("CORNER SHOP"));
+    QCOMPARE(shop_->router.currentRoute(), QString("/documents"));
+    QCOMPARE(shop_->router.arguments().value("folder").toString(), QString("sales_list"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!guard);
+    shop_.reset();
+    pdf.reset();
+    folders::redirect({});
+}
+
+void TestSales::pdfNeedsTheDocumentsService()
+{
+    shop_->sale(shop_->product("SOAP"), 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    SalesController &sales = open();
+    QVERIFY(!sales.pdfAvailable());
+    sales.generateSalesListPdf();
+    QCOMPARE(sales.status(), St::success);
+}
+
+QTEST_MAIN(TestSales)
+#include "tst_sales.moc"

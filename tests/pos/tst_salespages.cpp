@@ -1,0 +1,388 @@
+// The sales screens in a real window over a real database file: the table's breakpoint and a
+// deletion through its dialog, the edit form's save back to the table, the invoice cards with
+// their count while a search narrows them. With TOLVANE_SCREENSHOT_DIR set (under xvfb-run)
+// each screen is saved as a PNG, wide and narrow, in English and Arabic.
+#include "app/core/feature.h"
+#include "app/core/languagecontroller.h"
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/shell/startup.h"
+#include "database/connection.h"
+#include "database/firstrun.h"
+#include "documents/documentsregistration.h"
+#include "pos/posfeature.h"
+#include "pos/saleeditcontroller.h"
+#include "pos/saleinvoicescontroller.h"
+#include "pos/salescontroller.h"
+#include "tests/support/dbfixture.h"
+#include "tests/support/sqlitefile.h"
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+const char *harness = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tolvane.App
+ApplicationWindow {
+    width: 1280
+    height: 800
+    visible: true
+    Material.primary: "#134E34"
+    Material.accent: "#134E34"
+    LayoutMirroring.enabled: LanguageController.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    StackView {
+        id: stack
+        anchors.fill: parent
+        Connections {
+            target: Router
+            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
+            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
+            function onClearRequested() { stack.clear(StackView.Immediate) }
+            function onPopRequested() { stack.pop(StackView.Immediate) }
+        }
+    }
+    Snackbar { id: snackbar }
+    Connections {
+        target: Notifier
+        function onShown(title, message) { snackbar.show(title, message) }
+    }
+}
+)";
+
+QObject *find(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    if (QObject *found = root->findChild<QObject *>(name))
+        return found;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (QObject *found = find(child, name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestSalesPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void tableBreakpoint_data();
+    void tableBreakpoint();
+    void deleteThroughTheDialog();
+    void editSavesBackToTheTable();
+    void invoiceCountStaysWhileSearching();
+    void screens_data();
+    void screens();
+
+private:
+    QQuickItem *open(const QString &route, const QVariantMap &args, const QString &pageName);
+    QQuickItem *item(const QString &name);
+    void click(QQuickItem *target);
+    void seed();
+    void screenshot(const QString &name);
+
+    std::unique_ptr<TestFolder> folder_;
+    AppDatabase *database_ = nullptr;
+    MemorySettings *settings_ = nullptr;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<Services> services_;
+    QQuickWindow *window_ = nullptr;
+};
+
+void TestSalesPages::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QQuickStyle::setStyle("Material");
+    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+    QFont font("Roboto");
+    font.setFamilies({"Roboto", "Cairo"});
+    QGuiApplication::setFont(font);
+}
+
+void TestSalesPages::init()
+{
+    folder_ = std::make_unique<TestFolder>();
+    const QString path = folder_->file("shop.tolvane");
+    Registry &reg = registry();
+    settings_ = static_cast<MemorySettings *>(&reg.put<Settings>(std::make_unique<MemorySettings>()));
+    settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"is_logged_in", "true"}, {"currency", "Dhs"}};
+    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
+    insertDefaultRows(*database_, "owner@shop.test", "Owner", QString(64, 'a'));
+    seed();
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath("qrc:/");
+    buildAppRoot(reg, *engine_);
+    services_ = std::make_unique<Services>();
+    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
+    services_->add<Router>(reg.find<Router>()).add<LanguageController>(reg.find<LanguageController>());
+    {
+        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
+        registerShellFeature(host);
+        registerDocumentsFeature(host);
+        registerPosFeature(host);
+    }
+    engine_->loadData(harness);
+    QVERIFY(!engine_->rootObjects().isEmpty());
+    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
+    QVERIFY(window_);
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+}
+
+void TestSalesPages::cleanup()
+{
+    engine_.reset();
+    registry().clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    services_.reset();
+    folder_.reset();
+}
+
+void TestSalesPages::cleanupTestCase()
+{
+    registry().clear();
+}
+
+void TestSalesPages::seed()
+{
+    AppDatabase &db = *database_;
+    for (const char *name : {"ANA LÓPEZ", "KARIM BENALI"}) {
+        ClientsCompanion c = clientSet(name);
+        c.contact = QStringLiteral("+212 600 123 456");
+        db.insertClient(c);
+    }
+    const struct { const char *name; double price; } products[] = {
+        {"OLIVE OIL 1L", 9.9}, {"COUSCOUS 500G", 2.5}, {"GREEN TEA WITH FRESH MINT LEAVES 250G", 3.25}, {"SUGAR 1KG", 1.2},
+    };
+    for (const auto &p : products) {
+        ProductsCompanion set = productSet(p.name, 40);
+        set.price = p.price;
+        db.insertProduct(set);
+    }
+    struct Line { qint64 product; qint64 qty; double price; qint64 paid; int invoice; int day; qint64 client; };
+    const Line lines[] = {
+        {2, 2, 9.9, 1, 1, 2, 1},  {3, 4, 2.5, 1, 1, 2, 1},   {4, 1, 3.25, 0, 2, 3, 2}, {5, 6, 1.2, 2, 3, 5, 3},
+        {2, 1, 9.0, 1, 4, 8, 2},  {4, 3, 3.25, 1, 4, 8, 2},  {5, 2, 1.2, 1, 4, 8, 2},  {3, 10, 2.5, 0, 5, 9, 1},
+        {2, 1, 9.9, 3, 6, 11, 3}, {4, 2, 3.25, 1, 7, 12, 1}, {3, 5, 2.5, 2, 8, 14, 2}, {5, 1, 1.2, 1, 9, 15, 1},
+    };
+    for (const Line &l : lines) {
+        SalesCompanion s = saleSet(l.product, l.qty, QStringLiteral("F-%1/2026").arg(l.invoice));
+        s.price = l.price;
+        s.paid = l.paid;
+        s.clientid = l.client;
+        s.user = qint64(l.invoice % 3 == 0 ? 1 : 2);
+        s.date = at(2026, 3, l.day, 10);
+        db.insertSale(s);
+    }
+}
+
+QQuickItem *TestSalesPages::open(const QString &route, const QVariantMap &args, const QString &pageName)
+{
+    registry().find<Router>().clearAndOpen(route, args);
+    QQuickItem *page = nullptr;
+    [&] { QTRY_VERIFY((page = qobject_cast<QQuickItem *>(find(window_->contentItem(), pageName)))); }();
+    return page;
+}
+
+QQuickItem *TestSalesPages::item(const QString &name)
+{
+    QQuickItem *root = window_->contentItem()->parentItem() ? window_->contentItem()->parentItem()
+                                                            : window_->contentItem();
+    return qobject_cast<QQuickItem *>(find(root, name));
+}
+
+void TestSalesPages::click(QQuickItem *target)
+{
+    QVERIFY(target);
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestSalesPages::screenshot(const QString &name)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        return;
+    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(300);
+    const QString path = QStringLiteral("%1/%2.png").arg(dir, name);
+    QVERIFY(window_->grabWindow().save(path));
+    qInfo().noquote() << "screenshot:" << path;
+}
+
+void TestSalesPages::tableBreakpoint_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("600 narrow") << 600 << 3;
+    QTest::newRow("601 wide") << 601 << 10;
+}
+
+void TestSalesPages::tableBreakpoint()
+{
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    window_->resize(width, 800);
+    QQuickItem *page = open("/saleview", {}, "salesPage");
+    QVERIFY(page);
+    QTRY_COMPARE(int(page->width()), width);
+    auto *controller = registry().tryFind<SalesController>();
+    QVERIFY(controller);
+    QTRY_COMPARE(controller->status(), St::success);
+    QTRY_COMPARE(controller->table()->columnCount(), columns);
+    QCOMPARE(controller->rowCount(), 12);
+    QTRY_VERIFY(item("cell_9_0"));
+    QVERIFY(!item("cell_10_0"));
+    QVERIFY(item("salesPdfButton")->isEnabled());
+}
+
+void TestSalesPages::deleteThroughTheDialog()
+{
+    window_->resize(1100, 800);
+    open("/saleview", {}, "salesPage");
+    auto *controller = registry().tryFind<SalesController>();
+    QTRY_COMPARE(controller->status(), St::success);
+    const qint64 newest = controller->shownIdAt(0);
+    QTRY_VERIFY(item("cell_0_9"));
+    click(item("cell_0_9"));
+    QObject *dialog = find(item("salesPage"), "deleteSaleDialog");
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QObject *confirm = find(dialog->property("footer").value<QObject *>(), "confirmButton");
+    QVERIFY(confirm);
+    QVERIFY(QMetaObject::invokeMethod(confirm, "clicked"));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_COMPARE(controller->rowCount(), 11);
+    QCOMPARE(queryRows(folder_->file("shop.tolvane"), QString("SELECT active FROM sales WHERE id = %1").arg(newest)),
+             QStringList{"0"});
+}
+
+void TestSalesPages::editSavesBackToTheTable()
+{
+    window_->resize(1100, 800);
+    open("/saleview", {}, "salesPage");
+    auto *table = registry().tryFind<SalesController>();
+    QTRY_COMPARE(table->status(), St::success);
+    QTRY_VERIFY(item("cell_0_2"));
+    click(item("cell_0_2"));
+    QTRY_VERIFY(item("editSalePage"));
+    auto *edit = registry().tryFind<EditSaleController>();
+    QVERIFY(edit);
+    edit->quantityField()->setText("4");
+    click(item("saveSaleButton"));
+    QTRY_VERIFY(!item("editSalePage"));
+    QCOMPARE(registry().find<Router>().routeNames(), QStringList{"/saleview"});
+    QTRY_COMPARE(table->status(), St::success);
+    QCOMPARE(table->rowAt(0).qty, qint64(4));
+}
+
+void TestSalesPages::invoiceCountStaysWhileSearching()
+{
+    window_->resize(1100, 800);
+    open("/saleinvoice", {}, "saleInvoicesPage");
+    auto *c = registry().tryFind<SaleInvoicesController>();
+    QTRY_COMPARE(c->status(), St::success);
+    QObject *count = find(item("saleInvoicesPage"), "invoiceCount");
+    QCOMPARE(count->property("text").toString(), QString("9 Sales"));
+    c->filterSaleInvoices("f-4");
+    QTRY_COMPARE(c->shownCount(), 1);
+    QCOMPARE(count->property("text").toString(), QString("9 Sales"));
+    QTRY_VERIFY(item("saleInvoiceCard_0"));
+    QVERIFY(!item("saleInvoiceCard_1"));
+    QCOMPARE(find(item("saleInvoiceCard_0"), "unitsLine")->property("text").toString(), QString("6 Units"));
+    QCOMPARE(find(item("saleInvoiceCard_0"), "subtotalLine")->property("text").toString(),
+             QString("Subtotal: 21.15 Dhs"));
+    QCOMPARE(find(item("saleInvoiceCard_0"), "taxLine")->property("text").toString(), QString("Tax (20%): 4.23 Dhs"));
+    click(item("addSaleButton"));
+    QTRY_COMPARE(registry().find<Router>().routeNames(), QStringList{"/pos"});
+}
+
+void TestSalesPages::screens_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("language");
+    const struct { const char *route; const char *page; } pages[] = {
+        {"/saleview", "salesPage"},
+        {"/saleedit", "editSalePage"},
+        {"/saleinvoice", "saleInvoicesPage"},
+    };
+    for (const auto &p : pages) {
+        for (const char *language : {"en", "ar"}) {
+            for (int width : {1100, 560})
+                QTest::addRow("%s %d %s", p.route, width, language) << p.route << p.page << width << language;
+        }
+    }
+}
+
+void TestSalesPages::screens()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, pageName);
+    QFETCH(int, width);
+    QFETCH(QString, language);
+    settings_->values.insert("lang", language);
+    registry().find<LanguageController>().loadLanguage();
+    window_->resize(width, 800);
+    QVariantMap args;
+    if (route == "/saleedit") {
+        // A line sold under the product's price: the warning shows.
+        Sale sale = database_->activeSales().at(4);
+        args.insert("sale", QVariant::fromValue<Sale>(sale));
+        args.insert("roleid", QString("0"));
+    }
+    QQuickItem *page = open(route, args, pageName);
+    QVERIFY(page);
+    QTRY_COMPARE(int(page->width()), width);
+    if (route == "/saleview") {
+        auto *c = registry().tryFind<SalesController>();
+        QTRY_COMPARE(c->status(), St::success);
+        QTRY_VERIFY(item("cell_9_0"));
+    }
+    if (route == "/saleedit") {
+        auto *c = registry().tryFind<EditSaleController>();
+        QVERIFY(c->priceDiffers());
+        QTRY_VERIFY(item("priceWarning")->isVisible());
+    }
+    if (route == "/saleinvoice") {
+        auto *c = registry().tryFind<SaleInvoicesController>();
+        QTRY_COMPARE(c->status(), St::success);
+        QTRY_VERIFY(item("saleInvoiceCard_0"));
+    }
+    screenshot(route.mid(1) + "_" + QString::number(width) + "_" + language);
+}
+
+QTEST_MAIN(TestSalesPages)
+#include "tst_salespages.moc"
