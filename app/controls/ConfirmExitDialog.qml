@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tolvane.Controls
 
 // Asks before the application ends. ask() answers only once the user has chosen: a promise

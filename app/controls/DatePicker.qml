@@ -140,24 +140,25 @@ Dialog {
             currentIndex: picker.years.indexOf(picker.shownYear)
             onVisibleChanged: if (visible) positionViewAtIndex(currentIndex, GridView.Center)
             delegate: ItemDelegate {
+                id: yearCell
                 required property int modelData
                 width: yearGrid.cellWidth
                 height: yearGrid.cellHeight
                 contentItem: Label {
-                    text: modelData
+                    text: yearCell.modelData
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 16
-                    color: modelData === picker.shownYear ? "white" : picker.Material.foreground
+                    color: yearCell.modelData === picker.shownYear ? "white" : picker.Material.foreground
                 }
                 background: Rectangle {
                     anchors.centerIn: parent
                     width: 72
                     height: 36
                     radius: 18
-                    color: modelData === picker.shownYear ? picker.Material.primary : "transparent"
+                    color: yearCell.modelData === picker.shownYear ? picker.Material.primary : "transparent"
                 }
-                onClicked: picker.showYear(modelData)
+                onClicked: picker.showYear(yearCell.modelData)
             }
         }
 
@@ -166,7 +167,8 @@ Dialog {
             Layout.fillWidth: true
             Layout.leftMargin: 8
             Layout.rightMargin: 8
-            locale: Qt.locale("en_US")
+            // Qt 6.4's qmllint knows no type "QLocale" for Control.locale.
+            locale: Qt.locale("en_US") // qmllint disable type
             delegate: Label {
                 required property string shortName
                 text: shortName.charAt(0)
@@ -177,7 +179,6 @@ Dialog {
         }
 
         MonthGrid {
-            id: grid
             objectName: "monthGrid"
             visible: !picker.choosingYear
             Layout.fillWidth: true
@@ -186,14 +187,15 @@ Dialog {
             Layout.rightMargin: 8
             month: picker.shownMonth
             year: picker.shownYear
-            locale: Qt.locale("en_US")
+            // Qt 6.4's qmllint knows no type "QLocale" for Control.locale.
+            locale: Qt.locale("en_US") // qmllint disable type
             delegate: AbstractButton {
                 id: dayCell
                 required property int day
                 required property int month
                 required property int year
                 required property bool today
-                readonly property bool inMonth: month === grid.month
+                readonly property bool inMonth: month === picker.shownMonth
                 readonly property bool chosen: inMonth && picker.keyOf(picker.selectedDate) === picker.dayKey(year, month, day)
                 enabled: inMonth && picker.selectable(year, month, day)
                 opacity: inMonth ? 1 : 0
@@ -225,13 +227,13 @@ Dialog {
             objectName: "datePickerCancel"
             flat: true
             text: qsTr("Cancel")
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: Dialog.RejectRole
         }
         Button {
             objectName: "datePickerOk"
             flat: true
             text: qsTr("OK")
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: Dialog.AcceptRole
         }
     }
 

@@ -17,7 +17,8 @@ ColumnLayout {
     signal edited(string text)
 
     function validate() {
-        const message = root.validator ? root.validator(field.text) : "";
+        const check = root.validator;   // a function(text), or null
+        const message = check ? check(field.text) : "";
         root.errorText = message ? message : "";
         return root.errorText === "";
     }

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tolvane.Controls
 
 // What the three select fields share: the two controllers, opening the sheet, picking.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 
 // The standard dialog: a title, a middle text and up to two buttons. The confirm button runs
 // confirmAction only (the action closes the dialog when it wants); the cancel button runs
@@ -42,10 +41,11 @@ Dialog {
             visible: dialog.cancelAction !== null
             flat: true
             text: dialog.cancelText
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+            DialogButtonBox.buttonRole: Dialog.InvalidRole
             onClicked: {
                 dialog.answered = true;
-                dialog.cancelAction();
+                const action = dialog.cancelAction;
+                action();
                 dialog.close();
             }
         }
@@ -54,10 +54,11 @@ Dialog {
             visible: dialog.confirmAction !== null
             flat: true
             text: dialog.confirmText
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+            DialogButtonBox.buttonRole: Dialog.InvalidRole
             onClicked: {
                 dialog.answered = true;
-                dialog.confirmAction();
+                const action = dialog.confirmAction;
+                action();
             }
         }
     }

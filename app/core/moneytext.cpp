@@ -71,7 +71,8 @@ double round2(double value)
         return value;
     const std::string digits = roundedDigits(std::fabs(value));
     const double magnitude = std::strtod(digits.c_str(), nullptr);
-    return std::signbit(value) ? -magnitude : magnitude;
+    // No negative zero: -0.001 is 0 cents, and a "-0.0" must not reach a text later.
+    return std::signbit(value) && magnitude != 0 ? -magnitude : magnitude;
 }
 
 QString fixed2(double value)
@@ -87,6 +88,8 @@ QString plainNumber(double value)
 {
     if (!std::isfinite(value))
         return nonFinite(value);
+    if (value == 0)
+        return QStringLiteral("0.0");   // -0.0 too: it equals 0 and reads back as such
     const double magnitude = std::fabs(value);
     if (magnitude >= 1e21 || (magnitude != 0 && magnitude < 1e-6)) {
         QString text = shortest(value, std::chars_format::scientific);
@@ -181,7 +184,18 @@ QString formatDate(const QDate &date, const QString &pattern)
 
 QDateTime parseDate(const QString &text, const QString &pattern)
 {
-    return usLocale().toDateTime(text, pattern);
+    QDateTime parsed = usLocale().toDateTime(text, pattern);
+    // Qt reads "yy" as 1900–1999; a two-digit year means the one within 80 years before and 20
+    // after today ("24" → 2024). addYears, not a new QDateTime: midnight may not exist in a
+    // daylight-saving gap of the target year either, and addYears moves out of it.
+    if (parsed.isValid() && pattern.contains(QLatin1String("yy")) && !pattern.contains(QLatin1String("yyy"))) {
+        const int earliest = QDate::currentDate().year() - 80;
+        int year = earliest - earliest % 100 + parsed.date().year() % 100;
+        if (year < earliest)
+            year += 100;
+        parsed = parsed.addYears(year - parsed.date().year());
+    }
+    return parsed;
 }
 
 } // namespace tolvane

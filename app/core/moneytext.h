@@ -14,15 +14,16 @@ namespace tolvane {
 
 // Money rounded to cents: the value written with exactly two fraction digits and read back. The
 // digits are those of the double's exact value, a tie rounds away from zero: 0.125 → 0.13,
-// 2.675 → 2.67 (2.67499999…), 1.005 → 1.0 (1.00499999…).
+// 2.675 → 2.67 (2.67499999…), 1.005 → 1.0 (1.00499999…). A value that rounds to zero is +0.0.
 double round2(double value);
 
 // The shortest decimal that reads back as the same double, with ".0" for a whole value
 // (12 → "12.0", 0.1 + 0.2 → "0.30000000000000004"); the exponent form only from 1e21 up or
-// below 1e-6 ("1e+21", "1e-7"). Not finite: "NaN", "Infinity", "-Infinity".
+// below 1e-6 ("1e+21", "1e-7"); -0.0 is "0.0". Not finite: "NaN", "Infinity", "-Infinity".
 QString plainNumber(double value);
 
-// Fixed point with exactly two fraction digits, ties as round2: 0.125 → "0.13", 12.5 → "12.50".
+// Fixed point with exactly two fraction digits, ties as round2: 0.125 → "0.13", 12.5 → "12.50";
+// never "-0.00" (-0.001 → "0.00"), never an exponent.
 QString fixed2(double value);
 
 // The pattern "#,###.##": thousands grouped with ",", at most two fraction digits, no trailing
@@ -39,7 +40,8 @@ std::optional<qint64> parseWhole(QStringView text);
 // "yyyyMMdd_HHmmss"), always in English (United States).
 QString formatDate(const QDateTime &dateTime, const QString &pattern);
 QString formatDate(const QDate &date, const QString &pattern);
-// An invalid QDateTime when `text` does not match `pattern`.
+// Local time; an invalid QDateTime when `text` does not match `pattern` or names no such day
+// (31-02-2024). A two-digit year ("dd-MM-yy") is the one within 80 years before and 20 after today.
 QDateTime parseDate(const QString &text, const QString &pattern);
 
 } // namespace tolvane

@@ -76,7 +76,8 @@ Drawer {
                             source: storeTile.image
                             Layout.preferredWidth: 30
                             Layout.preferredHeight: 30
-                            sourceSize: Qt.size(60, 60)
+                            sourceSize.width: 60
+                            sourceSize.height: 60
                             fillMode: Image.PreserveAspectFit
                         }
                     }

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tolvane.App
 
 // The outcome dialogs of the services (a database import): title, text and one "OK" button.
@@ -51,7 +50,7 @@ Dialog {
             objectName: "okButton"
             text: "OK"
             flat: true
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: Dialog.AcceptRole
         }
         onAccepted: dialog.close()
     }

@@ -12,7 +12,7 @@ Page {
     id: page
     objectName: "settingsPage"
 
-    readonly property SettingsController controller: Router.controller("SettingsController")
+    readonly property SettingsController controller: Router.controller("SettingsController") as SettingsController
     readonly property bool wide: body.width > 900
     readonly property alias drawer: drawer
 

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 namespace tolvane {
 
@@ -24,6 +25,7 @@ QString currencyLabel(const CurrencyEntry &entry);
 class CurrencyModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ANONYMOUS   // known to QML as the type of SettingsController::currencies
     Q_PROPERTY(int count READ count CONSTANT)
 public:
     enum Role { CodeRole = Qt::UserRole + 1, NameRole, LabelRole };

@@ -36,7 +36,6 @@ Drawer {
         }
 
         ListView {
-            id: list
             anchors.fill: parent
             visible: tileModel.loaded
             model: tileModel
@@ -52,7 +51,7 @@ Drawer {
                 required property bool mirrorInRtl
 
                 objectName: "drawerTile_" + route
-                width: list.width
+                width: ListView.view.width
                 padding: 0
                 topPadding: 4
                 bottomPadding: 0
