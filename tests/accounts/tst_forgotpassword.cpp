@@ -65,7 +65,8 @@ void TestForgotPassword::cleanup()
 
 AccountContext TestForgotPassword::context(Answer probe)
 {
-    client_ = fixture_->client(probe, 500);
+    // Generous: under the sanitizers a request to the local service can take a second.
+    client_ = fixture_->client(probe, 5000);
     rig_->api = client_.get();
     return rig_->context(nullptr);
 }
