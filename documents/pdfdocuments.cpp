@@ -8,6 +8,8 @@
 #include "database/settings.h"
 #include "documents/documentfiles.h"
 
+#include <QDir>
+
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -173,7 +175,11 @@ void PdfDocuments::finish(const QString &kind, const QString &invoiceCode, const
     }
     if (host.controller && host.setStatus)
         host.setStatus(St::success);
-    router_.clearAndOpen(QStringLiteral("/documents"), {{QStringLiteral("folder"), kind}});
+    // A user who may not open the documents screen still gets the file, and its name.
+    if (router_.mayOpen(QStringLiteral("/documents")))
+        router_.clearAndOpen(QStringLiteral("/documents"), {{QStringLiteral("folder"), kind}});
+    else
+        notifier_.show(QStringLiteral("Success"), QDir::toNativeSeparators(path));
     emit written(kind, path);
 }
 

@@ -38,15 +38,56 @@ const std::vector<DrawerTile> &drawerTiles()
     return tiles;
 }
 
+bool mayUse(const QString &permission, const QStringList &allowed, const QString &roleId)
+{
+    return permission.isEmpty() || roleId == QLatin1String("1") || allowed.contains(QStringLiteral("all"))
+           || allowed.contains(permission);
+}
+
 std::vector<DrawerTile> allowedTiles(const QStringList &allowed, const QString &roleId)
 {
-    const bool everything = roleId == QLatin1String("1") || allowed.contains(QStringLiteral("all"));
     std::vector<DrawerTile> shown;
     for (const DrawerTile &tile : drawerTiles()) {
-        if (tile.permission.isEmpty() || everything || allowed.contains(tile.permission))
+        if (mayUse(tile.permission, allowed, roleId))
             shown.push_back(tile);
     }
     return shown;
+}
+
+QString routePermission(const QString &route)
+{
+    static const QStringList open = {QStringLiteral("/"), QStringLiteral("/login"), QStringLiteral("/signin"),
+                                     QStringLiteral("/forget"), QStringLiteral("/resetPassword"),
+                                     QStringLiteral("/pos")};
+    if (open.contains(route))
+        return {};
+    static const std::pair<const char *, const char *> families[] = {
+        {"/cat", "categories"},  {"/item", "products"},   {"/importdoc", "products"},
+        {"/provider", "providers"}, {"/pur", "purchases"}, {"/client", "clients"},
+        {"/sale", "sales"},      {"/cash", "cashier"},    {"/incomeedit", "cashier"},
+        {"/outcomeedit", "cashier"}, {"/documents", "documents"}, {"/roleadd", "roles"},
+        {"/settings", "settings"}, {"/printer", "settings"}};
+    for (const auto &[prefix, permission] : families) {
+        if (route.startsWith(QLatin1String(prefix)))
+            return QLatin1String(permission);
+    }
+    // A route of no family is no screen anyone was given.
+    return QStringLiteral("?");
+}
+
+bool mayOpenRoute(const QString &route, Settings &settings, AppDatabase &database)
+{
+    const QString permission = routePermission(route);
+    if (permission.isEmpty())
+        return true;
+    QString roleId;
+    try {
+        const QStringList allowed = loadAllowedScreens(settings, database, roleId);
+        return mayUse(permission, allowed, roleId);
+    } catch (const std::exception &error) {
+        qWarning().noquote() << "Error al cargar las pantallas permitidas: " + QString::fromUtf8(error.what());
+        return false;
+    }
 }
 
 QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId)

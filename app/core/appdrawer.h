@@ -43,6 +43,18 @@ public:
 // number, and the database's error when the rows cannot be read.
 QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId);
 
+// The drawer's rule: a screen of `permission` ("" for Home) is shown to the owner ("role_id"
+// "1"), to a user holding "all", or to one holding that permission.
+bool mayUse(const QString &permission, const QStringList &allowed, const QString &roleId);
+
+// The permission a route needs: "" for the routes everyone reaches ("/", the account pages,
+// "/pos"), else the key of its screen family ("/item…" "products", "/sale…" "sales", …).
+QString routePermission(const QString &route);
+
+// Whether the signed-in user may open `route`, by the drawer's rule. False when the rights
+// cannot be read.
+bool mayOpenRoute(const QString &route, Settings &settings, AppDatabase &database);
+
 // The drawer's tiles for QML. Each drawer makes its own, so a change of user or of permissions
 // shows the next time a screen builds its drawer.
 class AppDrawerModel : public QAbstractListModel

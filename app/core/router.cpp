@@ -31,8 +31,15 @@ QString Router::unqualified(const char *className)
 const RouteEntry *Router::lookUp(const QString &name) const
 {
     const RouteEntry *entry = findRoute(name);
-    if (!entry)
+    if (!entry) {
         qWarning().noquote() << "Route not found:" << name;
+        return nullptr;
+    }
+    if (!mayOpen(name)) {
+        if (refused_)
+            refused_(name);
+        return nullptr;
+    }
     return entry;
 }
 

@@ -58,6 +58,17 @@ public:
 
     // The page a route of the table opens; false (and logged) for a route not in the table.
     bool setPage(const QString &route, const QUrl &page);
+    // Asked before every open, replace and clear-and-open: a route it refuses stays closed and
+    // `refused` is told (the snackbar). No gate: every route opens.
+    void setGate(std::function<bool(const QString &route)> mayOpen,
+                 std::function<void(const QString &route)> refused)
+    {
+        mayOpen_ = std::move(mayOpen);
+        refused_ = std::move(refused);
+    }
+    // Whether the gate lets `route` open now.
+    Q_INVOKABLE bool mayOpen(const QString &route) const { return !mayOpen_ || mayOpen_(route); }
+
     // The page of routes no feature gave a page to.
     void setFallbackPage(const QUrl &page) { fallbackPage_ = page; }
     // The page `route` opens: its own, else the fallback page.
@@ -104,6 +115,8 @@ private:
     Registry::Owner nextId_ = 1;
     QHash<QString, std::function<QObject *(Registry::Owner)>> controllerTypes_;
     QHash<QString, QUrl> pages_;
+    std::function<bool(const QString &)> mayOpen_;
+    std::function<void(const QString &)> refused_;
     QUrl fallbackPage_;
 };
 

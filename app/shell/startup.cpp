@@ -4,6 +4,7 @@
 #include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/languagecontroller.h"
+#include "app/core/appdrawer.h"
 #include "app/core/services.h"
 #include "app/core/session.h"
 #include "app/core/settingsaccess.h"
@@ -219,9 +220,25 @@ QString lostSettingsText(const QString &keptFile)
         .arg(QDir::toNativeSeparators(keptFile));
 }
 
+void gateRoutes(Router &router, const Services &services)
+{
+    Settings *settings = services.find<Settings>();
+    AppDatabase *database = services.find<AppDatabase>();
+    Notifier *notifier = services.find<Notifier>();
+    if (!settings || !database || !notifier)
+        return;   // no services: the start has failed and its error screen shows
+    QPointer<Notifier> guarded(notifier);
+    router.setGate([settings, database](const QString &route) { return mayOpenRoute(route, *settings, *database); },
+                   [guarded](const QString &) {
+                       if (guarded)
+                           guarded->error(QStringLiteral("Unexpected error occurred"));
+                   });
+}
+
 void registerFeatures(Registry &registry, const std::vector<FeatureRegistration> &features)
 {
     Services &services = applicationServices(registry);
+    gateRoutes(registry.find<Router>(), services);
     FeatureHost host(registry, registry.find<Router>(), services, registry.find<Sections>());
     registerShellFeature(host);
     for (FeatureRegistration registerFeature : features)

@@ -98,6 +98,9 @@ Services &applicationServices(Registry &registry);
 // of routes no feature gave a page to.
 void registerShellFeature(FeatureHost &host);
 
+// Every route opens only for a user the drawer's rule lets see it; a refused one shows "Error".
+void gateRoutes(Router &router, const Services &services);
+
 // The shell and then every feature register with the application's services. Needs the root
 // view built (buildAppRoot).
 void registerFeatures(Registry &registry, const std::vector<FeatureRegistration> &features);

@@ -2,6 +2,7 @@
 // rows in a real database file.
 #include "app/core/registry.h"
 #include "app/core/router.h"
+#include "app/core/routetable.h"
 #include "app/core/appdrawer.h"
 #include "database/connection.h"
 #include "tests/shell/memorystore.h"
@@ -24,6 +25,9 @@ private slots:
     void tiles();
     void tileOrderAndRoutes();
     void tapClearsTheStack();
+    void routeGate_data();
+    void routeGate();
+    void refusedRouteStaysClosed();
 };
 
 void TestDrawer::tiles_data()
@@ -86,6 +90,67 @@ void TestDrawer::tiles()
     QCOMPARE(shown, routes);
     QCOMPARE(model.roleId(), roleId.isValid() ? roleId.toString() : QString("0"));
     QVERIFY(settings.writes.isEmpty());
+}
+
+void TestDrawer::routeGate_data()
+{
+    QTest::addColumn<QVariant>("roleId");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("refused");
+    const QStringList everyRoute = [] {
+        QStringList names;
+        for (const RouteEntry &entry : routeTable())
+            names << entry.name;
+        return names;
+    }();
+    QTest::newRow("owner") << QVariant("1") << everyRoute << QStringList{};
+    QTest::newRow("manager with products and sales")
+        << QVariant("2") << QStringList{"/pos", "/itemadd", "/itemviewtable", "/importdoc", "/saleedit", "/saleview"}
+        << QStringList{"/cashadd", "/incomeedit", "/roleadd", "/documents", "/settings", "/printer", "/catview"};
+    QTest::newRow("nobody signed in")
+        << QVariant() << QStringList{"/", "/pos", "/login", "/signin", "/forget", "/resetPassword"}
+        << QStringList{"/itemadd", "/saleview", "/documents", "/settings"};
+}
+
+// The router's gate answers by the drawer's rule, for every road to a screen.
+void TestDrawer::routeGate()
+{
+    QFETCH(QVariant, roleId);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, refused);
+    TestDatabase fixture;
+    fixture.db().insertUser(userSet("OWNER", "owner@shop.test"));
+    const qint64 manager = fixture.db().insertUser(userSet("MANU", "manu@shop.test"));
+    fixture.db().replacePermissionsOfUser(manager, {"products", "sales"});
+    MemoryStore settings;
+    if (roleId.isValid())
+        settings.values.insert("role_id", roleId.toString());
+    for (const QString &route : opened)
+        QVERIFY2(mayOpenRoute(route, settings, fixture.db()), qPrintable(route));
+    for (const QString &route : refused)
+        QVERIFY2(!mayOpenRoute(route, settings, fixture.db()), qPrintable(route));
+}
+
+void TestDrawer::refusedRouteStaysClosed()
+{
+    TestDatabase fixture;
+    fixture.db().insertUser(userSet("OWNER", "owner@shop.test"));
+    const qint64 manager = fixture.db().insertUser(userSet("MANU", "manu@shop.test"));
+    fixture.db().replacePermissionsOfUser(manager, {"sales"});
+    MemoryStore settings;
+    settings.values.insert("role_id", QString::number(manager));
+    Registry registry;
+    Router router(registry);
+    QStringList told;
+    router.setGate([&](const QString &route) { return mayOpenRoute(route, settings, fixture.db()); },
+                   [&](const QString &route) { told << route; });
+    QVERIFY(router.clearAndOpen("/pos"));
+    QVERIFY(router.open("/saleview"));
+    QVERIFY(!router.open("/cashadd"));
+    QVERIFY(!router.replace("/roleadd"));
+    QVERIFY(!router.clearAndOpen("/documents"));
+    QCOMPARE(router.routeNames(), (QStringList{"/pos", "/saleview"}));
+    QCOMPARE(told, (QStringList{"/cashadd", "/roleadd", "/documents"}));
 }
 
 void TestDrawer::tileOrderAndRoutes()
