@@ -23,6 +23,18 @@ namespace {
 
 const QString loadFailed = QStringLiteral("Unexpected error occurred");
 
+// The last entered leads, whatever its date: the entries sorted in place, and their rows.
+template <class Entry>
+std::vector<CashEntryRow> newestFirst(std::vector<Entry> &entries)
+{
+    sortByIdDescending(entries);
+    std::vector<CashEntryRow> shown;
+    shown.reserve(entries.size());
+    for (const Entry &entry : entries)
+        shown.push_back(entryRow(entry));
+    return shown;
+}
+
 } // namespace
 
 CashEntriesController::CashEntriesController(const Services &services, QString defaultRoleId,
@@ -183,15 +195,8 @@ IncomesController::IncomesController(const Services &services, QObject *parent)
 
 std::vector<CashEntryRow> IncomesController::readRows()
 {
-    std::vector<Income> rows = database_.activeIncomes();
-    // The last entered leads, whatever its date.
-    sortByIdDescending(rows);
-    incomes_ = rows;
-    std::vector<CashEntryRow> shown;
-    shown.reserve(rows.size());
-    for (const Income &income : rows)
-        shown.push_back(entryRow(income));
-    return shown;
+    incomes_ = database_.activeIncomes();
+    return newestFirst(incomes_);
 }
 
 void IncomesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)
@@ -217,14 +222,8 @@ ExpensesController::ExpensesController(const Services &services, QObject *parent
 
 std::vector<CashEntryRow> ExpensesController::readRows()
 {
-    std::vector<Outcome> rows = database_.activeOutcomes();
-    sortByIdDescending(rows);
-    outcomes_ = rows;
-    std::vector<CashEntryRow> shown;
-    shown.reserve(rows.size());
-    for (const Outcome &outcome : rows)
-        shown.push_back(entryRow(outcome));
-    return shown;
+    outcomes_ = database_.activeOutcomes();
+    return newestFirst(outcomes_);
 }
 
 void ExpensesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)

@@ -16,38 +16,12 @@
 
 namespace tolvane {
 
-QHash<int, QByteArray> salecell::roleNames()
-{
-    return {
-        {Qt::DisplayRole, "display"},
-        {Kind, "kind"},
-        {Text, "text"},
-        {Color, "color"},
-        {Align, "align"},
-        {Bold, "bold"},
-        {Glyph, "glyph"},
-        {Sortable, "sortable"},
-        {SortIndicator, "sortIndicator"},
-        {Share, "share"},
-        {Translate, "translate"},
-        {Action, "action"},
-    };
-}
-
 namespace {
 
 const QString errorTitle = QStringLiteral("Error");
 const QString unexpectedError = QStringLiteral("Unexpected error occurred");
 
-struct SaleColumn
-{
-    const char *title;
-    bool translate;
-    const char *sortKey;   // empty: no sort
-    double share;
-};
-
-const SaleColumn saleColumns[SalesTableSource::wideColumns] = {
+const cell::Column saleColumns[SalesTableSource::wideColumns] = {
     {"ID", false, "id", 0.6},
     {"date", true, "date", 1},
     {"invoice", true, "", 1.3},
@@ -60,55 +34,15 @@ const SaleColumn saleColumns[SalesTableSource::wideColumns] = {
     {"remove", true, "", 0.8},
 };
 
-// At 600 px and less: invoice, product, remove.
-const int narrowColumns[] = {2, 4, 9};
-constexpr int narrowCount = 3;
-
 } // namespace
 
 // --- table source ----------------------------------------------------------------------------
 
+// At 600 px and less: invoice, product, remove.
 SalesTableSource::SalesTableSource(SalesController &controller)
-    : controller_(controller)
+    : LayoutTableSource(wideColumns, {2, 4, 9})
+    , controller_(controller)
 {
-}
-
-void SalesTableSource::setWide(bool wide)
-{
-    if (wide == wide_)
-        return;
-    beginResetModel();
-    wide_ = wide;
-    endResetModel();
-}
-
-int SalesTableSource::wideColumn(int column) const
-{
-    if (wide_)
-        return column >= 0 && column < wideColumns ? column : -1;
-    return column >= 0 && column < narrowCount ? narrowColumns[column] : -1;
-}
-
-int SalesTableSource::shownColumn(int wideColumn) const
-{
-    if (wide_)
-        return wideColumn >= 0 && wideColumn < wideColumns ? wideColumn : -1;
-    for (int i = 0; i < narrowCount; ++i) {
-        if (narrowColumns[i] == wideColumn)
-            return i;
-    }
-    return -1;
-}
-
-void SalesTableSource::reset()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-void SalesTableSource::headerChanged()
-{
-    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 QVariantMap SalesTableSource::cellOf(const SaleListItem &row, int wideColumn)
@@ -157,20 +91,9 @@ int SalesTableSource::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : controller_.shownCount();
 }
 
-int SalesTableSource::columnCount(const QModelIndex &parent) const
+QVariantMap SalesTableSource::cellAt(int row, int wideColumn) const
 {
-    return parent.isValid() ? 0 : (wide_ ? wideColumns : narrowCount);
-}
-
-QVariant SalesTableSource::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const QVariantMap c = cellOf(controller_.shownAt(index.row()), wideColumn(index.column()));
-    if (role == Qt::DisplayRole || role == salecell::Text)
-        return c.value(QStringLiteral("text"));
-    static const QHash<int, QByteArray> names = salecell::roleNames();
-    return c.value(QString::fromLatin1(names.value(role)));
+    return cellOf(controller_.shownAt(row), wideColumn);
 }
 
 QVariant SalesTableSource::headerData(int section, Qt::Orientation orientation, int role) const
@@ -178,21 +101,14 @@ QVariant SalesTableSource::headerData(int section, Qt::Orientation orientation, 
     const int column = wideColumn(section);
     if (orientation != Qt::Horizontal || column < 0)
         return {};
-    const SaleColumn &c = saleColumns[column];
     switch (role) {
-    case Qt::DisplayRole:
-    case salecell::Text: return QString::fromLatin1(c.title);
-    case salecell::Translate: return c.translate;
-    case salecell::Sortable: return *c.sortKey != 0;
-    case salecell::Share: return c.share;
-    case salecell::Action: return QString::fromLatin1(c.sortKey);
-    case salecell::Align: return column == 9 ? QStringLiteral("center") : QStringLiteral("start");
-    case salecell::SortIndicator:
+    case cell::Align: return column == 9 ? QStringLiteral("center") : QStringLiteral("start");
+    case cell::SortIndicator:
         if (section != controller_.indicatorColumn())
             return QString();
         return controller_.sortAscending() ? QStringLiteral("up") : QStringLiteral("down");
     }
-    return {};
+    return cell::header(saleColumns[column], role);
 }
 
 // --- controller ------------------------------------------------------------------------------

@@ -5,10 +5,10 @@
 // the client's movements.
 
 #include "app/controls/status.h"
+#include "app/controls/tablecells.h"
 #include "database/listitems.h"
 #include "pos/salesrows.h"
 
-#include <QAbstractTableModel>
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -27,28 +27,11 @@ class Router;
 class Services;
 class Settings;
 
-// Roles the tables of the sales screens give their cells; the page draws a cell by its kind.
-namespace salecell {
-enum Role {
-    Kind = Qt::UserRole + 1,   // "text", "edit", "link", "delete"
-    Text,                      // the shown text
-    Color,                     // text or icon colour; empty for the theme's
-    Align,                     // "start", "center", "end"
-    Bold,
-    Glyph,                     // icon cells
-    Sortable,                  // header: a tap sorts
-    SortIndicator,             // header: "" none, "up" ascending, "down" descending
-    Share,                     // header: the column's share of the width
-    Translate,                 // the text is a translation key
-    Action,                    // what a tap does: "" nothing, else a name the page knows
-};
-QHash<int, QByteArray> roleNames();
-} // namespace salecell
 
 class SalesController;
 
 // The rows the sales table shows: wide (ten columns) or narrow (invoice, product, remove).
-class SalesTableSource : public QAbstractTableModel
+class SalesTableSource : public LayoutTableSource
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -58,14 +41,6 @@ public:
 
     explicit SalesTableSource(SalesController &controller);
 
-    bool wide() const { return wide_; }
-    void setWide(bool wide);
-    // The wide-layout column of a shown column, -1 past the last.
-    int wideColumn(int column) const;
-    // The shown column of a wide-layout column, -1 when the layout hides it.
-    int shownColumn(int wideColumn) const;
-    void reset();
-    void headerChanged();
     // The search text current when the rows were last set.
     QString searchText() const { return searchText_; }
     void setSearchText(const QString &text) { searchText_ = text; }
@@ -74,14 +49,13 @@ public:
     static QVariantMap cellOf(const SaleListItem &row, int wideColumn);
 
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    QHash<int, QByteArray> roleNames() const override { return salecell::roleNames(); }
+
+protected:
+    QVariantMap cellAt(int row, int wideColumn) const override;
 
 private:
     SalesController &controller_;
-    bool wide_ = true;
     QString searchText_;
 };
 

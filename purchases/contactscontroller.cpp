@@ -81,11 +81,7 @@ QVariant ContactsTableSource::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const QVariantMap c = controller_.cellOf(index.row(), index.column());
-    if (role == Qt::DisplayRole)
-        role = cell::Text;
-    static const QHash<int, QByteArray> names = cell::roleNames();
-    return c.value(QString::fromLatin1(names.value(role)));
+    return cell::value(controller_.cellOf(index.row(), index.column()), role);
 }
 
 QVariant ContactsTableSource::headerData(int section, Qt::Orientation orientation, int role) const
@@ -108,7 +104,7 @@ QVariant ContactsTableSource::headerData(int section, Qt::Orientation orientatio
         return QString();
     case cell::Tooltip: return section >= 2 ? translated(QString::fromLatin1(titles[section])) : QString();
     case cell::Sortable: return section == 0;
-    case cell::Width: return section == 0 ? 2.0 : (section == 1 ? 2.0 : 1.0);
+    case cell::Share: return section == 0 ? 2.0 : (section == 1 ? 2.0 : 1.0);
     case cell::Align: return section >= 2 ? "center" : "start";
     case cell::SortIndicator:
         if (section != 0 || controller_.sortColumnIndex() != 0)

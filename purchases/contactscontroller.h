@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/controls/rowsperpage.h"
-
+#include "app/controls/tablecells.h"
 #include "app/controls/textcontroller.h"
 #include "database/records.h"
 #include "purchases/pagecontroller.h"

@@ -104,7 +104,7 @@ QVariant MovementsTableSource::headerData(int section, Qt::Orientation orientati
         if (!sales_)
             return "center";
         return section >= 2 && section <= 4 ? "end" : "start";
-    case cell::Width: return section == 5 ? 0.7 : 1.0;
+    case cell::Share: return section == 5 ? 0.7 : 1.0;
     case cell::Sortable: return false;
     }
     return {};

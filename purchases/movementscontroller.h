@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/tablecells.h"
 #include "database/records.h"
 #include "purchases/pagecontroller.h"
 

@@ -10,40 +10,9 @@
 
 namespace tolvane {
 
-QHash<int, QByteArray> cell::roleNames()
-{
-    return {
-        {Qt::DisplayRole, "display"},
-        {Kind, "kind"},
-        {Text, "text"},
-        {Second, "second"},
-        {Tooltip, "tooltip"},
-        {Color, "color"},
-        {Align, "align"},
-        {Bold, "bold"},
-        {Glyph, "glyph"},
-        {Sortable, "sortable"},
-        {SortIndicator, "sortIndicator"},
-        {Width, "share"},
-        {Translate, "translate"},
-        {Action, "action"},
-        {DialogText, "dialogText"},
-    };
-}
-
 namespace {
 
-const int narrowColumns[] = {0, 1, 3, 8};
-
-struct PurchaseColumn
-{
-    const char *title;
-    bool translate;
-    const char *sortKey;   // empty: no sort
-    double share;
-};
-
-const PurchaseColumn purchaseColumns[] = {
+const cell::Column purchaseColumns[] = {
     {"ID", false, "id", 0.6},
     {"date", true, "date", 1},
     {"invoice", true, "", 1},
@@ -106,47 +75,11 @@ QVariantMap purchaseCell(const PurchaseListItem &row, int wideColumn)
 
 // --- table source ----------------------------------------------------------------------------
 
+// ID, date, product, remove at the narrow breakpoint.
 PurchasesTableSource::PurchasesTableSource(PurchasesController &controller)
-    : controller_(controller)
+    : LayoutTableSource(9, {0, 1, 3, 8})
+    , controller_(controller)
 {
-}
-
-void PurchasesTableSource::setWide(bool wide)
-{
-    if (wide == wide_)
-        return;
-    beginResetModel();
-    wide_ = wide;
-    endResetModel();
-}
-
-int PurchasesTableSource::wideColumn(int column) const
-{
-    if (wide_)
-        return column;
-    return column >= 0 && column < 4 ? narrowColumns[column] : -1;
-}
-
-int PurchasesTableSource::shownColumn(int wideColumn) const
-{
-    if (wide_)
-        return wideColumn;
-    for (int i = 0; i < 4; ++i) {
-        if (narrowColumns[i] == wideColumn)
-            return i;
-    }
-    return -1;
-}
-
-void PurchasesTableSource::reset()
-{
-    beginResetModel();
-    endResetModel();
-}
-
-void PurchasesTableSource::headerChanged()
-{
-    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 int PurchasesTableSource::rowCount(const QModelIndex &parent) const
@@ -154,20 +87,9 @@ int PurchasesTableSource::rowCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : controller_.rowCount();
 }
 
-int PurchasesTableSource::columnCount(const QModelIndex &parent) const
+QVariantMap PurchasesTableSource::cellAt(int row, int wideColumn) const
 {
-    return parent.isValid() ? 0 : (wide_ ? 9 : 4);
-}
-
-QVariant PurchasesTableSource::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= rowCount())
-        return {};
-    const QVariantMap c = purchaseCell(controller_.rows()[size_t(index.row())], wideColumn(index.column()));
-    if (role == Qt::DisplayRole || role == cell::Text)
-        return c.value("text");
-    static const QHash<int, QByteArray> names = cell::roleNames();
-    return c.value(QString::fromLatin1(names.value(role)));
+    return purchaseCell(controller_.rows()[size_t(row)], wideColumn);
 }
 
 QVariant PurchasesTableSource::headerData(int section, Qt::Orientation orientation, int role) const
@@ -175,21 +97,15 @@ QVariant PurchasesTableSource::headerData(int section, Qt::Orientation orientati
     const int column = wideColumn(section);
     if (orientation != Qt::Horizontal || column < 0 || column > 8)
         return {};
-    const PurchaseColumn &c = purchaseColumns[column];
+    const cell::Column &c = purchaseColumns[column];
     switch (role) {
-    case Qt::DisplayRole:
-    case cell::Text: return QString::fromLatin1(c.title);
-    case cell::Translate: return c.translate;
-    case cell::Sortable: return *c.sortKey != 0;
-    case cell::Width: return c.share;
-    case cell::Action: return QString::fromLatin1(c.sortKey);
     case cell::Align: return column == 8 ? "center" : "start";
     case cell::SortIndicator:
         if (section != controller_.indicatorColumn() || *c.sortKey == 0)
             return QString();
         return controller_.sortAscending() ? "up" : "down";
     }
-    return {};
+    return cell::header(c, role);
 }
 
 // --- controller ------------------------------------------------------------------------------

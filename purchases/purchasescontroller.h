@@ -1,10 +1,10 @@
 #pragma once
 
 #include "database/listitems.h"
+#include "app/controls/tablecells.h"
 #include "purchases/pagecontroller.h"
 #include "purchases/purchaserows.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 
 #include <vector>
@@ -13,32 +13,11 @@ namespace tolvane {
 
 class PurchaseDocuments;
 
-// Roles every table source of these screens gives its cells; the page's table draws a cell by
-// its kind.
-namespace cell {
-enum Role {
-    Kind = Qt::UserRole + 1,   // "text", "edit", "link", "twoLine", "icon", "delete", "lock"
-    Text,                      // the shown text
-    Second,                    // second line of a "twoLine" cell
-    Tooltip,
-    Color,                     // text or icon colour; empty for the theme's
-    Align,                     // "start", "center", "end"
-    Bold,
-    Glyph,                     // icon cells
-    Sortable,                  // header: a tap sorts
-    SortIndicator,             // header: "" none, "up" ascending, "down" descending
-    Width,                     // header: the column's share of the width
-    Translate,                 // the text is a translation key
-    Action,                    // what a tap does: "" nothing, else a name the page knows
-    DialogText,                // the text of the dialog a tap opens
-};
-QHash<int, QByteArray> roleNames();
-} // namespace cell
 
 class PurchasesController;
 
 // The rows of the purchases table, wide (nine columns) or narrow (ID, date, product, remove).
-class PurchasesTableSource : public QAbstractTableModel
+class PurchasesTableSource : public LayoutTableSource
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -46,24 +25,14 @@ class PurchasesTableSource : public QAbstractTableModel
 public:
     explicit PurchasesTableSource(PurchasesController &controller);
 
-    bool wide() const { return wide_; }
-    void setWide(bool wide);
-    // The wide-layout column of a shown column.
-    int wideColumn(int column) const;
-    // The shown column of a wide-layout column, or -1 when the layout hides it.
-    int shownColumn(int wideColumn) const;
-    void reset();
-    void headerChanged();
-
     int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    QHash<int, QByteArray> roleNames() const override { return cell::roleNames(); }
+
+protected:
+    QVariantMap cellAt(int row, int wideColumn) const override;
 
 private:
     PurchasesController &controller_;
-    bool wide_ = true;
 };
 
 // Route "/purview": every active purchases row, newest first, ten a page.

@@ -20,7 +20,7 @@ Page {
         priceField.errorText = page.controller.priceError
     }
 
-    header: SalesPageBar {
+    header: PageBar {
         title: qsTrId("edit") + " " + qsTrId("sales")
         showBack: true
     }

@@ -14,7 +14,7 @@ Page {
     readonly property SaleInvoicesController controller: Router.controller("SaleInvoicesController")
     readonly property real sideMargin: width < 768 ? 8 : 24
 
-    header: SalesPageBar {
+    header: PageBar {
         title: qsTrId("invoices") + " • " + qsTrId("sales")
         bold: true
         drawer: drawer

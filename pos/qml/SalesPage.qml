@@ -18,7 +18,7 @@ Page {
     onWideChanged: if (controller) controller.wide = wide
     Component.onCompleted: if (controller) controller.wide = wide
 
-    header: SalesPageBar {
+    header: PageBar {
         title: qsTrId("table") + " " + qsTrId("sales")
         drawer: drawer
         ToolButton {
@@ -78,9 +78,10 @@ Page {
                     }
                 }
 
-                SalesTable {
+                ListTable {
                     id: table
                     objectName: "salesTable"
+                    sizeToPage: true
                     Layout.fillWidth: true
                     model: page.controller.table
                     rowsPerPage: 10

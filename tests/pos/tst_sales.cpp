@@ -227,18 +227,18 @@ void TestSales::cells()
     SalesController &sales = open();
     QAbstractItemModel *table = sales.table();
     QCOMPARE(table->columnCount(), 10);
-    auto text = [&](int column) { return table->data(table->index(0, column), salecell::Text).toString(); };
+    auto text = [&](int column) { return table->data(table->index(0, column), cell::Text).toString(); };
     QCOMPARE(text(0), QString::number(id));
     QCOMPARE(text(1), QString("09-03-26"));
     QCOMPARE(text(2), QString("F-5/2026"));
-    QCOMPARE(table->data(table->index(0, 2), salecell::Kind).toString(), QString("edit"));
+    QCOMPARE(table->data(table->index(0, 2), cell::Kind).toString(), QString("edit"));
     QCOMPARE(text(3), QString("4"));
     QCOMPARE(text(4), QString("SOAP"));
     QCOMPARE(text(5), QString("CLIENT"));
     QCOMPARE(text(6), priceText);
     QCOMPARE(text(7), paidText);
     QCOMPARE(text(8), userText);
-    QCOMPARE(table->data(table->index(0, 9), salecell::Action).toString(), QString("delete"));
+    QCOMPARE(table->data(table->index(0, 9), cell::Action).toString(), QString("delete"));
 }
 
 void TestSales::columnsFollowTheWidth()
@@ -249,22 +249,22 @@ void TestSales::columnsFollowTheWidth()
     auto titles = [&] {
         QStringList out;
         for (int c = 0; c < table->columnCount(); ++c)
-            out << table->headerData(c, Qt::Horizontal, salecell::Text).toString();
+            out << table->headerData(c, Qt::Horizontal, cell::Text).toString();
         return out;
     };
     QCOMPARE(titles(), (QStringList{"ID", "date", "invoice", "quantity", "product", "client", "price", "paid", "user", "remove"}));
-    QVERIFY(!table->headerData(0, Qt::Horizontal, salecell::Translate).toBool());
-    QVERIFY(table->headerData(1, Qt::Horizontal, salecell::Translate).toBool());
+    QVERIFY(!table->headerData(0, Qt::Horizontal, cell::Translate).toBool());
+    QVERIFY(table->headerData(1, Qt::Horizontal, cell::Translate).toBool());
     sales.setWide(false);
     QCOMPARE(titles(), (QStringList{"invoice", "product", "remove"}));
-    QCOMPARE(table->data(table->index(0, 1), salecell::Text).toString(), QString("SOAP"));
+    QCOMPARE(table->data(table->index(0, 1), cell::Text).toString(), QString("SOAP"));
     // Only the product column sorts in the narrow table.
-    QVERIFY(!table->headerData(0, Qt::Horizontal, salecell::Sortable).toBool());
-    QVERIFY(table->headerData(1, Qt::Horizontal, salecell::Sortable).toBool());
+    QVERIFY(!table->headerData(0, Qt::Horizontal, cell::Sortable).toBool());
+    QVERIFY(table->headerData(1, Qt::Horizontal, cell::Sortable).toBool());
     sales.sortByColumn(1);
     QCOMPARE(sales.sortColumnIndex(), 4);
     QCOMPARE(sales.indicatorColumn(), 1);
-    QCOMPARE(table->headerData(1, Qt::Horizontal, salecell::SortIndicator).toString(), QString("down"));
+    QCOMPARE(table->headerData(1, Qt::Horizontal, cell::SortIndicator).toString(), QString("down"));
 }
 
 void TestSales::sortAlternatesPerKey()
@@ -284,12 +284,12 @@ void TestSales::sortAlternatesPerKey()
     QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026", "F-2/2026"}));
     QVERIFY(!sales.sortAscending());
     QCOMPARE(sales.sortColumnIndex(), 3);
-    QCOMPARE(sales.table()->headerData(3, Qt::Horizontal, salecell::SortIndicator).toString(), QString("down"));
-    QCOMPARE(sales.table()->headerData(1, Qt::Horizontal, salecell::SortIndicator).toString(), QString());
+    QCOMPARE(sales.table()->headerData(3, Qt::Horizontal, cell::SortIndicator).toString(), QString("down"));
+    QCOMPARE(sales.table()->headerData(1, Qt::Horizontal, cell::SortIndicator).toString(), QString());
     sales.sortSales("qty");
     QCOMPARE(shownInvoices(), (QStringList{"F-2/2026", "F-1/2026", "F-3/2026"}));
     QVERIFY(sales.sortAscending());
-    QCOMPARE(sales.table()->headerData(3, Qt::Horizontal, salecell::SortIndicator).toString(), QString("up"));
+    QCOMPARE(sales.table()->headerData(3, Qt::Horizontal, cell::SortIndicator).toString(), QString("up"));
 
     // Another key starts its own alternation; ties keep the order they had.
     sales.sortSales("product");

@@ -4,31 +4,40 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tolvane.Controls
 
-// The paginated table of the sales screen over its C++ table source. Each cell says how it is
-// drawn (its "kind": text, edit, link, delete) and what a tap does ("action"); the header gives
-// each column's text, width share and sort indicator.
+// The paginated table of the list screens over a C++ table source (tablecells.h). Each cell
+// says how it is drawn (its "kind": text, edit, link, twoLine, icon, delete, lock) and what a
+// tap does ("action"); the header gives each column's text, width share and sort indicator.
 ColumnLayout {
     id: root
 
     property alias model: paged.sourceModel
     property alias rowsPerPage: paged.rowsPerPage
+    property var rowsPerPageOptions: []
+    property string title
+    property Component headerStart: null
+    property Component headerEnd: null
     readonly property bool rtl: LayoutMirroring.enabled
     property int rowHeight: 48
+    // Off: the rows fill the height the page gives. On: the table is as tall as its page of rows.
+    property bool sizeToPage: false
     readonly property alias pagedModel: paged
     readonly property alias tableView: table
     // Bumped when the header texts or indicators change, so the header reads them afresh.
     property int headerRevision: 0
 
-    // Header roles of the table source (Qt.UserRole + n).
-    readonly property int roleText: 258
-    readonly property int roleAlign: 260
-    readonly property int roleSortable: 263
-    readonly property int roleIndicator: 264
-    readonly property int roleShare: 265
-    readonly property int roleTranslate: 266
+    // Header roles of the table sources.
+    readonly property int roleText: TableCell.Text
+    readonly property int roleTooltip: TableCell.Tooltip
+    readonly property int roleGlyph: TableCell.Glyph
+    readonly property int roleAlign: TableCell.Align
+    readonly property int roleSortable: TableCell.Sortable
+    readonly property int roleIndicator: TableCell.SortIndicator
+    readonly property int roleShare: TableCell.Share
+    readonly property int roleTranslate: TableCell.Translate
 
     signal cellAction(int sourceRow, string action)
     signal headerTapped(int column)
+    signal rowsPerPageChosen(int rows)
 
     function headerValue(column, role) {
         void headerRevision;
@@ -58,9 +67,28 @@ ColumnLayout {
         function onModelReset() { root.headerRevision++; table.forceLayout(); }
     }
 
+    RowLayout {
+        visible: root.title !== "" || root.headerStart !== null || root.headerEnd !== null
+        Layout.fillWidth: true
+        Layout.preferredHeight: 56
+        Layout.leftMargin: 8
+        Layout.rightMargin: 8
+        Loader { sourceComponent: root.headerStart }
+        Label {
+            id: titleLabel
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: root.title
+            font.pixelSize: 18
+            font.bold: true
+            elide: Text.ElideRight
+        }
+        Loader { sourceComponent: root.headerEnd }
+    }
+
     Row {
         id: header
-        objectName: "salesTableHeader"
+        objectName: "tableHeader"
         Layout.fillWidth: true
         Layout.preferredHeight: 48
         Repeater {
@@ -70,6 +98,8 @@ ColumnLayout {
                 required property int index
                 readonly property bool sortable: root.headerValue(index, root.roleSortable) === true
                 readonly property string sortMark: root.headerValue(index, root.roleIndicator) || ""
+                readonly property string glyph: root.headerValue(index, root.roleGlyph) || ""
+                readonly property string tip: root.headerValue(index, root.roleTooltip) || ""
                 readonly property string label: {
                     const t = root.headerValue(index, root.roleText);
                     const text = t === undefined ? "" : t;
@@ -79,17 +109,31 @@ ColumnLayout {
                 width: root.columnWidthOf(index)
                 height: 48
                 padding: 8
+                hoverEnabled: true
+                ToolTip.visible: hovered && tip !== ""
+                ToolTip.text: tip
+                ToolTip.delay: 500
                 contentItem: RowLayout {
                     spacing: 2
+                    IconGlyph {
+                        visible: headerCell.glyph !== ""
+                        Layout.fillWidth: true
+                        glyph: headerCell.glyph
+                        size: 20
+                        color: root.Material.foreground
+                    }
                     Label {
                         objectName: "headerLabel"
+                        visible: headerCell.glyph === ""
                         Layout.fillWidth: true
                         text: headerCell.label
                         font.pixelSize: 14
                         font.bold: true
                         elide: Text.ElideRight
                         horizontalAlignment: root.headerValue(headerCell.index, root.roleAlign) === "center"
-                                             ? Text.AlignHCenter : Text.AlignLeft
+                                             ? Text.AlignHCenter
+                                             : (root.headerValue(headerCell.index, root.roleAlign) === "end"
+                                                ? Text.AlignRight : Text.AlignLeft)
                     }
                     Label {
                         objectName: "sortIndicator"
@@ -114,10 +158,12 @@ ColumnLayout {
 
     TableView {
         id: table
-        objectName: "salesTableView"
+        objectName: "listTableView"
         Layout.fillWidth: true
+        Layout.fillHeight: !root.sizeToPage
         Layout.minimumHeight: root.rowHeight
-        Layout.preferredHeight: Math.max(1, paged.lastRow - paged.firstRow) * root.rowHeight
+        Layout.preferredHeight: (root.sizeToPage ? Math.max(1, paged.lastRow - paged.firstRow)
+                                                 : Math.max(1, paged.rowCount())) * root.rowHeight
         clip: true
         model: paged
         interactive: false
@@ -132,6 +178,7 @@ ColumnLayout {
             required property var model
             readonly property string kind: model.kind || "text"
             readonly property string cellText: model.text === undefined || model.text === null ? "" : String(model.text)
+            readonly property string shownText: model.translate === true ? qsTrId(cellText) : cellText
             readonly property string actionName: model.action || ""
             readonly property color tint: model.color ? model.color : root.Material.foreground
             readonly property int alignment: model.align === "center" ? Text.AlignHCenter
@@ -142,11 +189,14 @@ ColumnLayout {
             padding: 8
             transform: Scale { origin.x: cell.width / 2; xScale: root.rtl ? -1 : 1 }
             hoverEnabled: actionName !== ""
+            ToolTip.visible: hovered && (model.tooltip || "") !== ""
+            ToolTip.text: model.tooltip || ""
+            ToolTip.delay: 500
             contentItem: Item {
                 Label {
                     visible: cell.kind === "text" || cell.kind === "link"
                     anchors.fill: parent
-                    text: cell.cellText
+                    text: cell.shownText
                     font.pixelSize: 14
                     font.bold: model.bold === true
                     color: cell.tint
@@ -160,7 +210,7 @@ ColumnLayout {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 4
                     Label {
-                        text: cell.cellText
+                        text: cell.shownText
                         font.pixelSize: 14
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -171,8 +221,31 @@ ColumnLayout {
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }
+                Column {
+                    visible: cell.kind === "twoLine"
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width
+                    Label {
+                        width: parent.width
+                        text: cell.shownText
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 10
+                        font.bold: true
+                        color: cell.tint
+                        elide: Text.ElideRight
+                    }
+                    Label {
+                        width: parent.width
+                        text: model.second || ""
+                        horizontalAlignment: Text.AlignLeft
+                        font.pixelSize: 10
+                        font.bold: true
+                        color: cell.tint
+                        elide: Text.ElideRight
+                    }
+                }
                 IconGlyph {
-                    visible: cell.kind === "delete"
+                    visible: cell.kind === "icon" || cell.kind === "delete" || cell.kind === "lock"
                     anchors.verticalCenter: parent.verticalCenter
                     x: cell.alignment === Text.AlignHCenter ? (parent.width - width) / 2
                        : (cell.alignment === Text.AlignRight ? parent.width - width : 0)
@@ -191,12 +264,27 @@ ColumnLayout {
     }
 
     RowLayout {
-        objectName: "salesTableFooter"
+        objectName: "listTableFooter"
         Layout.fillWidth: true
         Layout.preferredHeight: 56
         spacing: 8
 
         Item { Layout.fillWidth: true }
+        Label {
+            visible: root.rowsPerPageOptions.length > 0
+            text: qsTr("Rows per page:")
+            font.pixelSize: 13
+            color: root.Material.hintTextColor
+        }
+        ComboBox {
+            objectName: "rowsPerPageChooser"
+            visible: root.rowsPerPageOptions.length > 0
+            flat: true
+            model: root.rowsPerPageOptions
+            Layout.preferredWidth: 84
+            currentIndex: Math.max(0, root.rowsPerPageOptions.indexOf(paged.rowsPerPage))
+            onActivated: function(index) { root.rowsPerPageChosen(root.rowsPerPageOptions[index]); }
+        }
         Label {
             objectName: "rangeLabel"
             text: paged.rangeText

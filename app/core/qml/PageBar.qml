@@ -5,15 +5,15 @@ import QtQuick.Layouts
 import Tolvane.Core
 import Tolvane.Controls
 
-// The app bar of the sales screens: the drawer's menu button on the lists, a back button on the
+// The app bar of the list screens: the drawer's menu button on the lists, a back button on the
 // pages pushed over them, the title and the page's actions. On a list the back key leaves the
 // list, or goes home to the point of sale when it is the only page.
 ToolBar {
     id: bar
 
     property string title
-    property bool bold: false
     property bool showBack: false
+    property bool bold: false
     property Drawer drawer: null
     default property alias actions: actionRow.data
 
