@@ -66,7 +66,7 @@ Dialog {
             flat: true
             text: dialog.controller && dialog.controller.dialogKind === "conflicts" ? "Cancel Import"
                   : (dialog.controller && dialog.controller.dialogKind === "errors" ? "OK" : "Cancel")
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+            DialogButtonBox.buttonRole: Dialog.InvalidRole
             onClicked: dialog.controller.closeDialog()
         }
         Button {
@@ -77,7 +77,7 @@ Dialog {
             text: !dialog.controller ? ""
                   : dialog.controller.dialogKind === "conflicts" ? "Import Valid Rows"
                   : (dialog.controller.dialogWarnings ? "Import Anyway" : "Import Now")
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+            DialogButtonBox.buttonRole: Dialog.InvalidRole
             onClicked: dialog.controller.confirmDialog()
         }
     }

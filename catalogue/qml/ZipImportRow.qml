@@ -40,14 +40,14 @@ SettingsRow {
                 objectName: "skipButton"
                 flat: true
                 text: qsTrId("skip")
-                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+                DialogButtonBox.buttonRole: Dialog.InvalidRole
                 onClicked: { modifyDialog.answered = true; row.controller.answerModify(false) }
             }
             Button {
                 objectName: "modifyButton"
                 highlighted: true
                 text: qsTrId("modify")
-                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+                DialogButtonBox.buttonRole: Dialog.InvalidRole
                 onClicked: { modifyDialog.answered = true; row.controller.answerModify(true) }
             }
         }

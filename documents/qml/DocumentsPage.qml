@@ -197,7 +197,7 @@ Page {
                 objectName: "cancelDeleteButton"
                 flat: true
                 text: qsTrId("cancel")
-                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+                DialogButtonBox.buttonRole: Dialog.InvalidRole
                 onClicked: page.controller.cancelDeletion()
             }
             Button {
@@ -205,7 +205,7 @@ Page {
                 text: qsTrId("delete")
                 Material.background: "#D32F2F"
                 Material.foreground: "white"
-                DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+                DialogButtonBox.buttonRole: Dialog.InvalidRole
                 onClicked: page.controller.deleteDocument()
             }
         }

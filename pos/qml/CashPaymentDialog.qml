@@ -111,7 +111,7 @@ Dialog {
             objectName: "processPaymentButton"
             flat: true
             text: qsTrId("process payment")
-            DialogButtonBox.buttonRole: DialogButtonBox.InvalidRole
+            DialogButtonBox.buttonRole: Dialog.InvalidRole
             onClicked: dialog.processPayment()
         }
     }
