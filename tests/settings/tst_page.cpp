@@ -44,6 +44,7 @@ ApplicationWindow {
     visible: true
     Material.primary: "#134E34"
     Material.accent: "#134E34"
+    font: LanguageController.font
     LayoutMirroring.enabled: LanguageController.rightToLeft
     LayoutMirroring.childrenInherit: true
     // The router's stack; a test stops it following when the next page belongs to another
@@ -403,6 +404,7 @@ void TestPage::layout_data()
     QTest::newRow("901 en") << 901 << "en";
     QTest::newRow("900 ar") << 900 << "ar";
     QTest::newRow("901 ar") << 901 << "ar";
+    QTest::newRow("901 ur") << 901 << "ur";
 }
 
 void TestPage::layout()
@@ -431,7 +433,7 @@ void TestPage::layout()
         QTRY_COMPARE(c().y(), g().y());
         QTRY_VERIFY(qAbs(company->width() - general->width()) < 1);
         QVERIFY(qAbs(company->width() + general->width() + 16 - bodyWidth) < 1);
-        QCOMPARE(language == "ar", c().x() > g().x());
+        QCOMPARE(language != "en", c().x() > g().x());
     } else {
         QTRY_COMPARE(c().x(), g().x());
         QTRY_VERIFY(qAbs(g().y() - (c().y() + company->height() + 16)) < 1);
