@@ -3,6 +3,8 @@
 #include "platform/folders.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QtQml/QQmlComponent>
 #include <QtQml/QQmlContext>
@@ -73,22 +75,12 @@ class QuickFileDialogs final : public FileDialogs
 public:
     void pickFileToOpen(const QString &title, const QStringList &extensions, Done done) override
     {
-        QVariantMap properties{{QStringLiteral("title"), title},
-                               {QStringLiteral("fileMode"), 0}};   // FileDialog.OpenFile
-        if (!extensions.isEmpty())
-            properties.insert(QStringLiteral("nameFilters"),
-                              QStringList{nameFilterFor(title, extensions)});
-        show(properties, std::move(done));
+        show(openDialogProperties(title, extensions), std::move(done));
     }
 
     void pickFileToSave(const QString &title, const QString &suggestedName, Done done) override
     {
-        const QString folder = folders::documents();
-        show({{QStringLiteral("title"), title},
-              {QStringLiteral("fileMode"), 2},   // FileDialog.SaveFile
-              {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
-              {QStringLiteral("selectedFile"), QUrl::fromLocalFile(folder + QLatin1Char('/') + suggestedName)}},
-             std::move(done));
+        show(saveDialogProperties(title, suggestedName), std::move(done));
     }
 
 private:
@@ -125,12 +117,56 @@ private:
 
 } // namespace
 
-QString nameFilterFor(const QString &label, const QStringList &extensions)
+namespace {
+
+QString patternsFor(const QStringList &extensions)
 {
     QStringList patterns;
     for (const QString &extension : extensions)
         patterns << QStringLiteral("*.") + extension;
-    return QStringLiteral("%1 (%2)").arg(label, patterns.join(QLatin1Char(' ')));
+    return patterns.join(QLatin1Char(' '));
+}
+
+// A folder the user does not have opens the dialog on the working directory: home instead.
+QString startFolder(const QString &folder)
+{
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+} // namespace
+
+QString nameFilterFor(const QString &label, const QStringList &extensions)
+{
+    return QStringLiteral("%1 (%2)").arg(label, patternsFor(extensions));
+}
+
+QVariantMap openDialogProperties(const QString &title, const QStringList &extensions)
+{
+    static const QStringList pictureTypes{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                          QStringLiteral("webp"), QStringLiteral("gif"), QStringLiteral("bmp")};
+    bool pictures = !extensions.isEmpty();
+    for (const QString &extension : extensions)
+        pictures = pictures && pictureTypes.contains(extension.toLower());
+    QVariantMap properties{
+        {QStringLiteral("title"), title},
+        {QStringLiteral("fileMode"), 0},   // FileDialog.OpenFile
+        {QStringLiteral("currentFolder"),
+         QUrl::fromLocalFile(startFolder(pictures ? folders::pictures() : folders::documents()))}};
+    // The patterns alone: the dialog's filter box is narrow, and a title in front of them was cut.
+    if (!extensions.isEmpty())
+        properties.insert(QStringLiteral("nameFilters"), QStringList{patternsFor(extensions)});
+    return properties;
+}
+
+QVariantMap saveDialogProperties(const QString &title, const QString &suggestedName)
+{
+    const QString folder = startFolder(folders::documents());
+    return {{QStringLiteral("title"), title},
+            {QStringLiteral("fileMode"), 2},   // FileDialog.SaveFile
+            // Qt's own dialog says "Open" on a save dialog unless told otherwise.
+            {QStringLiteral("acceptLabel"), qtTrId("save")},
+            {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
+            {QStringLiteral("selectedFile"), QUrl::fromLocalFile(folder + QLatin1Char('/') + suggestedName)}};
 }
 
 std::unique_ptr<FileDialogs> makeSystemFileDialogs()

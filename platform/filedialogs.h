@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -29,5 +30,11 @@ std::unique_ptr<FileDialogs> makeSystemFileDialogs();
 
 // "Images (*.png *.jpg)" for the extensions given.
 QString nameFilterFor(const QString &label, const QStringList &extensions);
+
+// What the system dialogs are handed (FileDialog properties). A picture is looked for in
+// Pictures, any other file in Documents; a file to save is proposed in Documents (the home
+// folder when that folder is missing). The filter shows the patterns only.
+QVariantMap openDialogProperties(const QString &title, const QStringList &extensions);
+QVariantMap saveDialogProperties(const QString &title, const QString &suggestedName);
 
 } // namespace tolvane

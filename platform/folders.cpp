@@ -29,6 +29,13 @@ QString documents()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+QString pictures()
+{
+    if (!redirectedRoot().isEmpty())
+        return redirectedRoot() + QStringLiteral("/Pictures");
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
 QString appDocuments(const QString &subFolder)
 {
     QString path = documents() + QStringLiteral("/tolvane");

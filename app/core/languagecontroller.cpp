@@ -10,6 +10,7 @@
 #include "app/core/themecontroller.h"
 
 #include <QDebug>
+#include <QGuiApplication>
 #include <QJSEngine>
 #include <QLocale>
 
@@ -79,6 +80,23 @@ QVariantList LanguageController::languages() const
                                 {"name", QString::fromUtf8(language.name)}});
     }
     return list;
+}
+
+QStringList LanguageController::fontFamiliesFor(const QString &code)
+{
+    if (code == QLatin1String("ur"))
+        // Naskh before Nastaliq: its lines are about as tall as Cairo's, which the pages are
+        // laid out for.
+        return {QStringLiteral("Roboto"), QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Nastaliq Urdu"),
+                QStringLiteral("Cairo")};
+    return {QStringLiteral("Roboto"), QStringLiteral("Cairo")};
+}
+
+QFont LanguageController::font() const
+{
+    QFont font = QGuiApplication::font();
+    font.setFamilies(fontFamilies());
+    return font;
 }
 
 void LanguageController::loadLanguage()

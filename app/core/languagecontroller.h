@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFont>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +31,8 @@ class LanguageController : public QObject
     Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
     Q_PROPERTY(bool rightToLeft READ isRightToLeft NOTIFY localeChanged)
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
+    Q_PROPERTY(QStringList fontFamilies READ fontFamilies NOTIFY localeChanged)
+    Q_PROPERTY(QFont font READ font NOTIFY localeChanged)
     Q_PROPERTY(QVariantMap lightTheme READ lightTheme CONSTANT)
     Q_PROPERTY(QVariantMap darkTheme READ darkTheme CONSTANT)
 
@@ -50,6 +54,14 @@ public:
     bool isRightToLeft() const;
 
     QVariantList languages() const;
+
+    // The font families the interface is drawn with in `code`, in order of preference: Latin
+    // from Roboto, Arabic from Cairo; Urdu from a face that joins its own letters (Cairo lacks
+    // the joined forms of U+06C1; Debian's fonts-noto-core has them).
+    static QStringList fontFamiliesFor(const QString &code);
+    QStringList fontFamilies() const { return fontFamiliesFor(locale_); }
+    // The application's font with those families (the root window's font).
+    QFont font() const;
     static QVariantMap lightTheme();
     static QVariantMap darkTheme();
 

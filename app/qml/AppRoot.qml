@@ -21,7 +21,8 @@ ApplicationWindow {
     Material.accent: theme.accent
     Material.background: theme.dark ? undefined : theme.background
     Material.foreground: theme.dark ? undefined : theme.foreground
-    font.family: theme.fontFamily
+    // The families of the language: Urdu needs a face of its own.
+    font: LanguageController.font
 
     LayoutMirroring.enabled: LanguageController.rightToLeft
     LayoutMirroring.childrenInherit: true

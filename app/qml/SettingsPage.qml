@@ -16,6 +16,19 @@ Page {
     readonly property bool wide: body.width > 900
     readonly property alias drawer: drawer
 
+    // One under the other, the cards scroll with the arrow and page keys too.
+    Keys.onPressed: (event) => {
+        if (page.wide)
+            return
+        const steps = { [Qt.Key_Down]: 40, [Qt.Key_Up]: -40,
+                        [Qt.Key_PageDown]: outer.height * 0.9, [Qt.Key_PageUp]: -outer.height * 0.9 }
+        const step = steps[event.key]
+        if (step === undefined)
+            return
+        outer.contentY = Math.max(0, Math.min(outer.contentHeight - outer.height, outer.contentY + step))
+        event.accepted = true
+    }
+
     header: ToolBar {
         Material.background: Material.primary
         Material.foreground: "white"
@@ -57,6 +70,7 @@ Page {
 
         Flickable {
             id: outer
+            objectName: "settingsScroller"
             anchors.fill: parent
             clip: true
             interactive: !page.wide
@@ -95,6 +109,8 @@ Page {
                         contentWidth: availableWidth
                         implicitHeight: companyColumn.implicitHeight
                         clip: true
+                        // One under the other the page scrolls: the card's own view would take the wheel.
+                        wheelEnabled: page.wide
 
                         ColumnLayout {
                             id: companyColumn
@@ -220,6 +236,7 @@ Page {
                         contentWidth: availableWidth
                         implicitHeight: generalColumn.implicitHeight
                         clip: true
+                        wheelEnabled: page.wide
                         ScrollBar.vertical.policy: ScrollBar.AlwaysOn
 
                         ColumnLayout {

@@ -7,6 +7,7 @@ import Tolvane.App
 // A message at the bottom of the window that goes away by itself.
 Popup {
     id: bar
+    objectName: "snackbar"
 
     property string title
     property string message
@@ -15,15 +16,31 @@ Popup {
     property string tint: ""
     readonly property color textColor: tint === "" ? "#FFFFFF" : "#000000"
 
+    // Messages that came while another was up, shown in turn once it has gone.
+    property var pending: []
+
     function show(newTitle, newMessage, durationMs, top, colour) {
-        title = newTitle
-        message = newMessage
-        atTop = top === true
-        tint = colour ? colour : ""
-        hideTimer.interval = durationMs > 0 ? durationMs : 3000
+        pending = pending.concat([{ title: newTitle, message: newMessage, durationMs: durationMs,
+                                    atTop: top === true, tint: colour ? colour : "" }])
+        if (!visible)
+            showNext()
+    }
+
+    function showNext() {
+        if (pending.length === 0)
+            return
+        const next = pending[0]
+        pending = pending.slice(1)
+        title = next.title
+        message = next.message
+        atTop = next.atTop
+        tint = next.tint
+        hideTimer.interval = next.durationMs > 0 ? next.durationMs : 3000
         open()
         hideTimer.restart()
     }
+
+    onClosed: showNext()
 
     parent: Overlay.overlay
     x: (parent.width - width) / 2

@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QDebug>
+#include <QFont>
 #include <QGuiApplication>
 #include <QJSEngine>
 #include <QQmlApplicationEngine>
@@ -120,6 +121,9 @@ void connectLanguage(LanguageController &language, QQmlEngine &engine,
             setLanguage(code);
         const bool rtl = AppTranslations::isRightToLeft(code);
         QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+        QFont font = QGuiApplication::font();
+        font.setFamilies(LanguageController::fontFamiliesFor(code));
+        QGuiApplication::setFont(font);
         engine.retranslate();
     };
     QObject::connect(&language, &LanguageController::languageApplied, &engine, apply);

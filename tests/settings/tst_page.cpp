@@ -44,6 +44,7 @@ ApplicationWindow {
     visible: true
     Material.primary: "#134E34"
     Material.accent: "#134E34"
+    font: LanguageController.font
     LayoutMirroring.enabled: LanguageController.rightToLeft
     LayoutMirroring.childrenInherit: true
     // The router's stack; a test stops it following when the next page belongs to another
@@ -118,6 +119,12 @@ private slots:
     void logoPreviewAndCurrency();
     void layout_data();
     void layout();
+    void scrollsAt800x600_data();
+    void scrollsAt800x600();
+    void reopenedSettingsShowAndSave_data();
+    void reopenedSettingsShowAndSave();
+    void snackbarsQueue();
+    void deviceLanguageMissingFromTable();
 
 private:
     QQuickItem *openSettings();
@@ -289,6 +296,12 @@ void TestPage::demoStoreRow()
     QVERIFY(QMetaObject::invokeMethod(tile, "clicked"));
     QTRY_COMPARE(snackbars_->size(), 2);
     QCOMPARE(snackbars_->at(0).at(1).toString(), QString("Demo data populated successfully."));
+    // The store's own message waits for the first to go.
+    QObject *bar = item("snackbar");
+    QCOMPARE(bar->property("message").toString(), QString("Demo data populated successfully."));
+    QMetaObject::invokeMethod(bar, "close");
+    QTRY_COMPARE(bar->property("message").toString(), QString("Electronics store loaded successfully"));
+    QTRY_VERIFY(bar->property("opened").toBool());
     QCOMPARE(snackbars_->at(1).at(0).toString(), QString("Done"));
     QCOMPARE(snackbars_->at(1).at(1).toString(), QString("Electronics store loaded successfully"));
     QTRY_VERIFY(!chooser->property("visible").toBool());
@@ -403,6 +416,7 @@ void TestPage::layout_data()
     QTest::newRow("901 en") << 901 << "en";
     QTest::newRow("900 ar") << 900 << "ar";
     QTest::newRow("901 ar") << 901 << "ar";
+    QTest::newRow("901 ur") << 901 << "ur";
 }
 
 void TestPage::layout()
@@ -431,7 +445,7 @@ void TestPage::layout()
         QTRY_COMPARE(c().y(), g().y());
         QTRY_VERIFY(qAbs(company->width() - general->width()) < 1);
         QVERIFY(qAbs(company->width() + general->width() + 16 - bodyWidth) < 1);
-        QCOMPARE(language == "ar", c().x() > g().x());
+        QCOMPARE(language != "en", c().x() > g().x());
     } else {
         QTRY_COMPARE(c().x(), g().x());
         QTRY_VERIFY(qAbs(g().y() - (c().y() + company->height() + 16)) < 1);
@@ -464,6 +478,154 @@ void TestPage::layout()
         QTest::qWait(200);
         QVERIFY(window_->grabWindow().save(QStringLiteral("%1/logout_%2.png").arg(dir, language)));
     }
+}
+
+// The narrow layout is one list: the wheel anywhere on it, the page keys and a drag all move it,
+// the cards' own views included.
+void TestPage::scrollsAt800x600_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("wheel over a field") << "wheel";
+    QTest::newRow("page down") << "keys";
+    QTest::newRow("drag") << "drag";
+}
+
+void TestPage::scrollsAt800x600()
+{
+    QFETCH(QString, how);
+    window_->resize(800, 600);
+    QQuickItem *page = openSettings();
+    QVERIFY(page);
+    QTRY_VERIFY(!page->property("wide").toBool());
+    auto *scroller = qobject_cast<QQuickItem *>(item("settingsScroller"));
+    QVERIFY(scroller);
+    QTRY_VERIFY(scroller->property("contentHeight").toReal() > scroller->height() + 100);
+    QCOMPARE(scroller->property("contentY").toReal(), 0.0);
+
+    auto *field = qobject_cast<QQuickItem *>(item("businessNameField"));
+    const QPoint onField = field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+    if (how == "wheel") {
+        QWheelEvent wheel(onField, window_->mapToGlobal(onField), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(window_, &wheel);
+    } else if (how == "keys") {
+        page->forceActiveFocus();
+        QTest::keyClick(window_, Qt::Key_PageDown);
+    } else {
+        auto *title = qobject_cast<QQuickItem *>(item("companyCard"));
+        QPoint at = title->mapToScene(QPointF(title->width() / 2, 20)).toPoint();
+        QTest::mousePress(window_, Qt::LeftButton, {}, at);
+        for (int i = 0; i < 10; ++i) {
+            at.ry() -= 20;
+            QTest::mouseMove(window_, at);
+        }
+        QTest::mouseRelease(window_, Qt::LeftButton, {}, at);
+    }
+    QTRY_VERIFY(scroller->property("contentY").toReal() > 20);
+}
+
+// The settings screen opened again over itself (its drawer tile, a language change) is live:
+// it shows what is stored and saves.
+void TestPage::reopenedSettingsShowAndSave_data()
+{
+    QTest::addColumn<bool>("byLanguage");
+    QTest::newRow("drawer tile") << false;
+    QTest::newRow("language change") << true;
+}
+
+void TestPage::reopenedSettingsShowAndSave()
+{
+    QFETCH(bool, byLanguage);
+    settings_->values.insert("businessName", "Corner Shop");
+    QQuickItem *first = openSettings();
+    QVERIFY(first);
+    QPointer<QQuickItem> old(first);
+    auto *controller = registry().tryFind<SettingsController>();
+    if (byLanguage) {
+        const QString payload = QString::fromLatin1(
+            QByteArray("{\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + 3600) + "}")
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        LanguageController &language = registry().find<LanguageController>();
+        language.setTokenReader([payload]() -> std::optional<QString> { return "e30." + payload + ".sig"; });
+        language.changeLanguage("fr");
+        QCOMPARE(settings_->values.value("lang"), QString("fr"));
+    } else {
+        QObject *drawer = item("appDrawer");
+        QMetaObject::invokeMethod(drawer, "open");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        tap("drawerTile_/settings");
+    }
+    QCOMPARE(registry().find<Router>().routeNames(), QStringList{"/settings"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(!old || !old->isVisible());
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<QQuickItem *>(item("settingsPage"))) && page != old.data() && page->isVisible());
+    auto *live = page->property("controller").value<SettingsController *>();
+    QVERIFY(live);
+    QTRY_VERIFY(live->isLoaded());
+    Q_UNUSED(controller);
+
+    auto *field = find(page, "businessNameField");
+    QTRY_COMPARE(field->property("text").toString(), QString("Corner Shop"));
+    field->property("controller").value<QObject *>()->setProperty("text", "Corner Shop Two");
+    snackbars_->clear();
+    QVERIFY(QMetaObject::invokeMethod(find(page, "saveCompanyButton"), "clicked"));
+    QCOMPARE(settings_->values.value("businessName"), QString("Corner Shop Two"));
+    QTRY_COMPARE(snackbars_->size(), 1);
+    QVERIFY(snackbars_->first().at(0).toString() != "Error");
+}
+
+// A second message waits until the first has been shown, then comes in its turn.
+void TestPage::snackbarsQueue()
+{
+    Notifier &notifier = registry().find<Notifier>();
+    QObject *bar = item("snackbar");
+    QVERIFY(bar);
+    notifier.show("Success", "first message");
+    notifier.show("Info", "second message");
+    notifier.show("Error", "third message");
+    QTRY_VERIFY(bar->property("opened").toBool());
+    QCOMPARE(bar->property("title").toString(), QString("Success"));
+    QCOMPARE(bar->property("message").toString(), QString("first message"));
+    QCOMPARE(bar->property("pending").toList().size(), 2);
+
+    QMetaObject::invokeMethod(bar, "close");
+    QTRY_COMPARE(bar->property("message").toString(), QString("second message"));
+    QTRY_VERIFY(bar->property("opened").toBool());
+    QCOMPARE(bar->property("title").toString(), QString("Info"));
+    QMetaObject::invokeMethod(bar, "close");
+    QTRY_COMPARE(bar->property("message").toString(), QString("third message"));
+    QMetaObject::invokeMethod(bar, "close");
+    QTRY_VERIFY(!bar->property("visible").toBool());
+    QCOMPARE(bar->property("pending").toList().size(), 0);
+
+    // Alone, a message shows at once.
+    notifier.show("Info", "alone");
+    QTRY_VERIFY(bar->property("opened").toBool());
+    QCOMPARE(bar->property("message").toString(), QString("alone"));
+}
+
+// A device language without a table shows the English texts; nothing is stored and the badge
+// tells the device's code.
+void TestPage::deviceLanguageMissingFromTable()
+{
+    settings_->values.remove("lang");
+    LanguageController &language = registry().find<LanguageController>();
+    language.setSystemLanguage([] { return QStringLiteral("de"); });
+    language.loadLanguage();
+    QQuickItem *page = openSettings();
+    QVERIFY(page);
+    QCOMPARE(item("languageBadge")->property("text").toString(), QString("DE"));
+    QCOMPARE(item("saveCompanyButton")->property("text").toString(), QString("Save company data"));
+    QVERIFY(!settings_->writes.contains("lang"));
+    QVERIFY(!settings_->values.contains("lang"));
+
+    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(300);
+    QVERIFY(window_->grabWindow().save(dir + "/settings_device_de.png"));
 }
 
 QTEST_MAIN(TestPage)

@@ -6,7 +6,11 @@
 #include "app/core/themecontroller.h"
 #include "tests/shell/memorystore.h"
 
+#include <QDirIterator>
+#include <QFontDatabase>
 #include <QGuiApplication>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStandardPaths>
@@ -30,7 +34,13 @@ class TestLanguage : public QObject
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QDirIterator fonts(":/assets/fonts", {"*.ttf"});
+        while (fonts.hasNext())
+            QFontDatabase::addApplicationFont(fonts.next());
+    }
 
     void init()
     {
@@ -164,6 +174,63 @@ private slots:
         LanguageController &language = makeLanguage();
         QVERIFY(language.themeController());
         QCOMPARE(language.themeController()->isDark(), dark);
+    }
+
+    // Urdu's ہ (U+06C1) takes its initial, medial and final forms in a word: the applied font
+    // has a family that holds the letter and shapes it, and drawing it warns of nothing.
+    void urduFontJoins_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("urduFace");
+        QTest::newRow("ur") << "ur" << true;
+        QTest::newRow("ar") << "ar" << false;
+        QTest::newRow("en") << "en" << false;
+    }
+
+    void urduFontJoins()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, urduFace);
+        QTest::failOnWarning(QRegularExpression("OpenType support missing"));
+        QQmlEngine engine;
+        settings->values.insert("lang", code);
+        LanguageController &language = makeLanguage();
+        connectLanguage(language, engine, {});
+        const QFont applied = QGuiApplication::font();
+        QCOMPARE(applied.families(), LanguageController::fontFamiliesFor(code));
+        QCOMPARE(language.fontFamilies(), applied.families());
+        QCOMPARE(language.font().families(), applied.families());
+        QCOMPARE(applied.families().first(), QString("Roboto"));
+
+        // The first installed family with Arabic letters is the one that draws them.
+        QString arabicFace;
+        for (const QString &family : applied.families()) {
+            if (QFontDatabase::hasFamily(family)
+                && QFontDatabase::writingSystems(family).contains(QFontDatabase::Arabic)) {
+                arabicFace = family;
+                break;
+            }
+        }
+        QVERIFY(!arabicFace.isEmpty());
+        QCOMPARE(arabicFace != "Cairo", urduFace);
+        if (!urduFace)
+            return;
+        QVERIFY(QRawFont::fromFont(QFont(arabicFace), QFontDatabase::Arabic).supportsCharacter(QChar(0x06C1)));
+
+        // Three of the letter in a row: initial, medial and final forms, at least three glyphs
+        // (a face that does not join draws one glyph three times).
+        QTextLayout layout(QString(3, QChar(0x06C1)), applied);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QSet<quint32> glyphs;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            QCOMPARE(run.rawFont().familyName(), arabicFace);
+            for (quint32 glyph : run.glyphIndexes())
+                glyphs.insert(glyph);
+        }
+        QVERIFY2(glyphs.size() >= 3, qPrintable(QString::number(glyphs.size())));
+        QVERIFY(!glyphs.contains(0));
     }
 };
 
