@@ -19,13 +19,14 @@ class AccountController : public QObject
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(tolvane::St status READ status NOTIFY statusChanged)
+    Q_PROPERTY(int status READ statusValue NOTIFY statusChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY statusChanged)
 
 public:
     explicit AccountController(AccountContext context, QObject *parent = nullptr);
 
     St status() const { return status_; }
+    int statusValue() const { return int(status_); }
     virtual bool busy() const { return status_ == St::loading; }
     const AccountContext &context() const { return context_; }
 

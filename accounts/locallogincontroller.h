@@ -7,7 +7,7 @@ namespace tolvane {
 // Staff at the till log in and out on the device itself, without the account service. The local
 // session is the four keys "role_id", "username", "email" and "status"; the owner's web session
 // ("is_logged_in", the token) is never touched.
-class LocalLoginController : public AccountController
+class LocalLoginController : public tolvane::AccountController
 {
     Q_OBJECT
     QML_ELEMENT

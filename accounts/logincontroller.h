@@ -6,7 +6,7 @@ namespace tolvane {
 
 // The owner's web sign-in ("/login"). A device belongs to one owner: once it has users, only the
 // e-mail of its first user may sign in.
-class LoginController : public AccountController
+class LoginController : public tolvane::AccountController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -6,7 +6,7 @@ namespace tolvane {
 
 // "/forget": asks the service for a verification code by e-mail, then checks the typed code and
 // opens "/resetPassword". Nothing is stored on the device.
-class ForgotPasswordController : public AccountController
+class ForgotPasswordController : public tolvane::AccountController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -44,7 +44,7 @@ private:
 };
 
 // "/resetPassword": sets the new password of the account the checked code named.
-class ResetPasswordController : public AccountController
+class ResetPasswordController : public tolvane::AccountController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -8,7 +8,7 @@ namespace tolvane {
 
 // A new shop owner registers with the account service ("/signin"); on success the device is
 // registered and signed in and its first-run rows hold the new owner.
-class SignUpController : public AccountController
+class SignUpController : public tolvane::AccountController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -67,7 +67,7 @@ private:
 };
 
 // Route "/roleadd": the owner's staff as local users with a role and the screens each may open.
-class UsersController : public AccountController
+class UsersController : public tolvane::AccountController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -80,6 +80,7 @@ class UsersController : public AccountController
     Q_PROPERTY(QVariantList roleItems READ roleItems NOTIFY changed)
     Q_PROPERTY(QVariantList permissionScreens READ permissionScreenItems CONSTANT)
     Q_PROPERTY(QStringList selectedKeys READ selectedKeys NOTIFY changed)
+    Q_PROPERTY(bool allSelected READ allSelected NOTIFY changed)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
     Q_PROPERTY(qint64 creatorId READ creatorId NOTIFY changed)
 
@@ -99,6 +100,7 @@ public:
     QVariantList roleItems() const { return roleItems_; }
     QVariantList permissionScreenItems() const;
     QStringList selectedKeys() const { return selected_; }
+    bool allSelected() const { return selected_.contains(QStringLiteral("all")); }
     bool editing() const { return editedUser_.has_value(); }
     const std::optional<User> &editedUser() const { return editedUser_; }
     qint64 creatorId() const { return creatorId_; }

@@ -114,7 +114,7 @@ private:
     std::function<QDateTime()> now_;
 };
 
-class IncomesController : public CashEntriesController
+class IncomesController : public tolvane::CashEntriesController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -140,7 +140,7 @@ private:
     std::vector<Income> incomes_;
 };
 
-class ExpensesController : public CashEntriesController
+class ExpensesController : public tolvane::CashEntriesController
 {
     Q_OBJECT
     QML_ELEMENT

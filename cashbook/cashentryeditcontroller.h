@@ -82,7 +82,7 @@ private:
     std::function<QDateTime()> now_;
 };
 
-class EditIncomeController : public CashEntryEditController
+class EditIncomeController : public tolvane::CashEntryEditController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -102,7 +102,7 @@ private:
     std::optional<Income> entry_;
 };
 
-class EditOutcomeController : public CashEntryEditController
+class EditOutcomeController : public tolvane::CashEntryEditController
 {
     Q_OBJECT
     QML_ELEMENT

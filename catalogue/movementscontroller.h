@@ -61,10 +61,10 @@ class ProductMovementsController : public QObject
     QML_UNCREATABLE("made by the router")
     Q_PROPERTY(QString productName READ productName NOTIFY changed)
     Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed)
-    Q_PROPERTY(qint64 initQty READ initQty NOTIFY changed)
-    Q_PROPERTY(qint64 purchased READ purchased NOTIFY changed)
-    Q_PROPERTY(qint64 sold READ sold NOTIFY changed)
-    Q_PROPERTY(qint64 stock READ stock NOTIFY changed)
+    Q_PROPERTY(double initQty READ initQty NOTIFY changed)
+    Q_PROPERTY(double purchased READ purchased NOTIFY changed)
+    Q_PROPERTY(double sold READ sold NOTIFY changed)
+    Q_PROPERTY(double stock READ stock NOTIFY changed)
     Q_PROPERTY(tolvane::MovementListModel *movements READ movements CONSTANT)
 
 public:

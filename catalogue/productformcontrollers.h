@@ -40,6 +40,7 @@ ProductFormContext productFormContext(const Services &services);
 class ProductFormController : public QObject
 {
     Q_OBJECT
+    QML_ANONYMOUS
     Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(tolvane::TextController *nameField READ nameField CONSTANT)
     Q_PROPERTY(tolvane::TextController *barcodeField READ barcodeField CONSTANT)
@@ -111,7 +112,7 @@ protected:
 };
 
 // "/itemadd": a new product; its picture is copied to <Documents>/tolvane/products_images.
-class AddProductController : public ProductFormController
+class AddProductController : public tolvane::ProductFormController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -139,7 +140,7 @@ private:
 
 // "/itemedit" with {"product": the product}: changes every column of that row; a new picture is
 // copied into the support folder.
-class EditProductController : public ProductFormController
+class EditProductController : public tolvane::ProductFormController
 {
     Q_OBJECT
     QML_ELEMENT

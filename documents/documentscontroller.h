@@ -50,6 +50,7 @@ class DocumentsController : public QObject
     Q_PROPERTY(QString folder READ folder NOTIFY folderChanged)
     Q_PROPERTY(tolvane::DocumentFilesModel *files READ files CONSTANT)
     Q_PROPERTY(QStringList documentFolders READ documentFolders CONSTANT)
+    Q_PROPERTY(int folderIndex READ folderIndex NOTIFY folderChanged)
     Q_PROPERTY(QString pendingDeletion READ pendingDeletion NOTIFY pendingDeletionChanged)
 
 public:
@@ -61,6 +62,7 @@ public:
     QString folder() const { return folder_; }
     DocumentFilesModel *files() { return &files_; }
     static QStringList documentFolders();
+    int folderIndex() const { return int(documentFolders().indexOf(folder())); }
     QString pendingDeletion() const { return pendingDeletion_; }
 
     // The folder's files: .pdf and .png (any case), files only, newest first. A folder that

@@ -77,6 +77,7 @@ bool PrinterController::loadWindowsPrinters()
     if (!listing.error.isEmpty())
         qDebug().noquote() << listing.error;
     emit printerNamesChanged();
+    emit selectedPrinterChanged();   // its place in the new list
     return listing.error.isEmpty();
 }
 

@@ -45,8 +45,10 @@ class PrinterController : public QObject
     Q_PROPERTY(QString printerListError READ printerListError NOTIFY printerNamesChanged)
     Q_PROPERTY(bool printersLoaded READ printersLoaded NOTIFY printerNamesChanged)
     Q_PROPERTY(QString selectedPrinter READ selectedPrinter NOTIFY selectedPrinterChanged)
+    Q_PROPERTY(int selectedPrinterIndex READ selectedPrinterIndex NOTIFY selectedPrinterChanged)
     Q_PROPERTY(QStringList bluetoothNames READ bluetoothNames NOTIFY bluetoothNamesChanged)
     Q_PROPERTY(QString selectedBluetooth READ selectedBluetooth NOTIFY selectedBluetoothChanged)
+    Q_PROPERTY(int selectedBluetoothIndex READ selectedBluetoothIndex NOTIFY selectedBluetoothChanged)
 
 public:
     explicit PrinterController(const Services &services, QObject *parent = nullptr);
@@ -82,8 +84,11 @@ public:
     QString printerListError() const { return printerListError_; }
     bool printersLoaded() const { return printersLoaded_; }
     QString selectedPrinter() const { return selectedPrinter_; }
+    // Where the choice stands in its list; -1 when it is not listed.
+    int selectedPrinterIndex() const { return int(printerNames_.indexOf(selectedPrinter_)); }
     QStringList bluetoothNames() const { return bluetoothNames_; }
     QString selectedBluetooth() const { return selectedBluetooth_; }
+    int selectedBluetoothIndex() const { return int(bluetoothNames_.indexOf(selectedBluetooth_)); }
     // What printing uses, as read at init.
     QString printerName() const { return printerName_; }
     QString printerIp() const { return printerIp_; }

@@ -71,7 +71,7 @@ private:
 // Route "/puradd": one provider's invoice of one or more lines. The save writes every line as a
 // purchases row, and with "updatePrices" "true" the picked products' cost and price, all in one
 // transaction.
-class AddPurchaseController : public PageController
+class AddPurchaseController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -63,7 +63,7 @@ using ClientsTableSource = ContactsTableSource;
 using ProvidersTableSource = ContactsTableSource;
 
 // The list of clients or of providers: every active row, newest first.
-class ContactsController : public PageController
+class ContactsController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -111,7 +111,7 @@ private:
 };
 
 // Route "/clientview".
-class ClientsController : public ContactsController
+class ClientsController : public tolvane::ContactsController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -129,7 +129,7 @@ public:
 };
 
 // Route "/providerview".
-class ProvidersController : public ContactsController
+class ProvidersController : public tolvane::ContactsController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -147,7 +147,7 @@ public:
 };
 
 // The add and edit forms of a client or a provider.
-class ContactFormController : public PageController
+class ContactFormController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -190,7 +190,7 @@ private:
 };
 
 // Route "/clientadd".
-class AddClientController : public ContactFormController
+class AddClientController : public tolvane::ContactFormController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -204,7 +204,7 @@ public:
 };
 
 // Route "/clientedit" with {"client": a Client}.
-class EditClientController : public ContactFormController
+class EditClientController : public tolvane::ContactFormController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -218,7 +218,7 @@ public:
 };
 
 // Route "/provideradd".
-class AddProviderController : public ContactFormController
+class AddProviderController : public tolvane::ContactFormController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -232,7 +232,7 @@ public:
 };
 
 // Route "/provideredit" with {"provider": a Provider}.
-class EditProviderController : public ContactFormController
+class EditProviderController : public tolvane::ContactFormController
 {
     Q_OBJECT
     QML_ELEMENT

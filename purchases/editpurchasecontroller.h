@@ -12,7 +12,7 @@
 namespace tolvane {
 
 // Route "/puredit" with {"purchase": a Purchase}: rewrites that one purchases row.
-class EditPurchaseController : public PageController
+class EditPurchaseController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT

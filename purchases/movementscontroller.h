@@ -59,7 +59,7 @@ using ProviderMovementsTableSource = MovementsTableSource;
 
 // What the shop sold to one client or bought from one provider. Only active rows count: an
 // edited sale leaves its old lines inactive, and they must not count twice.
-class MovementsController : public PageController
+class MovementsController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -96,7 +96,7 @@ private:
 };
 
 // Route "/clientMovement" with {"client": a Client} or {"sale": a Sale}; the client wins.
-class ClientMovementsController : public MovementsController
+class ClientMovementsController : public tolvane::MovementsController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -118,7 +118,7 @@ private:
 
 // Route "/providerMovement" with {"provider": a Provider} or {"purchase": a Purchase}; the
 // provider wins.
-class ProviderMovementsController : public MovementsController
+class ProviderMovementsController : public tolvane::MovementsController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -41,7 +41,7 @@ private:
 };
 
 // Route "/purinvoice": the active purchases grouped into invoices, newest first.
-class PurchaseInvoicesController : public PageController
+class PurchaseInvoicesController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -36,7 +36,7 @@ private:
 };
 
 // Route "/purview": every active purchases row, newest first, ten a page.
-class PurchasesController : public PageController
+class PurchasesController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT

@@ -10,7 +10,7 @@ import Tolvane.Accounts
 Page {
     id: page
 
-    readonly property ForgotPasswordController controller: Router.controller("ForgotPasswordController")
+    readonly property ForgotPasswordController controller: Router.controller("ForgotPasswordController") as ForgotPasswordController
 
     header: ToolBar {
         Material.background: Material.primary

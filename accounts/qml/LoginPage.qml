@@ -10,7 +10,7 @@ import Tolvane.Accounts
 Page {
     id: page
 
-    readonly property LoginController controller: Router.controller("LoginController")
+    readonly property LoginController controller: Router.controller("LoginController") as LoginController
 
     function submit() {
         // Every field shows its own message; the controller checks the same rules again.

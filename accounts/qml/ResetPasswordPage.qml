@@ -11,7 +11,7 @@ import Tolvane.Accounts
 Page {
     id: page
 
-    readonly property ResetPasswordController controller: Router.controller("ResetPasswordController")
+    readonly property ResetPasswordController controller: Router.controller("ResetPasswordController") as ResetPasswordController
 
     function submit() {
         const a = passwordField.validate()

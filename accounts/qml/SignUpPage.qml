@@ -10,7 +10,7 @@ import Tolvane.Accounts
 Page {
     id: page
 
-    readonly property SignUpController controller: Router.controller("SignUpController")
+    readonly property SignUpController controller: Router.controller("SignUpController") as SignUpController
     property string salesRepError
 
     function submit() {

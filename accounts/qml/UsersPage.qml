@@ -13,7 +13,7 @@ Page {
     id: page
     objectName: "usersPage"
 
-    property UsersController controller: Router.controller("UsersController")
+    property UsersController controller: Router.controller("UsersController") as UsersController
     // Opened again over itself (its drawer tile), the page is first handed the controller of
     // the route it replaces, which then leaves with that route: take the new route's own.
     onControllerChanged: {
@@ -175,7 +175,7 @@ Page {
                         UserPermissionChip {
                             objectName: "chip_all"
                             text: qsTrId("all")
-                            selected: page.controller ? page.controller.selectedKeys.indexOf("all") >= 0 : false
+                            selected: page.controller ? page.controller.allSelected : false
                             onToggled: (state) => {
                                 page.controller.selectAllScreens(state)
                                 page.controller.syncAllPermission()

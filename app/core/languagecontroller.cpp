@@ -76,8 +76,14 @@ QVariantList LanguageController::languages() const
 {
     QVariantList list;
     for (const Language &language : choosable) {
+        // The picker draws each name with the faces of its own language, whatever the current
+        // one is, at the size of its tiles.
+        QFont face = QGuiApplication::font();
+        face.setFamilies(fontFamiliesFor(QString::fromLatin1(language.code)));
+        face.setPixelSize(16);
         list.append(QVariantMap{{"code", QString::fromUtf8(language.code)},
-                                {"name", QString::fromUtf8(language.name)}});
+                                {"name", QString::fromUtf8(language.name)},
+                                {"font", face}});
     }
     return list;
 }
@@ -89,6 +95,10 @@ QStringList LanguageController::fontFamiliesFor(const QString &code)
         // laid out for.
         return {QStringLiteral("Roboto"), QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Noto Nastaliq Urdu"),
                 QStringLiteral("Cairo")};
+    if (code == QLatin1String("hi"))
+        // Devanagari first: behind Roboto, the words are shaped without that script's tables
+        // (Qt warns "OpenType support missing"); neither Roboto nor Cairo has them.
+        return {QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Roboto"), QStringLiteral("Cairo")};
     return {QStringLiteral("Roboto"), QStringLiteral("Cairo")};
 }
 

@@ -12,7 +12,7 @@ Page {
     id: page
     objectName: "cashBoxPage"
 
-    readonly property CashBoxController controller: Router.controller("CashBoxController")
+    readonly property CashBoxController controller: Router.controller("CashBoxController") as CashBoxController
     readonly property alias drawer: drawer
     readonly property alias chooser: chooser
 

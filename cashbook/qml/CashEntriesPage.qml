@@ -17,21 +17,10 @@ Page {
     property bool expense: false
     // The expenses list shows its loading and no-data views in place of the heading and rows.
     property bool statusSection: false
-    property var addEntry: function() {}
-    property var removeEntry: function(id) {}
-    property var pickDate: function() {}
 
-    readonly property Item form: list.headerItem
-
-    // Every field shows its message; the controller checks the same rules again.
-    function submit() {
-        if (!page.form)
-            return;
-        page.form.descriptionInput.validate();
-        page.form.dateInput.validate();
-        page.form.amountInput.validate();
-        page.addEntry();
-    }
+    signal addRequested()
+    signal removeRequested(int id)
+    signal datePickRequested()
 
     header: ToolBar {
         Material.background: Material.primary
@@ -42,9 +31,10 @@ Page {
                 objectName: "backButton"
                 visible: Router.depth > 1
                 contentItem: IconGlyph {
+                    id: navGlyph
                     glyph: "\ue5c4"   // arrow_back
                     color: "white"
-                    transform: Scale { origin.x: 12; xScale: LanguageController.rightToLeft ? -1 : 1 }
+                    transform: Scale { origin.x: navGlyph.width / 2; xScale: LanguageController.rightToLeft ? -1 : 1 }
                 }
                 onClicked: Router.back()
             }
@@ -93,9 +83,13 @@ Page {
             width: list.width
             spacing: 0
 
-            property alias descriptionInput: descriptionField
-            property alias dateInput: dateField
-            property alias amountInput: amountField
+            // Every field shows its message; the controller checks the same rules again.
+            function submit() {
+                descriptionField.validate();
+                dateField.validate();
+                amountField.validate();
+                page.addRequested();
+            }
 
             Pane {
                 objectName: "formCard"
@@ -136,8 +130,8 @@ Page {
                             input.readOnly: true
                             controller: page.controller ? page.controller.dateField : null
                             validator: (text) => page.controller.dateError(text)
-                            onTapped: page.pickDate()
-                            onIconClicked: page.pickDate()
+                            onTapped: page.datePickRequested()
+                            onIconClicked: page.datePickRequested()
                         }
                         FormTextField {
                             id: amountField
@@ -149,7 +143,7 @@ Page {
                             numeric: true
                             controller: page.controller ? page.controller.amountField : null
                             validator: (text) => page.controller.amountError(text)
-                            input.onAccepted: page.submit()
+                            input.onAccepted: top.submit()
                         }
                         RoundButton {
                             objectName: "addButton"
@@ -162,7 +156,7 @@ Page {
                             implicitWidth: 52
                             implicitHeight: 52
                             contentItem: IconGlyph { glyph: "\ue145"; color: "white"; size: 26 }   // add
-                            onClicked: page.submit()
+                            onClicked: top.submit()
                         }
                     }
                 }
@@ -212,7 +206,7 @@ Page {
                         dateText: row.dateText
                         amountText: row.amountText
                         onEdit: page.controller.editEntryAt(row.index)
-                        onRemove: page.removeEntry(row.entryId)
+                        onRemove: page.removeRequested(row.entryId)
                     }
                 }
                 Component {
@@ -223,7 +217,7 @@ Page {
                         dateText: row.dateText
                         amountText: row.amountText
                         onEdit: page.controller.editEntryAt(row.index)
-                        onRemove: page.removeEntry(row.entryId)
+                        onRemove: page.removeRequested(row.entryId)
                     }
                 }
             }

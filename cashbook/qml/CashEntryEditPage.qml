@@ -13,13 +13,13 @@ Page {
 
     property CashEntryEditController controller
     property string kindKey
-    property var saveEntry: function() {}
+    signal saveRequested()
 
     function submit() {
         dateField.validate();
         descriptionField.validate();
         amountField.validate();
-        page.saveEntry();
+        page.saveRequested();
     }
 
     header: ToolBar {
@@ -30,9 +30,10 @@ Page {
             ToolButton {
                 objectName: "backButton"
                 contentItem: IconGlyph {
+                    id: navGlyph
                     glyph: "\ue5c4"   // arrow_back
                     color: "white"
-                    transform: Scale { origin.x: 12; xScale: LanguageController.rightToLeft ? -1 : 1 }
+                    transform: Scale { origin.x: navGlyph.width / 2; xScale: LanguageController.rightToLeft ? -1 : 1 }
                 }
                 onClicked: Router.back()
             }

@@ -7,9 +7,9 @@ CashEntryEditPage {
     id: page
     objectName: "editIncomePage"
 
-    readonly property EditIncomeController editor: Router.controller("EditIncomeController")
+    readonly property EditIncomeController editor: Router.controller("EditIncomeController") as EditIncomeController
 
     controller: editor
     kindKey: "income"
-    saveEntry: function() { page.editor.saveIncome() }
+    onSaveRequested: page.editor.saveIncome()
 }

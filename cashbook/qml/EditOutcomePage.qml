@@ -7,9 +7,9 @@ CashEntryEditPage {
     id: page
     objectName: "editOutcomePage"
 
-    readonly property EditOutcomeController editor: Router.controller("EditOutcomeController")
+    readonly property EditOutcomeController editor: Router.controller("EditOutcomeController") as EditOutcomeController
 
     controller: editor
     kindKey: "outcome"
-    saveEntry: function() { page.editor.saveOutcome() }
+    onSaveRequested: page.editor.saveOutcome()
 }

@@ -7,14 +7,14 @@ CashEntriesPage {
     id: page
     objectName: "expensesPage"
 
-    readonly property ExpensesController expenses: Router.controller("ExpensesController")
+    readonly property ExpensesController expenses: Router.controller("ExpensesController") as ExpensesController
 
     controller: expenses
     title: qsTrId("Add expense") + "  -  " + qsTrId("List of expenses")
     headingKey: "recent_expenses"
     expense: true
     statusSection: true
-    addEntry: function() { page.expenses.addExpense() }
-    removeEntry: function(id) { page.expenses.removeExpense(id) }
-    pickDate: function() { page.expenses.pickExpenseDate() }
+    onAddRequested: page.expenses.addExpense()
+    onRemoveRequested: (id) => page.expenses.removeExpense(id)
+    onDatePickRequested: page.expenses.pickExpenseDate()
 }

@@ -7,12 +7,12 @@ CashEntriesPage {
     id: page
     objectName: "incomesPage"
 
-    readonly property IncomesController incomes: Router.controller("IncomesController")
+    readonly property IncomesController incomes: Router.controller("IncomesController") as IncomesController
 
     controller: incomes
     title: qsTrId("cash") + " --- " + qsTrId("income")
     headingKey: "recent_transactions"
-    addEntry: function() { page.incomes.addIncome() }
-    removeEntry: function(id) { page.incomes.removeIncome(id) }
-    pickDate: function() { page.incomes.pickIncomeDate() }
+    onAddRequested: page.incomes.addIncome()
+    onRemoveRequested: (id) => page.incomes.removeIncome(id)
+    onDatePickRequested: page.incomes.pickIncomeDate()
 }

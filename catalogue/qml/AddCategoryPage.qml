@@ -9,7 +9,7 @@ Page {
     id: page
     objectName: "addCategoryPage"
 
-    readonly property AddCategoryController controller: Router.controller("AddCategoryController")
+    readonly property AddCategoryController controller: Router.controller("AddCategoryController") as AddCategoryController
 
     header: PageBar { title: qsTrId("add") + " " + qsTrId("category") }
 

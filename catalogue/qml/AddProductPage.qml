@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "addProductPage"
 
-    readonly property AddProductController controller: Router.controller("AddProductController")
+    readonly property AddProductController controller: Router.controller("AddProductController") as AddProductController
 
     header: PageBar {
         title: qsTrId("add") + "  " + qsTrId("product")

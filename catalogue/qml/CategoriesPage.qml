@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "categoriesPage"
 
-    readonly property CategoriesController controller: Router.controller("CategoriesController")
+    readonly property CategoriesController controller: Router.controller("CategoriesController") as CategoriesController
     property int pendingDeleteId: -1
 
     header: PageBar { title: qsTrId("categories"); drawer: drawer }

@@ -9,7 +9,7 @@ Page {
     id: page
     objectName: "editCategoryPage"
 
-    readonly property EditCategoryController controller: Router.controller("EditCategoryController")
+    readonly property EditCategoryController controller: Router.controller("EditCategoryController") as EditCategoryController
 
     header: PageBar { title: qsTrId("edit") + " " + qsTrId("category") }
 

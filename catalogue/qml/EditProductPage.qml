@@ -10,7 +10,7 @@ Page {
     id: page
     objectName: "editProductPage"
 
-    readonly property EditProductController controller: Router.controller("EditProductController")
+    readonly property EditProductController controller: Router.controller("EditProductController") as EditProductController
 
     header: PageBar { title: qsTrId("edit") + " " + qsTrId("products") }
 

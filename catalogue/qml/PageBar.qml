@@ -22,9 +22,10 @@ ToolBar {
             objectName: bar.drawer ? "menuButton" : "backButton"
             visible: bar.drawer !== null || Router.depth > 1
             contentItem: IconGlyph {
+                id: navGlyph
                 glyph: bar.drawer ? "\ue5d2" : "\ue5c4"
                 color: "white"
-                transform: Scale { origin.x: 12; xScale: !bar.drawer && LanguageController.rightToLeft ? -1 : 1 }
+                transform: Scale { origin.x: navGlyph.width / 2; xScale: !bar.drawer && LanguageController.rightToLeft ? -1 : 1 }
             }
             onClicked: bar.drawer ? bar.drawer.open() : Router.back()
         }

@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "productImportPage"
 
-    readonly property ProductImportController controller: Router.controller("ProductImportController")
+    readonly property ProductImportController controller: Router.controller("ProductImportController") as ProductImportController
 
     header: PageBar { title: "Product Import Guide"; drawer: drawer }
 
@@ -73,10 +73,10 @@ Page {
                     wrapMode: TextEdit.Wrap
                     font.family: "monospace"
                     font.pixelSize: 13
-                    text: ["name,description,price,cost,barcode,initQty,image,categoryid",
-                           "Premium Coffee,Arabica blend 500g,12.50,8.75,590123456789,25,products/coffee.jpg,1",
-                           "Green Tea,Organic jasmine tea,8.99,5.50,,50,,2",
-                           "Sugar 1kg,White refined sugar,3.25,2.10,123456789012,100,products/sugar.jpg,1"].join("\n")
+                    text: "name,description,price,cost,barcode,initQty,image,categoryid\n"
+                          + "Premium Coffee,Arabica blend 500g,12.50,8.75,590123456789,25,products/coffee.jpg,1\n"
+                          + "Green Tea,Organic jasmine tea,8.99,5.50,,50,,2\n"
+                          + "Sugar 1kg,White refined sugar,3.25,2.10,123456789012,100,products/sugar.jpg,1"
                 }
             }
 

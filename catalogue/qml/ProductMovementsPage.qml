@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "productMovementsPage"
 
-    readonly property ProductMovementsController controller: Router.controller("ProductMovementsController")
+    readonly property ProductMovementsController controller: Router.controller("ProductMovementsController") as ProductMovementsController
 
     header: PageBar { title: qsTrId("product_movements") }
 
@@ -158,6 +158,7 @@ Page {
     }
 
     component Chip: Rectangle {
+        id: chip
         property alias text: chipLabel.text
         property alias glyph: chipIcon.glyph
         property color tint: "grey"
@@ -170,8 +171,8 @@ Page {
             id: chipRow
             anchors.centerIn: parent
             spacing: 4
-            IconGlyph { id: chipIcon; size: 16; color: parent.parent.tint }
-            Label { id: chipLabel; color: parent.parent.tint; font.pixelSize: 13 }
+            IconGlyph { id: chipIcon; size: 16; color: chip.tint }
+            Label { id: chipLabel; color: chip.tint; font.pixelSize: 13 }
         }
     }
 

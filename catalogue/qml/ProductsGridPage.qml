@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "productsGridPage"
 
-    readonly property ProductsController controller: Router.controller("ProductsController")
+    readonly property ProductsController controller: Router.controller("ProductsController") as ProductsController
     readonly property int columns: page.controller ? page.controller.gridColumnCount(Window.width > 0 ? Window.width : width) : 1
     property int pendingDeleteId: -1
     property string pendingDeleteImage

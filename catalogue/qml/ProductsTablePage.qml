@@ -12,7 +12,7 @@ Page {
     id: page
     objectName: "productsTablePage"
 
-    readonly property ProductsController controller: Router.controller("ProductsController")
+    readonly property ProductsController controller: Router.controller("ProductsController") as ProductsController
     // Width class of the window: 0 narrow, 1 medium, 2 wide.
     readonly property int widthClass: page.controller ? page.controller.widthClass(Window.width > 0 ? Window.width : width) : 2
     readonly property int nameLimit: widthClass === 0 ? 20 : 40

@@ -12,7 +12,7 @@ Page {
     id: page
     objectName: "documentsPage"
 
-    readonly property DocumentsController controller: Router.controller("DocumentsController")
+    readonly property DocumentsController controller: Router.controller("DocumentsController") as DocumentsController
     readonly property alias drawer: drawer
     readonly property alias deleteDialog: deleteDialog
 
@@ -78,7 +78,7 @@ Page {
                 flat: true
                 model: page.controller ? page.controller.documentFolders : []
                 displayText: page.controller ? qsTrId(page.controller.folder) : ""
-                currentIndex: page.controller ? page.controller.documentFolders.indexOf(page.controller.folder) : -1
+                currentIndex: page.controller ? page.controller.folderIndex : -1
                 delegate: ItemDelegate {
                     width: folderPicker.width
                     text: qsTrId(modelData)

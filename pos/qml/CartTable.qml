@@ -96,7 +96,7 @@ Item {
                 required property int index
                 required property string name
                 required property url image
-                required property QtObject priceField
+                required property TextController priceField
                 required property int quantity
                 required property string lineTotal
 

@@ -23,7 +23,13 @@ Dialog {
         payment = paymentComponent.createObject(dialog, { total: total, currency: controller.currency });
         open();
     }
-    function refocus() { Qt.callLater(function() { if (dialog.visible) received.forceActiveFocus(); }); }
+    // Focus moves back once the tap that took it has been handled.
+    function refocus() { refocusTimer.restart(); }
+    Timer {
+        id: refocusTimer
+        interval: 0
+        onTriggered: if (dialog.visible) received.forceActiveFocus()
+    }
 
     parent: Overlay.overlay
     anchors.centerIn: parent

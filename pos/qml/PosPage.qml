@@ -13,7 +13,7 @@ Page {
     id: page
     objectName: "posPage"
 
-    readonly property PosController controller: Router.controller("PosController")
+    readonly property PosController controller: Router.controller("PosController") as PosController
     readonly property bool wide: body.width >= 1000
     readonly property alias drawer: drawer
     readonly property alias cashDialog: cashDialog

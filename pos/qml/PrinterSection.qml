@@ -13,8 +13,8 @@ ColumnLayout {
     id: section
     objectName: "printerSection"
 
-    readonly property PrinterSettingsController settings: Router.controller("PrinterSettingsController")
-    readonly property PrinterController printers: Router.controller("PrinterController")
+    readonly property PrinterSettingsController settings: Router.controller("PrinterSettingsController") as PrinterSettingsController
+    readonly property PrinterController printers: Router.controller("PrinterController") as PrinterController
     readonly property string connection: settings ? settings.printerConnection : "usb"
 
     spacing: 0
@@ -109,7 +109,7 @@ ColumnLayout {
                     width: Math.max(printerScroll.width, implicitWidth)
                     implicitContentWidthPolicy: ComboBox.WidestText
                     model: section.printers ? section.printers.printerNames : []
-                    currentIndex: section.printers ? section.printers.printerNames.indexOf(section.printers.selectedPrinter) : -1
+                    currentIndex: section.printers ? section.printers.selectedPrinterIndex : -1
                     displayText: currentIndex < 0 ? qsTrId("select_printer") : currentText
                     onActivated: index => {
                         if (index >= 0)
@@ -149,7 +149,7 @@ ColumnLayout {
             Layout.fillWidth: true
             visible: section.connection === "bluetooth"
             model: section.printers ? section.printers.bluetoothNames : []
-            currentIndex: section.printers ? section.printers.bluetoothNames.indexOf(section.printers.selectedBluetooth) : -1
+            currentIndex: section.printers ? section.printers.selectedBluetoothIndex : -1
             displayText: currentIndex < 0
                          ? (section.printers && section.printers.selectedBluetooth !== ""
                             ? section.printers.selectedBluetooth : qsTrId("select_bluetooth_device"))

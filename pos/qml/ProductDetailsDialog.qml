@@ -38,7 +38,7 @@ Dialog {
             Layout.fillHeight: true
             Layout.minimumHeight: 0
             source: dialog.imageFile
-            visible: dialog.imageFile.toString() !== ""
+            visible: String(dialog.imageFile) !== ""
             fillMode: Image.PreserveAspectFit
             asynchronous: true
         }

@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "editSalePage"
 
-    readonly property EditSaleController controller: Router.controller("EditSaleController")
+    readonly property EditSaleController controller: Router.controller("EditSaleController") as EditSaleController
 
     function showFieldMessages() {
         invoiceField.errorText = page.controller.invoiceError

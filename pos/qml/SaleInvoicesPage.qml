@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "saleInvoicesPage"
 
-    readonly property SaleInvoicesController controller: Router.controller("SaleInvoicesController")
+    readonly property SaleInvoicesController controller: Router.controller("SaleInvoicesController") as SaleInvoicesController
     readonly property real sideMargin: width < 768 ? 8 : 24
 
     header: PageBar {

@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "salesPage"
 
-    readonly property SalesController controller: Router.controller("SalesController")
+    readonly property SalesController controller: Router.controller("SalesController") as SalesController
     readonly property bool wide: width > 600
     property double pendingDelete: -1
 

@@ -28,7 +28,7 @@ Drawer {
 
     // Opens the sheet on the current ticket; nothing when there is no file.
     function showTicketSheet() {
-        const printers = Router.controller("PrinterController")
+        const printers = Router.controller("PrinterController") as PrinterController
         if (!printers || ticketPath === "" || !printers.ticketExists(ticketPath))
             return false
         printer = printers

@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "addPurchasePage"
 
-    readonly property AddPurchaseController controller: Router.controller("AddPurchaseController")
+    readonly property AddPurchaseController controller: Router.controller("AddPurchaseController") as AddPurchaseController
     readonly property int cellWidth: 110
 
     function validateAll() {

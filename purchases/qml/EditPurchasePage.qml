@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "editPurchasePage"
 
-    readonly property EditPurchaseController controller: Router.controller("EditPurchaseController")
+    readonly property EditPurchaseController controller: Router.controller("EditPurchaseController") as EditPurchaseController
 
     function validateAll() {
         invoiceField.validate()

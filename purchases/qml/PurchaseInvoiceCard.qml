@@ -18,7 +18,7 @@ Frame {
     required property string units
     required property string totalText
     required property var lines
-    property PurchaseInvoicesController controller: Router.controller("PurchaseInvoicesController")
+    property PurchaseInvoicesController controller: Router.controller("PurchaseInvoicesController") as PurchaseInvoicesController
     property real windowWidth: 1024
 
     // The product column takes three shares of the width, the others one each.

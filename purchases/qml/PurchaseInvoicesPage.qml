@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "purchaseInvoicesPage"
 
-    readonly property PurchaseInvoicesController controller: Router.controller("PurchaseInvoicesController")
+    readonly property PurchaseInvoicesController controller: Router.controller("PurchaseInvoicesController") as PurchaseInvoicesController
 
     header: PageBar {
         title: qsTrId("invoices") + "  --  " + qsTrId("purchases")

@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "purchasesPage"
 
-    readonly property PurchasesController controller: Router.controller("PurchasesController")
+    readonly property PurchasesController controller: Router.controller("PurchasesController") as PurchasesController
     readonly property bool wide: width > 700
     property int pendingDelete: -1
 

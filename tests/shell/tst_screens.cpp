@@ -72,6 +72,8 @@ private slots:
             QSKIP("screenshots are taken under xvfb (shell/tst_screens_xvfb)");
         QFETCH(QString, language);
         QFETCH(bool, mirrored);
+        // Every name in the language list is drawn with a face that has its script.
+        QTest::failOnWarning(QRegularExpression("OpenType support missing"));
 
         QTemporaryDir folder;
         registry().clear();

@@ -54,7 +54,7 @@ Dialog {
                         Layout.fillWidth: true
                         text: languageTile.modelData.name || ""
                         horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 16
+                        font: languageTile.modelData.font
                     }
                 }
                 onClicked: {

@@ -38,9 +38,10 @@ ToolBar {
         ToolButton {
             objectName: bar.showBack ? "backButton" : "menuButton"
             contentItem: IconGlyph {
+                id: navGlyph
                 glyph: bar.showBack ? "\ue5c4" : "\ue5d2"   // arrow back, menu
                 color: "white"
-                transform: Scale { origin.x: 12; xScale: bar.showBack && LanguageController.rightToLeft ? -1 : 1 }
+                transform: Scale { origin.x: navGlyph.width / 2; xScale: bar.showBack && LanguageController.rightToLeft ? -1 : 1 }
             }
             onClicked: bar.showBack ? bar.goBack() : (bar.drawer ? bar.drawer.open() : undefined)
         }
