@@ -15,50 +15,23 @@
 
 namespace tolvane {
 
-namespace {
 
-// Nothing is stored and nothing can be read: the controllers then fail as on a broken box.
-class NoSettings : public Settings
+const AccountContext &AccountContext::checked() const
 {
-public:
-    std::optional<QString> readValue(const QString &) override { return std::nullopt; }
-    bool writeValue(const QString &, const QString &) override { return false; }
-    bool removeValue(const QString &) override { return false; }
-};
-
-class SilentFeedback : public Feedback
-{
-public:
-    void snackbar(const QString &, const QString &, Text) override {}
-    void dialog(const QString &, const QString &, Text) override {}
-};
-
-} // namespace
-
-AccountContext AccountContext::completed() const
-{
-    AccountContext c = *this;
-    if (!c.settings)
-        c.settings = std::make_shared<NoSettings>();
-    if (!c.feedback) {
-        static SilentFeedback silent;
-        c.feedback = &silent;
-    }
-    if (!c.openOnEmptyStack)
-        c.openOnEmptyStack = [](const QString &, const QVariantMap &) {};
-    if (!c.push)
-        c.push = [](const QString &) {};
-    if (!c.routeArguments)
-        c.routeArguments = [] { return QVariantMap(); };
-    if (!c.deviceId)
-        c.deviceId = [] { return QString(); };
-    if (!c.languageCode)
-        c.languageCode = [] { return QStringLiteral("en"); };
-    if (!c.appVersion)
-        c.appVersion = [] { return QCoreApplication::applicationVersion(); };
-    if (!c.appBuild)
-        c.appBuild = [] { return QString(); };
-    return c;
+    const auto need = [](bool present, const char *member) {
+        if (!present)
+            throw MissingServiceError(std::string("the account controllers' ") + member + " is missing");
+    };
+    need(settings != nullptr, "settings");
+    need(feedback != nullptr, "feedback");
+    need(bool(openOnEmptyStack), "navigation (openOnEmptyStack)");
+    need(bool(push), "navigation (push)");
+    need(bool(routeArguments), "route arguments");
+    need(bool(deviceId), "device id");
+    need(bool(languageCode), "language code");
+    need(bool(appVersion), "application version");
+    need(bool(appBuild), "application build");
+    return *this;
 }
 
 AccountContext accountContext(const Services &services)
@@ -92,7 +65,7 @@ AccountContext accountContext(const Services &services)
         const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
         return parts.size() > 2 ? parts.last() : QStringLiteral("1");
     };
-    return c.completed();
+    return c;
 }
 
 } // namespace tolvane

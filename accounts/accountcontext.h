@@ -38,8 +38,10 @@ struct AccountContext
     std::function<QString()> appVersion;
     std::function<QString()> appBuild;
 
-    // The missing members filled with harmless stand-ins, so a controller never calls nothing.
-    AccountContext completed() const;
+    // Itself, when every service and function is there; throws MissingServiceError naming the
+    // first one missing. The client, the database and the token store are checked by the
+    // controllers that use them.
+    const AccountContext &checked() const;
 };
 
 // Over the services' ApiClient, Settings, AppDatabase, Notifier, Router and the credential store

@@ -9,7 +9,7 @@ namespace tolvane {
 
 AccountController::AccountController(AccountContext context, QObject *parent)
     : QObject(parent)
-    , context_(context.completed())
+    , context_(context.checked())
 {
     if (context_.api)
         auth_.emplace(*context_.api);

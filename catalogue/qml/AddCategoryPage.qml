@@ -11,7 +11,7 @@ Page {
 
     readonly property AddCategoryController controller: Router.controller("AddCategoryController") as AddCategoryController
 
-    header: PageBar { title: qsTrId("add") + " " + qsTrId("category") }
+    header: PageBar { title: qsTrId("add") + " " + qsTrId("category"); showBack: true }
 
     CategoryForm {
         anchors.fill: parent

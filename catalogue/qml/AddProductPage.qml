@@ -14,6 +14,7 @@ Page {
 
     header: PageBar {
         title: qsTrId("add") + "  " + qsTrId("product")
+        showBack: true
         ToolButton {
             objectName: "importGuideButton"
             contentItem: IconGlyph { glyph: "\ue2c6"; color: "white" }   // upload file

@@ -11,7 +11,7 @@ Page {
 
     readonly property EditCategoryController controller: Router.controller("EditCategoryController") as EditCategoryController
 
-    header: PageBar { title: qsTrId("edit") + " " + qsTrId("category") }
+    header: PageBar { title: qsTrId("edit") + " " + qsTrId("category"); showBack: true }
 
     StatusView {
         anchors.fill: parent

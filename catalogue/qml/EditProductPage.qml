@@ -12,7 +12,7 @@ Page {
 
     readonly property EditProductController controller: Router.controller("EditProductController") as EditProductController
 
-    header: PageBar { title: qsTrId("edit") + " " + qsTrId("products") }
+    header: PageBar { title: qsTrId("edit") + " " + qsTrId("products"); showBack: true }
 
     ProductForm {
         anchors.fill: parent

@@ -13,7 +13,7 @@ Page {
 
     readonly property ProductImportController controller: Router.controller("ProductImportController") as ProductImportController
 
-    header: PageBar { title: "Product Import Guide"; drawer: drawer }
+    header: PageBar { title: "Product Import Guide"; drawer: drawer; backGoesToPos: false }
 
     AppDrawer { id: drawer }
 

@@ -13,7 +13,7 @@ Page {
 
     readonly property ProductMovementsController controller: Router.controller("ProductMovementsController") as ProductMovementsController
 
-    header: PageBar { title: qsTrId("product_movements") }
+    header: PageBar { title: qsTrId("product_movements"); showBack: true }
 
     component Badge: Rectangle {
         property alias text: label.text

@@ -16,7 +16,7 @@ Page {
     property int pendingDeleteId: -1
     property string pendingDeleteImage
 
-    header: PageBar { title: "Productos local2" }
+    header: PageBar { title: "Productos local2"; showBack: true; backGoesToPos: true }
 
     StatusView {
         anchors.fill: parent

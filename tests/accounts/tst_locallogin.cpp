@@ -7,6 +7,7 @@
 #include "app/core/appdrawer.h"
 #include "app/core/storageservice.h"
 #include "database/firstrun.h"
+#include "tests/support/accountdefaults.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakecredentialstore.h"
 #include "tests/support/recordingfeedback.h"
@@ -103,7 +104,7 @@ std::unique_ptr<LocalLoginController> TestLocalLogin::makeController(std::shared
     c.database = &database_->db();
     c.feedback = &feedback_;
     c.openOnEmptyStack = [this](const QString &route, const QVariantMap &) { routes_ << route; };
-    return std::make_unique<LocalLoginController>(c);
+    return std::make_unique<LocalLoginController>(test::withQuietDefaults(c));
 }
 
 void TestLocalLogin::login(LocalLoginController &c, const QString &email, const QString &password)

@@ -3,7 +3,9 @@
 // rights), editing, deactivating, the protected owner and the creator id.
 #include "accounts/passwordhash.h"
 #include "accounts/userscontroller.h"
+#include "app/core/services.h"
 #include "database/firstrun.h"
+#include "tests/support/accountdefaults.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/recordingfeedback.h"
 #include "tests/support/testfolder.h"
@@ -62,6 +64,8 @@ private slots:
     void creatorId();
     void roleBadges();
     void secretsNeverShown();
+    void missingServiceIsLoud_data();
+    void missingServiceIsLoud();
 
 private:
     std::unique_ptr<UsersController> makeController();
@@ -95,7 +99,7 @@ std::unique_ptr<UsersController> TestUsers::makeController()
     c.settings = settings_;
     c.database = &database_->db();
     c.feedback = &feedback_;
-    auto controller = std::make_unique<UsersController>(c);
+    auto controller = std::make_unique<UsersController>(test::withQuietDefaults(c));
     controller->onInit();
     return controller;
 }
@@ -492,4 +496,39 @@ void TestUsers::secretsNeverShown()
 }
 
 QTEST_GUILESS_MAIN(TestUsers)
+// A context without one of its services refuses to make a controller, naming what is missing,
+// instead of a controller whose saves or messages silently go nowhere.
+void TestUsers::missingServiceIsLoud_data()
+{
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("settings") << "settings";
+    QTest::newRow("feedback") << "feedback";
+    QTest::newRow("navigation") << "navigation";
+    QTest::newRow("route arguments") << "route arguments";
+}
+
+void TestUsers::missingServiceIsLoud()
+{
+    QFETCH(QString, missing);
+    AccountContext c;
+    c.settings = settings_;
+    c.database = &database_->db();
+    c.feedback = &feedback_;
+    c = test::withQuietDefaults(c);
+    if (missing == "settings")
+        c.settings.reset();
+    else if (missing == "feedback")
+        c.feedback = nullptr;
+    else if (missing == "navigation")
+        c.push = nullptr;
+    else
+        c.routeArguments = nullptr;
+    try {
+        UsersController controller(c);
+        QFAIL("a controller was made without its services");
+    } catch (const MissingServiceError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains(missing), e.what());
+    }
+}
+
 #include "tst_users.moc"

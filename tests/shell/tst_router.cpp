@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -250,6 +251,47 @@ private slots:
         router->back();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(controller);
+    }
+
+    // The back key of a page bar: a page over another goes back to it; a list alone on the stack
+    // (and a data page that asks for it) goes home to the point of sale; a form alone stays.
+    void backKeyOfThePageBar_data()
+    {
+        QTest::addColumn<QString>("bar");
+        QTest::addColumn<bool>("overAnother");
+        QTest::addColumn<QString>("route");
+        QTest::newRow("list alone") << "drawer: null" << false << "/pos";
+        QTest::newRow("list over another") << "drawer: null" << true << "/clientview";
+        QTest::newRow("form alone") << "showBack: true" << false << "/cashview";
+        QTest::newRow("form over another") << "showBack: true" << true << "/clientview";
+        QTest::newRow("data page alone") << "showBack: true; backGoesToPos: true" << false << "/pos";
+        QTest::newRow("data page, guard off") << "drawer: null; backGoesToPos: false" << false << "/cashview";
+    }
+
+    void backKeyOfThePageBar()
+    {
+        QFETCH(QString, bar);
+        QFETCH(bool, overAnother);
+        QFETCH(QString, route);
+        QTemporaryDir folder;
+        QFile page(folder.filePath("BarPage.qml"));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(QString("import QtQuick.Controls\nimport Tolvane.Core\n"
+                           "Page { header: PageBar { objectName: \"bar\"; title: \"T\"; %1 } }\n")
+                       .arg(bar).toUtf8());
+        page.close();
+        QVERIFY(router->setPage("/cashview", QUrl::fromLocalFile(page.fileName())));
+        if (overAnother)
+            router->open("/clientview");
+        router->open("/cashview");
+        QCOMPARE(router->currentRoute(), "/cashview");
+        auto *item = qvariant_cast<QQuickItem *>(stack->property("currentItem"));
+        QVERIFY(item);
+        QObject *pageBar = item->findChild<QObject *>("bar");
+        QVERIFY(pageBar);
+        QVERIFY(QMetaObject::invokeMethod(pageBar, "goBack"));
+        QCOMPARE(router->currentRoute(), route);
+        QCOMPARE(depth(), 1);
     }
 };
 

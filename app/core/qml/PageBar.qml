@@ -13,6 +13,9 @@ ToolBar {
 
     property string title
     property bool showBack: false
+    // When the page is the only one, the back key (and the back button) goes home to the point of
+    // sale: the lists do this, and the data pages that have no drawer set it.
+    property bool backGoesToPos: !showBack
     property bool bold: false
     property Drawer drawer: null
     default property alias actions: actionRow.data
@@ -23,7 +26,7 @@ ToolBar {
     function goBack() {
         if (Router.depth > 1)
             Router.back()
-        else if (!bar.showBack)
+        else if (bar.backGoesToPos)
             Router.clearAndOpen("/pos")
     }
 
