@@ -197,7 +197,9 @@ void TestApiClient::offlineSendsNothing()
 void TestApiClient::timeLimitEndsHangingRequest()
 {
     fixture_->service->setBehaviour("login.php", AccountService::Behaviour::Hang);
-    auto client = fixture_->client(Answer::Online, 500);
+    // The limit leaves the TLS handshake time to finish even under the sanitizers on a busy
+    // machine: the request must reach the service and hang there, not be cut on the way.
+    auto client = fixture_->client(Answer::Online, 3000);
     AuthRepository repo(*client);
     QCOMPARE(await([&](auto done) { repo.login({{"email", "a@b.co"}}, done); }).failure(), St::serverException);
     QCOMPARE(fixture_->service->requests().size(), 1);
