@@ -141,6 +141,7 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     void setTicketStep(TicketStep step) { ticketStep_ = std::move(step); }
 
+    // Both read in full: a screen opened afresh, or a sale while no loaded list is held.
     Q_INVOKABLE void refreshInvoiceNumber();
     Q_INVOKABLE void loadPosProducts();
     void loadPosClients();
@@ -246,6 +247,12 @@ private:
     void insertCashIncome(const QDateTime &date);
     void saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId);
     void writeDateField(const QDateTime &date);
+    void writeInvoiceField();
+    // After a sale of this screen: the code after `storedCode`, and the sold units taken off the
+    // figures held, as a full reload would show them.
+    void stepInvoiceNumber(const QString &storedCode);
+    void takeSoldUnits(const std::vector<CartLine> &sold);
+    bool listedBefore(const ProductListItem &a, const ProductListItem &b) const;
     void requestBarcodeFocus(int delayMs, bool logged);
     CartLine *lineOf(qint64 productId);
     void watchPriceField(const std::shared_ptr<TextController> &field);
@@ -300,6 +307,14 @@ private:
     bool clientsLoaded_ = false;
     // Each load carries its number; only the latest one lands in `products`.
     quint64 loadGeneration_ = 0;
+    bool loadPending_ = false;
+    // `products` holds the figures of a load that succeeded, kept up to date by this screen's
+    // own sales; `loadRank` is each listed product's place in the load, which breaks ties of
+    // the sold-most order as the load's stable sort did.
+    bool productsHeld_ = false;
+    std::unordered_map<qint64, qsizetype> loadRank_;
+    // The number of the next invoice code; none when it could not be read.
+    std::optional<qint64> nextInvoice_;
 
     PosProductModel *gridModel_ = nullptr;
     PosProductModel *stripModel_ = nullptr;
