@@ -22,6 +22,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -86,6 +87,12 @@ QQuickWindow *window = nullptr;
 quint64 frames = 0;
 double slowestOpen = 0;
 double slowestKeystroke = 0;
+// Of each measure, the part before the event loop runs again: the page built and loaded, the
+// search applied to the rows. The rest is layout and drawing.
+double openWork = 0;
+double keystrokeWork = 0;
+int opens = 0;
+int keystrokes = 0;
 
 QObject *find(QObject *root, const QString &name)
 {
@@ -130,13 +137,16 @@ void BM_OpenTable(benchmark::State &state)
 {
     Router &router = registry().find<Router>();
     for (auto _ : state) {
-        router.clearAndOpen(QStringLiteral("/blank"));
+        // Another page of the catalogue, so that each opening builds the table anew.
+        router.clearAndOpen(QStringLiteral("/catview"));
         spinUntil([] { return item(QStringLiteral("productsTablePage")) == nullptr; });
         QTest::qWait(50);
         const quint64 since = frames;
         QElapsedTimer timer;
         timer.start();
         router.clearAndOpen(QStringLiteral("/itemviewtable"));
+        openWork += msSince(timer);
+        ++opens;
         const double ms = untilFrameShowing(since, timer, [] { return shownRows() == 10; });
         if (ms < 0) {
             state.SkipWithError("the table showed no first page");
@@ -151,12 +161,23 @@ void BM_OpenTable(benchmark::State &state)
 void BM_SearchKeystroke(benchmark::State &state)
 {
     Router &router = registry().find<Router>();
+    router.clearAndOpen(QStringLiteral("/catview"));
+    spinUntil([] { return item(QStringLiteral("productsTablePage")) == nullptr; });
     router.clearAndOpen(QStringLiteral("/itemviewtable"));
     spinUntil([] { return shownRows() == 10; });
-    auto *field = qobject_cast<QQuickItem *>(item(QStringLiteral("searchField"))->property("input").value<QObject *>());
+    QObject *search = item(QStringLiteral("searchField"));
+    QPointer<QQuickItem> field = search ? qobject_cast<QQuickItem *>(search->property("input").value<QObject *>()) : nullptr;
+    if (!field) {
+        state.SkipWithError("no search field");
+        return;
+    }
     const QString query = QStringLiteral("product 4711");
     int typed = 0;
     for (auto _ : state) {
+        if (!field) {
+            state.SkipWithError("the search field went away");
+            break;
+        }
         field->forceActiveFocus();
         const QString before = field->property("text").toString();
         QTest::qWait(20);   // the frame of the previous keystroke is gone
@@ -172,6 +193,8 @@ void BM_SearchKeystroke(benchmark::State &state)
             QTest::keyClick(window, query.at(typed).toLatin1());
             ++typed;
         }
+        keystrokeWork += msSince(timer);
+        ++keystrokes;
         const QString expected = query.left(typed);
         const double ms = untilFrameShowing(since, timer, [&] {
             return field->property("text").toString() == expected && shownRows() > 0;
@@ -227,13 +250,6 @@ int main(int argc, char **argv)
         FeatureHost host(reg, reg.find<Router>(), services, reg.find<Sections>());
         registerShellFeature(host);
         registerCatalogueFeature(host);
-        // A page with nothing on it, to leave the table between two openings.
-        const QString blank = QDir(folder.path()).filePath(QStringLiteral("Blank.qml"));
-        QFile file(blank);
-        if (!file.open(QIODevice::WriteOnly) || file.write("import QtQuick\nItem {}\n") < 0)
-            return 1;
-        file.close();
-        host.addPage(QStringLiteral("/blank"), QUrl::fromLocalFile(blank));
     }
     engine.loadData(harness);
     if (engine.rootObjects().isEmpty() || !(window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))) {
@@ -255,10 +271,12 @@ int main(int argc, char **argv)
     if (reporter.ms("openProductsTable") >= 0) {
         printGoal("products table opened to the frame of its first page (mean)", reporter.ms("openProductsTable"), 500);
         printGoal("products table opened to the frame of its first page (slowest)", slowestOpen, 500);
+        printFigure("  of which the page built with its rows loaded (mean)", openWork / std::max(opens, 1));
     }
     if (reporter.ms("productsSearchKeystroke") >= 0) {
         printGoal("search keystroke to the frame of the filtered page (mean)", reporter.ms("productsSearchKeystroke"), 50);
         printGoal("search keystroke to the frame of the filtered page (slowest)", slowestKeystroke, 50);
+        printFigure("  of which the key handled and the rows filtered (mean)", keystrokeWork / std::max(keystrokes, 1));
     }
     window = nullptr;
     engineOwner.reset();
