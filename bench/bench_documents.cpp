@@ -67,8 +67,10 @@ void report(const RecordingReporter &reporter, const char *kind, const char *nam
         printGoal(std::string(kind) + " of 1,000 rows", small, 2000);
     if (large >= 0)
         printFigure(std::string(kind) + " of 10,000 rows", large);
-    if (small > 0 && large >= 0)
+    if (small > 0 && large >= 0) {
+        std::printf("%s per row: %.3f ms at 1,000 rows, %.3f ms at 10,000 rows\n", kind, small / 1000, large / 10'000);
         printRatioGoal(std::string(kind) + " 10,000 / 1,000 rows (linear is 10x)", large / small, 10.0);
+    }
 }
 
 } // namespace
