@@ -141,7 +141,9 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     void setTicketStep(TicketStep step) { ticketStep_ = std::move(step); }
 
-    // Both read in full: a screen opened afresh, or a sale while no loaded list is held.
+    // Full reads, made when the screen opens. After its own sale the screen steps the code on
+    // and takes the sold units off the figures it holds; it reads in full again only when it
+    // holds none (the last load failed or another is still running, the code was unreadable).
     Q_INVOKABLE void refreshInvoiceNumber();
     Q_INVOKABLE void loadPosProducts();
     void loadPosClients();
