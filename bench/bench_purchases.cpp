@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     purchases = new PurchasesController(services.services());
     purchases->initPurchases();
     spinUntil([] { return purchases->rowCount() > 0; });
-    printFigure("purchases loaded", purchases->rowCount(), "rows");
+    std::printf("purchases loaded: %d rows\n", purchases->rowCount());
 
     benchmark::RegisterBenchmark("activePurchases", BM_ActivePurchases)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("loadPurchases", BM_LoadPurchases)->Unit(benchmark::kMillisecond);
