@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 namespace tolvane {
 
@@ -124,19 +125,79 @@ void PosController::notify()
 
 void PosController::refreshInvoiceNumber()
 {
-    qint64 n = 0;
+    nextInvoice_.reset();
     try {
-        n = database_.nextInvoiceNumber();
+        nextInvoice_ = database_.nextInvoiceNumber();
     } catch (const std::exception &e) {
         qWarning().noquote() << "Invoice number not read:" << e.what();
     }
-    invoiceField_.setText(QStringLiteral("F-%1/%2").arg(n).arg(formatDate(now(), QStringLiteral("yyyy"))));
+    writeInvoiceField();
+}
+
+void PosController::writeInvoiceField()
+{
+    invoiceField_.setText(QStringLiteral("F-%1/%2").arg(nextInvoice_.value_or(0)).arg(formatDate(now(), QStringLiteral("yyyy"))));
     emit changed();
+}
+
+void PosController::stepInvoiceNumber(const QString &storedCode)
+{
+    // The next number is one past the highest in use, and only this screen's sale came in
+    // since it was read.
+    const qint64 stored = AppDatabase::invoiceSequenceOf(storedCode);
+    if (!nextInvoice_ || stored == std::numeric_limits<qint64>::max()) {
+        refreshInvoiceNumber();
+        return;
+    }
+    nextInvoice_ = std::max(*nextInvoice_, stored + 1);
+    writeInvoiceField();
+}
+
+bool PosController::listedBefore(const ProductListItem &a, const ProductListItem &b) const
+{
+    const int bySold = compareBySoldDescending(a, b);
+    if (bySold != 0)
+        return bySold < 0;
+    const auto rankA = loadRank_.find(a.id);
+    const auto rankB = loadRank_.find(b.id);
+    return (rankA == loadRank_.end() ? 0 : rankA->second) < (rankB == loadRank_.end() ? 0 : rankB->second);
+}
+
+void PosController::takeSoldUnits(const std::vector<CartLine> &sold)
+{
+    if (!productsHeld_ || loadPending_) {
+        loadPosProducts();
+        return;
+    }
+    for (const CartLine &line : sold) {
+        auto it = std::find_if(products_.begin(), products_.end(), [&](const ProductListItem &p) { return p.id == line.product.id; });
+        // A product not listed (without stock while those are hidden) stays so: its stock only fell.
+        if (it == products_.end())
+            continue;
+        ProductListItem item = std::move(*it);
+        products_.erase(it);
+        item.sold = item.sold.value_or(0) + line.quantity;
+        item.stock = item.stock.value_or(0) - line.quantity;
+        if (!showOutOfStock_ && item.stock.value_or(0) <= 0)
+            continue;
+        // More sold: it moves up to its place in the sold-most order.
+        const auto place = std::lower_bound(products_.begin(), products_.end(), item,
+                                            [this](const ProductListItem &a, const ProductListItem &b) { return listedBefore(a, b); });
+        products_.insert(place, std::move(item));
+    }
+    publishProducts();
+    notify();
+    // After a sale the dialogs are gone: the next scan goes to the barcode field again.
+    QTimer::singleShot(0, this, [this] {
+        if (isScanning_ && barcodeFocus_)
+            barcodeFocus_->forceActiveFocus();
+    });
 }
 
 void PosController::loadPosProducts()
 {
     const quint64 generation = ++loadGeneration_;
+    loadPending_ = true;
     status_ = St::loading;
     notify();
     // From the event loop, so the page shows the loading state; a load requested meanwhile
@@ -144,6 +205,9 @@ void PosController::loadPosProducts()
     QTimer::singleShot(0, this, [this, generation] {
         if (generation != loadGeneration_)
             return;
+        loadPending_ = false;
+        productsHeld_ = false;
+        loadRank_.clear();
         try {
             const qint64 roleId = parseWhole(roleId_).value_or(0);
             QHash<qint64, QString> categoryNames;
@@ -151,15 +215,20 @@ void PosController::loadPosProducts()
                 categoryNames.insert(c.id, c.name);
             const auto stock = database_.stockOfAllProducts();
             std::vector<ProductListItem> loaded;
+            std::unordered_map<qint64, qsizetype> rank;
             for (const Product &p : database_.activeProducts()) {
                 ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);
-                if (showOutOfStock_ || item.stock.value_or(0) > 0)
+                if (showOutOfStock_ || item.stock.value_or(0) > 0) {
+                    rank.emplace(item.id, qsizetype(loaded.size()));
                     loaded.push_back(std::move(item));
+                }
             }
             std::stable_sort(loaded.begin(), loaded.end(), [](const ProductListItem &a, const ProductListItem &b) {
                 return compareBySoldDescending(a, b) < 0;
             });
             products_ = std::move(loaded);
+            loadRank_ = std::move(rank);
+            productsHeld_ = true;
             status_ = St::success;
         } catch (const std::exception &e) {
             qWarning().noquote() << "Products not loaded:" << e.what();
@@ -518,6 +587,7 @@ bool PosController::completeSale(qint64 paymentType)
 
     // The lines are stored as they are now; the ticket is made from the same values.
     const std::vector<CartLine> sold = cart_;
+    const QString storedInvoice = invoiceField_.text();
     try {
         database_.transaction([&] {
             saveCartAsSales(sold, date, *clientId);
@@ -550,10 +620,11 @@ bool PosController::completeSale(qint64 paymentType)
             cart_.erase(it);
     }
     recalculateTotals();
-    refreshInvoiceNumber();
-    loadPosProducts();
+    // Ready for the next sale without reading every code and recounting every stock.
+    stepInvoiceNumber(storedInvoice);
+    takeSoldUnits(sold);
     completing_ = false;
-    status_ = St::success;
+    status_ = loadPending_ ? St::loading : St::success;
     notify();
     return true;
 }

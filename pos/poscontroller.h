@@ -141,6 +141,9 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     void setTicketStep(TicketStep step) { ticketStep_ = std::move(step); }
 
+    // Full reads, made when the screen opens. After its own sale the screen steps the code on
+    // and takes the sold units off the figures it holds; it reads in full again only when it
+    // holds none (the last load failed or another is still running, the code was unreadable).
     Q_INVOKABLE void refreshInvoiceNumber();
     Q_INVOKABLE void loadPosProducts();
     void loadPosClients();
@@ -246,6 +249,12 @@ private:
     void insertCashIncome(const QDateTime &date);
     void saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId);
     void writeDateField(const QDateTime &date);
+    void writeInvoiceField();
+    // After a sale of this screen: the code after `storedCode`, and the sold units taken off the
+    // figures held, as a full reload would show them.
+    void stepInvoiceNumber(const QString &storedCode);
+    void takeSoldUnits(const std::vector<CartLine> &sold);
+    bool listedBefore(const ProductListItem &a, const ProductListItem &b) const;
     void requestBarcodeFocus(int delayMs, bool logged);
     CartLine *lineOf(qint64 productId);
     void watchPriceField(const std::shared_ptr<TextController> &field);
@@ -300,6 +309,14 @@ private:
     bool clientsLoaded_ = false;
     // Each load carries its number; only the latest one lands in `products`.
     quint64 loadGeneration_ = 0;
+    bool loadPending_ = false;
+    // `products` holds the figures of a load that succeeded, kept up to date by this screen's
+    // own sales; `loadRank` is each listed product's place in the load, which breaks ties of
+    // the sold-most order as the load's stable sort did.
+    bool productsHeld_ = false;
+    std::unordered_map<qint64, qsizetype> loadRank_;
+    // The number of the next invoice code; none when it could not be read.
+    std::optional<qint64> nextInvoice_;
 
     PosProductModel *gridModel_ = nullptr;
     PosProductModel *stripModel_ = nullptr;

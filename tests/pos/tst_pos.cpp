@@ -79,6 +79,8 @@ private slots:
     void cashPaidSaleRows();
     void pendingSaleHasNoIncome();
     void cardThenCash();
+    void heldFiguresEqualAFullReload_data();
+    void heldFiguresEqualAFullReload();
     void handTypedInvoiceIsStoredAsTyped();
     void failingLineLeavesNothing();
     void refusedSale_data();
@@ -98,6 +100,7 @@ private slots:
 
 private:
     PosController &open();
+    std::unique_ptr<PosController> openAnother();
     QStringList shown() const;
     void add(Entry entry, const QString &name);
 
@@ -135,6 +138,16 @@ PosController &TestPos::open()
     if (!QTest::qWaitFor([this] { return pos_->status() != St::loading; }))
         qFatal("the products did not load");
     return *pos_;
+}
+
+std::unique_ptr<PosController> TestPos::openAnother()
+{
+    auto pos = std::make_unique<PosController>(shop_->db(), *settings_, *notifier_);
+    pos->setClock([this] { return now_; });
+    pos->initPos();
+    if (!QTest::qWaitFor([&] { return pos->status() != St::loading; }))
+        qFatal("the products did not load");
+    return pos;
 }
 
 QStringList TestPos::shown() const
@@ -590,6 +603,101 @@ void TestPos::cardThenCash()
              (QStringList{"F-1/2026|2", "F-2/2026|1"}));
     QCOMPARE(shop_->rows("SELECT saleid, amount FROM incomes"), QStringList{"F-2/2026|12.5"});
     QCOMPARE(pos.invoiceField()->text(), QString("F-3/2026"));
+}
+
+// What a product row shows and in which order: id, stock, sold, purchased.
+static QStringList figuresOf(const std::vector<ProductListItem> &products)
+{
+    QStringList out;
+    for (const ProductListItem &p : products)
+        out << QString("%1|%2|%3|%4").arg(p.id).arg(p.stock.value_or(-999)).arg(p.sold.value_or(-999)).arg(p.purchased.value_or(-999));
+    return out;
+}
+
+void TestPos::heldFiguresEqualAFullReload_data()
+{
+    QTest::addColumn<QString>("outOfStock");
+    QTest::addColumn<QString>("query");
+    QTest::newRow("all products") << "true" << "";
+    QTest::newRow("sold out hidden") << "false" << "";
+    QTest::newRow("sold out hidden, searched") << "false" << "a";
+}
+
+// After its own sales the screen does not reload: the figures it holds, the sold-most order
+// (ties in load order), the hidden sold-out products and the next code must be those of a
+// screen opened afresh on the same file, for cash paid, pending and card sales alike.
+void TestPos::heldFiguresEqualAFullReload()
+{
+    QFETCH(QString, outOfStock);
+    QFETCH(QString, query);
+    settings_->values.insert("isOutOfStock", outOfStock);
+    const qint64 cola = shop_->product("COLA", "3", 10, 1.0);
+    shop_->product("APPLE", "1", 3, 1.5);
+    shop_->product("BREAD", "2", 10, 2.0);
+    const qint64 dates = shop_->product("DATES", "4", 0, 4.0);
+    shop_->product("EGGS", "5", 8);
+    shop_->product("FIGS", "6", 0);
+    shop_->db().insert(purchaseSet(dates, 6));
+    shop_->db().insertSale(saleSet(cola, 2, "F-7/2026"));
+    PosController &pos = open();
+    pos.filterPosProducts(query);
+    QCOMPARE(pos.invoiceField()->text(), QString("F-8/2026"));
+
+    enum Payment { Cash, Pending, Card };
+    struct Sale
+    {
+        Payment payment;
+        QList<QPair<QString, int>> scans;   // barcode, units
+        QString typedInvoice;
+        QString nextCode;
+    };
+    const QList<Sale> run{
+        {Cash, {{"1", 2}, {"2", 1}}, {}, "F-9/2026"},
+        {Pending, {{"1", 1}, {"4", 3}}, {}, "F-10/2026"},          // APPLE sells out
+        {Card, {{"2", 2}, {"5", 1}, {"4", 3}}, "F-41/2020", "F-42/2026"},
+        {Cash, {{"3", 1}}, "SHOP 9", "F-42/2026"},               // a code without a number
+        {Cash, {{"5", 4}, {"2", 1}}, {}, "F-43/2026"},
+    };
+    for (const Sale &sale : run) {
+        for (const auto &[code, units] : sale.scans) {
+            for (int i = 0; i < units; ++i)
+                pos.addProductByBarcode(code);
+        }
+        if (!sale.typedInvoice.isEmpty())
+            pos.invoiceField()->setText(sale.typedInvoice);
+        pos.setPaymentPaid(sale.payment != Pending);
+        if (sale.payment == Card)
+            pos.completeCardSale();
+        else
+            pos.completeCashSale();
+        QVERIFY(pos.cartEmpty());
+
+        // Read at once: the figures are up to date without a load from the event loop.
+        QCOMPARE(pos.status(), St::success);
+        const QStringList held = figuresOf(pos.products());
+        const QStringList heldShown = figuresOf(pos.filteredProducts());
+        const QString heldCode = pos.invoiceField()->text();
+        QCOMPARE(heldCode, sale.nextCode);
+        QCOMPARE(pos.gridProducts()->count(), int(pos.filteredProducts().size()));
+
+        std::unique_ptr<PosController> fresh = openAnother();
+        fresh->filterPosProducts(query);
+        QCOMPARE(held, figuresOf(fresh->products()));
+        QCOMPARE(heldShown, figuresOf(fresh->filteredProducts()));
+        QCOMPARE(heldCode, fresh->invoiceField()->text());
+        for (int row = 0; row < pos.gridProducts()->count(); ++row) {
+            QCOMPARE(pos.gridProducts()->index(row).data(PosProductModel::StockRole),
+                     fresh->gridProducts()->index(row).data(PosProductModel::StockRole));
+        }
+    }
+    // The run sold every kind: cash with its incomes, pending and card without.
+    QCOMPARE(shop_->rows("SELECT paid, count(DISTINCT invoice) FROM sales WHERE invoice != 'F-7/2026' GROUP BY paid ORDER BY paid"),
+             (QStringList{"0|1", "1|3", "2|1"}));
+    QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"3"});
+    if (outOfStock == "false") {
+        for (const ProductListItem &p : pos.products())
+            QVERIFY2(p.stock.value_or(0) > 0, qPrintable(*p.name));
+    }
 }
 
 void TestPos::handTypedInvoiceIsStoredAsTyped()

@@ -1,0 +1,287 @@
+// The products table page in a real window on the generated shop's 50,000 products: opening it
+// until the first frame that shows its first page, and a keystroke in its search field until the
+// frame that shows the filtered page. Drawn by the software backend on the offscreen platform;
+// a frame counts once the window reports it swapped.
+
+#include "app/core/feature.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/shell/startup.h"
+#include "bench/shop.h"
+#include "bench/support.h"
+#include "catalogue/catalogueregistration.h"
+#include "catalogue/productscontroller.h"
+#include "database/connection.h"
+#include "platform/filedialogs.h"
+#include "platform/folders.h"
+#include "platform/share.h"
+#include "platform/urlopener.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPointer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace tolvane;
+using namespace tolvane::bench;
+
+namespace {
+
+const char *harness = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tolvane.App
+import Tolvane.Core
+ApplicationWindow {
+    width: 1280
+    height: 800
+    visible: true
+    Material.primary: "#134E34"
+    Material.accent: "#134E34"
+    StackView {
+        id: stack
+        anchors.fill: parent
+        Connections {
+            target: Router
+            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
+            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
+            function onClearRequested() { stack.clear(StackView.Immediate) }
+            function onPopRequested() { stack.pop(StackView.Immediate) }
+        }
+    }
+}
+)";
+
+// The page asks for no dialog, share or browser here; they answer "cancelled".
+class NoDialogs : public FileDialogs
+{
+public:
+    void pickFileToOpen(const QString &, const QStringList &, Done done) override { done(std::nullopt); }
+    void pickFileToSave(const QString &, const QString &, Done done) override { done(std::nullopt); }
+};
+class NoShare : public Share
+{
+public:
+    void shareFile(const QString &, const QString &, Done done) override { done(Outcome::Failed); }
+};
+class NoBrowser : public UrlOpener
+{
+public:
+    bool openUrl(const QUrl &) override { return false; }
+};
+
+QQuickWindow *window = nullptr;
+quint64 frames = 0;
+double slowestOpen = 0;
+double slowestKeystroke = 0;
+// Of each measure, the part before the event loop runs again: the page built and loaded, the
+// search applied to the rows. The rest is layout and drawing.
+double openWork = 0;
+double keystrokeWork = 0;
+int opens = 0;
+int keystrokes = 0;
+
+QObject *find(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    if (QObject *found = root->findChild<QObject *>(name))
+        return found;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (QObject *found = find(child, name))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+QObject *item(const QString &name) { return find(window->contentItem(), name); }
+
+int shownRows()
+{
+    QObject *rows = item(QStringLiteral("productRows"));
+    return rows ? rows->property("count").toInt() : -1;
+}
+
+// Waits for the first frame swapped after `since` frames at which `shows` holds, and answers
+// the milliseconds of `timer` at that moment (negative when it never came).
+double untilFrameShowing(quint64 since, const QElapsedTimer &timer, const std::function<bool()> &shows)
+{
+    double at = -1;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (at < 0 && frames > since && shows())
+            at = msSince(timer);
+    }, Qt::DirectConnection);
+    spinUntil([&] { return at >= 0; }, 30'000);
+    QObject::disconnect(connection);
+    return at;
+}
+
+void BM_OpenTable(benchmark::State &state)
+{
+    Router &router = registry().find<Router>();
+    for (auto _ : state) {
+        // Another page of the catalogue, so that each opening builds the table anew.
+        router.clearAndOpen(QStringLiteral("/catview"));
+        spinUntil([] { return item(QStringLiteral("productsTablePage")) == nullptr; });
+        QTest::qWait(50);
+        const quint64 since = frames;
+        QElapsedTimer timer;
+        timer.start();
+        router.clearAndOpen(QStringLiteral("/itemviewtable"));
+        openWork += msSince(timer);
+        ++opens;
+        const double ms = untilFrameShowing(since, timer, [] { return shownRows() == 10; });
+        if (ms < 0) {
+            state.SkipWithError("the table showed no first page");
+            break;
+        }
+        state.SetIterationTime(ms / 1e3);
+        slowestOpen = std::max(slowestOpen, ms);
+    }
+}
+
+// Types a search one key at a time into the field, then clears it (one keystroke each).
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    Router &router = registry().find<Router>();
+    router.clearAndOpen(QStringLiteral("/catview"));
+    spinUntil([] { return item(QStringLiteral("productsTablePage")) == nullptr; });
+    router.clearAndOpen(QStringLiteral("/itemviewtable"));
+    spinUntil([] { return shownRows() == 10; });
+    QObject *search = item(QStringLiteral("searchField"));
+    QPointer<QQuickItem> field = search ? qobject_cast<QQuickItem *>(search->property("input").value<QObject *>()) : nullptr;
+    if (!field) {
+        state.SkipWithError("no search field");
+        return;
+    }
+    const QString query = QStringLiteral("product 4711");
+    int typed = 0;
+    for (auto _ : state) {
+        if (!field) {
+            state.SkipWithError("the search field went away");
+            break;
+        }
+        field->forceActiveFocus();
+        const QString before = field->property("text").toString();
+        QTest::qWait(20);   // the frame of the previous keystroke is gone
+        const quint64 since = frames;
+        QElapsedTimer timer;
+        timer.start();
+        if (typed == query.size()) {
+            // Select all and delete: the full list again.
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_Backspace);
+            typed = 0;
+        } else {
+            QTest::keyClick(window, query.at(typed).toLatin1());
+            ++typed;
+        }
+        keystrokeWork += msSince(timer);
+        ++keystrokes;
+        const QString expected = query.left(typed);
+        const double ms = untilFrameShowing(since, timer, [&] {
+            return field->property("text").toString() == expected && shownRows() > 0;
+        });
+        if (ms < 0 || field->property("text").toString() == before) {
+            state.SkipWithError("the keystroke did not reach the search field");
+            break;
+        }
+        state.SetIterationTime(ms / 1e3);
+        slowestKeystroke = std::max(slowestKeystroke, ms);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")});
+    while (fonts.hasNext())
+        QFontDatabase::addApplicationFont(fonts.next());
+
+    QTemporaryDir folder;
+    folders::redirect(folder.path());
+    QDir().mkpath(folders::support());
+    const QString path = shopFile();
+
+    Registry &reg = registry();
+    auto settingsStore = std::make_unique<MemorySettings>();
+    settingsStore->values = {{QStringLiteral("lang"), QStringLiteral("en")},
+                             {QStringLiteral("db"), path},
+                             {QStringLiteral("role_id"), QStringLiteral("1")},
+                             {QStringLiteral("roleid"), QStringLiteral("1")},
+                             {QStringLiteral("is_logged_in"), QStringLiteral("true")}};
+    Settings &settings = reg.put<Settings>(std::move(settingsStore));
+    AppDatabase &database = reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
+    FileDialogs &dialogs = reg.put<FileDialogs>(std::make_unique<NoDialogs>());
+    Share &share = reg.put<Share>(std::make_unique<NoShare>());
+    UrlOpener &opener = reg.put<UrlOpener>(std::make_unique<NoBrowser>());
+
+    auto engineOwner = std::make_unique<QQmlApplicationEngine>();
+    QQmlApplicationEngine &engine = *engineOwner;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    buildAppRoot(reg, engine);
+    Services services;
+    services.add<Settings>(settings).add<AppDatabase>(database).add<Notifier>(reg.find<Notifier>());
+    services.add<Router>(reg.find<Router>()).add<FileDialogs>(dialogs).add<Share>(share).add<UrlOpener>(opener);
+    {
+        FeatureHost host(reg, reg.find<Router>(), services, reg.find<Sections>());
+        registerShellFeature(host);
+        registerCatalogueFeature(host);
+    }
+    engine.loadData(harness);
+    if (engine.rootObjects().isEmpty() || !(window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))) {
+        std::fprintf(stderr, "the window did not load\n");
+        return 1;
+    }
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] { ++frames; }, Qt::DirectConnection);
+    if (!spinUntil([] { return window->isExposed() && frames > 0; }, 10'000)) {
+        std::fprintf(stderr, "the window drew no frame\n");
+        return 1;
+    }
+
+    benchmark::RegisterBenchmark("openProductsTable", BM_OpenTable)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("productsSearchKeystroke", BM_SearchKeystroke)->UseManualTime()->Iterations(26)->Unit(benchmark::kMillisecond);
+
+    RecordingReporter reporter;
+    runBenchmarks(argc, argv, reporter);
+
+    if (reporter.ms("openProductsTable") >= 0) {
+        printGoal("products table opened to the frame of its first page (mean)", reporter.ms("openProductsTable"), 500);
+        printGoal("products table opened to the frame of its first page (slowest)", slowestOpen, 500);
+        printFigure("  of which the page built with its rows loaded (mean)", openWork / std::max(opens, 1));
+    }
+    if (reporter.ms("productsSearchKeystroke") >= 0) {
+        printGoal("search keystroke to the frame of the filtered page (mean)", reporter.ms("productsSearchKeystroke"), 50);
+        printGoal("search keystroke to the frame of the filtered page (slowest)", slowestKeystroke, 50);
+        printFigure("  of which the key handled and the rows filtered (mean)", keystrokeWork / std::max(keystrokes, 1));
+    }
+    window = nullptr;
+    engineOwner.reset();
+    reg.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    folders::redirect(QString());
+    return 0;
+}

@@ -1,0 +1,165 @@
+// The sales table and the sales by invoice on the generated shop's 1,000,000 sales lines: each
+// load beside the bare query of the active sales, the resident memory a loaded screen holds,
+// and a search keystroke and a header tap on the loaded table.
+
+#include "bench/shop.h"
+#include "bench/support.h"
+#include "database/appdatabase.h"
+#include "pos/saleinvoicescontroller.h"
+#include "pos/salescontroller.h"
+
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <malloc.h>
+
+using namespace tolvane;
+using namespace tolvane::bench;
+
+namespace {
+
+ShopServices *shop = nullptr;
+SalesController *sales = nullptr;
+
+const QStringList sortKeys{QStringLiteral("id"),      QStringLiteral("date"),   QStringLiteral("invoice"),
+                           QStringLiteral("qty"),     QStringLiteral("product"), QStringLiteral("client"),
+                           QStringLiteral("price"),   QStringLiteral("paid")};
+double slowestKeystroke = 0;
+double slowestTap = 0;
+
+template<class C>
+void waitForLoad(C &controller)
+{
+    if (!spinUntil([&] { return !controller.loading(); }) || controller.status() != St::success) {
+        std::fprintf(stderr, "the load did not succeed\n");
+        std::exit(1);
+    }
+}
+
+void BM_ActiveSales(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shop->db().activeSales());
+}
+
+void BM_LoadSales(benchmark::State &state)
+{
+    for (auto _ : state) {
+        sales->loadSales();
+        waitForLoad(*sales);
+    }
+}
+
+void BM_LoadSaleInvoices(benchmark::State &state)
+{
+    SaleInvoicesController invoices(shop->services());
+    invoices.initSaleInvoices();
+    waitForLoad(invoices);
+    for (auto _ : state) {
+        invoices.loadSaleInvoices();
+        waitForLoad(invoices);
+    }
+}
+
+// A search typed one key at a time, then cleared: each iteration is one keystroke.
+void BM_SearchKeystroke(benchmark::State &state)
+{
+    const QStringList queries{QStringLiteral("client 42"), QStringLiteral("f-12"), QStringLiteral("product 4711")};
+    QStringList strokes;
+    for (const QString &q : queries) {
+        for (qsizetype n = 1; n <= q.size(); ++n)
+            strokes << q.left(n);
+        strokes << QString();
+    }
+    qsizetype next = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        sales->filterSales(strokes[next]);
+        const double ms = msSince(timer);
+        state.SetIterationTime(ms / 1e3);
+        slowestKeystroke = std::max(slowestKeystroke, ms);
+        next = (next + 1) % strokes.size();
+    }
+    sales->filterSales(QString());
+}
+
+// A tap on each sortable header in turn.
+void BM_HeaderTap(benchmark::State &state)
+{
+    qsizetype next = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        sales->sortSales(sortKeys[next]);
+        const double ms = msSince(timer);
+        state.SetIterationTime(ms / 1e3);
+        slowestTap = std::max(slowestTap, ms);
+        next = (next + 1) % sortKeys.size();
+    }
+}
+
+// The resident memory a loaded screen adds: measured once, before the timed runs, with the
+// allocator's free pages given back on both sides.
+template<class C>
+double memoryOfLoad()
+{
+    malloc_trim(0);
+    const double before = residentMegabytes();
+    auto controller = std::make_unique<C>(shop->services());
+    controller->onInit();
+    waitForLoad(*controller);
+    malloc_trim(0);
+    const double after = residentMegabytes();
+    controller.reset();
+    malloc_trim(0);
+    return after - before;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ShopServices services(shopFile());
+    shop = &services;
+
+    const double salesMemory = memoryOfLoad<SalesController>();
+    const double invoicesMemory = memoryOfLoad<SaleInvoicesController>();
+
+    sales = new SalesController(services.services());
+    sales->initSales();
+    waitForLoad(*sales);
+
+    benchmark::RegisterBenchmark("activeSales", BM_ActiveSales)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("loadSales", BM_LoadSales)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("loadSaleInvoices", BM_LoadSaleInvoices)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("salesSearchKeystroke", BM_SearchKeystroke)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("salesHeaderTap", BM_HeaderTap)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+    RecordingReporter reporter;
+    runBenchmarks(argc, argv, reporter);
+
+    const double bare = reporter.ms("activeSales");
+    printFigure("activeSales alone", bare);
+    if (bare > 0 && reporter.ms("loadSales") >= 0)
+        printRatioGoal("loadSales / activeSales", reporter.ms("loadSales") / bare, 1.5);
+    if (bare > 0 && reporter.ms("loadSaleInvoices") >= 0)
+        printRatioGoal("loadSaleInvoices / activeSales", reporter.ms("loadSaleInvoices") / bare, 2.5);
+    printGoal("resident memory the loaded sales table adds", salesMemory, 300, "MB");
+    printGoal("resident memory the loaded sales by invoice add", invoicesMemory, 300, "MB");
+    if (reporter.ms("salesSearchKeystroke") >= 0) {
+        printGoal("search keystroke on the loaded sales table (mean)", reporter.ms("salesSearchKeystroke"), 100);
+        printGoal("search keystroke on the loaded sales table (slowest)", slowestKeystroke, 100);
+    }
+    if (reporter.ms("salesHeaderTap") >= 0) {
+        printGoal("header tap on the loaded sales table (mean)", reporter.ms("salesHeaderTap"), 100);
+        printGoal("header tap on the loaded sales table (slowest)", slowestTap, 100);
+    }
+    delete sales;
+    return 0;
+}

@@ -1,0 +1,142 @@
+#include "bench/support.h"
+
+#include "database/connection.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace tolvane::bench {
+
+namespace {
+
+const char *verdict(bool met) { return met ? "met" : "MISSED"; }
+
+double timeFactor(benchmark::TimeUnit unit)
+{
+    switch (unit) {
+    case benchmark::kNanosecond: return 1e-6;
+    case benchmark::kMicrosecond: return 1e-3;
+    case benchmark::kMillisecond: return 1.0;
+    case benchmark::kSecond: return 1e3;
+    }
+    return 1.0;
+}
+
+} // namespace
+
+bool printGoal(const std::string &what, double took, double goal, const char *unit)
+{
+    const bool met = took >= 0 && took < goal;
+    std::printf("%s: goal under %g %s, took %.3f %s (%s)\n", what.c_str(), goal, unit, took, unit, verdict(met));
+    return met;
+}
+
+bool printRatioGoal(const std::string &what, double ratio, double goal)
+{
+    const bool met = ratio >= 0 && ratio <= goal;
+    std::printf("%s: goal at most %.2fx, took %.2fx (%s)\n", what.c_str(), goal, ratio, verdict(met));
+    return met;
+}
+
+void printFigure(const std::string &what, double value, const char *unit)
+{
+    std::printf("%s: %.3f %s\n", what.c_str(), value, unit);
+}
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return -1;
+    return double(fields[1].toLongLong()) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool spinUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+RecordingReporter::RecordingReporter()
+    : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
+{
+}
+
+void RecordingReporter::ReportRuns(const std::vector<Run> &runs)
+{
+    for (const Run &run : runs) {
+        // Keyed by the registered name and its arguments ("balancePdf/1000"), without the
+        // options google-benchmark appends.
+        if (run.run_type == Run::RT_Iteration) {
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            milliseconds[name] = run.GetAdjustedRealTime() * timeFactor(run.time_unit);
+        }
+    }
+    ConsoleReporter::ReportRuns(runs);
+}
+
+double RecordingReporter::ms(const std::string &name) const
+{
+    const auto it = milliseconds.find(name);
+    return it == milliseconds.end() ? -1.0 : it->second;
+}
+
+void runBenchmarks(int &argc, char **argv, RecordingReporter &reporter)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::printf("\n");
+}
+
+std::optional<QString> MemorySettings::readValue(const QString &key)
+{
+    if (!values.contains(key))
+        return std::nullopt;
+    return values.value(key);
+}
+
+bool MemorySettings::writeValue(const QString &key, const QString &value)
+{
+    values.insert(key, value);
+    return true;
+}
+
+bool MemorySettings::removeValue(const QString &key)
+{
+    values.remove(key);
+    return true;
+}
+
+ShopServices::ShopServices(const QString &path)
+    : database_(std::make_unique<AppDatabase>(openFileConnection(path)))
+    , router_(registry())
+{
+    settings_.values = {{QStringLiteral("lang"), QStringLiteral("en")},
+                        {QStringLiteral("db"), path},
+                        {QStringLiteral("roleid"), QStringLiteral("1")},
+                        {QStringLiteral("role_id"), QStringLiteral("1")},
+                        {QStringLiteral("status"), QStringLiteral("2")},
+                        {QStringLiteral("is_logged_in"), QStringLiteral("true")}};
+    services_.add<AppDatabase>(*database_).add<Settings>(settings_).add<Notifier>(notifier_).add<Router>(router_);
+}
+
+ShopServices::~ShopServices() = default;
+
+} // namespace tolvane::bench

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the benchmarks of screens share: the goal lines, the resident memory, a reporter that
+// keeps each benchmark's time, and the services a controller is made with (the real database,
+// notifier and router, settings in memory).
+
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace tolvane::bench {
+
+// Prints "<what>: goal under <goal> <unit>, took <took> <unit> (met|MISSED)" and answers met.
+bool printGoal(const std::string &what, double took, double goal, const char *unit = "ms");
+// The same for a ratio: "<what>: goal at most 1.50×, took 1.23× (met|MISSED)".
+bool printRatioGoal(const std::string &what, double ratio, double goal);
+// A figure with no goal of its own.
+void printFigure(const std::string &what, double value, const char *unit = "ms");
+
+// The resident memory of this process, in megabytes (/proc/self/statm).
+double residentMegabytes();
+
+// Milliseconds since `timer` started, with its nanosecond resolution.
+inline double msSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
+
+// Runs the event loop until `done` answers true; false when `timeoutMs` passed first.
+bool spinUntil(const std::function<bool()> &done, int timeoutMs = 60'000);
+
+// Keeps the mean real time of every benchmark, in milliseconds, for the goal lines printed at
+// the end.
+class RecordingReporter : public benchmark::ConsoleReporter
+{
+public:
+    RecordingReporter();
+    void ReportRuns(const std::vector<Run> &runs) override;
+    std::map<std::string, double> milliseconds;
+    // The time of `name`, or a negative number when it did not run (filtered out).
+    double ms(const std::string &name) const;
+};
+
+// Runs the registered benchmarks with `argc`/`argv` and answers what the reporter recorded.
+void runBenchmarks(int &argc, char **argv, RecordingReporter &reporter);
+
+class MemorySettings : public Settings
+{
+public:
+    std::optional<QString> readValue(const QString &key) override;
+    bool writeValue(const QString &key, const QString &value) override;
+    bool removeValue(const QString &key) override;
+    QMap<QString, QString> values;
+};
+
+// The services over a shop file: the database opened on `path`, settings in memory (a logged
+// in owner, English), a notifier and a router.
+class ShopServices
+{
+public:
+    explicit ShopServices(const QString &path);
+    ~ShopServices();
+
+    AppDatabase &db() { return *database_; }
+    MemorySettings &settings() { return settings_; }
+    Notifier &notifier() { return notifier_; }
+    Router &router() { return router_; }
+    Services &services() { return services_; }
+
+private:
+    std::unique_ptr<AppDatabase> database_;
+    MemorySettings settings_;
+    Notifier notifier_;
+    Router router_;
+    Services services_;
+};
+
+} // namespace tolvane::bench
