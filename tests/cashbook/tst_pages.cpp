@@ -18,11 +18,6 @@ using namespace tolvane::test;
 
 namespace {
 
-QObject *find(QObject *root, const QString &name)
-{
-    return PageTest::find(root, name);
-}
-
 QDateTime midnight(int year, int month, int day)
 {
     return QDateTime(QDate(year, month, day), QTime(0, 0));

@@ -69,7 +69,6 @@ private slots:
 private:
     DocumentsController *open(const QVariantMap &arguments = {});
     QObject *item(const QString &name) { return page_->item(name); }
-    static QObject *find(QObject *root, const QString &name) { return PageTest::find(root, name); }
 
     std::unique_ptr<PageTest> page_;
     TestFolder *folder_ = nullptr;
@@ -83,11 +82,7 @@ void TestDocumentsPage::init()
 {
     page_ = std::make_unique<PageTest>();
     folder_ = &page_->folder();
-    const QString dbPath = folder_->file("shop.tolvane");
-    {
-        AppDatabase db(openFileConnection(dbPath));
-        insertDefaultRows(db, "owner@shop.test", "Owner", QString(64, 'a'));
-    }
+    const QString dbPath = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
     settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"email", "owner@shop.test"}, {"lang", "en"}, {"db", dbPath}, {"role_id", "1"},
                          {"is_logged_in", "true"}};

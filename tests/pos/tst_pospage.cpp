@@ -18,11 +18,6 @@ using namespace tolvane::test;
 
 namespace {
 
-QObject *find(QObject *root, const QString &name)
-{
-    return PageTest::find(root, name);
-}
-
 void collect(QQuickItem *root, const QString &prefix, QList<QQuickItem *> &out)
 {
     if (!root)

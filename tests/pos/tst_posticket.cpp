@@ -20,11 +20,6 @@ using namespace tolvane::test;
 
 namespace {
 
-QObject *find(QObject *root, const QString &name)
-{
-    return PageTest::find(root, name);
-}
-
 const QString absent = QStringLiteral("<absent>");
 
 } // namespace

@@ -43,7 +43,6 @@ private:
         return page_->open(route, pageName, args);
     }
     QQuickItem *item(const QString &name) { return page_->sceneItem(name); }
-    static QObject *find(QObject *root, const QString &name) { return PageTest::find(root, name); }
     void click(QQuickItem *target) { page_->click(target); }
     void seed();
 

@@ -44,11 +44,6 @@ const char *sectionAndSheet = R"(
     TicketSheet { id: sheet }
 )";
 
-QObject *find(QObject *root, const QString &name)
-{
-    return PageTest::find(root, name);
-}
-
 TicketInput sale()
 {
     TicketInput in;
@@ -116,11 +111,7 @@ void TestTicketSheet::init()
 {
     page_ = std::make_unique<PageTest>();
     folder_ = &page_->folder();
-    const QString dbPath = folder_->file("shop.tolvane");
-    {
-        AppDatabase db(openFileConnection(dbPath));
-        insertDefaultRows(db, "owner@shop.test", "Owner", QString(64, 'a'));
-    }
+    const QString dbPath = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
 
     settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"email", "owner@shop.test"}, {"lang", "en"}, {"db", dbPath}, {"role_id", "1"},

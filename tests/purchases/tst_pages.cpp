@@ -38,7 +38,6 @@ private:
     {
         return page_->open(route, pageName, args);
     }
-    static QObject *find(QObject *root, const QString &name) { return PageTest::find(root, name); }
     void seed();
 
     std::unique_ptr<PageTest> page_;

@@ -15,22 +15,6 @@
 using namespace tolvane;
 using namespace tolvane::test;
 
-namespace {
-
-QObject *find(QObject *root, const QString &name)
-{
-    return PageTest::find(root, name);
-}
-
-QString seededDatabase(const QString &path, const QString &ownerEmail)
-{
-    AppDatabase db(openFileConnection(path));
-    insertDefaultRows(db, ownerEmail, "Owner", QString(64, 'a'));
-    return path;
-}
-
-} // namespace
-
 class TestPage : public QObject
 {
     Q_OBJECT
@@ -86,7 +70,7 @@ void TestPage::init()
 {
     page_ = std::make_unique<PageTest>();
     folder_ = &page_->folder();
-    dbPath_ = seededDatabase(folder_->file("shop.tolvane"), "owner@shop.test");
+    dbPath_ = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
 
     settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"email", "owner@shop.test"}, {"name", "Owner"}, {"password", QString(64, 'a')},
@@ -213,7 +197,7 @@ void TestPage::backupRow()
 
 void TestPage::importRow()
 {
-    const QString picked = seededDatabase(folder_->file("picked.tolvane"), "owner@shop.test");
+    const QString picked = PageTest::ownerDatabase(folder_->file("picked.tolvane"));
     QVERIFY(openSettings());
     openDatabaseSection();
 

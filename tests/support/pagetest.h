@@ -16,6 +16,9 @@
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "app/shell/startup.h"
+#include "database/appdatabase.h"
+#include "database/connection.h"
+#include "database/firstrun.h"
 #include "tests/support/testfolder.h"
 
 #include <QDir>
@@ -35,6 +38,26 @@
 #include <memory>
 
 namespace tolvane::test {
+
+// By objectName, in the object tree and in the item tree: popups and delegates hang in the item
+// tree, not always in the object tree. Each item's object children first, then its visual
+// children.
+inline QObject *find(QObject *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    if (QObject *found = root->findChild<QObject *>(name))
+        return found;
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems()) {
+            if (QObject *found = find(child, name))
+                return found;
+        }
+    }
+    return nullptr;
+}
 
 // The window the router's pages are shown in.
 struct PageWindow
@@ -153,6 +176,15 @@ public:
     TestFolder &folder() { return folder_; }
     QString file(const QString &name) const { return folder_.file(name); }
 
+    // A database file at `path` with the rows a first start writes for its owner,
+    // owner@shop.test; closed again, for the test to open as the application does.
+    static QString ownerDatabase(const QString &path)
+    {
+        AppDatabase db(openFileConnection(path));
+        insertDefaultRows(db, "owner@shop.test", "Owner", QString(64, 'a'));
+        return path;
+    }
+
     // `made` kept in the registry as the process's Base and handed to the controllers.
     template<class Base, class Made>
     Made &provide(std::unique_ptr<Made> made)
@@ -234,25 +266,7 @@ public:
     QSignalSpy &snackbars() { return *snackbars_; }
     QSignalSpy &messageDialogs() { return *messageDialogs_; }
 
-    // By objectName, in the object tree and in the item tree: popups and delegates hang in the
-    // item tree, not always in the object tree. Each item's object children first, then its
-    // visual children.
-    static QObject *find(QObject *root, const QString &name)
-    {
-        if (!root)
-            return nullptr;
-        if (root->objectName() == name)
-            return root;
-        if (QObject *found = root->findChild<QObject *>(name))
-            return found;
-        if (auto *item = qobject_cast<QQuickItem *>(root)) {
-            for (QQuickItem *child : item->childItems()) {
-                if (QObject *found = find(child, name))
-                    return found;
-            }
-        }
-        return nullptr;
-    }
+    static QObject *find(QObject *root, const QString &name) { return test::find(root, name); }
     // The same, depth first through both trees from every object: it reaches the items of a
     // menu's popup, which hang beside the object that made them.
     static QObject *findDepthFirst(QObject *root, const QString &name)
