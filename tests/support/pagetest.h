@@ -227,7 +227,7 @@ public:
     }
 
     // The window, shown and exposed; null (and the test failed) when it did not come up.
-    QQuickWindow *showWindow(const PageWindow &spec = {}) { return showWindow(spec.qml()); }
+    QQuickWindow *showWindow(const PageWindow &shape = {}) { return showWindow(shape.qml()); }
     QQuickWindow *showWindow(const QByteArray &qml)
     {
         engine().loadData(qml);
