@@ -2,28 +2,17 @@
 // local account service. With TOLVANE_SCREENSHOT_DIR set, each page is also saved as a PNG there
 // (run under xvfb-run for the Material backgrounds).
 #include "accounts/accountsregistration.h"
-#include "app/core/feature.h"
-#include "app/shell/startup.h"
 #include "accounts/logincontroller.h"
 #include "accounts/passwordhash.h"
 #include "accounts/passwordresetcontrollers.h"
 #include "accounts/signupcontroller.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
 #include "app/core/apptranslations.h"
 #include "app/core/languagecontroller.h"
 #include "tests/accounts/servicefixture.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/pagetest.h"
 
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QStandardPaths>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -51,22 +40,6 @@ ApplicationWindow {
 }
 )";
 
-// Repeater delegates are visual children only: look through both trees.
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (auto *found = root->findChild<QQuickItem *>(name))
-        return found;
-    for (QQuickItem *child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestPages : public QObject
@@ -87,16 +60,21 @@ private slots:
 
 private:
     QQuickItem *show(const QString &page);
-    void type(QQuickItem *page, const QString &field, const QString &text);
-    void click(QQuickItem *page, const QString &button);
-    void screenshot(const QString &name);
+    static QQuickItem *findItem(QQuickItem *root, const QString &name)
+    {
+        return qobject_cast<QQuickItem *>(PageTest::find(root, name));
+    }
+    void type(QQuickItem *page, const QString &field, const QString &text) { page_->type(field, text, page); }
+    void click(QQuickItem *page, const QString &button) { page_->click(button, page); }
+    void screenshot(const QString &name) { page_->screenshot(name, 200); }
 
+    // The window and the engine stay for the whole case; the service, the client and the
+    // database are made again for each test.
+    std::unique_ptr<PageTest> page_;
     std::unique_ptr<ServiceFixture> fixture_;
     std::unique_ptr<ControllerRig> rig_;
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<ApiClient> client_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    Services services_;
     Sections sections_;
     QQuickWindow *window_ = nullptr;
     AppTranslations *translations_ = nullptr;
@@ -104,8 +82,8 @@ private:
 
 void TestPages::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
+    PageTest::setUpApplication(PageTest::Fonts::none);
+    page_ = std::make_unique<PageTest>();
     Registry &reg = registry();
     Router &router = reg.put<Router>(std::make_unique<Router>(reg));
     reg.put<Notifier>(std::make_unique<Notifier>());
@@ -113,7 +91,7 @@ void TestPages::initTestCase()
     {
         // The feature's own registration gives the pages; the controllers below replace its
         // controllers with ones on the test's services.
-        FeatureHost host(reg, router, services_, sections_);
+        FeatureHost host(reg, router, page_->services(), sections_);
         registerShellFeature(host);
         registerAccountsFeature(host);
     }
@@ -131,13 +109,7 @@ void TestPages::initTestCase()
     translations_->setCurrentLanguage("en");
     QCoreApplication::installTranslator(translations_);
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QVERIFY((window_ = page_->showWindow(harness)));
 }
 
 void TestPages::init()
@@ -165,8 +137,7 @@ void TestPages::cleanup()
 
 void TestPages::cleanupTestCase()
 {
-    engine_.reset();
-    registry().clear();
+    page_.reset();
 }
 
 QQuickItem *TestPages::show(const QString &page)
@@ -178,32 +149,6 @@ QQuickItem *TestPages::show(const QString &page)
     if (!item)
         qWarning() << "page did not load:" << page;
     return item;
-}
-
-void TestPages::type(QQuickItem *page, const QString &field, const QString &text)
-{
-    QQuickItem *item = findItem(page, field);
-    QVERIFY2(item, qPrintable(field));
-    auto *controller = item->property("controller").value<QObject *>();
-    QVERIFY2(controller, qPrintable(field));
-    controller->setProperty("text", text);
-}
-
-void TestPages::click(QQuickItem *page, const QString &button)
-{
-    QQuickItem *item = findItem(page, button);
-    QVERIFY2(item && item->isVisible() && item->isEnabled(), qPrintable(button));
-    const QPoint centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    QTest::mouseClick(window_, Qt::LeftButton, {}, centre);
-}
-
-void TestPages::screenshot(const QString &name)
-{
-    const QString folder = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        return;
-    QTest::qWait(200);
-    QVERIFY(window_->grabWindow().save(folder + "/" + name + ".png"));
 }
 
 void TestPages::signUpThroughThePage()
@@ -336,12 +281,12 @@ void TestPages::signUpPageInEveryLanguage()
     QFETCH(QString, code);
     translations_->setCurrentLanguage(code);
     window_->setProperty("rtl", AppTranslations::isRightToLeft(code));
-    engine_->retranslate();
+    page_->engine().retranslate();
     QQuickItem *page = show("SignUpPage");
     QVERIFY(page);
     QCOMPARE(qtTrId("save"), translations_->translationKeys().value(code).value("save"));
     screenshot("signup_" + code);
     translations_->setCurrentLanguage("en");
     window_->setProperty("rtl", false);
-    engine_->retranslate();
+    page_->engine().retranslate();
 }

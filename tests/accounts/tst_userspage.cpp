@@ -5,69 +5,20 @@
 #include "accounts/accountsregistration.h"
 #include "accounts/passwordhash.h"
 #include "accounts/userscontroller.h"
-#include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
 #include "database/appdatabase.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
 #include "tests/support/fakecredentialstore.h"
-#include "tests/support/recordingfeedback.h"
-#include "tests/support/testfolder.h"
+#include "tests/support/pagetest.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
 
 namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-ApplicationWindow {
-    width: 1000
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    LayoutMirroring.enabled: LanguageController.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    Snackbar { id: snackbar }
-    Connections {
-        target: Notifier
-        function onShown(title, message, durationMs, atTop, background) {
-            snackbar.show(title, message, durationMs, atTop, background)
-        }
-    }
-}
-)";
 
 // The point of sale as far as the account menu needs it: an app bar with its slot.
 const char *posPage = R"(
@@ -112,25 +63,6 @@ Page {
 }
 )";
 
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QObject *child : root->children()) {
-        if (QObject *found = find(child, name))
-            return found;
-    }
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestUsersPage : public QObject
@@ -148,50 +80,47 @@ private slots:
     void screens();
 
 private:
-    QObject *item(const QString &name);
-    void click(const QString &name);
-    void type(const QString &field, const QString &text);
-    QQuickItem *open(const QString &route, const QString &pageName);
-    void screenshot(const QString &name);
+    // Popups live in the overlay, beside the pages.
+    QObject *item(const QString &name) { return page_->item(name); }
+    void click(const QString &name) { page_->click(name); }
+    void type(const QString &field, const QString &text) { page_->type(field, text); }
+    QQuickItem *open(const QString &route, const QString &pageName)
+    {
+        page_->router().clearAndOpen(route);
+        return page_->currentPage(pageName);
+    }
+    void screenshot(const QString &name) { page_->screenshot(name); }
     QStringList drawerRoutes(QObject *page);
     UsersController *users() { return registry().tryFind<UsersController>(); }
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
     MemorySettings *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
     FakeCredentialStore credentials_;
-    std::unique_ptr<Services> services_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow *window_ = nullptr;
     qint64 managerId_ = 0;
 };
 
 void TestUsersPage::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
+    PageTest::setUpApplication();
 }
 
 void TestUsersPage::init()
 {
-    folder_ = std::make_unique<TestFolder>();
-    const QString dbPath = folder_->file("shop.tolvane");
-    QFile pos(folder_->file("PosPage.qml"));
+    page_ = std::make_unique<PageTest>();
+    // The account menu's items hang beside the menu, and a new point of sale replaces the old.
+    page_->setSearch(PageTest::Search::depthFirst);
+    const QString dbPath = page_->file("shop.tolvane");
+    QFile pos(page_->file("PosPage.qml"));
     QVERIFY(pos.open(QIODevice::WriteOnly));
     pos.write(posPage);
     pos.close();
 
-    Registry &reg = registry();
-    settings_ = static_cast<MemorySettings *>(&reg.put<Settings>(std::make_unique<MemorySettings>()));
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"email", "owner@x.com"}, {"name", "Owner"}, {"lang", "en"}, {"role_id", "1"},
                          {"is_logged_in", "true"}, {"is_registered", "true"}, {"jwt", "a.b.c"}};
-    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
+    database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
     QVERIFY(populateDefaultData(*database_, "owner@x.com", "Owner", hashPassword("owner-pass")).ok);
     UsersCompanion manager;
     manager.name = QString("MANU");
@@ -203,82 +132,20 @@ void TestUsersPage::init()
     managerId_ = database_->insertUser(manager);
     database_->replacePermissionsOfUser(managerId_, {"products", "sales"});
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>()).add<CredentialStore>(credentials_);
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerAccountsFeature(host);
-    }
-    reg.find<Router>().setPage("/pos", QUrl::fromLocalFile(folder_->file("PosPage.qml")));
+    page_->buildAppRoot();
+    page_->services().add<CredentialStore>(credentials_);
+    page_->registerFeatures({registerShellFeature, registerAccountsFeature});
+    page_->router().setPage("/pos", QUrl::fromLocalFile(page_->file("PosPage.qml")));
 
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    PageWindow window;
+    window.width = 1000;
+    window.snackbar = PageWindow::Snackbar::full;
+    QVERIFY((window_ = page_->showWindow(window)));
 }
 
 void TestUsersPage::cleanup()
 {
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    services_.reset();
-    folder_.reset();
-}
-
-QObject *TestUsersPage::item(const QString &name)
-{
-    // Popups live in the overlay, beside the pages.
-    return find(window_->contentItem(), name);
-}
-
-void TestUsersPage::click(const QString &name)
-{
-    auto *target = qobject_cast<QQuickItem *>(item(name));
-    QVERIFY2(target && target->isVisible() && target->isEnabled(), qPrintable(name));
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-}
-
-void TestUsersPage::type(const QString &field, const QString &text)
-{
-    QObject *target = item(field);
-    QVERIFY2(target, qPrintable(field));
-    auto *controller = target->property("controller").value<QObject *>();
-    QVERIFY2(controller, qPrintable(field));
-    controller->setProperty("text", text);
-}
-
-QQuickItem *TestUsersPage::open(const QString &route, const QString &pageName)
-{
-    registry().find<Router>().clearAndOpen(route);
-    QQuickItem *page = nullptr;
-    // The stack's current page: one it replaced may still wait for its deletion.
-    QObject *stack = item("stack");
-    auto current = [&] {
-        auto *top = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
-        return top && top->objectName() == pageName ? top : nullptr;
-    };
-    [&] { QTRY_VERIFY((page = current())); }();
-    return page;
-}
-
-void TestUsersPage::screenshot(const QString &name)
-{
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(300);
-    const QString path = dir + "/" + name + ".png";
-    QVERIFY(window_->grabWindow().save(path));
-    qInfo().noquote() << "screenshot:" << path;
+    page_.reset();
 }
 
 QStringList TestUsersPage::drawerRoutes(QObject *page)

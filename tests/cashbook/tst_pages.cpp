@@ -2,84 +2,21 @@
 // the chooser to the incomes screen, an add through the form and the date picker, an edit and
 // a save, a removal, and the messages under the fields. With TOLVANE_SCREENSHOT_DIR set (under
 // xvfb-run) every screen is saved as a PNG, in English and Arabic.
-#include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
 #include "cashbook/cashbookregistration.h"
 #include "cashbook/cashboxcontroller.h"
 #include "cashbook/cashentriescontroller.h"
 #include "database/connection.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/pagetest.h"
 
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
 
 namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-ApplicationWindow {
-    width: 1600
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    LayoutMirroring.enabled: LanguageController.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    Snackbar { id: snackbar }
-    Connections {
-        target: Notifier
-        function onShown(title, message) { snackbar.show(title, message) }
-    }
-}
-)";
-
-// Popups and delegates hang in the item tree, not always in the object tree.
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 QDateTime midnight(int year, int month, int day)
 {
@@ -93,10 +30,10 @@ class TestPages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase() { PageTest::setUpApplication(); }
     void init();
-    void cleanup();
-    void cleanupTestCase();
+    void cleanup() { page_.reset(); }
+    void cleanupTestCase() { registry().clear(); }
 
     void addEditRemoveThroughThePages();
     void fieldMessages();
@@ -109,101 +46,38 @@ private:
     // In the page on top of the stack (its dialogs included): pages just cleared may linger.
     QObject *item(const QString &name)
     {
-        QObject *stack = find(window_->contentItem(), "stack");
+        QObject *stack = page_->item("stack");
         QObject *top = stack ? stack->property("currentItem").value<QObject *>() : nullptr;
         return find(top ? top : window_->contentItem(), name);
     }
-    QQuickItem *page(const QString &name);
-    void click(const QString &name, QObject *within = nullptr);
-    void screenshot(const QString &name);
+    QQuickItem *page(const QString &name) { return page_->currentPage(name); }
+    void click(const QString &name, QObject *within = nullptr) { page_->clickWhenReady(name, within); }
+    void screenshot(const QString &name) { page_->screenshot(name, 250); }
     void seed();
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
     MemoryStore *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    std::unique_ptr<Services> services_;
     QQuickWindow *window_ = nullptr;
-    std::unique_ptr<QSignalSpy> snackbars_;
+    QSignalSpy *snackbars_ = nullptr;
     Router *router_ = nullptr;
 };
 
-void TestPages::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
-}
-
 void TestPages::init()
 {
-    folder_ = std::make_unique<TestFolder>();
-    const QString path = folder_->file("shop.tolvane");
-    Registry &reg = registry();
-    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
+    page_ = std::make_unique<PageTest>();
+    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"currency", "MAD"}, {"is_logged_in", "true"}};
-    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
+    database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(page_->file("shop.tolvane"))));
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    router_ = &reg.find<Router>();
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(*router_);
-    {
-        FeatureHost host(reg, *router_, *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerCashbookFeature(host);
-    }
-    snackbars_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::shown);
+    page_->buildAppRoot();
+    router_ = &page_->router();
+    page_->registerFeatures({registerShellFeature, registerCashbookFeature});
+    snackbars_ = &page_->snackbars();
 
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-}
-
-void TestPages::cleanup()
-{
-    snackbars_.reset();
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    services_.reset();
-    folder_.reset();
-}
-
-void TestPages::cleanupTestCase()
-{
-    registry().clear();
-}
-
-// The page on top of the stack; pages just cleared may linger until they are deleted.
-QQuickItem *TestPages::page(const QString &name)
-{
-    QObject *stack = find(window_->contentItem(), "stack");
-    QQuickItem *found = nullptr;
-    [&] {
-        QTRY_VERIFY((found = stack->property("currentItem").value<QQuickItem *>())
-                    && found->objectName() == name && found->isVisible());
-    }();
-    return found && found->objectName() == name ? found : nullptr;
-}
-
-void TestPages::click(const QString &name, QObject *within)
-{
-    auto *target = qobject_cast<QQuickItem *>(find(within ? within : window_->contentItem(), name));
-    QVERIFY2(target, qPrintable(name));
-    QTRY_VERIFY2(target->isVisible() && target->isEnabled(), qPrintable(name));
-    const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
-    QTest::mouseClick(window_, Qt::LeftButton, {}, centre);
+    PageWindow window;
+    window.width = 1600;
+    QVERIFY((window_ = page_->showWindow(window)));
 }
 
 void TestPages::seed()
@@ -226,20 +100,6 @@ void TestPages::seed()
     database_->insertIncome(sale);
     out("ELECTRICITY AND WATER FOR THE SHOP, MARCH", 73.25, midnight(2025, 3, 4));
     in("TIPS", 12.125, midnight(2025, 3, 5));
-}
-
-void TestPages::screenshot(const QString &name)
-{
-    if (QGuiApplication::platformName() == "offscreen")
-        return;
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(250);
-    const QString path = QStringLiteral("%1/%2.png").arg(dir, name);
-    QVERIFY(window_->grabWindow().save(path));
-    qInfo().noquote() << "screenshot:" << path;
 }
 
 void TestPages::addEditRemoveThroughThePages()

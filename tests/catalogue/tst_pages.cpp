@@ -1,12 +1,7 @@
 // The catalogue's pages in a real window over a real database file: each route opens its page
 // with the controller's rows, in both width classes and in English and Arabic. With
 // TOLVANE_SCREENSHOT_DIR set (under xvfb-run) each is saved as a PNG.
-#include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/shell/startup.h"
 #include "catalogue/catalogueregistration.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
@@ -14,109 +9,35 @@
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
-#include "tests/support/recordingfeedback.h"
+#include "tests/support/pagetest.h"
 
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
-
-namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-import Tolvane.Core
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    LayoutMirroring.enabled: LanguageController.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    StackView {
-        id: stack
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    Snackbar { id: snackbar }
-    Connections {
-        target: Notifier
-        function onShown(title, message) { snackbar.show(title, message) }
-    }
-}
-)";
-
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestPages : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase() { PageTest::setUpApplication(); }
     void init();
-    void cleanup();
+    void cleanup() { page_.reset(); }
     void pages_data();
     void pages();
     void settingsRows();
 
 private:
-    QObject *item(const QString &name) { return find(window_->contentItem(), name); }
+    QObject *item(const QString &name) { return page_->item(name); }
     void seed(AppDatabase &db);
 
-    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<PageTest> page_;
     MemoryStore *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    std::unique_ptr<Services> services_;
     QQuickWindow *window_ = nullptr;
 };
-
-void TestPages::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
-}
 
 void TestPages::seed(AppDatabase &db)
 {
@@ -142,44 +63,22 @@ void TestPages::seed(AppDatabase &db)
 
 void TestPages::init()
 {
-    folder_ = std::make_unique<QTemporaryDir>();
-    folders::redirect(folder_->path());
+    page_ = std::make_unique<PageTest>();
     QDir().mkpath(folders::support());
-    const QString dbPath = folder_->path() + "/shop.tolvane";
-    Registry &reg = registry();
-    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
+    const QString dbPath = page_->file("shop.tolvane");
+    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"lang", "en"}, {"db", dbPath}, {"role_id", "1"}, {"is_logged_in", "true"}};
-    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
-    auto &dialogs = reg.put<FileDialogs>(std::make_unique<FakeFileDialogs>());
-    auto &share = reg.put<Share>(std::make_unique<FakeShare>());
-    auto &opener = reg.put<UrlOpener>(std::make_unique<FakeUrlOpener>());
+    database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
+    page_->provide<FileDialogs>(std::make_unique<FakeFileDialogs>());
+    page_->provide<Share>(std::make_unique<FakeShare>());
+    page_->provide<UrlOpener>(std::make_unique<FakeUrlOpener>());
     seed(*database_);
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>()).add<FileDialogs>(dialogs).add<Share>(share).add<UrlOpener>(opener);
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerCatalogueFeature(host);
-    }
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-}
-
-void TestPages::cleanup()
-{
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    folders::redirect(QString());
-    folder_.reset();
+    page_->buildAppRoot();
+    page_->registerFeatures({registerShellFeature, registerCatalogueFeature});
+    PageWindow window;
+    window.imports = {"Tolvane.Core"};
+    QVERIFY((window_ = page_->showWindow(window)));
 }
 
 void TestPages::pages_data()
@@ -237,16 +136,13 @@ void TestPages::pages()
     if (route == "/catview")
         QTRY_COMPARE(item("categoryRows")->property("count").toInt(), 2);
 
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
+    if (PageTest::screenshotDir().isEmpty())
         return;
-    QDir().mkpath(dir);
-    QTest::qWait(200);   // pictures load asynchronously
-    QVERIFY(window_->grabWindow().save(QStringLiteral("%1/%2.png").arg(dir, shot)));
+    page_->screenshot(shot, 200);   // pictures load asynchronously
     if (route == "/itemviewtable" && shot == "table_1280_en") {
         QMetaObject::invokeMethod(item("deleteButton"), "clicked");
         QTRY_VERIFY(item("deleteDialog")->property("opened").toBool());
-        QVERIFY(window_->grabWindow().save(QStringLiteral("%1/delete_dialog.png").arg(dir)));
+        page_->screenshot("delete_dialog", 0);
     }
 }
 
@@ -263,7 +159,7 @@ void TestPages::settingsRows()
     auto *dialogs = static_cast<FakeFileDialogs *>(&registry().find<FileDialogs>());
     for (const auto &[file, name] : {std::pair{"ZipImportRow.qml", "row_import_products_zip"},
                                      std::pair{"CsvImportRow.qml", "row_import_products_csv"}}) {
-        QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Tolvane/Catalogue/") + file));
+        QQmlComponent component(&page_->engine(), QUrl(QStringLiteral("qrc:/Tolvane/Catalogue/") + file));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         auto *row = qobject_cast<QQuickItem *>(component.create());
         QVERIFY(row);

@@ -2,13 +2,7 @@
 // the listing (kinds, case, sub-folders, order), opening, deletion after confirmation and its
 // failure, the import button. With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) the screen is
 // saved as PNG at two widths in English and Arabic.
-#include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
 #include "database/appdatabase.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
@@ -17,73 +11,15 @@
 #include "platform/folders.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/fakeplatform.h"
-#include "tests/support/recordingfeedback.h"
-#include "tests/support/testfolder.h"
+#include "tests/support/pagetest.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
 
 namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-import Tolvane.Core
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    LayoutMirroring.enabled: LanguageController.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    StackView {
-        id: stack
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    Snackbar { id: snackbar }
-    Connections {
-        target: Notifier
-        function onShown(title, message) { snackbar.show(title, message) }
-    }
-}
-)";
-
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 // A file in `folder` of Documents/tolvane, last modified `minutesAgo` minutes ago.
 QString makeFile(const QString &folder, const QString &name, int minutesAgo)
@@ -115,9 +51,9 @@ class TestDocumentsPage : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase() { PageTest::setUpApplication(); }
     void init();
-    void cleanup();
+    void cleanup() { page_.reset(); }
 
     void folderArgument_data();
     void folderArgument();
@@ -132,73 +68,34 @@ private slots:
 
 private:
     DocumentsController *open(const QVariantMap &arguments = {});
-    QObject *item(const QString &name) { return find(window_->contentItem(), name); }
+    QObject *item(const QString &name) { return page_->item(name); }
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
+    TestFolder *folder_ = nullptr;
     MemoryStore *settings_ = nullptr;
     FakeUrlOpener *opener_ = nullptr;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    std::unique_ptr<Services> services_;
     QQuickWindow *window_ = nullptr;
-    std::unique_ptr<QSignalSpy> snackbars_;
+    QSignalSpy *snackbars_ = nullptr;
 };
-
-void TestDocumentsPage::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
-}
 
 void TestDocumentsPage::init()
 {
-    folder_ = std::make_unique<TestFolder>();
-    folders::redirect(folder_->path());
-    const QString dbPath = folder_->file("shop.tolvane");
-    {
-        AppDatabase db(openFileConnection(dbPath));
-        insertDefaultRows(db, "owner@shop.test", "Owner", QString(64, 'a'));
-    }
-    Registry &reg = registry();
-    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
+    page_ = std::make_unique<PageTest>();
+    folder_ = &page_->folder();
+    const QString dbPath = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
+    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"email", "owner@shop.test"}, {"lang", "en"}, {"db", dbPath}, {"role_id", "1"},
                          {"is_logged_in", "true"}};
-    auto &database = reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
-    opener_ = static_cast<FakeUrlOpener *>(&reg.put<UrlOpener>(std::make_unique<FakeUrlOpener>()));
+    page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
+    opener_ = &page_->provide<UrlOpener>(std::make_unique<FakeUrlOpener>());
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(database).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>()).add<UrlOpener>(*opener_);
-    services_->add<LanguageController>(reg.find<LanguageController>());
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerDocumentsFeature(host);
-    }
-    snackbars_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::shown);
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-}
-
-void TestDocumentsPage::cleanup()
-{
-    snackbars_.reset();
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    folders::redirect({});
-    folder_.reset();
+    page_->buildAppRoot();
+    page_->offer<LanguageController>();
+    page_->registerFeatures({registerShellFeature, registerDocumentsFeature});
+    snackbars_ = &page_->snackbars();
+    PageWindow window;
+    window.imports = {"Tolvane.Core"};
+    QVERIFY((window_ = page_->showWindow(window)));
 }
 
 DocumentsController *TestDocumentsPage::open(const QVariantMap &arguments)
@@ -364,19 +261,13 @@ void TestDocumentsPage::screen()
     QTRY_COMPARE(int(body->width()), std::min(1000, width - 32));
     QTRY_COMPARE(item("fileList")->property("count").toInt(), 2);
 
-    if (QGuiApplication::platformName() == "offscreen")
+    if (PageTest::screenshotDir().isEmpty())
         return;
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(300);
-    QVERIFY(window_->grabWindow().save(QStringLiteral("%1/documents_%2_%3.png").arg(dir).arg(width).arg(language)));
+    page_->screenshot(QStringLiteral("documents_%1_%2").arg(width).arg(language));
     if (width == 700) {
         QVERIFY(QMetaObject::invokeMethod(item("deleteButton"), "clicked"));
         QTRY_VERIFY(item("deleteDialog")->property("opened").toBool());
-        QTest::qWait(300);
-        QVERIFY(window_->grabWindow().save(QStringLiteral("%1/documents_delete_%2.png").arg(dir, language)));
+        page_->screenshot("documents_delete_" + language);
     }
 }
 

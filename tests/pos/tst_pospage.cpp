@@ -2,84 +2,21 @@
 // barcode in cash (paid and pending) and by card, the layout and grid breakpoints, what tiles
 // and totals show. With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) both layouts are saved as
 // PNG files in English and Arabic.
-#include "platform/folders.h"
-#include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
 #include "database/connection.h"
 #include "pos/posfeature.h"
 #include "pos/poscontroller.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/pagetest.h"
 #include "tests/support/sqlitefile.h"
 
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
 
 namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    LayoutMirroring.enabled: LanguageController.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    StackView {
-        id: stack
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    Snackbar { id: snackbar }
-    Connections {
-        target: Notifier
-        function onShown(title, message) { snackbar.show(title, message) }
-    }
-}
-)";
-
-// Popups and delegates hang in the item tree, not always in the object tree.
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 void collect(QQuickItem *root, const QString &prefix, QList<QQuickItem *> &out)
 {
@@ -125,40 +62,29 @@ private slots:
 
 private:
     void start(const QString &language = "en");
-    QQuickItem *item(const QString &name);
+    QQuickItem *item(const QString &name) { return page_->sceneItem(name); }
     QQuickItem *tileOf(const QString &name);
-    void click(QQuickItem *target);
-    void confirm(const QString &dialog);
+    void click(QQuickItem *target) { page_->click(target); }
+    void confirm(const QString &dialog) { page_->confirm(dialog, item("posPage")); }
     void scan(const QString &code);
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
     QString dbPath_;
     MemoryStore *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
-    std::unique_ptr<Services> services_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow *window_ = nullptr;
-    std::unique_ptr<QSignalSpy> snackbars_;
 };
 
 void TestPosPage::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
+    PageTest::setUpApplication();
 }
 
 void TestPosPage::init()
 {
-    folder_ = std::make_unique<TestFolder>();
     // Every sale writes its ticket: into the test's folder, never the user's Documents.
-    folders::redirect(folder_->path());
-    dbPath_ = folder_->file("shop.tolvane");
+    page_ = std::make_unique<PageTest>();
+    dbPath_ = page_->file("shop.tolvane");
     AppDatabase seed(openFileConnection(dbPath_));
     seed.insertCategory(categorySet("NO CATEGORY"));
     seed.insertClient(clientSet("CLIENT"));
@@ -181,52 +107,24 @@ void TestPosPage::init()
 
 void TestPosPage::start(const QString &language)
 {
-    Registry &reg = registry();
-    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
+    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"lang", language}, {"role_id", "1"}, {"username", "ANA"}, {"is_logged_in", "true"}};
-    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
+    database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    reg.find<LanguageController>().loadLanguage();
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>());
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerPosFeature(host);
-    }
-    snackbars_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::shown);
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    reg.find<Router>().clearAndOpen("/pos");
+    page_->buildAppRoot();
+    registry().find<LanguageController>().loadLanguage();
+    page_->registerFeatures({registerShellFeature, registerPosFeature});
+    QVERIFY((window_ = page_->showWindow()));
+    page_->router().clearAndOpen("/pos");
     QTRY_VERIFY(item("posPage"));
     PosController *pos = nullptr;
-    QTRY_VERIFY((pos = reg.tryFind<PosController>()) && pos->status() == St::success);
+    QTRY_VERIFY((pos = registry().tryFind<PosController>()) && pos->status() == St::success);
     QTRY_VERIFY(tileOf("COFFEE BEANS") || item("stripTile_0"));
 }
 
 void TestPosPage::cleanup()
 {
-    folders::redirect({});
-    snackbars_.reset();
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    services_.reset();
-    folder_.reset();
-}
-
-QQuickItem *TestPosPage::item(const QString &name)
-{
-    QQuickItem *root = window_->contentItem()->parentItem() ? window_->contentItem()->parentItem()
-                                                            : window_->contentItem();
-    return qobject_cast<QQuickItem *>(find(root, name));
+    page_.reset();
 }
 
 QQuickItem *TestPosPage::tileOf(const QString &name)
@@ -239,24 +137,6 @@ QQuickItem *TestPosPage::tileOf(const QString &name)
             return tile;
     }
     return nullptr;
-}
-
-void TestPosPage::click(QQuickItem *target)
-{
-    QVERIFY(target);
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-}
-
-void TestPosPage::confirm(const QString &dialogName)
-{
-    QObject *dialog = find(item("posPage"), dialogName);
-    QVERIFY2(dialog, qPrintable(dialogName));
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    QObject *button = find(dialog->property("footer").value<QObject *>(), "confirmButton");
-    QVERIFY(button);
-    QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
-    QTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 void TestPosPage::scan(const QString &code)
@@ -490,14 +370,7 @@ void TestPosPage::screenshots()
     pos.addProductByBarcode("1001");
     pos.addProductByBarcode("1003");
     QTRY_VERIFY(item("cartLine_1"));
-    QTest::qWait(400);   // images fade in
-    const QImage image = window_->grabWindow();
-    QVERIFY(!image.isNull());
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
-    const QString path = QString("%1/pos_%2_%3.png").arg(dir, language, width >= 1000 ? "wide" : "narrow");
-    QVERIFY(image.save(path));
-    qInfo().noquote() << "screenshot:" << path;
+    page_->screenshot(QString("pos_%1_%2").arg(language, width >= 1000 ? "wide" : "narrow"), 400);   // images fade in
 }
 
 QTEST_MAIN(TestPosPage)

@@ -2,12 +2,6 @@
 // sale writes its ticket PNG in the tickets folder and the sheet opens on it when
 // "isTicketShowing" is "true"; a ticket that cannot be made is told and the sale stays stored.
 // With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) the open sheet is saved as a PNG.
-#include "app/core/feature.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
 #include "database/connection.h"
 #include "platform/folders.h"
 #include "pos/posfeature.h"
@@ -16,61 +10,15 @@
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
+#include "tests/support/pagetest.h"
 #include "tests/support/sqlitefile.h"
 
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
 
 namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    StackView {
-        id: stack
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-}
-)";
-
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 const QString absent = QStringLiteral("<absent>");
 
@@ -94,31 +42,26 @@ private:
     void sell(bool card);
     QStringList tickets() const;
     QObject *sheet() const;
-    void screenshot(const QString &name);
+    void screenshot(const QString &name) { page_->screenshot(name, 400); }
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
+    TestFolder *folder_ = nullptr;
     QString dbPath_;
     MemoryStore *settings_ = nullptr;
-    std::unique_ptr<Services> services_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow *window_ = nullptr;
-    std::unique_ptr<QSignalSpy> snackbars_;
+    QSignalSpy *snackbars_ = nullptr;
     PosController *pos_ = nullptr;
 };
 
 void TestPosTicket::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
+    PageTest::setUpApplication(PageTest::Fonts::added);
 }
 
 void TestPosTicket::init()
 {
-    folder_ = std::make_unique<TestFolder>();
-    folders::redirect(folder_->path());
+    page_ = std::make_unique<PageTest>();
+    folder_ = &page_->folder();
     dbPath_ = folder_->file("shop.tolvane");
     AppDatabase seed(openFileConnection(dbPath_));
     seed.insertCategory(categorySet("NO CATEGORY"));
@@ -131,47 +74,31 @@ void TestPosTicket::init()
 
 void TestPosTicket::cleanup()
 {
-    snackbars_.reset();
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    services_.reset();
-    folders::redirect(QString());
-    folder_.reset();
+    page_.reset();
 }
 
 void TestPosTicket::start(const QMap<QString, QString> &extraSettings)
 {
-    Registry &reg = registry();
-    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
+    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"username", "ANA"}, {"is_logged_in", "true"},
                          {"businessName", "Corner Shop"}};
     for (auto it = extraSettings.begin(); it != extraSettings.end(); ++it)
         settings_->values.insert(it.key(), it.value());
-    auto &database = reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
-    auto &share = reg.put<Share>(std::make_unique<FakeShare>());
-    auto &spooler = reg.put<PrintSpooler>(std::make_unique<FakeSpooler>());
+    page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
+    page_->provide<Share>(std::make_unique<FakeShare>());
+    page_->provide<PrintSpooler>(std::make_unique<FakeSpooler>());
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(database).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>()).add<Share>(share).add<PrintSpooler>(spooler);
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerPosFeature(host);
-    }
-    snackbars_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::shown);
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-    reg.find<Router>().clearAndOpen("/pos");
+    page_->buildAppRoot();
+    page_->registerFeatures({registerShellFeature, registerPosFeature});
+    snackbars_ = &page_->snackbars();
+    PageWindow window;
+    window.material = false;
+    window.mirrored = false;
+    window.snackbar = PageWindow::Snackbar::none;
+    QVERIFY((window_ = page_->showWindow(window)));
+    page_->router().clearAndOpen("/pos");
     QTRY_VERIFY(find(window_->contentItem(), "posPage"));
-    QTRY_VERIFY((pos_ = reg.tryFind<PosController>()) && pos_->status() == St::success);
+    QTRY_VERIFY((pos_ = registry().tryFind<PosController>()) && pos_->status() == St::success);
     QTRY_COMPARE(pos_->filteredProducts().size(), size_t(1));
 }
 
@@ -196,16 +123,6 @@ QObject *TestPosTicket::sheet() const
 {
     QObject *page = find(window_->contentItem(), "posPage");
     return page ? page->property("ticketSheet").value<QObject *>() : nullptr;
-}
-
-void TestPosTicket::screenshot(const QString &name)
-{
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(400);
-    QVERIFY(window_->grabWindow().save(QStringLiteral("%1/%2.png").arg(dir, name)));
 }
 
 void TestPosTicket::ticketAfterSale_data()

@@ -2,13 +2,7 @@
 // deletion through its dialog, the edit form's save back to the table, the invoice cards with
 // their count while a search narrows them. With TOLVANE_SCREENSHOT_DIR set (under xvfb-run)
 // each screen is saved as a PNG, wide and narrow, in English and Arabic.
-#include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
 #include "documents/documentsregistration.h"
@@ -17,81 +11,23 @@
 #include "pos/saleinvoicescontroller.h"
 #include "pos/salescontroller.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/pagetest.h"
 #include "tests/support/sqlitefile.h"
 
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
-
-namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    LayoutMirroring.enabled: LanguageController.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    StackView {
-        id: stack
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    Snackbar { id: snackbar }
-    Connections {
-        target: Notifier
-        function onShown(title, message) { snackbar.show(title, message) }
-    }
-}
-)";
-
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestSalesPages : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase() { PageTest::setUpApplication(); }
     void init();
-    void cleanup();
-    void cleanupTestCase();
+    void cleanup() { page_.reset(); }
+    void cleanupTestCase() { registry().clear(); }
 
     void tableBreakpoint_data();
     void tableBreakpoint();
@@ -102,74 +38,33 @@ private slots:
     void screens();
 
 private:
-    QQuickItem *open(const QString &route, const QVariantMap &args, const QString &pageName);
-    QQuickItem *item(const QString &name);
-    void click(QQuickItem *target);
+    QQuickItem *open(const QString &route, const QVariantMap &args, const QString &pageName)
+    {
+        return page_->open(route, pageName, args);
+    }
+    QQuickItem *item(const QString &name) { return page_->sceneItem(name); }
+    void click(QQuickItem *target) { page_->click(target); }
     void seed();
-    void screenshot(const QString &name);
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
     AppDatabase *database_ = nullptr;
     MemorySettings *settings_ = nullptr;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    std::unique_ptr<Services> services_;
     QQuickWindow *window_ = nullptr;
 };
 
-void TestSalesPages::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
-}
-
 void TestSalesPages::init()
 {
-    folder_ = std::make_unique<TestFolder>();
-    const QString path = folder_->file("shop.tolvane");
-    Registry &reg = registry();
-    settings_ = static_cast<MemorySettings *>(&reg.put<Settings>(std::make_unique<MemorySettings>()));
+    page_ = std::make_unique<PageTest>();
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"is_logged_in", "true"}, {"currency", "Dhs"}};
-    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
+    database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(page_->file("shop.tolvane"))));
     insertDefaultRows(*database_, "owner@shop.test", "Owner", QString(64, 'a'));
     seed();
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>()).add<LanguageController>(reg.find<LanguageController>());
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerDocumentsFeature(host);
-        registerPosFeature(host);
-    }
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-}
-
-void TestSalesPages::cleanup()
-{
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    services_.reset();
-    folder_.reset();
-}
-
-void TestSalesPages::cleanupTestCase()
-{
-    registry().clear();
+    page_->buildAppRoot();
+    page_->offer<LanguageController>();
+    page_->registerFeatures({registerShellFeature, registerDocumentsFeature, registerPosFeature});
+    QVERIFY((window_ = page_->showWindow()));
 }
 
 void TestSalesPages::seed()
@@ -203,42 +98,6 @@ void TestSalesPages::seed()
         s.date = at(2026, 3, l.day, 10);
         db.insertSale(s);
     }
-}
-
-QQuickItem *TestSalesPages::open(const QString &route, const QVariantMap &args, const QString &pageName)
-{
-    registry().find<Router>().clearAndOpen(route, args);
-    QQuickItem *page = nullptr;
-    [&] { QTRY_VERIFY((page = qobject_cast<QQuickItem *>(find(window_->contentItem(), pageName)))); }();
-    return page;
-}
-
-QQuickItem *TestSalesPages::item(const QString &name)
-{
-    QQuickItem *root = window_->contentItem()->parentItem() ? window_->contentItem()->parentItem()
-                                                            : window_->contentItem();
-    return qobject_cast<QQuickItem *>(find(root, name));
-}
-
-void TestSalesPages::click(QQuickItem *target)
-{
-    QVERIFY(target);
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-}
-
-void TestSalesPages::screenshot(const QString &name)
-{
-    if (QGuiApplication::platformName() == "offscreen")
-        return;
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(300);
-    const QString path = QStringLiteral("%1/%2.png").arg(dir, name);
-    QVERIFY(window_->grabWindow().save(path));
-    qInfo().noquote() << "screenshot:" << path;
 }
 
 void TestSalesPages::tableBreakpoint_data()
@@ -276,15 +135,9 @@ void TestSalesPages::deleteThroughTheDialog()
     const qint64 newest = controller->shownIdAt(0);
     QTRY_VERIFY(item("cell_0_9"));
     click(item("cell_0_9"));
-    QObject *dialog = find(item("salesPage"), "deleteSaleDialog");
-    QVERIFY(dialog);
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    QObject *confirm = find(dialog->property("footer").value<QObject *>(), "confirmButton");
-    QVERIFY(confirm);
-    QVERIFY(QMetaObject::invokeMethod(confirm, "clicked"));
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+    page_->confirm("deleteSaleDialog", item("salesPage"));
     QTRY_COMPARE(controller->rowCount(), 11);
-    QCOMPARE(queryRows(folder_->file("shop.tolvane"), QString("SELECT active FROM sales WHERE id = %1").arg(newest)),
+    QCOMPARE(queryRows(page_->file("shop.tolvane"), QString("SELECT active FROM sales WHERE id = %1").arg(newest)),
              QStringList{"0"});
 }
 
@@ -381,7 +234,7 @@ void TestSalesPages::screens()
         QTRY_COMPARE(c->status(), St::success);
         QTRY_VERIFY(item("saleInvoiceCard_0"));
     }
-    screenshot(route.mid(1) + "_" + QString::number(width) + "_" + language);
+    page_->screenshot(route.mid(1) + "_" + QString::number(width) + "_" + language);
 }
 
 QTEST_MAIN(TestSalesPages)

@@ -2,16 +2,9 @@
 // shown and printed to a fake printer on 127.0.0.1, the rows of each connection kind, the keys
 // they store, the port refusal. With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) the sheet and
 // the rows are saved as PNGs.
-#include "app/core/feature.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
 #include "database/appdatabase.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
-#include "platform/folders.h"
 #include "pos/escpos.h"
 #include "pos/posfeature.h"
 #include "pos/printercontroller.h"
@@ -20,15 +13,8 @@
 #include "tests/pos/tst_printer_fakes.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/fakeplatform.h"
-#include "tests/support/recordingfeedback.h"
-#include "tests/support/testfolder.h"
+#include "tests/support/pagetest.h"
 
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtTest>
 
 using namespace tolvane;
@@ -36,30 +22,8 @@ using namespace tolvane::test;
 
 namespace {
 
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-import Tolvane.Pos
-ApplicationWindow {
-    width: 1000
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    StackView {
-        id: stack
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    // The printer section on its own, over the settings page of the route.
+// The printer section on its own, over the settings page of the route, and the sheet.
+const char *sectionAndSheet = R"(
     Pane {
         objectName: "sectionPane"
         visible: sectionHost.active
@@ -78,30 +42,7 @@ ApplicationWindow {
         }
     }
     TicketSheet { id: sheet }
-    Snackbar { id: snackbar }
-    Connections {
-        target: Notifier
-        function onShown(title, message) { snackbar.show(title, message) }
-    }
-}
 )";
-
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
 
 TicketInput sale()
 {
@@ -140,102 +81,68 @@ private slots:
     void settingsScreenHoldsTheSection();
 
 private:
-    QObject *item(const QString &name) { return find(window_->contentItem(), name); }
+    QObject *item(const QString &name) { return page_->item(name); }
     bool visible(const QString &name)
     {
         auto *i = qobject_cast<QQuickItem *>(item(name));
         return i && i->isVisible();
     }
-    void tap(const QString &name);
+    void tap(const QString &name) { page_->tap(name); }
     void choose(const QString &box, int index);
-    void screenshot(const QString &name);
+    void screenshot(const QString &name) { page_->screenshot(name, 400); }
     void openPrinterRows();
     QObject *sectionHost() { return window_->findChild<QObject *>("sectionHost"); }
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
+    TestFolder *folder_ = nullptr;
     MemoryStore *settings_ = nullptr;
     FakeSpooler *spooler_ = nullptr;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    std::unique_ptr<Services> services_;
     QQuickWindow *window_ = nullptr;
-    std::unique_ptr<QSignalSpy> snackbars_;
+    QSignalSpy *snackbars_ = nullptr;
 };
 
 void TestTicketSheet::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    PageTest::setUpApplication();
     QCoreApplication::setApplicationVersion("1.0.0");
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
 }
 
 void TestTicketSheet::init()
 {
-    folder_ = std::make_unique<TestFolder>();
-    folders::redirect(folder_->path());
-    const QString dbPath = folder_->file("shop.tolvane");
-    {
-        AppDatabase db(openFileConnection(dbPath));
-        insertDefaultRows(db, "owner@shop.test", "Owner", QString(64, 'a'));
-    }
+    page_ = std::make_unique<PageTest>();
+    folder_ = &page_->folder();
+    const QString dbPath = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
 
-    Registry &reg = registry();
-    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
+    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"email", "owner@shop.test"}, {"lang", "en"}, {"db", dbPath}, {"role_id", "1"},
                          {"is_logged_in", "true"}};
-    auto &database = reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
-    auto &dialogs = reg.put<FileDialogs>(std::make_unique<FakeFileDialogs>());
-    auto &share = reg.put<Share>(std::make_unique<FakeShare>());
-    auto &urls = reg.put<UrlOpener>(std::make_unique<FakeUrlOpener>());
-    spooler_ = static_cast<FakeSpooler *>(&reg.put<PrintSpooler>(std::make_unique<FakeSpooler>()));
+    page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
+    page_->provide<FileDialogs>(std::make_unique<FakeFileDialogs>());
+    page_->provide<Share>(std::make_unique<FakeShare>());
+    page_->provide<UrlOpener>(std::make_unique<FakeUrlOpener>());
+    spooler_ = &page_->provide<PrintSpooler>(std::make_unique<FakeSpooler>());
     spooler_->listing.names = {"Receipt 80", "Office"};
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(database).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>()).add<FileDialogs>(dialogs).add<Share>(share);
-    services_->add<UrlOpener>(urls).add<PrintSpooler>(*spooler_);
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerTicketPrinting(host);
-    }
-    snackbars_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::shown);
+    page_->buildAppRoot();
+    page_->registerFeatures({registerShellFeature, registerTicketPrinting});
+    snackbars_ = &page_->snackbars();
 
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    PageWindow window;
+    window.width = 1000;
+    window.mirrored = false;
+    window.imports = {"Tolvane.Pos"};
+    window.extra = sectionAndSheet;
+    QVERIFY((window_ = page_->showWindow(window)));
 }
 
 void TestTicketSheet::cleanup()
 {
-    snackbars_.reset();
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    folders::redirect(QString());
-    folder_.reset();
+    page_.reset();
 }
 
 void TestTicketSheet::cleanupTestCase()
 {
     registry().clear();
-}
-
-void TestTicketSheet::tap(const QString &name)
-{
-    QObject *target = item(name);
-    QVERIFY2(target, qPrintable(name));
-    QVERIFY2(QMetaObject::invokeMethod(target, "clicked"), qPrintable(name));
 }
 
 // As the user picks an entry of a drop-down.
@@ -245,18 +152,6 @@ void TestTicketSheet::choose(const QString &box, int index)
     QVERIFY2(combo, qPrintable(box));
     combo->setProperty("currentIndex", index);
     QVERIFY(QMetaObject::invokeMethod(combo, "activated", Q_ARG(int, index)));
-}
-
-void TestTicketSheet::screenshot(const QString &name)
-{
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(400);
-    const QString path = QStringLiteral("%1/%2.png").arg(dir, name);
-    QVERIFY(window_->grabWindow().save(path));
-    qInfo().noquote() << "screenshot:" << path;
 }
 
 void TestTicketSheet::sheetShowsTheTicketAndPrints()

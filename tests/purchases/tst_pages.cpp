@@ -1,14 +1,8 @@
 // The purchase and contact pages in a real window over a real database file: what they show
 // either side of their breakpoints, in English and in Arabic. With TOLVANE_SCREENSHOT_DIR set
 // (under xvfb-run) each page is saved as a PNG.
-#include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
 #include "app/core/moneytext.h"
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
 #include "purchases/addpurchasecontroller.h"
@@ -16,82 +10,22 @@
 #include "purchases/purchasescontroller.h"
 #include "purchases/purchasesfeature.h"
 #include "tests/support/dbfixture.h"
-#include "tests/support/recordingfeedback.h"
+#include "tests/support/pagetest.h"
 
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtTest>
 
 using namespace tolvane;
 using namespace tolvane::test;
-
-namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    LayoutMirroring.enabled: LanguageController.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    Snackbar { id: snackbar }
-    Connections {
-        target: Notifier
-        function onShown(title, message) { snackbar.show(title, message) }
-    }
-}
-)";
-
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
 
 class TestPages : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void initTestCase() { PageTest::setUpApplication(); }
     void init();
-    void cleanup();
-    void cleanupTestCase();
+    void cleanup() { page_.reset(); }
+    void cleanupTestCase() { registry().clear(); }
 
     void purchasesTableBreakpoint_data();
     void purchasesTableBreakpoint();
@@ -100,70 +34,30 @@ private slots:
     void pages();
 
 private:
-    QQuickItem *open(const QString &route, const QVariantMap &args, const QString &pageName);
+    QQuickItem *open(const QString &route, const QVariantMap &args, const QString &pageName)
+    {
+        return page_->open(route, pageName, args);
+    }
     void seed();
-    void screenshot(const QString &name);
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
     AppDatabase *database_ = nullptr;
     MemorySettings *settings_ = nullptr;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    std::unique_ptr<Services> services_;
     QQuickWindow *window_ = nullptr;
 };
 
-void TestPages::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
-}
-
 void TestPages::init()
 {
-    folder_ = std::make_unique<TestFolder>();
-    const QString path = folder_->file("shop.tolvane");
-    Registry &reg = registry();
-    settings_ = static_cast<MemorySettings *>(&reg.put<Settings>(std::make_unique<MemorySettings>()));
+    page_ = std::make_unique<PageTest>();
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"is_logged_in", "true"}};
-    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
+    database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(page_->file("shop.tolvane"))));
     insertDefaultRows(*database_, "owner@shop.test", "Owner", QString(64, 'a'));
     seed();
 
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>());
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-        registerPurchasesFeature(host);
-    }
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
-}
-
-void TestPages::cleanup()
-{
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    folder_.reset();
-}
-
-void TestPages::cleanupTestCase()
-{
-    registry().clear();
+    page_->buildAppRoot();
+    page_->registerFeatures({registerShellFeature, registerPurchasesFeature});
+    QVERIFY((window_ = page_->showWindow()));
 }
 
 void TestPages::seed()
@@ -208,28 +102,6 @@ void TestPages::seed()
         s.date = at(2025, 5, 1 + i);
         db.insertSale(s);
     }
-}
-
-QQuickItem *TestPages::open(const QString &route, const QVariantMap &args, const QString &pageName)
-{
-    registry().find<Router>().clearAndOpen(route, args);
-    QQuickItem *page = nullptr;
-    [&] { QTRY_VERIFY((page = qobject_cast<QQuickItem *>(find(window_->contentItem(), pageName)))); }();
-    return page;
-}
-
-void TestPages::screenshot(const QString &name)
-{
-    if (QGuiApplication::platformName() == "offscreen")
-        return;
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(250);
-    const QString path = QStringLiteral("%1/%2.png").arg(dir, name);
-    QVERIFY(window_->grabWindow().save(path));
-    qInfo().noquote() << "screenshot:" << path;
 }
 
 void TestPages::purchasesTableBreakpoint_data()
@@ -357,8 +229,7 @@ void TestPages::pages()
     if (route == "/providerMovement")
         QTRY_COMPARE(find(page, "figure_0")->property("text").toString(), QString("11.50"));
 
-    QString name = route.mid(1) + "_" + QString::number(width) + "_" + language;
-    screenshot(name);
+    page_->screenshot(route.mid(1) + "_" + QString::number(width) + "_" + language, 250);
 }
 
 QTEST_MAIN(TestPages)

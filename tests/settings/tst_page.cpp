@@ -1,104 +1,19 @@
 // The settings screen in a real window over a real database file: the maintenance rows from
 // tap to outcome, sign-out, the drawer, and the two layouts either side of the breakpoint.
 // With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) each layout is saved as a PNG.
-#include "app/core/notifier.h"
-#include "app/core/registry.h"
-#include "app/core/router.h"
-#include "app/settings/settingscontroller.h"
 #include "app/core/languagecontroller.h"
-#include "app/core/feature.h"
-#include "app/core/services.h"
-#include "app/shell/startup.h"
+#include "app/settings/settingscontroller.h"
 #include "database/connection.h"
-#include "database/demostores.h"
 #include "database/firstrun.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
-#include "tests/support/recordingfeedback.h"
+#include "tests/support/pagetest.h"
 
-#include <QDirIterator>
-#include <QFontDatabase>
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
-#include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
 
 using namespace tolvane;
 using namespace tolvane::test;
-
-namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-import Tolvane.App
-ApplicationWindow {
-    width: 1280
-    height: 800
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    font: LanguageController.font
-    LayoutMirroring.enabled: LanguageController.rightToLeft
-    LayoutMirroring.childrenInherit: true
-    // The router's stack; a test stops it following when the next page belongs to another
-    // subsystem.
-    StackView {
-        id: stack
-        objectName: "stack"
-        property bool follow: true
-        anchors.fill: parent
-        Connections {
-            target: Router
-            enabled: stack.follow
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-    Snackbar { id: snackbar }
-    MessageDialogHost { id: messageDialog }
-    Connections {
-        target: Notifier
-        function onShown(title, message) { snackbar.show(title, message) }
-        function onDialogShown(title, message) { messageDialog.show(title, message) }
-    }
-}
-)";
-
-// Popups and delegates hang in the item tree, not always in the object tree.
-QObject *find(QObject *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    if (QObject *found = root->findChild<QObject *>(name))
-        return found;
-    if (auto *item = qobject_cast<QQuickItem *>(root)) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QObject *found = find(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
-
-QString seededDatabase(const QString &path, const QString &ownerEmail)
-{
-    AppDatabase db(openFileConnection(path));
-    insertDefaultRows(db, ownerEmail, "Owner", QString(64, 'a'));
-    return path;
-}
-
-} // namespace
 
 class TestPage : public QObject
 {
@@ -128,89 +43,65 @@ private slots:
 
 private:
     QQuickItem *openSettings();
-    QObject *item(const QString &name);
-    void tap(const QString &name);
+    QObject *item(const QString &name) { return page_->item(name); }
+    void tap(const QString &name) { page_->tap(name); }
     void openDatabaseSection();
-    void confirm(const QString &dialog);
+    void confirm(const QString &dialog) { page_->confirm(dialog); }
 
-    std::unique_ptr<TestFolder> folder_;
+    std::unique_ptr<PageTest> page_;
+    TestFolder *folder_ = nullptr;
     MemoryStore *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
     FakeFileDialogs *dialogs_ = nullptr;
     FakeShare *share_ = nullptr;
     QString dbPath_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
-    std::unique_ptr<Services> services_;
     QQuickWindow *window_ = nullptr;
-    std::unique_ptr<QSignalSpy> snackbars_;
-    std::unique_ptr<QSignalSpy> dialogsShown_;
+    QSignalSpy *snackbars_ = nullptr;
+    QSignalSpy *dialogsShown_ = nullptr;
 };
 
 void TestPage::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    PageTest::setUpApplication();
     QCoreApplication::setApplicationVersion("1.0.0");
-    QQuickStyle::setStyle("Material");
-    QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
-    QFont font("Roboto");
-    font.setFamilies({"Roboto", "Cairo"});
-    QGuiApplication::setFont(font);
 }
 
 void TestPage::init()
 {
-    folder_ = std::make_unique<TestFolder>();
-    dbPath_ = seededDatabase(folder_->file("shop.tolvane"), "owner@shop.test");
+    page_ = std::make_unique<PageTest>();
+    folder_ = &page_->folder();
+    dbPath_ = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
 
-    Registry &reg = registry();
-    settings_ = static_cast<MemoryStore *>(&reg.put<Settings>(std::make_unique<MemoryStore>()));
+    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"email", "owner@shop.test"}, {"name", "Owner"}, {"password", QString(64, 'a')},
                          {"lang", "en"}, {"db", dbPath_}, {"role_id", "1"}, {"is_logged_in", "true"}};
-    database_ = &reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
-    dialogs_ = static_cast<FakeFileDialogs *>(&reg.put<FileDialogs>(std::make_unique<FakeFileDialogs>()));
-    share_ = static_cast<FakeShare *>(&reg.put<Share>(std::make_unique<FakeShare>()));
-    reg.put<UrlOpener>(std::make_unique<FakeUrlOpener>());
-
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    engine_->addImportPath("qrc:/");
-    buildAppRoot(reg, *engine_);
+    database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
+    dialogs_ = &page_->provide<FileDialogs>(std::make_unique<FakeFileDialogs>());
+    share_ = &page_->provide<Share>(std::make_unique<FakeShare>());
+    page_->provide<UrlOpener>(std::make_unique<FakeUrlOpener>());
+    page_->buildAppRoot();
+    page_->registerFeatures({registerShellFeature});
     const QString support = folder_->file("support");
     const QString demo = folder_->file("demo");
-    services_ = std::make_unique<Services>();
-    services_->add<Settings>(*settings_).add<AppDatabase>(*database_).add<Notifier>(reg.find<Notifier>());
-    services_->add<Router>(reg.find<Router>()).add<FileDialogs>(*dialogs_).add<Share>(*share_);
-    services_->add<UrlOpener>(reg.find<UrlOpener>());
-    {
-        FeatureHost host(reg, reg.find<Router>(), *services_, reg.find<Sections>());
-        registerShellFeature(host);
-    }
-    Services *services = services_.get();
-    reg.find<Router>().addControllerType<SettingsController>([services, support, demo] {
+    Services *services = &page_->services();
+    page_->router().addControllerType<SettingsController>([services, support, demo] {
         SettingsEnvironment env = settingsEnvironment(*services);
         env.supportDir = support;
         env.demoFolder = demo;
         return std::make_unique<SettingsController>(env);
     });
-    snackbars_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::shown);
-    dialogsShown_ = std::make_unique<QSignalSpy>(&reg.find<Notifier>(), &Notifier::dialogShown);
+    snackbars_ = &page_->snackbars();
+    dialogsShown_ = &page_->messageDialogs();
 
-    engine_->loadData(harness);
-    QVERIFY(!engine_->rootObjects().isEmpty());
-    window_ = qobject_cast<QQuickWindow *>(engine_->rootObjects().first());
-    QVERIFY(window_);
-    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    PageWindow window;
+    window.languageFont = true;
+    window.messageDialog = true;
+    QVERIFY((window_ = page_->showWindow(window)));
 }
 
 void TestPage::cleanup()
 {
-    snackbars_.reset();
-    dialogsShown_.reset();
-    engine_.reset();
-    registry().clear();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    folder_.reset();
+    page_.reset();
 }
 
 void TestPage::cleanupTestCase()
@@ -230,18 +121,6 @@ QQuickItem *TestPage::openSettings()
     return page;
 }
 
-QObject *TestPage::item(const QString &name)
-{
-    return find(window_->contentItem(), name);
-}
-
-void TestPage::tap(const QString &name)
-{
-    QObject *target = item(name);
-    QVERIFY2(target, qPrintable(name));
-    QVERIFY2(QMetaObject::invokeMethod(target, "clicked"), qPrintable(name));
-}
-
 void TestPage::openDatabaseSection()
 {
     tap("databaseSection");
@@ -250,18 +129,6 @@ void TestPage::openDatabaseSection()
     // The product imports are sections of the catalogue, absent from a build without it.
     QVERIFY(!item("row_import_products_zip"));
     QVERIFY(!item("row_import_products_csv"));
-}
-
-void TestPage::confirm(const QString &dialogName)
-{
-    QObject *dialog = item(dialogName);
-    QVERIFY2(dialog, qPrintable(dialogName));
-    QTRY_VERIFY(dialog->property("opened").toBool());
-    QObject *button = find(dialog->property("footer").value<QObject *>(), "confirmButton");
-    QVERIFY(button);
-    QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
-    // The dialog closes at once; the work follows.
-    QTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 void TestPage::resetRow()
@@ -330,7 +197,7 @@ void TestPage::backupRow()
 
 void TestPage::importRow()
 {
-    const QString picked = seededDatabase(folder_->file("picked.tolvane"), "owner@shop.test");
+    const QString picked = PageTest::ownerDatabase(folder_->file("picked.tolvane"));
     QVERIFY(openSettings());
     openDatabaseSection();
 
@@ -456,27 +323,18 @@ void TestPage::layout()
     QCOMPARE(item("businessNameField")->property("text").toString(), QString("Corner Shop"));
     QTRY_VERIFY(item("versionLine")->property("text").toString().endsWith(" : 1.0.0"));
 
-    if (QGuiApplication::platformName() == "offscreen")
+    if (PageTest::screenshotDir().isEmpty())
         return;
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(300);
-    const QString path = QStringLiteral("%1/settings_%2_%3.png").arg(dir).arg(bodyWidth).arg(language);
-    QVERIFY(window_->grabWindow().save(path));
-    qInfo().noquote() << "screenshot:" << path;
+    page_->screenshot(QStringLiteral("settings_%1_%2").arg(bodyWidth).arg(language));
     if (bodyWidth == 901) {
         QObject *drawer = item("appDrawer");
         QMetaObject::invokeMethod(drawer, "open");
         QTRY_VERIFY(drawer->property("opened").toBool());
-        QTest::qWait(200);
-        QVERIFY(window_->grabWindow().save(QStringLiteral("%1/drawer_%2.png").arg(dir, language)));
+        page_->screenshot("drawer_" + language, 200);
         QMetaObject::invokeMethod(drawer, "close");
         tap("logoutButton");
         QTRY_VERIFY(item("logoutDialog")->property("opened").toBool());
-        QTest::qWait(200);
-        QVERIFY(window_->grabWindow().save(QStringLiteral("%1/logout_%2.png").arg(dir, language)));
+        page_->screenshot("logout_" + language, 200);
     }
 }
 
@@ -620,12 +478,7 @@ void TestPage::deviceLanguageMissingFromTable()
     QVERIFY(!settings_->writes.contains("lang"));
     QVERIFY(!settings_->values.contains("lang"));
 
-    const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
-    if (dir.isEmpty() || QGuiApplication::platformName() == "offscreen")
-        return;
-    QDir().mkpath(dir);
-    QTest::qWait(300);
-    QVERIFY(window_->grabWindow().save(dir + "/settings_device_de.png"));
+    page_->screenshot("settings_device_de");
 }
 
 QTEST_MAIN(TestPage)
