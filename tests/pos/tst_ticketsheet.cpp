@@ -22,25 +22,8 @@ using namespace tolvane::test;
 
 namespace {
 
-// The printer section on its own, over the settings page of the route, and the sheet.
+// The sheet over the settings page of the route, whose printer section is under test.
 const char *sectionAndSheet = R"(
-    Pane {
-        objectName: "sectionPane"
-        visible: sectionHost.active
-        z: 10
-        x: parent.width - width - 24
-        y: 80
-        width: 460
-        height: parent.height - 120
-        Material.elevation: 6
-        Loader {
-            id: sectionHost
-            objectName: "sectionHost"
-            width: parent.width
-            active: false
-            source: "qrc:/Tolvane/Pos/PrinterSection.qml"
-        }
-    }
     TicketSheet { id: sheet }
 )";
 
@@ -91,7 +74,6 @@ private:
     void choose(const QString &box, int index);
     void screenshot(const QString &name) { page_->screenshot(name, 400); }
     void openPrinterRows();
-    QObject *sectionHost() { return window_->findChild<QObject *>("sectionHost"); }
 
     std::unique_ptr<PageTest> page_;
     TestFolder *folder_ = nullptr;
@@ -215,7 +197,6 @@ void TestTicketSheet::openPrinterRows()
 {
     registry().find<Router>().clearAndOpen("/printer");
     QTRY_VERIFY(item("settingsPage"));
-    sectionHost()->setProperty("active", true);
     QTRY_VERIFY(item("printerSectionHeader"));
     QVERIFY(!visible("printerRows"));   // closed when the screen opens
     tap("printerSectionHeader");
