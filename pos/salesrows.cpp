@@ -5,6 +5,7 @@
 #include "database/appdatabase.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolvane {
 
@@ -80,11 +81,19 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
     const qint64 role = roleIdOf(roleId);
     std::vector<Sale> sales = db.activeSales();
     const SaleNames names = SaleNames::read(db);
+    // The query gives the oldest first as a rule: then the rows are made from its end, newest
+    // first, and need no sort.
+    const bool ascending = std::adjacent_find(sales.begin(), sales.end(), [](const Sale &a, const Sale &b) {
+                               return !(a.id < b.id);
+                           }) == sales.end();
     std::vector<SaleListItem> rows;
     rows.reserve(sales.size());
-    for (Sale &s : sales) {
+    const auto add = [&](Sale &s) {
         SaleListItem item;
         static_cast<Sale &>(item) = std::move(s);
+        // The lines of one invoice come together: one copy of its code serves them all.
+        if (!rows.empty() && rows.back().invoice == item.invoice)
+            item.invoice = rows.back().invoice;
         item.roleid = role;
         item.active = true;
         item.productName = names.product(item.productid);
@@ -95,8 +104,15 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
         if (withTotals)
             item.lineTotal = item.price * double(item.qty);
         rows.push_back(std::move(item));
+    };
+    if (ascending) {
+        for (auto it = sales.rbegin(); it != sales.rend(); ++it)
+            add(*it);
+    } else {
+        for (Sale &s : sales)
+            add(s);
+        sortByIdDescending(rows);
     }
-    sortByIdDescending(rows);
     return rows;
 }
 
@@ -148,6 +164,213 @@ bool saleMatches(const SaleListItem &row, const QString &lowerQuery)
         || row.invoice.toLower().contains(lowerQuery);
 }
 
+namespace {
+
+// Numbers the distinct texts in order of first sight and ranks them by compareNames.
+class TextNumbering
+{
+public:
+    template<class Key>
+    int numberOf(QHash<Key, int> &seen, const Key &key, const std::optional<QString> &text)
+    {
+        auto it = seen.constFind(key);
+        if (it != seen.constEnd())
+            return *it;
+        const int number = int(texts_.size());
+        seen.insert(key, number);
+        texts_.push_back(text);
+        return number;
+    }
+
+    void finish(QString &lowered, std::vector<int> &start, std::vector<char> &present, std::vector<int> &rank)
+    {
+        std::vector<int> order(texts_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [this](int a, int b) {
+            return compareNames(texts_[size_t(a)], texts_[size_t(b)]) < 0;
+        });
+        rank.assign(texts_.size(), 0);
+        int current = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && compareNames(texts_[size_t(order[i - 1])], texts_[size_t(order[i])]) != 0)
+                ++current;
+            rank[size_t(order[i])] = current;
+        }
+        qsizetype length = 0;
+        for (const std::optional<QString> &text : texts_)
+            length += text ? text->size() : 0;
+        lowered.clear();
+        lowered.reserve(length);
+        start.clear();
+        start.reserve(texts_.size() + 1);
+        present.clear();
+        present.reserve(texts_.size());
+        for (const std::optional<QString> &text : texts_) {
+            start.push_back(int(lowered.size()));
+            present.push_back(text.has_value());
+            if (text)
+                lowered += text->toLower();
+        }
+        start.push_back(int(lowered.size()));
+        texts_ = {};
+    }
+
+private:
+    std::vector<std::optional<QString>> texts_;
+};
+
+// A stable sort of the indexes by a key each has, equal keys keeping their order.
+template<class K, class KeyOf>
+void sortByKey(std::vector<int> &indexes, bool ascending, KeyOf keyOf)
+{
+    struct Entry
+    {
+        K key;
+        int index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(indexes.size());
+    for (int i : indexes)
+        entries.push_back(Entry{keyOf(i), i});
+    if (ascending)
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    else
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return b.key < a.key; });
+    for (size_t j = 0; j < entries.size(); ++j)
+        indexes[j] = entries[j].index;
+}
+
+// The same for small whole-number ranks, counted into place.
+void sortByRank(std::vector<int> &indexes, bool ascending, const std::vector<int> &rankOfRow,
+                const std::vector<int> &rankOfNumber)
+{
+    int ranks = 0;
+    for (int r : rankOfNumber)
+        ranks = std::max(ranks, r + 1);
+    const auto bucket = [&](int i) {
+        const int r = rankOfNumber[size_t(rankOfRow[size_t(i)])];
+        return size_t(ascending ? r : ranks - 1 - r);
+    };
+    std::vector<size_t> start(size_t(ranks) + 1, 0);
+    for (int i : indexes)
+        ++start[bucket(i) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<int> sorted(indexes.size());
+    for (int i : indexes)
+        sorted[start[bucket(i)]++] = i;
+    indexes = std::move(sorted);
+}
+
+} // namespace
+
+void SaleRowKeys::clear()
+{
+    *this = SaleRowKeys();
+}
+
+void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
+{
+    clear();
+    rows_ = &rows;
+    const size_t n = rows.size();
+    date_.resize(n);
+    product_.resize(n);
+    client_.resize(n);
+    invoice_.resize(n);
+    TextNumbering productTexts;
+    TextNumbering clientTexts;
+    TextNumbering invoiceTexts;
+    QHash<qint64, int> productNumbers;
+    QHash<qint64, int> clientNumbers;
+    QHash<QString, int> invoiceNumbers;
+    std::vector<qint64> dateMs;
+    for (size_t i = 0; i < n; ++i) {
+        const SaleListItem &row = rows[i];
+        // The lines of one invoice come together and share their date and code. Equal dates are
+        // the same instant, so they share a number and its place in the order.
+        const SaleListItem *previous = i > 0 ? &rows[i - 1] : nullptr;
+        if (previous && row.date.isValid() && row.date == previous->date) {
+            date_[i] = date_[i - 1];
+        } else {
+            date_[i] = int(dateMs.size());
+            dateMs.push_back(row.date.toMSecsSinceEpoch());
+        }
+        if (previous && row.invoice == previous->invoice)
+            invoice_[i] = invoice_[i - 1];
+        else
+            invoice_[i] = invoiceTexts.numberOf(invoiceNumbers, row.invoice, row.invoice);
+        product_[i] = productTexts.numberOf(productNumbers, row.productid, row.productName);
+        client_[i] = clientTexts.numberOf(clientNumbers, row.clientid, row.clientName);
+    }
+    productTexts.finish(products_.lowered, products_.start, products_.present, products_.rank);
+    clientTexts.finish(clients_.lowered, clients_.start, clients_.present, clients_.rank);
+    invoiceTexts.finish(invoices_.lowered, invoices_.start, invoices_.present, invoices_.rank);
+
+    std::vector<int> order(dateMs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return dateMs[size_t(a)] < dateMs[size_t(b)]; });
+    dateRank_.assign(dateMs.size(), 0);
+    int current = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && dateMs[size_t(order[i - 1])] != dateMs[size_t(order[i])])
+            ++current;
+        dateRank_[size_t(order[i])] = current;
+    }
+}
+
+std::vector<char> SaleRowKeys::Texts::hits(const QString &lowerQuery) const
+{
+    std::vector<char> out(present.size());
+    const QStringView all(lowered);
+    for (size_t i = 0; i < present.size(); ++i)
+        out[i] = present[i] && all.sliced(start[i], start[i + 1] - start[i]).contains(lowerQuery);
+    return out;
+}
+
+void SaleRowKeys::sort(std::vector<int> &indexes, SaleSortKey key, bool ascending) const
+{
+    if (!rows_)
+        return;
+    const std::vector<SaleListItem> &rows = *rows_;
+    switch (key) {
+    case SaleSortKey::Id:
+        sortByKey<qint64>(indexes, ascending, [&](int i) { return rows[size_t(i)].id; });
+        break;
+    case SaleSortKey::Date: sortByRank(indexes, ascending, date_, dateRank_); break;
+    case SaleSortKey::Invoice: sortByRank(indexes, ascending, invoice_, invoices_.rank); break;
+    case SaleSortKey::Qty:
+        sortByKey<qint64>(indexes, ascending, [&](int i) { return rows[size_t(i)].qty; });
+        break;
+    case SaleSortKey::Product: sortByRank(indexes, ascending, product_, products_.rank); break;
+    case SaleSortKey::Client: sortByRank(indexes, ascending, client_, clients_.rank); break;
+    case SaleSortKey::Price:
+        sortByKey<double>(indexes, ascending, [&](int i) { return rows[size_t(i)].price; });
+        break;
+    case SaleSortKey::Paid:
+        sortByKey<qint64>(indexes, ascending, [&](int i) { return rows[size_t(i)].paid; });
+        break;
+    }
+}
+
+std::vector<int> SaleRowKeys::filter(const std::vector<int> &indexes, const QString &lowerQuery) const
+{
+    std::vector<int> out;
+    if (!rows_)
+        return out;
+    const std::vector<char> productHits = products_.hits(lowerQuery);
+    const std::vector<char> clientHits = clients_.hits(lowerQuery);
+    const std::vector<char> invoiceHits = invoices_.hits(lowerQuery);
+    for (int i : indexes) {
+        const size_t r = size_t(i);
+        if (productHits[size_t(product_[r])] || clientHits[size_t(client_[r])] || invoiceHits[size_t(invoice_[r])])
+            out.push_back(i);
+    }
+    return out;
+}
+
 QString salePaidText(qint64 paid)
 {
     return paid == cashPaid || paid == cardPaid ? QStringLiteral("Pagado") : QStringLiteral("Pendiente");
@@ -164,13 +387,34 @@ QString saleGroupKey(const Sale &row)
         + QString::number(row.clientid) + QLatin1Char('-') + QString::number(row.paid);
 }
 
-SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row)
+double quickRound2(double value)
 {
-    return SaleInvoiceLine{row.productName.value_or(QString()), row.qty, round2(row.price),
-                           round2(double(row.qty) * row.price)};
+    const double magnitude = std::fabs(value);
+    // Below, a × 100 and its error are exact doubles and so is every whole number of cents.
+    if (!(magnitude > 1e-280 && magnitude < 4e13))
+        return round2(value);
+    // a × 100 = y + e exactly; t the fraction of y, exact too.
+    const double y = magnitude * 100.0;
+    const double e = std::fma(magnitude, 100.0, -y);
+    const double whole = std::floor(y);
+    const double t = y - whole;
+    // Half a cent or more goes up: y rounds to the nearest, so only a y on the half itself
+    // needs the sign of its error.
+    const bool up = t > 0.5 || (t == 0.5 && e >= 0);
+    // Division rounds correctly, as reading "k.kk" back does.
+    const double rounded = (whole + (up ? 1.0 : 0.0)) / 100.0;
+    return std::signbit(value) && rounded != 0 ? -rounded : rounded;
 }
 
-SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate)
+SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row)
+{
+    return SaleInvoiceLine{row.productName.value_or(QString()), row.qty, quickRound2(row.price),
+                           quickRound2(double(row.qty) * row.price)};
+}
+
+namespace {
+
+SaleInvoice makeSaleInvoiceAt(const std::vector<const SaleListItem *> &group, double taxRate)
 {
     SaleInvoice invoice;
     if (group.empty())
@@ -189,29 +433,77 @@ SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, cons
     invoice.clientName = head.clientName.value_or(QString());
     invoice.clientContact = head.clientContact.value_or(QString());
     invoice.paid = head.paid;
-    invoice.subtotal = round2(sum);
-    invoice.tax = round2(invoice.subtotal * parseDecimal(taxRate).value_or(0.0) / 100.0);
+    invoice.subtotal = quickRound2(sum);
+    invoice.tax = quickRound2(invoice.subtotal * taxRate / 100.0);
     return invoice;
+}
+
+// What saleGroupKey says of a row, without making its text.
+struct GroupKey
+{
+    QString invoice;
+    int month = 0;   // year × 12 + month; 0 with an invalid date
+    bool dated = false;
+    qint64 clientid = 0;
+    qint64 paid = 0;
+
+    static GroupKey of(const Sale &row)
+    {
+        GroupKey key{row.invoice, 0, row.date.isValid(), row.clientid, row.paid};
+        if (key.dated) {
+            const QDate day = row.date.date();
+            key.month = day.year() * 12 + day.month();
+        }
+        return key;
+    }
+    bool operator==(const GroupKey &other) const
+    {
+        return dated == other.dated && month == other.month && clientid == other.clientid && paid == other.paid
+            && invoice == other.invoice;
+    }
+};
+
+size_t qHash(const GroupKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.invoice, key.month, key.dated, key.clientid, key.paid);
+}
+
+} // namespace
+
+SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate)
+{
+    return makeSaleInvoiceAt(group, parseDecimal(taxRate).value_or(0.0));
 }
 
 QList<SaleInvoice> groupSaleInvoices(const std::vector<SaleListItem> &rows, const QString &taxRate)
 {
-    QHash<QString, size_t> indexOfKey;
+    QHash<GroupKey, size_t> indexOfKey;
     std::vector<std::vector<const SaleListItem *>> groups;
+    GroupKey previous;
+    size_t previousGroup = 0;
     for (const SaleListItem &row : rows) {
-        const QString key = saleGroupKey(row);
+        GroupKey key = GroupKey::of(row);
+        // The lines of one invoice come together: most rows join the group of the one before.
+        if (!groups.empty() && key == previous) {
+            groups[previousGroup].push_back(&row);
+            continue;
+        }
         auto it = indexOfKey.constFind(key);
         if (it == indexOfKey.constEnd()) {
-            indexOfKey.insert(key, groups.size());
+            previousGroup = groups.size();
+            indexOfKey.insert(key, previousGroup);
             groups.push_back({&row});
         } else {
-            groups[*it].push_back(&row);
+            previousGroup = *it;
+            groups[previousGroup].push_back(&row);
         }
+        previous = std::move(key);
     }
+    const double rate = parseDecimal(taxRate).value_or(0.0);
     QList<SaleInvoice> invoices;
     invoices.reserve(qsizetype(groups.size()));
     for (const auto &group : groups)
-        invoices.append(makeSaleInvoice(group, taxRate));
+        invoices.append(makeSaleInvoiceAt(group, rate));
     return invoices;
 }
 
@@ -229,6 +521,29 @@ SaleInvoiceSearch SaleInvoiceSearch::of(const SaleInvoice &invoice)
     s.monthDay = formatDate(invoice.date, QStringLiteral("MMM dd")).toLower();
     s.year = invoice.date.isValid() ? QString::number(invoice.date.date().year()) : QString();
     return s;
+}
+
+std::vector<SaleInvoiceSearch> SaleInvoiceSearch::ofAll(const QList<SaleInvoice> &invoices)
+{
+    // The date texts name the day only: made once per day, shared by its invoices.
+    QHash<qint64, SaleInvoiceSearch> days;
+    std::vector<SaleInvoiceSearch> out;
+    out.reserve(size_t(invoices.size()));
+    for (const SaleInvoice &invoice : invoices) {
+        if (!invoice.date.isValid()) {
+            out.push_back(of(invoice));
+            continue;
+        }
+        const qint64 day = invoice.date.date().toJulianDay();
+        auto it = days.constFind(day);
+        if (it == days.constEnd())
+            it = days.insert(day, of(invoice));
+        SaleInvoiceSearch s = *it;
+        s.client = invoice.clientName.toLower();
+        s.invoice = invoice.invoice.toLower();
+        out.push_back(std::move(s));
+    }
+    return out;
 }
 
 bool SaleInvoiceSearch::matches(const QString &lowerQuery) const

@@ -57,9 +57,54 @@ int compareSales(const SaleListItem &a, const SaleListItem &b, SaleSortKey key);
 // `lowerQuery` is already lower-cased.
 bool saleMatches(const SaleListItem &row, const QString &lowerQuery);
 
+// What the sort and the search of the sales table compare, made once per load: a header tap then
+// orders numbers and a keystroke looks at each distinct name and invoice code once, never at a
+// date or a text per row. The rows must outlive the keys and stay unchanged; a reload builds them
+// again.
+class SaleRowKeys
+{
+public:
+    void build(const std::vector<SaleListItem> &rows);
+    void clear();
+
+    // Reorders `indexes` (into the rows) by the key as compareSales does, keeping the order of
+    // equal rows.
+    void sort(std::vector<int> &indexes, SaleSortKey key, bool ascending) const;
+    // The indexes, in their order, whose row saleMatches `lowerQuery`.
+    std::vector<int> filter(const std::vector<int> &indexes, const QString &lowerQuery) const;
+
+private:
+    // A dense number per distinct product, client, invoice code and date; the rank orders them
+    // as compareSales does, equal values sharing one. The lowered texts sit end to end in one
+    // string: a million rows hold no text of their own.
+    struct Texts
+    {
+        QString lowered;
+        std::vector<int> start;      // by number, and one past the last
+        std::vector<char> present;   // by number: false for an absent name
+        std::vector<int> rank;       // by number
+
+        std::vector<char> hits(const QString &lowerQuery) const;
+    };
+
+    const std::vector<SaleListItem> *rows_ = nullptr;
+    std::vector<int> date_;
+    std::vector<int> product_;
+    std::vector<int> client_;
+    std::vector<int> invoice_;
+    std::vector<int> dateRank_;   // by date number
+    Texts products_;
+    Texts clients_;
+    Texts invoices_;
+};
+
 // Fixed texts of the table's cells.
 QString salePaidText(qint64 paid);     // "Pagado" for cash and card, else "Pendiente"
 QString saleSellerText(qint64 user);   // "Admin" for 2, else "empleado"
+
+// round2 of every value, without its exact decimal expansion for the amounts a shop has (the
+// cards round two million of them a load); others go to round2 itself.
+double quickRound2(double value);
 
 // "invoice-MM/yyyy-clientid-paid": the rows that share it make one invoice card.
 QString saleGroupKey(const Sale &row);
@@ -83,6 +128,8 @@ struct SaleInvoiceSearch
     QString year;
 
     static SaleInvoiceSearch of(const SaleInvoice &invoice);
+    // One per invoice, in their order.
+    static std::vector<SaleInvoiceSearch> ofAll(const QList<SaleInvoice> &invoices);
     bool matches(const QString &lowerQuery) const;
 };
 
