@@ -79,8 +79,10 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
                                             bool withContacts)
 {
     const qint64 role = roleIdOf(roleId);
-    std::vector<Sale> sales = db.activeSales();
+    // The names first: the texts of the products read for them and let go leave room that the
+    // sales' invoice codes then take.
     const SaleNames names = SaleNames::read(db);
+    std::vector<Sale> sales = db.activeSales();
     // The query gives the oldest first as a rule: then the rows are made from its end, newest
     // first, and need no sort.
     const bool ascending = std::adjacent_find(sales.begin(), sales.end(), [](const Sale &a, const Sale &b) {

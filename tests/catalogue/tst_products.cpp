@@ -309,7 +309,7 @@ void TestProducts::searchFollowsSortsAndReloads()
     }
     QCOMPARE(names(list.shownProducts()), QStringList{});
 
-    execSql(shop.database.path(), QStringLiteral("UPDATE products SET name = 'Oat Tea' WHERE id = %1").arg(milk));
+    execSql(shop.database.path(), QStringLiteral("UPDATE products SET name = 'Oat Tea', description = 'OATS' WHERE id = %1").arg(milk));
     list.loadProducts();
     list.filterProducts("milk");
     QCOMPARE(names(list.shownProducts()), QStringList{});
