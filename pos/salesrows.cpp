@@ -5,6 +5,7 @@
 #include "database/appdatabase.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace tolvane {
@@ -172,6 +173,21 @@ namespace {
 class TextNumbering
 {
 public:
+    // By id through a table when the ids are dense enough (they are row ids), else hashed.
+    int numberOf(std::vector<int> &table, qint64 low, QHash<qint64, int> &seen, qint64 id,
+                 const std::optional<QString> &text)
+    {
+        if (!table.empty() && id >= low && quint64(id - low) < quint64(table.size())) {
+            int &slot = table[size_t(id - low)];
+            if (slot < 0) {
+                slot = int(texts_.size());
+                texts_.push_back(text);
+            }
+            return slot;
+        }
+        return numberOf(seen, id, text);
+    }
+
     template<class Key>
     int numberOf(QHash<Key, int> &seen, const Key &key, const std::optional<QString> &text)
     {
@@ -189,8 +205,35 @@ public:
         std::vector<int> order(texts_.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = int(i);
-        std::sort(order.begin(), order.end(), [this](int a, int b) {
-            return compareNames(texts_[size_t(a)], texts_[size_t(b)]) < 0;
+        // The first eight code units as two numbers settle most comparisons; equal ones go on
+        // to the whole texts. An absent text sorts before every present one.
+        struct Prefix
+        {
+            quint64 high = 0;
+            quint64 low = 0;
+        };
+        std::vector<Prefix> prefixes(texts_.size());
+        for (size_t i = 0; i < texts_.size(); ++i) {
+            if (!texts_[i])
+                continue;
+            const QString &t = *texts_[i];
+            quint64 parts[2] = {0, 0};
+            for (qsizetype k = 0; k < 8; ++k)
+                parts[k / 4] = (parts[k / 4] << 16) | (k < t.size() ? t.at(k).unicode() : 0);
+            prefixes[i] = Prefix{parts[0], parts[1]};
+        }
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const std::optional<QString> &ta = texts_[size_t(a)];
+            const std::optional<QString> &tb = texts_[size_t(b)];
+            if (ta && tb) {
+                const Prefix &pa = prefixes[size_t(a)];
+                const Prefix &pb = prefixes[size_t(b)];
+                if (pa.high != pb.high)
+                    return pa.high < pb.high;
+                if (pa.low != pb.low)
+                    return pa.low < pb.low;
+            }
+            return compareNames(ta, tb) < 0;
         });
         rank.assign(texts_.size(), 0);
         int current = 0;
@@ -265,6 +308,52 @@ void sortByRank(std::vector<int> &indexes, bool ascending, const std::vector<int
     indexes = std::move(sorted);
 }
 
+// The same for 64-bit keys whose unsigned order is the order wanted: a radix sort, sixteen bits
+// a pass from the lowest, passes whose digit all keys share skipped. Each pass keeps the order of
+// equal digits, so equal keys keep theirs.
+void sortByBits(std::vector<int> &indexes, const std::vector<quint64> &keyByRow)
+{
+    struct Entry
+    {
+        quint64 key;
+        int index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(indexes.size());
+    for (int i : indexes)
+        entries.push_back(Entry{keyByRow[size_t(i)], i});
+    std::vector<Entry> other(entries.size());
+    std::vector<size_t> start(65537);
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const Entry &e : entries)
+            ++start[size_t((e.key >> shift) & 0xFFFF) + 1];
+        if (std::find(start.begin(), start.end(), entries.size()) != start.end())
+            continue;   // one digit for all
+        for (size_t d = 1; d < start.size(); ++d)
+            start[d] += start[d - 1];
+        for (const Entry &e : entries)
+            other[start[size_t((e.key >> shift) & 0xFFFF)]++] = e;
+        entries.swap(other);
+    }
+    for (size_t j = 0; j < entries.size(); ++j)
+        indexes[j] = entries[j].index;
+}
+
+quint64 orderedBits(qint64 value, bool ascending)
+{
+    const quint64 bits = quint64(value) ^ (quint64(1) << 63);
+    return ascending ? bits : ~bits;
+}
+
+// Negative numbers reversed, zero of either sign one key; a NaN has no place (compared instead).
+quint64 orderedBits(double value, bool ascending)
+{
+    const quint64 raw = std::bit_cast<quint64>(value == 0 ? 0.0 : value);
+    const quint64 bits = (raw >> 63) ? ~raw : raw | (quint64(1) << 63);
+    return ascending ? bits : ~bits;
+}
+
 } // namespace
 
 void SaleRowKeys::clear()
@@ -286,6 +375,24 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
     TextNumbering invoiceTexts;
     QHash<qint64, int> productNumbers;
     QHash<qint64, int> clientNumbers;
+    const auto tableOf = [&](qint64 Sale::*field, qint64 &low) {
+        std::vector<int> table;
+        if (rows.empty())
+            return table;
+        low = rows.front().*field;
+        qint64 high = low;
+        for (const SaleListItem &row : rows) {
+            low = std::min(low, row.*field);
+            high = std::max(high, row.*field);
+        }
+        if (quint64(high) - quint64(low) < quint64(n) + 65536)
+            table.assign(size_t(quint64(high) - quint64(low)) + 1, -1);
+        return table;
+    };
+    qint64 lowProduct = 0;
+    qint64 lowClient = 0;
+    std::vector<int> productTable = tableOf(&Sale::productid, lowProduct);
+    std::vector<int> clientTable = tableOf(&Sale::clientid, lowClient);
     QHash<QString, int> invoiceNumbers;
     std::vector<qint64> dateMs;
     for (size_t i = 0; i < n; ++i) {
@@ -303,8 +410,8 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
             invoice_[i] = invoice_[i - 1];
         else
             invoice_[i] = invoiceTexts.numberOf(invoiceNumbers, row.invoice, row.invoice);
-        product_[i] = productTexts.numberOf(productNumbers, row.productid, row.productName);
-        client_[i] = clientTexts.numberOf(clientNumbers, row.clientid, row.clientName);
+        product_[i] = productTexts.numberOf(productTable, lowProduct, productNumbers, row.productid, row.productName);
+        client_[i] = clientTexts.numberOf(clientTable, lowClient, clientNumbers, row.clientid, row.clientName);
     }
     productTexts.finish(products_.lowered, products_.start, products_.present, products_.rank);
     clientTexts.finish(clients_.lowered, clients_.start, clients_.present, clients_.rank);
@@ -337,23 +444,28 @@ void SaleRowKeys::sort(std::vector<int> &indexes, SaleSortKey key, bool ascendin
     if (!rows_)
         return;
     const std::vector<SaleListItem> &rows = *rows_;
+    // The rows' own fields are read once, in the rows' order: after a sort, reading them in the
+    // indexes' order would miss the cache at every row.
+    const auto byField = [&](auto Sale::*field) {
+        std::vector<quint64> keys(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r)
+            keys[r] = orderedBits(rows[r].*field, ascending);
+        sortByBits(indexes, keys);
+    };
     switch (key) {
-    case SaleSortKey::Id:
-        sortByKey<qint64>(indexes, ascending, [&](int i) { return rows[size_t(i)].id; });
-        break;
+    case SaleSortKey::Id: byField(&Sale::id); break;
     case SaleSortKey::Date: sortByRank(indexes, ascending, date_, dateRank_); break;
     case SaleSortKey::Invoice: sortByRank(indexes, ascending, invoice_, invoices_.rank); break;
-    case SaleSortKey::Qty:
-        sortByKey<qint64>(indexes, ascending, [&](int i) { return rows[size_t(i)].qty; });
-        break;
+    case SaleSortKey::Qty: byField(&Sale::qty); break;
     case SaleSortKey::Product: sortByRank(indexes, ascending, product_, products_.rank); break;
     case SaleSortKey::Client: sortByRank(indexes, ascending, client_, clients_.rank); break;
     case SaleSortKey::Price:
-        sortByKey<double>(indexes, ascending, [&](int i) { return rows[size_t(i)].price; });
+        if (std::any_of(rows.begin(), rows.end(), [](const SaleListItem &r) { return std::isnan(r.price); }))
+            sortByKey<double>(indexes, ascending, [&](int i) { return rows[size_t(i)].price; });
+        else
+            byField(&Sale::price);
         break;
-    case SaleSortKey::Paid:
-        sortByKey<qint64>(indexes, ascending, [&](int i) { return rows[size_t(i)].paid; });
-        break;
+    case SaleSortKey::Paid: byField(&Sale::paid); break;
     }
 }
 
