@@ -287,8 +287,8 @@ void sortByKey(std::vector<int> &indexes, bool ascending, KeyOf keyOf)
 }
 
 // The same for small whole-number ranks, counted into place.
-void sortByRank(std::vector<int> &indexes, bool ascending, const std::vector<int> &rankOfRow,
-                const std::vector<int> &rankOfNumber)
+template<class Numbers>
+void sortByRank(std::vector<int> &indexes, bool ascending, const Numbers &rankOfRow, const std::vector<int> &rankOfNumber)
 {
     int ranks = 0;
     for (int r : rankOfNumber)
@@ -356,9 +356,39 @@ quint64 orderedBits(double value, bool ascending)
 
 } // namespace
 
+void SaleRowKeys::Numbers::assign(std::vector<int> numbers)
+{
+    small_.clear();
+    wide_.clear();
+    if (!numbers.empty() && *std::max_element(numbers.begin(), numbers.end()) <= 0xFFFF) {
+        small_.assign(numbers.begin(), numbers.end());
+        return;
+    }
+    wide_ = std::move(numbers);
+}
+
+SaleRowKeys::~SaleRowKeys()
+{
+    clear();
+}
+
 void SaleRowKeys::clear()
 {
-    *this = SaleRowKeys();
+    if (stopRanking_)
+        stopRanking_->store(true);
+    if (dateRanking_.valid())
+        dateRanking_.wait();
+    dateRanking_ = {};
+    stopRanking_.reset();
+    rows_ = nullptr;
+    date_.assign({});
+    product_.assign({});
+    client_.assign({});
+    invoice_.assign({});
+    dateRank_ = {};
+    products_ = Texts();
+    clients_ = Texts();
+    invoices_ = Texts();
 }
 
 void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
@@ -366,10 +396,10 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
     clear();
     rows_ = &rows;
     const size_t n = rows.size();
-    date_.resize(n);
-    product_.resize(n);
-    client_.resize(n);
-    invoice_.resize(n);
+    std::vector<int> date(n);
+    std::vector<int> product(n);
+    std::vector<int> client(n);
+    std::vector<int> invoice(n);
     TextNumbering productTexts;
     TextNumbering clientTexts;
     TextNumbering invoiceTexts;
@@ -394,40 +424,57 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
     std::vector<int> productTable = tableOf(&Sale::productid, lowProduct);
     std::vector<int> clientTable = tableOf(&Sale::clientid, lowClient);
     QHash<QString, int> invoiceNumbers;
-    std::vector<qint64> dateMs;
+    std::vector<QDateTime> dates;
     for (size_t i = 0; i < n; ++i) {
         const SaleListItem &row = rows[i];
         // The lines of one invoice come together and share their date and code. Equal dates are
         // the same instant, so they share a number and its place in the order.
         const SaleListItem *previous = i > 0 ? &rows[i - 1] : nullptr;
         if (previous && row.date.isValid() && row.date == previous->date) {
-            date_[i] = date_[i - 1];
+            date[i] = date[i - 1];
         } else {
-            date_[i] = int(dateMs.size());
-            dateMs.push_back(row.date.toMSecsSinceEpoch());
+            date[i] = int(dates.size());
+            dates.push_back(row.date);
         }
         if (previous && row.invoice == previous->invoice)
-            invoice_[i] = invoice_[i - 1];
+            invoice[i] = invoice[i - 1];
         else
-            invoice_[i] = invoiceTexts.numberOf(invoiceNumbers, row.invoice, row.invoice);
-        product_[i] = productTexts.numberOf(productTable, lowProduct, productNumbers, row.productid, row.productName);
-        client_[i] = clientTexts.numberOf(clientTable, lowClient, clientNumbers, row.clientid, row.clientName);
+            invoice[i] = invoiceTexts.numberOf(invoiceNumbers, row.invoice, row.invoice);
+        product[i] = productTexts.numberOf(productTable, lowProduct, productNumbers, row.productid, row.productName);
+        client[i] = clientTexts.numberOf(clientTable, lowClient, clientNumbers, row.clientid, row.clientName);
     }
+    date_.assign(std::move(date));
+    product_.assign(std::move(product));
+    client_.assign(std::move(client));
+    invoice_.assign(std::move(invoice));
     productTexts.finish(products_.lowered, products_.start, products_.present, products_.rank);
     clientTexts.finish(clients_.lowered, clients_.start, clients_.present, clients_.rank);
     invoiceTexts.finish(invoices_.lowered, invoices_.start, invoices_.present, invoices_.rank);
 
-    std::vector<int> order(dateMs.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return dateMs[size_t(a)] < dateMs[size_t(b)]; });
-    dateRank_.assign(dateMs.size(), 0);
-    int current = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && dateMs[size_t(order[i - 1])] != dateMs[size_t(order[i])])
-            ++current;
-        dateRank_[size_t(order[i])] = current;
-    }
+
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    stopRanking_ = stop;
+    dateRanking_ = std::async(std::launch::async, [dates = std::move(dates), stop]() {
+        std::vector<int> rank;
+        std::vector<qint64> ms(dates.size());
+        for (size_t i = 0; i < dates.size(); ++i) {
+            if (i % 1024 == 0 && stop->load())
+                return rank;
+            ms[i] = dates[i].toMSecsSinceEpoch();
+        }
+        std::vector<int> order(ms.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return ms[size_t(a)] < ms[size_t(b)]; });
+        rank.assign(ms.size(), 0);
+        int current = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && ms[size_t(order[i - 1])] != ms[size_t(order[i])])
+                ++current;
+            rank[size_t(order[i])] = current;
+        }
+        return rank;
+    });
 }
 
 std::vector<char> SaleRowKeys::Texts::hits(const QString &lowerQuery) const
@@ -454,7 +501,11 @@ void SaleRowKeys::sort(std::vector<int> &indexes, SaleSortKey key, bool ascendin
     };
     switch (key) {
     case SaleSortKey::Id: byField(&Sale::id); break;
-    case SaleSortKey::Date: sortByRank(indexes, ascending, date_, dateRank_); break;
+    case SaleSortKey::Date:
+        if (dateRanking_.valid())
+            dateRank_ = dateRanking_.get();
+        sortByRank(indexes, ascending, date_, dateRank_);
+        break;
     case SaleSortKey::Invoice: sortByRank(indexes, ascending, invoice_, invoices_.rank); break;
     case SaleSortKey::Qty: byField(&Sale::qty); break;
     case SaleSortKey::Product: sortByRank(indexes, ascending, product_, products_.rank); break;

@@ -14,6 +14,9 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
+#include <future>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -64,6 +67,13 @@ bool saleMatches(const SaleListItem &row, const QString &lowerQuery);
 class SaleRowKeys
 {
 public:
+    SaleRowKeys() = default;
+    SaleRowKeys(const SaleRowKeys &) = delete;
+    SaleRowKeys &operator=(const SaleRowKeys &) = delete;
+    ~SaleRowKeys();
+
+    // The places of the dates in time are worked out beside the event loop (a local date to an
+    // instant is slow); the first sort by date waits for them.
     void build(const std::vector<SaleListItem> &rows);
     void clear();
 
@@ -87,12 +97,26 @@ private:
         std::vector<char> hits(const QString &lowerQuery) const;
     };
 
+    // A number per row, kept in two bytes while they all fit: a million rows are many bytes.
+    class Numbers
+    {
+    public:
+        void assign(std::vector<int> numbers);
+        int operator[](size_t i) const { return small_.empty() ? wide_[i] : int(small_[i]); }
+
+    private:
+        std::vector<quint16> small_;
+        std::vector<int> wide_;
+    };
+
     const std::vector<SaleListItem> *rows_ = nullptr;
-    std::vector<int> date_;
-    std::vector<int> product_;
-    std::vector<int> client_;
-    std::vector<int> invoice_;
-    std::vector<int> dateRank_;   // by date number
+    Numbers date_;
+    Numbers product_;
+    Numbers client_;
+    Numbers invoice_;
+    mutable std::vector<int> dateRank_;   // by date number, once dateRanking_ is in
+    mutable std::future<std::vector<int>> dateRanking_;
+    std::shared_ptr<std::atomic<bool>> stopRanking_;
     Texts products_;
     Texts clients_;
     Texts invoices_;
