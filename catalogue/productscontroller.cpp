@@ -106,6 +106,13 @@ void ProductsController::loadProducts()
         for (const Category &c : db_.select<Category>())
             categoryNames.insert(c.id, c.name);
 
+        // The query gives the oldest first as a rule: then the rows are made from its end,
+        // newest first, and need no sort.
+        const bool ascending = std::adjacent_find(products.begin(), products.end(), [](const Product &a, const Product &b) {
+                                   return !(a.id < b.id);
+                               }) == products.end();
+        if (ascending)
+            std::reverse(products.begin(), products.end());
         std::vector<ProductListItem> rows;
         rows.reserve(products.size());
         for (Product &p : products) {
@@ -120,9 +127,16 @@ void ProductsController::loadProducts()
             item.sold = figures.sold;
             rows.push_back(std::move(item));
         }
-        sortByIdDescending(rows);
+        if (!ascending)
+            sortByIdDescending(rows);
+        std::vector<LoweredTexts> lowered;
+        lowered.reserve(rows.size());
+        for (const ProductListItem &item : rows)
+            lowered.push_back({item.name.value_or(QString()).toLower(), item.description.toLower(),
+                               item.barcode.value_or(QString()).toLower()});
         // One step: a load never shows a half-filled list.
         all_ = std::move(rows);
+        lowered_ = std::move(lowered);
         shown_.resize(all_.size());
         std::iota(shown_.begin(), shown_.end(), 0);
         status_ = St::success;
@@ -165,12 +179,16 @@ void ProductsController::sortProductsBy(const QString &key)
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(all_[size_t(a)], all_[size_t(b)]); });
     std::vector<int> newIndex(all_.size());
     std::vector<ProductListItem> sorted;
+    std::vector<LoweredTexts> sortedLowered;
     sorted.reserve(all_.size());
+    sortedLowered.reserve(all_.size());
     for (size_t i = 0; i < order.size(); ++i) {
         newIndex[size_t(order[i])] = int(i);
         sorted.push_back(std::move(all_[size_t(order[i])]));
+        sortedLowered.push_back(std::move(lowered_[size_t(order[i])]));
     }
     all_ = std::move(sorted);
+    lowered_ = std::move(sortedLowered);
     for (int &i : shown_)
         i = newIndex[size_t(i)];
     std::stable_sort(shown_.begin(), shown_.end());
@@ -184,6 +202,11 @@ bool ProductsController::productMatchesSearch(const ProductListItem &item, const
     return has(item.name.value_or(QString())) || has(item.description) || has(item.barcode.value_or(QString()));
 }
 
+bool ProductsController::LoweredTexts::contains(const QString &lowerQuery) const
+{
+    return name.contains(lowerQuery) || description.contains(lowerQuery) || barcode.contains(lowerQuery);
+}
+
 void ProductsController::filterProducts(const QString &text)
 {
     shown_.clear();
@@ -191,8 +214,10 @@ void ProductsController::filterProducts(const QString &text)
         shown_.resize(all_.size());
         std::iota(shown_.begin(), shown_.end(), 0);
     } else {
+        // As productMatchesSearch, on the texts lowered at load.
+        const QString query = text.toLower();
         for (size_t i = 0; i < all_.size(); ++i) {
-            if (productMatchesSearch(all_[i], text))
+            if (lowered_[i].contains(query))
                 shown_.push_back(int(i));
         }
     }

@@ -105,6 +105,16 @@ private:
     St status_ = St::none;
     qint64 roleId_ = 0;
     std::vector<ProductListItem> all_;
+    // Name, description and barcode of each row of all_ lower-cased at load, in all_'s order:
+    // a keystroke lowers only the query.
+    struct LoweredTexts
+    {
+        QString name;
+        QString description;
+        QString barcode;
+        bool contains(const QString &lowerQuery) const;
+    };
+    std::vector<LoweredTexts> lowered_;
     std::vector<int> shown_;   // indexes into all_
     QHash<QString, bool> sortAscending_;
     ProductListModel tableModel_;

@@ -129,9 +129,7 @@ void SaleInvoicesController::runLoad(quint64 generation)
     try {
         const std::vector<SaleListItem> rows = loadSaleListItems(db_, roleId_, false, true);
         invoices_ = groupSaleInvoices(rows, taxRate_);
-        search_.reserve(size_t(invoices_.size()));
-        for (const SaleInvoice &invoice : std::as_const(invoices_))
-            search_.push_back(SaleInvoiceSearch::of(invoice));
+        search_ = SaleInvoiceSearch::ofAll(invoices_);
         applyFilter();
         empty_ = rows.empty();
         status_ = rows.empty() ? St::failure : St::success;

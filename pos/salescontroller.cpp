@@ -156,6 +156,7 @@ void SalesController::loadSales()
 {
     const quint64 generation = ++loadGeneration_;
     pendingLoad_ = generation;
+    keys_.clear();
     rows_.clear();
     order_.clear();
     filtered_.clear();
@@ -171,7 +172,9 @@ void SalesController::runLoad(quint64 generation)
         return;
     pendingLoad_ = 0;
     try {
+        keys_.clear();
         rows_ = loadSaleListItems(db_, roleId_, true, false);
+        keys_.build(rows_);
         order_.resize(rows_.size());
         for (size_t i = 0; i < rows_.size(); ++i)
             order_[i] = int(i);
@@ -182,6 +185,7 @@ void SalesController::runLoad(quint64 generation)
         status_ = rows_.empty() ? St::failure : St::success;
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error loading sales:" << error.what();
+        keys_.clear();
         rows_.clear();
         order_.clear();
         filtered_.clear();
@@ -196,37 +200,14 @@ void SalesController::applyFilter()
     filtered_.clear();
     if (query_.isEmpty())
         return;
-    const QString lower = query_.toLower();
-    // Names repeat over many lines: each product's and client's answer is found once.
-    QHash<qint64, bool> productHit;
-    QHash<qint64, bool> clientHit;
-    auto hit = [&lower](QHash<qint64, bool> &cache, qint64 id, const std::optional<QString> &name) {
-        auto it = cache.constFind(id);
-        if (it != cache.constEnd())
-            return *it;
-        const bool found = name && name->toLower().contains(lower);
-        cache.insert(id, found);
-        return found;
-    };
-    for (int i : order_) {
-        const SaleListItem &row = rows_[size_t(i)];
-        if (hit(productHit, row.productid, row.productName) || hit(clientHit, row.clientid, row.clientName)
-            || row.invoice.toLower().contains(lower))
-            filtered_.push_back(i);
-    }
+    filtered_ = keys_.filter(order_, query_.toLower());
 }
 
 void SalesController::applySort(SaleSortKey key, bool ascending)
 {
-    auto sortIndexes = [&](std::vector<int> &indexes) {
-        std::stable_sort(indexes.begin(), indexes.end(), [&](int a, int b) {
-            const int c = compareSales(rows_[size_t(a)], rows_[size_t(b)], key);
-            return ascending ? c < 0 : c > 0;
-        });
-    };
-    sortIndexes(order_);
+    keys_.sort(order_, key, ascending);
     if (!query_.isEmpty())
-        sortIndexes(filtered_);
+        keys_.sort(filtered_, key, ascending);
 }
 
 void SalesController::sortSales(const QString &key)

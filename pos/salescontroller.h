@@ -163,6 +163,7 @@ private:
     std::vector<SaleListItem> rows_;
     std::vector<int> order_;
     std::vector<int> filtered_;
+    SaleRowKeys keys_;   // of rows_
     QString query_;
     QHash<QString, bool> sortDirections_;
     int sortColumnIndex_ = 1;

@@ -5,6 +5,8 @@
 #include "database/appdatabase.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 namespace tolvane {
 
@@ -78,13 +80,23 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
                                             bool withContacts)
 {
     const qint64 role = roleIdOf(roleId);
-    std::vector<Sale> sales = db.activeSales();
+    // The names first: the texts of the products read for them and let go leave room that the
+    // sales' invoice codes then take.
     const SaleNames names = SaleNames::read(db);
+    std::vector<Sale> sales = db.activeSales();
+    // The query gives the oldest first as a rule: then the rows are made from its end, newest
+    // first, and need no sort.
+    const bool ascending = std::adjacent_find(sales.begin(), sales.end(), [](const Sale &a, const Sale &b) {
+                               return !(a.id < b.id);
+                           }) == sales.end();
     std::vector<SaleListItem> rows;
     rows.reserve(sales.size());
-    for (Sale &s : sales) {
+    const auto add = [&](Sale &s) {
         SaleListItem item;
         static_cast<Sale &>(item) = std::move(s);
+        // The lines of one invoice come together: one copy of its code serves them all.
+        if (!rows.empty() && rows.back().invoice == item.invoice)
+            item.invoice = rows.back().invoice;
         item.roleid = role;
         item.active = true;
         item.productName = names.product(item.productid);
@@ -95,8 +107,15 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
         if (withTotals)
             item.lineTotal = item.price * double(item.qty);
         rows.push_back(std::move(item));
+    };
+    if (ascending) {
+        for (auto it = sales.rbegin(); it != sales.rend(); ++it)
+            add(*it);
+    } else {
+        for (Sale &s : sales)
+            add(s);
+        sortByIdDescending(rows);
     }
-    sortByIdDescending(rows);
     return rows;
 }
 
@@ -148,6 +167,375 @@ bool saleMatches(const SaleListItem &row, const QString &lowerQuery)
         || row.invoice.toLower().contains(lowerQuery);
 }
 
+namespace {
+
+// Numbers the distinct texts in order of first sight and ranks them by compareNames.
+class TextNumbering
+{
+public:
+    // By id through a table when the ids are dense enough (they are row ids), else hashed.
+    int numberOf(std::vector<int> &table, qint64 low, QHash<qint64, int> &seen, qint64 id,
+                 const std::optional<QString> &text)
+    {
+        if (!table.empty() && id >= low && quint64(id - low) < quint64(table.size())) {
+            int &slot = table[size_t(id - low)];
+            if (slot < 0) {
+                slot = int(texts_.size());
+                texts_.push_back(text);
+            }
+            return slot;
+        }
+        return numberOf(seen, id, text);
+    }
+
+    template<class Key>
+    int numberOf(QHash<Key, int> &seen, const Key &key, const std::optional<QString> &text)
+    {
+        auto it = seen.constFind(key);
+        if (it != seen.constEnd())
+            return *it;
+        const int number = int(texts_.size());
+        seen.insert(key, number);
+        texts_.push_back(text);
+        return number;
+    }
+
+    void finish(QString &lowered, std::vector<int> &start, std::vector<char> &present, std::vector<int> &rank)
+    {
+        std::vector<int> order(texts_.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        // The first eight code units as two numbers settle most comparisons; equal ones go on
+        // to the whole texts. An absent text sorts before every present one.
+        struct Prefix
+        {
+            quint64 high = 0;
+            quint64 low = 0;
+        };
+        std::vector<Prefix> prefixes(texts_.size());
+        for (size_t i = 0; i < texts_.size(); ++i) {
+            if (!texts_[i])
+                continue;
+            const QString &t = *texts_[i];
+            quint64 parts[2] = {0, 0};
+            for (qsizetype k = 0; k < 8; ++k)
+                parts[k / 4] = (parts[k / 4] << 16) | (k < t.size() ? t.at(k).unicode() : 0);
+            prefixes[i] = Prefix{parts[0], parts[1]};
+        }
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            const std::optional<QString> &ta = texts_[size_t(a)];
+            const std::optional<QString> &tb = texts_[size_t(b)];
+            if (ta && tb) {
+                const Prefix &pa = prefixes[size_t(a)];
+                const Prefix &pb = prefixes[size_t(b)];
+                if (pa.high != pb.high)
+                    return pa.high < pb.high;
+                if (pa.low != pb.low)
+                    return pa.low < pb.low;
+            }
+            return compareNames(ta, tb) < 0;
+        });
+        rank.assign(texts_.size(), 0);
+        int current = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && compareNames(texts_[size_t(order[i - 1])], texts_[size_t(order[i])]) != 0)
+                ++current;
+            rank[size_t(order[i])] = current;
+        }
+        qsizetype length = 0;
+        for (const std::optional<QString> &text : texts_)
+            length += text ? text->size() : 0;
+        lowered.clear();
+        lowered.reserve(length);
+        start.clear();
+        start.reserve(texts_.size() + 1);
+        present.clear();
+        present.reserve(texts_.size());
+        for (const std::optional<QString> &text : texts_) {
+            start.push_back(int(lowered.size()));
+            present.push_back(text.has_value());
+            if (text)
+                lowered += text->toLower();
+        }
+        start.push_back(int(lowered.size()));
+        texts_ = {};
+    }
+
+private:
+    std::vector<std::optional<QString>> texts_;
+};
+
+// A stable sort of the indexes by a key each has, equal keys keeping their order.
+template<class K, class KeyOf>
+void sortByKey(std::vector<int> &indexes, bool ascending, KeyOf keyOf)
+{
+    struct Entry
+    {
+        K key;
+        int index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(indexes.size());
+    for (int i : indexes)
+        entries.push_back(Entry{keyOf(i), i});
+    if (ascending)
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    else
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return b.key < a.key; });
+    for (size_t j = 0; j < entries.size(); ++j)
+        indexes[j] = entries[j].index;
+}
+
+// The same for small whole-number ranks, counted into place.
+template<class Numbers>
+void sortByRank(std::vector<int> &indexes, bool ascending, const Numbers &rankOfRow, const std::vector<int> &rankOfNumber)
+{
+    int ranks = 0;
+    for (int r : rankOfNumber)
+        ranks = std::max(ranks, r + 1);
+    const auto bucket = [&](int i) {
+        const int r = rankOfNumber[size_t(rankOfRow[size_t(i)])];
+        return size_t(ascending ? r : ranks - 1 - r);
+    };
+    std::vector<size_t> start(size_t(ranks) + 1, 0);
+    for (int i : indexes)
+        ++start[bucket(i) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<int> sorted(indexes.size());
+    for (int i : indexes)
+        sorted[start[bucket(i)]++] = i;
+    indexes = std::move(sorted);
+}
+
+// The same for 64-bit keys whose unsigned order is the order wanted: a radix sort, sixteen bits
+// a pass from the lowest, passes whose digit all keys share skipped. Each pass keeps the order of
+// equal digits, so equal keys keep theirs.
+void sortByBits(std::vector<int> &indexes, const std::vector<quint64> &keyByRow)
+{
+    struct Entry
+    {
+        quint64 key;
+        int index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(indexes.size());
+    for (int i : indexes)
+        entries.push_back(Entry{keyByRow[size_t(i)], i});
+    std::vector<Entry> other(entries.size());
+    std::vector<size_t> start(65537);
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::fill(start.begin(), start.end(), 0);
+        for (const Entry &e : entries)
+            ++start[size_t((e.key >> shift) & 0xFFFF) + 1];
+        if (std::find(start.begin(), start.end(), entries.size()) != start.end())
+            continue;   // one digit for all
+        for (size_t d = 1; d < start.size(); ++d)
+            start[d] += start[d - 1];
+        for (const Entry &e : entries)
+            other[start[size_t((e.key >> shift) & 0xFFFF)]++] = e;
+        entries.swap(other);
+    }
+    for (size_t j = 0; j < entries.size(); ++j)
+        indexes[j] = entries[j].index;
+}
+
+quint64 orderedBits(qint64 value, bool ascending)
+{
+    const quint64 bits = quint64(value) ^ (quint64(1) << 63);
+    return ascending ? bits : ~bits;
+}
+
+// Negative numbers reversed, zero of either sign one key; a NaN has no place (compared instead).
+quint64 orderedBits(double value, bool ascending)
+{
+    const quint64 raw = std::bit_cast<quint64>(value == 0 ? 0.0 : value);
+    const quint64 bits = (raw >> 63) ? ~raw : raw | (quint64(1) << 63);
+    return ascending ? bits : ~bits;
+}
+
+} // namespace
+
+void SaleRowKeys::Numbers::assign(std::vector<int> numbers)
+{
+    small_.clear();
+    wide_.clear();
+    if (!numbers.empty() && *std::max_element(numbers.begin(), numbers.end()) <= 0xFFFF) {
+        small_.assign(numbers.begin(), numbers.end());
+        return;
+    }
+    wide_ = std::move(numbers);
+}
+
+SaleRowKeys::~SaleRowKeys()
+{
+    clear();
+}
+
+void SaleRowKeys::clear()
+{
+    if (stopRanking_)
+        stopRanking_->store(true);
+    if (dateRanking_.valid())
+        dateRanking_.wait();
+    dateRanking_ = {};
+    stopRanking_.reset();
+    rows_ = nullptr;
+    date_.assign({});
+    product_.assign({});
+    client_.assign({});
+    invoice_.assign({});
+    dateRank_ = {};
+    products_ = Texts();
+    clients_ = Texts();
+    invoices_ = Texts();
+}
+
+void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
+{
+    clear();
+    rows_ = &rows;
+    const size_t n = rows.size();
+    std::vector<int> date(n);
+    std::vector<int> product(n);
+    std::vector<int> client(n);
+    std::vector<int> invoice(n);
+    TextNumbering productTexts;
+    TextNumbering clientTexts;
+    TextNumbering invoiceTexts;
+    QHash<qint64, int> productNumbers;
+    QHash<qint64, int> clientNumbers;
+    const auto tableOf = [&](qint64 Sale::*field, qint64 &low) {
+        std::vector<int> table;
+        if (rows.empty())
+            return table;
+        low = rows.front().*field;
+        qint64 high = low;
+        for (const SaleListItem &row : rows) {
+            low = std::min(low, row.*field);
+            high = std::max(high, row.*field);
+        }
+        if (quint64(high) - quint64(low) < quint64(n) + 65536)
+            table.assign(size_t(quint64(high) - quint64(low)) + 1, -1);
+        return table;
+    };
+    qint64 lowProduct = 0;
+    qint64 lowClient = 0;
+    std::vector<int> productTable = tableOf(&Sale::productid, lowProduct);
+    std::vector<int> clientTable = tableOf(&Sale::clientid, lowClient);
+    QHash<QString, int> invoiceNumbers;
+    std::vector<QDateTime> dates;
+    for (size_t i = 0; i < n; ++i) {
+        const SaleListItem &row = rows[i];
+        // The lines of one invoice come together and share their date and code. Equal dates are
+        // the same instant, so they share a number and its place in the order.
+        const SaleListItem *previous = i > 0 ? &rows[i - 1] : nullptr;
+        if (previous && row.date.isValid() && row.date == previous->date) {
+            date[i] = date[i - 1];
+        } else {
+            date[i] = int(dates.size());
+            dates.push_back(row.date);
+        }
+        if (previous && row.invoice == previous->invoice)
+            invoice[i] = invoice[i - 1];
+        else
+            invoice[i] = invoiceTexts.numberOf(invoiceNumbers, row.invoice, row.invoice);
+        product[i] = productTexts.numberOf(productTable, lowProduct, productNumbers, row.productid, row.productName);
+        client[i] = clientTexts.numberOf(clientTable, lowClient, clientNumbers, row.clientid, row.clientName);
+    }
+    date_.assign(std::move(date));
+    product_.assign(std::move(product));
+    client_.assign(std::move(client));
+    invoice_.assign(std::move(invoice));
+    productTexts.finish(products_.lowered, products_.start, products_.present, products_.rank);
+    clientTexts.finish(clients_.lowered, clients_.start, clients_.present, clients_.rank);
+    invoiceTexts.finish(invoices_.lowered, invoices_.start, invoices_.present, invoices_.rank);
+
+
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    stopRanking_ = stop;
+    dateRanking_ = std::async(std::launch::async, [dates = std::move(dates), stop]() {
+        std::vector<int> rank;
+        std::vector<qint64> ms(dates.size());
+        for (size_t i = 0; i < dates.size(); ++i) {
+            if (i % 1024 == 0 && stop->load())
+                return rank;
+            ms[i] = dates[i].toMSecsSinceEpoch();
+        }
+        std::vector<int> order(ms.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return ms[size_t(a)] < ms[size_t(b)]; });
+        rank.assign(ms.size(), 0);
+        int current = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && ms[size_t(order[i - 1])] != ms[size_t(order[i])])
+                ++current;
+            rank[size_t(order[i])] = current;
+        }
+        return rank;
+    });
+}
+
+std::vector<char> SaleRowKeys::Texts::hits(const QString &lowerQuery) const
+{
+    std::vector<char> out(present.size());
+    const QStringView all(lowered);
+    for (size_t i = 0; i < present.size(); ++i)
+        out[i] = present[i] && all.sliced(start[i], start[i + 1] - start[i]).contains(lowerQuery);
+    return out;
+}
+
+void SaleRowKeys::sort(std::vector<int> &indexes, SaleSortKey key, bool ascending) const
+{
+    if (!rows_)
+        return;
+    const std::vector<SaleListItem> &rows = *rows_;
+    // The rows' own fields are read once, in the rows' order: after a sort, reading them in the
+    // indexes' order would miss the cache at every row.
+    const auto byField = [&](auto Sale::*field) {
+        std::vector<quint64> keys(rows.size());
+        for (size_t r = 0; r < rows.size(); ++r)
+            keys[r] = orderedBits(rows[r].*field, ascending);
+        sortByBits(indexes, keys);
+    };
+    switch (key) {
+    case SaleSortKey::Id: byField(&Sale::id); break;
+    case SaleSortKey::Date:
+        if (dateRanking_.valid())
+            dateRank_ = dateRanking_.get();
+        sortByRank(indexes, ascending, date_, dateRank_);
+        break;
+    case SaleSortKey::Invoice: sortByRank(indexes, ascending, invoice_, invoices_.rank); break;
+    case SaleSortKey::Qty: byField(&Sale::qty); break;
+    case SaleSortKey::Product: sortByRank(indexes, ascending, product_, products_.rank); break;
+    case SaleSortKey::Client: sortByRank(indexes, ascending, client_, clients_.rank); break;
+    case SaleSortKey::Price:
+        if (std::any_of(rows.begin(), rows.end(), [](const SaleListItem &r) { return std::isnan(r.price); }))
+            sortByKey<double>(indexes, ascending, [&](int i) { return rows[size_t(i)].price; });
+        else
+            byField(&Sale::price);
+        break;
+    case SaleSortKey::Paid: byField(&Sale::paid); break;
+    }
+}
+
+std::vector<int> SaleRowKeys::filter(const std::vector<int> &indexes, const QString &lowerQuery) const
+{
+    std::vector<int> out;
+    if (!rows_)
+        return out;
+    const std::vector<char> productHits = products_.hits(lowerQuery);
+    const std::vector<char> clientHits = clients_.hits(lowerQuery);
+    const std::vector<char> invoiceHits = invoices_.hits(lowerQuery);
+    for (int i : indexes) {
+        const size_t r = size_t(i);
+        if (productHits[size_t(product_[r])] || clientHits[size_t(client_[r])] || invoiceHits[size_t(invoice_[r])])
+            out.push_back(i);
+    }
+    return out;
+}
+
 QString salePaidText(qint64 paid)
 {
     return paid == cashPaid || paid == cardPaid ? QStringLiteral("Pagado") : QStringLiteral("Pendiente");
@@ -164,13 +552,34 @@ QString saleGroupKey(const Sale &row)
         + QString::number(row.clientid) + QLatin1Char('-') + QString::number(row.paid);
 }
 
-SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row)
+double quickRound2(double value)
 {
-    return SaleInvoiceLine{row.productName.value_or(QString()), row.qty, round2(row.price),
-                           round2(double(row.qty) * row.price)};
+    const double magnitude = std::fabs(value);
+    // Below, a × 100 and its error are exact doubles and so is every whole number of cents.
+    if (!(magnitude > 1e-280 && magnitude < 4e13))
+        return round2(value);
+    // a × 100 = y + e exactly; t the fraction of y, exact too.
+    const double y = magnitude * 100.0;
+    const double e = std::fma(magnitude, 100.0, -y);
+    const double whole = std::floor(y);
+    const double t = y - whole;
+    // Half a cent or more goes up: y rounds to the nearest, so only a y on the half itself
+    // needs the sign of its error.
+    const bool up = t > 0.5 || (t == 0.5 && e >= 0);
+    // Division rounds correctly, as reading "k.kk" back does.
+    const double rounded = (whole + (up ? 1.0 : 0.0)) / 100.0;
+    return std::signbit(value) && rounded != 0 ? -rounded : rounded;
 }
 
-SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate)
+SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row)
+{
+    return SaleInvoiceLine{row.productName.value_or(QString()), row.qty, quickRound2(row.price),
+                           quickRound2(double(row.qty) * row.price)};
+}
+
+namespace {
+
+SaleInvoice makeSaleInvoiceAt(const std::vector<const SaleListItem *> &group, double taxRate)
 {
     SaleInvoice invoice;
     if (group.empty())
@@ -189,29 +598,77 @@ SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, cons
     invoice.clientName = head.clientName.value_or(QString());
     invoice.clientContact = head.clientContact.value_or(QString());
     invoice.paid = head.paid;
-    invoice.subtotal = round2(sum);
-    invoice.tax = round2(invoice.subtotal * parseDecimal(taxRate).value_or(0.0) / 100.0);
+    invoice.subtotal = quickRound2(sum);
+    invoice.tax = quickRound2(invoice.subtotal * taxRate / 100.0);
     return invoice;
+}
+
+// What saleGroupKey says of a row, without making its text.
+struct GroupKey
+{
+    QString invoice;
+    int month = 0;   // year × 12 + month; 0 with an invalid date
+    bool dated = false;
+    qint64 clientid = 0;
+    qint64 paid = 0;
+
+    static GroupKey of(const Sale &row)
+    {
+        GroupKey key{row.invoice, 0, row.date.isValid(), row.clientid, row.paid};
+        if (key.dated) {
+            const QDate day = row.date.date();
+            key.month = day.year() * 12 + day.month();
+        }
+        return key;
+    }
+    bool operator==(const GroupKey &other) const
+    {
+        return dated == other.dated && month == other.month && clientid == other.clientid && paid == other.paid
+            && invoice == other.invoice;
+    }
+};
+
+size_t qHash(const GroupKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.invoice, key.month, key.dated, key.clientid, key.paid);
+}
+
+} // namespace
+
+SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate)
+{
+    return makeSaleInvoiceAt(group, parseDecimal(taxRate).value_or(0.0));
 }
 
 QList<SaleInvoice> groupSaleInvoices(const std::vector<SaleListItem> &rows, const QString &taxRate)
 {
-    QHash<QString, size_t> indexOfKey;
+    QHash<GroupKey, size_t> indexOfKey;
     std::vector<std::vector<const SaleListItem *>> groups;
+    GroupKey previous;
+    size_t previousGroup = 0;
     for (const SaleListItem &row : rows) {
-        const QString key = saleGroupKey(row);
+        GroupKey key = GroupKey::of(row);
+        // The lines of one invoice come together: most rows join the group of the one before.
+        if (!groups.empty() && key == previous) {
+            groups[previousGroup].push_back(&row);
+            continue;
+        }
         auto it = indexOfKey.constFind(key);
         if (it == indexOfKey.constEnd()) {
-            indexOfKey.insert(key, groups.size());
+            previousGroup = groups.size();
+            indexOfKey.insert(key, previousGroup);
             groups.push_back({&row});
         } else {
-            groups[*it].push_back(&row);
+            previousGroup = *it;
+            groups[previousGroup].push_back(&row);
         }
+        previous = std::move(key);
     }
+    const double rate = parseDecimal(taxRate).value_or(0.0);
     QList<SaleInvoice> invoices;
     invoices.reserve(qsizetype(groups.size()));
     for (const auto &group : groups)
-        invoices.append(makeSaleInvoice(group, taxRate));
+        invoices.append(makeSaleInvoiceAt(group, rate));
     return invoices;
 }
 
@@ -229,6 +686,29 @@ SaleInvoiceSearch SaleInvoiceSearch::of(const SaleInvoice &invoice)
     s.monthDay = formatDate(invoice.date, QStringLiteral("MMM dd")).toLower();
     s.year = invoice.date.isValid() ? QString::number(invoice.date.date().year()) : QString();
     return s;
+}
+
+std::vector<SaleInvoiceSearch> SaleInvoiceSearch::ofAll(const QList<SaleInvoice> &invoices)
+{
+    // The date texts name the day only: made once per day, shared by its invoices.
+    QHash<qint64, SaleInvoiceSearch> days;
+    std::vector<SaleInvoiceSearch> out;
+    out.reserve(size_t(invoices.size()));
+    for (const SaleInvoice &invoice : invoices) {
+        if (!invoice.date.isValid()) {
+            out.push_back(of(invoice));
+            continue;
+        }
+        const qint64 day = invoice.date.date().toJulianDay();
+        auto it = days.constFind(day);
+        if (it == days.constEnd())
+            it = days.insert(day, of(invoice));
+        SaleInvoiceSearch s = *it;
+        s.client = invoice.clientName.toLower();
+        s.invoice = invoice.invoice.toLower();
+        out.push_back(std::move(s));
+    }
+    return out;
 }
 
 bool SaleInvoiceSearch::matches(const QString &lowerQuery) const

@@ -5,6 +5,7 @@
 #include "catalogue/productformcontrollers.h"
 #include "catalogue/productscontroller.h"
 #include "tests/catalogue/catalogfixture.h"
+#include "tests/support/sqlitefile.h"
 
 #include <QtTest>
 
@@ -55,6 +56,7 @@ private slots:
     void imageDeletion();
     void sorting();
     void searchAndPages();
+    void searchFollowsSortsAndReloads();
     void widths();
     void addProduct();
     void editProduct();
@@ -277,6 +279,42 @@ void TestProducts::searchAndPages()
     QCOMPARE(names(list.shownProducts()), QStringList{"PLAIN"});
     QVERIFY(ProductsController::productMatchesSearch(list.shownProducts().front(), "xAbC"));
     QVERIFY(!ProductsController::productMatchesSearch(list.shownProducts().front(), "abc "));
+}
+
+// The search looks at texts kept from the load: they move with the rows a sort reorders and are
+// made again by a reload.
+void TestProducts::searchFollowsSortsAndReloads()
+{
+    Shop shop;
+    shop.addProduct("Green Tea", 4, "B-77");
+    shop.addProduct("SOAP", 9, "TEAB");
+    const qint64 milk = shop.addProduct("MILK", 1);
+    shop.addProduct("tea cup", 2);
+    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    list.onInit();
+    const auto matching = [&](const QString &query) {
+        std::vector<ProductListItem> out;
+        for (const ProductListItem &item : list.allProducts()) {
+            if (ProductsController::productMatchesSearch(item, query))
+                out.push_back(item);
+        }
+        return names(out);
+    };
+    for (const char *key : {"producto", "stockActual", "producto", "id"}) {
+        list.sortProductsBy(QLatin1String(key));
+        for (const char *query : {"TEA", "b-7", "milk", "x"}) {
+            list.filterProducts(QLatin1String(query));
+            QCOMPARE(names(list.shownProducts()), matching(QLatin1String(query)));
+        }
+    }
+    QCOMPARE(names(list.shownProducts()), QStringList{});
+
+    execSql(shop.database.path(), QStringLiteral("UPDATE products SET name = 'Oat Tea', description = 'OATS' WHERE id = %1").arg(milk));
+    list.loadProducts();
+    list.filterProducts("milk");
+    QCOMPARE(names(list.shownProducts()), QStringList{});
+    list.filterProducts("oat t");
+    QCOMPARE(names(list.shownProducts()), QStringList{"Oat Tea"});
 }
 
 void TestProducts::widths()

@@ -111,6 +111,9 @@ private slots:
     void search_data();
     void search();
     void sortAfterSearchReordersBoth();
+    void tapsOrderAsTheRowComparison_data();
+    void tapsOrderAsTheRowComparison();
+    void reloadSortsAndSearchesTheNewRows();
     void deletionRebuildsTheIncome_data();
     void deletionRebuildsTheIncome();
     void failedDeletionChangesNothing();
@@ -362,6 +365,104 @@ void TestSales::sortAfterSearchReordersBoth()
     for (const SaleListItem &row : sales.rows())
         all << row.invoice;
     QCOMPARE(all, (QStringList{"F-2/2026", "F-1/2026", "F-3/2026"}));
+}
+
+void TestSales::tapsOrderAsTheRowComparison_data()
+{
+    QTest::addColumn<QStringList>("taps");
+    QTest::addColumn<QString>("query");
+    const QStringList keys{"id", "date", "invoice", "qty", "product", "client", "price", "paid"};
+    for (const QString &key : keys) {
+        QTest::newRow(qPrintable(key + " twice")) << QStringList{key, key} << QString();
+        QTest::newRow(qPrintable(key + " searched")) << QStringList{key} << "a";
+    }
+    // Each tap keeps the order of the ties the one before left.
+    QTest::newRow("every key in turn") << keys << QString();
+    QTest::newRow("names after numbers") << QStringList{"price", "client", "qty", "product", "paid", "invoice", "date"}
+                                         << "e";
+}
+
+// Ties, absent names, names that differ only in case, codes shared by lines apart from each
+// other: each tap orders as compareSales does, keeping the order of equal rows.
+void TestSales::tapsOrderAsTheRowComparison()
+{
+    QFETCH(QStringList, taps);
+    QFETCH(QString, query);
+    const qint64 apple = shop_->product("APPLE");
+    const qint64 lower = shop_->product("apple");
+    const qint64 nameless = shop_->product("NAMELESS");
+    const qint64 nameless2 = shop_->product("NAMELESS 2");
+    execSql(shop_->file.path(), QStringLiteral("UPDATE products SET name = NULL WHERE name LIKE 'NAMELESS%'"));
+    const qint64 alice = shop_->client("ALICE");
+    const qint64 nobody = shop_->client("NOBODY");
+    execSql(shop_->file.path(), QStringLiteral("UPDATE clients SET name = NULL WHERE id = %1").arg(nobody));
+    const QList<qint64> products{apple, nameless, lower, nameless2};
+    const QList<qint64> clients{1, alice, nobody};
+    const QStringList invoices{"F-2/2026", "f-2/2026", "F-10/2026", "F-2/2026", "A-1/2026"};
+    for (int i = 0; i < 24; ++i) {
+        const QDateTime date = at(2026, 3, 1 + i % 3, 10 + i % 2);
+        shop_->sale(products[i % 4], 1 + i % 3, 1.5 + i % 2, i % 3, invoices[i % 5], date, clients[i % 3]);
+    }
+    SalesController &sales = open();
+    sales.filterSales(query);
+
+    std::vector<SaleListItem> expected;
+    for (const SaleListItem &row : sales.rows())
+        expected.push_back(row);
+    QHash<QString, bool> ascending;
+    for (const QString &key : taps) {
+        const bool up = ascending.value(key, true);
+        ascending.insert(key, !up);
+        const SaleSortKey sortKey = *saleSortKeyOf(key);
+        std::stable_sort(expected.begin(), expected.end(), [&](const SaleListItem &a, const SaleListItem &b) {
+            const int c = compareSales(a, b, sortKey);
+            return up ? c < 0 : c > 0;
+        });
+        sales.sortSales(key);
+
+        QList<qint64> want;
+        QList<qint64> wantShown;
+        for (const SaleListItem &row : expected) {
+            want << row.id;
+            if (query.isEmpty() || saleMatches(row, query.toLower()))
+                wantShown << row.id;
+        }
+        QList<qint64> got;
+        for (const SaleListItem &row : sales.rows())
+            got << row.id;
+        QList<qint64> gotShown;
+        for (int i = 0; i < sales.shownCount(); ++i)
+            gotShown << sales.shownIdAt(i);
+        QCOMPARE(got, want);
+        QCOMPARE(gotShown, wantShown);
+    }
+}
+
+// What the sort and the search look at is made again for the rows of a reload: new names, new
+// codes and the last sort applied to them.
+void TestSales::reloadSortsAndSearchesTheNewRows()
+{
+    const qint64 tea = shop_->product("TEA");
+    const qint64 soap = shop_->product("SOAP");
+    shop_->sale(tea, 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->sale(soap, 1, 1, 1, "F-2/2026", at(2026, 3, 2));
+    SalesController &sales = open();
+    sales.sortSales("product");
+    QCOMPARE(shownInvoices(), (QStringList{"F-2/2026", "F-1/2026"}));
+    sales.filterSales("zinc");
+    QCOMPARE(shownInvoices(), QStringList{});
+
+    execSql(shop_->file.path(), QStringLiteral("UPDATE products SET name = 'ZINC TEA' WHERE id = %1").arg(tea));
+    shop_->sale(shop_->product("ACID"), 1, 1, 1, "G-7/2026", at(2026, 3, 3));
+    sales.loadSales();
+    QTRY_VERIFY(!sales.loading());
+    QCOMPARE(shownInvoices(), QStringList{"F-1/2026"});
+    sales.filterSales("g-7");
+    QCOMPARE(shownInvoices(), QStringList{"G-7/2026"});
+    sales.filterSales(QString());
+    QCOMPARE(shownInvoices(), (QStringList{"G-7/2026", "F-2/2026", "F-1/2026"}));
+    sales.sortSales("product");
+    QCOMPARE(shownInvoices(), (QStringList{"F-1/2026", "F-2/2026", "G-7/2026"}));
 }
 
 void TestSales::deletionRebuildsTheIncome_data()
