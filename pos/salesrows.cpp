@@ -552,29 +552,10 @@ QString saleGroupKey(const Sale &row)
         + QString::number(row.clientid) + QLatin1Char('-') + QString::number(row.paid);
 }
 
-double quickRound2(double value)
-{
-    const double magnitude = std::fabs(value);
-    // Below, a × 100 and its error are exact doubles and so is every whole number of cents.
-    if (!(magnitude > 1e-280 && magnitude < 4e13))
-        return round2(value);
-    // a × 100 = y + e exactly; t the fraction of y, exact too.
-    const double y = magnitude * 100.0;
-    const double e = std::fma(magnitude, 100.0, -y);
-    const double whole = std::floor(y);
-    const double t = y - whole;
-    // Half a cent or more goes up: y rounds to the nearest, so only a y on the half itself
-    // needs the sign of its error.
-    const bool up = t > 0.5 || (t == 0.5 && e >= 0);
-    // Division rounds correctly, as reading "k.kk" back does.
-    const double rounded = (whole + (up ? 1.0 : 0.0)) / 100.0;
-    return std::signbit(value) && rounded != 0 ? -rounded : rounded;
-}
-
 SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row)
 {
-    return SaleInvoiceLine{row.productName.value_or(QString()), row.qty, quickRound2(row.price),
-                           quickRound2(double(row.qty) * row.price)};
+    return SaleInvoiceLine{row.productName.value_or(QString()), row.qty, round2(row.price),
+                           round2(double(row.qty) * row.price)};
 }
 
 namespace {
@@ -598,8 +579,8 @@ SaleInvoice makeSaleInvoiceAt(const std::vector<const SaleListItem *> &group, do
     invoice.clientName = head.clientName.value_or(QString());
     invoice.clientContact = head.clientContact.value_or(QString());
     invoice.paid = head.paid;
-    invoice.subtotal = quickRound2(sum);
-    invoice.tax = quickRound2(invoice.subtotal * taxRate / 100.0);
+    invoice.subtotal = round2(sum);
+    invoice.tax = round2(invoice.subtotal * taxRate / 100.0);
     return invoice;
 }
 

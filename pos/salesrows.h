@@ -126,10 +126,6 @@ private:
 QString salePaidText(qint64 paid);     // "Pagado" for cash and card, else "Pendiente"
 QString saleSellerText(qint64 user);   // "Admin" for 2, else "empleado"
 
-// round2 of every value, without its exact decimal expansion for the amounts a shop has (the
-// cards round two million of them a load); others go to round2 itself.
-double quickRound2(double value);
-
 // "invoice-MM/yyyy-clientid-paid": the rows that share it make one invoice card.
 QString saleGroupKey(const Sale &row);
 SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row);

@@ -67,6 +67,26 @@ bool isAsciiDigit(QChar c)
 
 double round2(double value)
 {
+    const double magnitude = std::fabs(value);
+    // Between these, value × 100 and its rounding error are exact doubles, and so is every whole
+    // number of cents: the amounts of a shop never need the long expansion.
+    if (!(magnitude > 1e-280 && magnitude < 4e13))
+        return round2ByDigits(value);
+    // value × 100 = y + e exactly; t, the fraction of y, is exact too.
+    const double y = magnitude * 100.0;
+    const double e = std::fma(magnitude, 100.0, -y);
+    const double whole = std::floor(y);
+    const double t = y - whole;
+    // Half a cent or more goes up: y is the nearest double, so only a y on the half itself needs
+    // the sign of its error.
+    const bool up = t > 0.5 || (t == 0.5 && e >= 0);
+    // The division rounds correctly, as reading "k.kk" back does.
+    const double rounded = (whole + (up ? 1.0 : 0.0)) / 100.0;
+    return std::signbit(value) && rounded != 0 ? -rounded : rounded;
+}
+
+double round2ByDigits(double value)
+{
     if (!std::isfinite(value))
         return value;
     const std::string digits = roundedDigits(std::fabs(value));

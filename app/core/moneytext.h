@@ -16,6 +16,9 @@ namespace tolvane {
 // digits are those of the double's exact value, a tie rounds away from zero: 0.125 → 0.13,
 // 2.675 → 2.67 (2.67499999…), 1.005 → 1.0 (1.00499999…). A value that rounds to zero is +0.0.
 double round2(double value);
+// round2 the long way, through the double's whole decimal expansion (hundreds of digits):
+// round2's answer for every value, kept apart so tests can compare the two.
+double round2ByDigits(double value);
 
 // The shortest decimal that reads back as the same double, with ".0" for a whole value
 // (12 → "12.0", 0.1 + 0.2 → "0.30000000000000004"); the exponent form only from 1e21 up or

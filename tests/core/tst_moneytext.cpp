@@ -37,6 +37,8 @@ private slots:
     void round2_data();
     void round2();
     void round2KeepsNotFinite();
+    void round2AsDigits_data();
+    void round2AsDigits();
     void plainNumber_data();
     void plainNumber();
     void fixed2_data();
@@ -100,6 +102,43 @@ void TestMoneyText::round2KeepsNotFinite()
     QVERIFY(std::isnan(tolvane::round2(notANumber)));
     QCOMPARE(tolvane::round2(inf), inf);
     QCOMPARE(tolvane::round2(-inf), -inf);
+}
+
+void TestMoneyText::round2AsDigits_data()
+{
+    QTest::addColumn<double>("value");
+    for (double v : {0.0, -0.0, 0.125, 0.005, 1.005, 2.675, 1.115, 0.285, 10.995, 99.995, 1e-3, 4.9999999e-3,
+                     0.0049999999999999, 0.015, 123456.785, 3999999999999.995, 4e13, 4.5e13, 1e15, 1e20, 1e-281,
+                     1e-300, 5e-324, std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
+        QTest::newRow(qPrintable("-" + QString::number(v, 'g', 17))) << -v;
+    }
+}
+
+// The short way of round2 answers what the whole decimal expansion gives, bit for bit, around
+// each tie too.
+void TestMoneyText::round2AsDigits()
+{
+    QFETCH(double, value);
+    const auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    };
+    for (double v : {value, std::nextafter(value, -INFINITY), std::nextafter(value, INFINITY)}) {
+        if (!same(tolvane::round2(v), round2ByDigits(v)))
+            QFAIL(qPrintable(QStringLiteral("%1: %2, by digits %3").arg(v, 0, 'g', 17).arg(tolvane::round2(v), 0, 'g', 17)
+                                 .arg(round2ByDigits(v), 0, 'g', 17)));
+    }
+    // Prices times quantities, the amounts of a till.
+    if (value == 0.125) {
+        for (int cents = 1; cents < 20000; ++cents) {
+            for (int qty = 1; qty <= 7; ++qty) {
+                const double amount = double(qty) * (double(cents) / 1000.0);
+                if (!same(tolvane::round2(amount), round2ByDigits(amount)))
+                    QFAIL(qPrintable(QString::number(amount, 'g', 17)));
+            }
+        }
+    }
 }
 
 void TestMoneyText::plainNumber_data()

@@ -96,8 +96,6 @@ private slots:
     void groupsSplitByMonthClientAndCode();
     void tax_data();
     void tax();
-    void centsAsRound2_data();
-    void centsAsRound2();
     void cardTexts();
     void search_data();
     void search();
@@ -199,42 +197,6 @@ void TestSaleInvoices::tax()
     QCOMPARE(c.invoices().size(), 1);
     QCOMPARE(c.invoices().first().subtotal, 1.0);
     QCOMPARE(c.invoices().first().tax, tax);
-}
-
-void TestSaleInvoices::centsAsRound2_data()
-{
-    QTest::addColumn<double>("value");
-    for (double v : {0.0, -0.0, 0.125, 0.005, 1.005, 2.675, 1.115, 0.285, 10.995, 99.995, 1e-3, 4.9999999e-3,
-                     0.0049999999999999, 0.015, 123456.785, 3999999999999.995, 4e13, 4.5e13, 1e15, 1e20, 1e-281,
-                     1e-300, 5e-324, std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::quiet_NaN()}) {
-        QTest::newRow(qPrintable(QString::number(v, 'g', 17))) << v;
-        QTest::newRow(qPrintable("-" + QString::number(v, 'g', 17))) << -v;
-    }
-}
-
-// The cards' rounding answers round2's own value, bit for bit, around each tie too.
-void TestSaleInvoices::centsAsRound2()
-{
-    QFETCH(double, value);
-    const auto same = [](double a, double b) {
-        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
-    };
-    for (double v : {value, std::nextafter(value, -INFINITY), std::nextafter(value, INFINITY)}) {
-        if (!same(quickRound2(v), round2(v)))
-            QFAIL(qPrintable(QStringLiteral("%1: %2, round2 %3").arg(v, 0, 'g', 17).arg(quickRound2(v), 0, 'g', 17)
-                                 .arg(round2(v), 0, 'g', 17)));
-    }
-    // Prices times quantities, the amounts of a till.
-    if (value == 0.125) {
-        for (int cents = 1; cents < 20000; ++cents) {
-            for (int qty = 1; qty <= 7; ++qty) {
-                const double amount = double(qty) * (double(cents) / 1000.0);
-                if (!same(quickRound2(amount), round2(amount)))
-                    QFAIL(qPrintable(QString::number(amount, 'g', 17)));
-            }
-        }
-    }
 }
 
 void TestSaleInvoices::cardTexts()
