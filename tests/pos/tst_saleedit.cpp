@@ -11,6 +11,7 @@
 #include "pos/posfeature.h"
 #include "pos/saleeditcontroller.h"
 #include "pos/salescontroller.h"
+#include "tests/pos/salesshop.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/sqlitefile.h"
 
@@ -24,18 +25,16 @@ namespace {
 
 using Result = EditSaleController::SaveResult;
 
-struct Shop
+// The editing shop: the selling screens registered, two clients, products without a picture.
+struct Shop : SalesShop
 {
     Shop()
     {
-        services.add<AppDatabase>(db()).add<Settings>(settings).add<Router>(router).add<Notifier>(notifier);
-        FeatureHost host(registry, router, services, sections);
-        registerSellingScreens(host);
+        registerScreens();
         db().insertCategory(categorySet("NO CATEGORY"));
         db().insertClient(clientSet("CLIENT"));
         db().insertClient(clientSet("ALICE"));
     }
-    AppDatabase &db() { return file.db(); }
     qint64 product(const QString &name, double price, qint64 stock = 100)
     {
         ProductsCompanion set = productSet(name, stock);
@@ -43,39 +42,7 @@ struct Shop
         set.image = QString("noimage");
         return db().insertProduct(set);
     }
-    qint64 sale(qint64 product, qint64 qty, double price, qint64 paid, const QString &invoice, const QDateTime &date)
-    {
-        SalesCompanion set = saleSet(product, qty, invoice);
-        set.price = price;
-        set.paid = paid;
-        set.date = date;
-        return db().insertSale(set);
-    }
-    void income(const QString &invoice, double amount)
-    {
-        IncomesCompanion set = incomeSet(invoice, amount);
-        set.saleid = invoice;
-        db().insertIncome(set);
-    }
-    QStringList activeIncomes()
-    {
-        QStringList out;
-        for (const Income &i : db().activeIncomes())
-            out << QStringLiteral("%1|%2|%3|%4").arg(plainNumber(i.amount), formatDate(i.date, "dd-MM-yyyy"),
-                                                     i.saleid.value_or("NULL"), QString::number(i.roleid));
-        out.sort();
-        return out;
-    }
-    QStringList rows(const QString &sql) { return queryRows(file.path(), sql); }
     Sale saleRow(qint64 id) { return *db().selectOneOrNone<Sale>({{"id", id}}); }
-
-    TestDatabase file;
-    MemorySettings settings;
-    Notifier notifier;
-    Registry registry;
-    Router router{registry};
-    Sections sections;
-    Services services;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "pos/posfeature.h"
 #include "pos/saleinvoicescontroller.h"
+#include "tests/pos/salesshop.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/sqlitefile.h"
 
@@ -27,49 +28,16 @@ using namespace tolvane::test;
 
 namespace {
 
-struct Shop
+// The invoices' shop: two clients with their contacts, products of stock 50.
+struct Shop : SalesShop
 {
     Shop()
     {
-        services.add<AppDatabase>(db()).add<Settings>(settings).add<Router>(router).add<Notifier>(notifier);
         db().insertCategory(categorySet("NO CATEGORY"));
         client("CLIENT", "000");
         client("MARIO ROSSI", "+39 333 1234");
     }
-    AppDatabase &db() { return file.db(); }
-    qint64 product(const QString &name)
-    {
-        return db().insertProduct(productSet(name, 50));
-    }
-    qint64 client(const QString &name, const QString &contact)
-    {
-        ClientsCompanion set = clientSet(name);
-        set.contact = contact;
-        return db().insertClient(set);
-    }
-    qint64 sale(qint64 product, qint64 qty, double price, qint64 paid, const QString &invoice, const QDateTime &date,
-                qint64 client = 1)
-    {
-        SalesCompanion set = saleSet(product, qty, invoice);
-        set.price = price;
-        set.paid = paid;
-        set.date = date;
-        set.clientid = client;
-        return db().insertSale(set);
-    }
-    void registerScreens()
-    {
-        FeatureHost host(registry, router, services, sections);
-        registerSellingScreens(host);
-    }
-
-    TestDatabase file;
-    MemorySettings settings;
-    Notifier notifier;
-    Registry registry;
-    Router router{registry};
-    Sections sections;
-    Services services;
+    qint64 product(const QString &name) { return db().insertProduct(productSet(name, 50)); }
 };
 
 // A card as "invoice|client|paid|units|subtotal|tax|line;line" with lines "name qty price total".

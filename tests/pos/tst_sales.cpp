@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "pos/posfeature.h"
 #include "pos/salescontroller.h"
+#include "tests/pos/salesshop.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/sqlitefile.h"
 
@@ -25,71 +26,20 @@ using namespace tolvane::test;
 
 namespace {
 
-// A shop on a real file with the services the sales screens take, and the router they open.
-struct Shop
+// The sales table's shop: one client and products at a price.
+struct Shop : SalesShop
 {
     Shop()
     {
-        services.add<AppDatabase>(db()).add<Settings>(settings).add<Router>(router).add<Notifier>(notifier);
         db().insertCategory(categorySet("NO CATEGORY"));
         client("CLIENT");
     }
-    AppDatabase &db() { return file.db(); }
     qint64 product(const QString &name, double price = 5.0, qint64 stock = 100)
     {
         ProductsCompanion set = productSet(name, stock);
         set.price = price;
         return db().insertProduct(set);
     }
-    qint64 client(const QString &name, const QString &contact = "555 0100")
-    {
-        ClientsCompanion set = clientSet(name);
-        set.contact = contact;
-        return db().insertClient(set);
-    }
-    qint64 sale(qint64 product, qint64 qty, double price, qint64 paid, const QString &invoice, const QDateTime &date,
-                qint64 client = 1, qint64 user = 2)
-    {
-        SalesCompanion set = saleSet(product, qty, invoice);
-        set.price = price;
-        set.paid = paid;
-        set.date = date;
-        set.clientid = client;
-        set.user = user;
-        return db().insertSale(set);
-    }
-    void income(const QString &invoice, double amount)
-    {
-        IncomesCompanion set = incomeSet(invoice, amount);
-        set.saleid = invoice;
-        db().insertIncome(set);
-    }
-    // The active incomes as "amount|dd-MM-yyyy|saleid|roleid".
-    QStringList activeIncomes()
-    {
-        QStringList out;
-        for (const Income &i : db().activeIncomes())
-            out << QStringLiteral("%1|%2|%3|%4").arg(plainNumber(i.amount), formatDate(i.date, "dd-MM-yyyy"),
-                                                     i.saleid.value_or("NULL"), QString::number(i.roleid));
-        out.sort();
-        return out;
-    }
-    QStringList rows(const QString &sql) { return queryRows(file.path(), sql); }
-    void registerScreens(PdfDocuments *pdf = nullptr)
-    {
-        if (pdf)
-            services.add<PdfDocuments>(*pdf);
-        FeatureHost host(registry, router, services, sections);
-        registerSellingScreens(host);
-    }
-
-    TestDatabase file;
-    MemorySettings settings;
-    Notifier notifier;
-    Registry registry;
-    Router router{registry};
-    Sections sections;
-    Services services;
 };
 
 } // namespace
