@@ -38,6 +38,22 @@ void waitForLoad(C &controller)
     }
 }
 
+// One step an iteration, timed by hand, going round `count` steps; `slowest` keeps the longest.
+template<class Step>
+void timeSteps(benchmark::State &state, qsizetype count, double &slowest, Step step)
+{
+    qsizetype next = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        step(next);
+        const double ms = msSince(timer);
+        state.SetIterationTime(ms / 1e3);
+        slowest = std::max(slowest, ms);
+        next = (next + 1) % count;
+    }
+}
+
 void BM_ActiveSales(benchmark::State &state)
 {
     for (auto _ : state)
@@ -73,32 +89,14 @@ void BM_SearchKeystroke(benchmark::State &state)
             strokes << q.left(n);
         strokes << QString();
     }
-    qsizetype next = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        sales->filterSales(strokes[next]);
-        const double ms = msSince(timer);
-        state.SetIterationTime(ms / 1e3);
-        slowestKeystroke = std::max(slowestKeystroke, ms);
-        next = (next + 1) % strokes.size();
-    }
+    timeSteps(state, strokes.size(), slowestKeystroke, [&](qsizetype i) { sales->filterSales(strokes[i]); });
     sales->filterSales(QString());
 }
 
 // A tap on each sortable header in turn.
 void BM_HeaderTap(benchmark::State &state)
 {
-    qsizetype next = 0;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        sales->sortSales(sortKeys[next]);
-        const double ms = msSince(timer);
-        state.SetIterationTime(ms / 1e3);
-        slowestTap = std::max(slowestTap, ms);
-        next = (next + 1) % sortKeys.size();
-    }
+    timeSteps(state, sortKeys.size(), slowestTap, [&](qsizetype i) { sales->sortSales(sortKeys[i]); });
 }
 
 // The resident memory a loaded screen adds: measured once, before the timed runs, with the

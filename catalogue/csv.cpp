@@ -161,7 +161,8 @@ std::optional<qint64> integerOf(const QString &raw)
         if (base == 10 ? !isDigit(text.at(j)) : !isHexDigit(text.at(j)))
             return std::nullopt;
     }
-    const std::string digits = (negative ? std::string("-") : std::string()) + text.mid(i).toStdString();
+    std::string digits = negative ? "-" : "";
+    digits += text.mid(i).toStdString();
     qint64 value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
     if (error != std::errc() || end != digits.data() + digits.size())
