@@ -21,12 +21,15 @@ std::optional<QString> databaseFileToShare(Settings &settings, const QString &su
 // "<support>/db/tolvane_db_backup_<ms since epoch>.tolvane"
 QString importedCopyPath(const QString &supportDir);
 
-// Checks that the picked file is a database of this application owned by the running
-// database's owner (its lowest-id user), copies it byte for byte into the db folder and points
-// "db" at the copy through writeDbKey (which answers whether the write reached the disk). The
-// picked file is never modified: the checks run on a temporary copy. Every outcome is told in a
-// dialog.
+// Checks that the picked file is an intact database of this application, its tables exactly as
+// ours, owned by the running database's owner (its lowest-id user); then installs the checked
+// copy in the db folder and points "db" at it through writeDbKey (which answers whether the
+// write reached the disk). The picked file is read once, into a temporary copy, and never
+// modified: the checks run on that copy and that copy is what gets installed. `afterCheck`, when
+// given, runs between the checks and the install (a test changes the picked file there). Every
+// outcome is told in a dialog.
 Notice importDatabase(AppDatabase &current, const QString &pickedFile,
-                    const std::function<bool(const QString &)> &writeDbKey, const QString &supportDir);
+                    const std::function<bool(const QString &)> &writeDbKey, const QString &supportDir,
+                    const std::function<void()> &afterCheck = {});
 
 } // namespace tolvane

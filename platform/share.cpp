@@ -41,8 +41,10 @@ bool copyFileReplacing(const QString &from, const QString &to)
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()
         && QFileInfo::exists(to))
         return true;   // already there: copying onto itself would empty it
+    // The copy is open to no more people than the file it copies: a backup of the owner-only
+    // database stays owner-only, also where it replaces a file that others could read.
     QString error;
-    if (!copyWholeFile(from, to, {}, &error)) {
+    if (!copyWholeFile(from, to, QFile::permissions(from), &error)) {
         qWarning().noquote() << "Copy failed:" << error;
         return false;
     }

@@ -26,7 +26,8 @@ public:
 // replaced only once the copy is complete). `dialogs` must outlive the result.
 std::unique_ptr<Share> makeSystemShare(FileDialogs &dialogs);
 
-// Copies `from` to `to` through a temporary file beside `to`; true when `to` holds the copy.
+// Copies `from` to `to` through a temporary file beside `to`, with the permissions of `from`;
+// true when `to` holds the copy.
 bool copyFileReplacing(const QString &from, const QString &to);
 
 } // namespace tolvane

@@ -5,6 +5,7 @@
 #include "database/backup.h"
 #include "database/demostores.h"
 #include "database/firstrun.h"
+#include "tests/support/fakeplatform.h"
 #include "tests/support/recordingfeedback.h"
 #include "tests/support/sqlitefile.h"
 #include "tests/support/testfolder.h"
@@ -43,6 +44,30 @@ void fillDemoFolder(const QString &folder)
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("x");
     }
+}
+
+// A file of ours with the owner's first-run rows and `sales` sales rows.
+void makeOwnedFile(const QString &path, int sales)
+{
+    AppDatabase db(openFileConnection(path));
+    insertDefaultRows(db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+    for (int i = 1; i <= sales; ++i)
+        db.insertSale(SalesCompanion{.invoice = QStringLiteral("F-%1/2024").arg(i), .clientid = 1, .productid = 1, .roleid = 1,
+                                     .qty = 1, .price = 2.5, .paid = 1, .user = 2, .date = QDateTime::currentDateTime(),
+                                     .timestamp = QDateTime::currentDateTime()});
+}
+
+// Scribbles over the header of the root page of `table`'s b-tree, as a failing disk or a cut
+// copy would; the users table stays readable.
+void damagePageOf(const QString &path, const QString &table)
+{
+    const qint64 root = queryRows(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1';").arg(table)).value(0).toLongLong();
+    const qint64 pageSize = queryRows(path, QStringLiteral("PRAGMA page_size;")).value(0).toLongLong();
+    QVERIFY(root > 1 && pageSize > 0);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek((root - 1) * pageSize + 1));
+    QCOMPARE(f.write(QByteArray(7, '\xff')), qint64(7));
 }
 
 } // namespace
@@ -270,6 +295,20 @@ private slots:
                                         << "dialog|Error|Error importing database the table products has no column description";
         QTest::newRow("renamed column") << "ALTER TABLE clients RENAME COLUMN contact TO phone;"
                                         << "dialog|Error|Error importing database the table clients has no column contact";
+        // The owner is right and every column of ours is there, but the table is not the one a
+        // first start makes.
+        const QString owned = QStringLiteral("INSERT INTO users (name, email, password, status, roleid, timestamp) "
+                                             "VALUES ('ANA', 'owner@shop.example', 'h', 2, 1, 0); ");
+        QTest::newRow("extra column") << owned + "ALTER TABLE sales ADD COLUMN note TEXT;"
+                                      << "dialog|Error|Error importing database the table sales is not as this application makes it";
+        QTest::newRow("generated column") << owned + "ALTER TABLE products ADD COLUMN margin REAL GENERATED ALWAYS AS (price - cost) VIRTUAL;"
+                                          << "dialog|Error|Error importing database the table products is not as this application makes it";
+        QTest::newRow("CHECK refusing every sale")
+            << owned + R"(DROP TABLE sales; CREATE TABLE "sales" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "invoice" TEXT NOT NULL, "clientid" INTEGER NOT NULL REFERENCES clients (id) ON UPDATE CASCADE ON DELETE RESTRICT, "productid" INTEGER NOT NULL REFERENCES products (id) ON UPDATE CASCADE ON DELETE RESTRICT, "roleid" INTEGER NOT NULL REFERENCES users (id) ON UPDATE CASCADE ON DELETE RESTRICT, "qty" INTEGER NOT NULL, "price" REAL NOT NULL, "paid" INTEGER NOT NULL, "user" INTEGER NOT NULL, "date" INTEGER NOT NULL, "timestamp" INTEGER NOT NULL, "active" INTEGER NOT NULL DEFAULT 1 CHECK ("active" IN (0, 1)), CHECK (qty < 0));)"
+            << "dialog|Error|Error importing database the table sales is not as this application makes it";
+        QTest::newRow("changed type")
+            << owned + R"(DROP TABLE outcomes; CREATE TABLE "outcomes" ("id" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "description" TEXT NOT NULL, "amount" TEXT NOT NULL, "date" INTEGER NOT NULL, "timestamp" INTEGER NOT NULL, "roleid" INTEGER NOT NULL REFERENCES users (id) ON UPDATE CASCADE ON DELETE RESTRICT, "active" INTEGER NOT NULL DEFAULT 1 CHECK ("active" IN (0, 1)));)"
+            << "dialog|Error|Error importing database the table outcomes is not as this application makes it";
     }
 
     void importRefusals()
@@ -296,6 +335,102 @@ private slots:
         QVERIFY(!wrote);
         QCOMPARE(digest(picked), pickedBefore);
         QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folderBefore);
+    }
+
+    void importRefusesADamagedFile()
+    {
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(m_file).absolutePath() + "/..";
+        const QString picked = m_dir.file(QStringLiteral("damaged%1.tolvane").arg(m_run));
+        makeOwnedFile(picked, 40);
+        damagePageOf(picked, "sales");
+        // The owner still reads; only SQLite's own check sees the damage.
+        QCOMPARE(queryRows(picked, "SELECT email FROM users ORDER BY id LIMIT 1;"), QStringList{ownerEmail});
+
+        const QByteArray pickedBefore = digest(picked);
+        const QStringList folderBefore = QDir(support + "/db").entryList(QDir::Files);
+        bool wrote = false;
+        QVERIFY(!told(importDatabase(*m_db, picked, [&](const QString &) { return wrote = true; }, support)));
+        QCOMPARE(m_feedback.shown.size(), 1);
+        QVERIFY2(m_feedback.shown.first().startsWith("dialog|Error|Error importing database the file is damaged: Page "),
+                 qPrintable(m_feedback.shown.first()));
+        QVERIFY(!wrote);
+        QCOMPARE(digest(picked), pickedBefore);
+        QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folderBefore);
+    }
+
+    // Files this application made itself pass every check.
+    void importOwnFiles_data()
+    {
+        QTest::addColumn<bool>("demo");
+        QTest::newRow("first start") << false;
+        QTest::newRow("after a demo load") << true;
+    }
+
+    void importOwnFiles()
+    {
+        QFETCH(bool, demo);
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(m_file).absolutePath() + "/..";
+        MemorySettings settings;
+        const QString other = m_dir.file(QStringLiteral("own%1").arg(m_run));
+        {
+            AppDatabase made(openAppDatabaseConnection(settings, other));
+            QVERIFY(populateDefaultData(made, ownerEmail, QStringLiteral("Ana"), ownerHash).ok);
+            if (demo) {
+                fillDemoFolder(m_demo);
+                QVERIFY(loadDemoStore(made, groceryStore(), m_demo).ok);
+            }
+        }
+        const QString picked = other + "/db/tolvane_db.tolvane";
+        QString written;
+        QVERIFY(told(importDatabase(*m_db, picked, [&](const QString &path) { written = path; return true; }, support)));
+        QCOMPARE(m_feedback.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
+        QCOMPARE(digest(written), digest(picked));
+    }
+
+    // What is installed is the copy that was checked, whatever happens to the picked file after.
+    void importInstallsTheCheckedCopy_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("replaced by another owner's file") << "other owner";
+        QTest::newRow("overwritten with garbage") << "garbage";
+        QTest::newRow("removed") << "removed";
+    }
+
+    void importInstallsTheCheckedCopy()
+    {
+        QFETCH(QString, change);
+        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(m_file).absolutePath() + "/..";
+        const QString picked = m_dir.file(QStringLiteral("changing%1.tolvane").arg(m_run));
+        makeOwnedFile(picked, 3);
+        const QByteArray checked = digest(picked);
+        const QString stranger = m_dir.file(QStringLiteral("stranger%1.tolvane").arg(m_run));
+        {
+            AppDatabase db(openFileConnection(stranger));
+            insertDefaultRows(db, QStringLiteral("someone@else.example"), QStringLiteral("Eve"), ownerHash);
+        }
+
+        const auto changePicked = [&] {
+            if (change == "other owner") {
+                QFile::remove(picked);
+                QVERIFY(QFile::copy(stranger, picked));
+            } else if (change == "garbage") {
+                QFile f(picked);
+                QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(QByteArray(8192, 'g'));
+            } else {
+                QVERIFY(QFile::remove(picked));
+            }
+        };
+        QString written;
+        QVERIFY(told(importDatabase(*m_db, picked, [&](const QString &path) { written = path; return true; }, support, changePicked)));
+        QCOMPARE(m_feedback.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
+        QVERIFY(digest(picked) != checked);
+        QCOMPARE(digest(written), checked);
+        QCOMPARE(queryRows(written, "SELECT email FROM users ORDER BY id LIMIT 1;"), QStringList{ownerEmail});
+        QCOMPARE(queryRows(written, "SELECT count(*) FROM sales;"), QStringList{"3"});
     }
 
     void importCopiesTheFileAndSetsTheKey()
@@ -335,6 +470,50 @@ private slots:
         settings.values.insert("db", m_file);
         m_db->isDatabaseEmpty();
         QCOMPARE(databaseFileToShare(settings, support), std::optional<QString>(m_file));
+    }
+
+    // The backup holds the users' password hashes: the copy the user keeps is theirs alone, like
+    // the database file, also where it replaces a file that was open to others.
+    void backupCopyIsOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("new file") << false;
+        QTest::newRow("replaces a file open to all") << true;
+    }
+
+    void backupCopyIsOwnerOnly()
+    {
+        QFETCH(bool, targetExists);
+        MemorySettings settings;
+        const QString support = m_dir.file(QStringLiteral("backup%1").arg(m_run));
+        {
+            AppDatabase db(openAppDatabaseConnection(settings, support));
+            insertDefaultRows(db, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        }
+        const std::optional<QString> file = databaseFileToShare(settings, support);
+        QVERIFY(file);
+        const QString target = m_dir.file(QStringLiteral("kept%1/tolvane_db.tolvane").arg(m_run));
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (targetExists) {
+            QFile old(target);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+            old.close();
+            QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                                      | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
+        }
+
+        FakeFileDialogs dialogs;
+        dialogs.answers.push_back(target);
+        auto share = makeSystemShare(dialogs);
+        std::optional<Share::Outcome> outcome;
+        share->shareFile(*file, QStringLiteral("Tolvane database backup"), [&](Share::Outcome o) { outcome = o; });
+        QCOMPARE(outcome, std::optional<Share::Outcome>(Share::Outcome::Shared));
+        QCOMPARE(digest(target), digest(*file));
+        const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                  | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QCOMPARE(QFile::permissions(target) & everyone, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 };
 
