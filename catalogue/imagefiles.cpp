@@ -133,11 +133,15 @@ bool deleteIfUnshared(AppDatabase &db, const QString &path, qint64 exceptProduct
     const QFileInfo info(path);
     if (!info.isAbsolute() || info.isSymLink() || !info.isFile())
         return false;
-    const QString folder = info.absoluteDir().canonicalPath();
-    const bool inProducts = folder == canonicalFolder(productImagesFolder());
+    // Where the file really is, every link and ".." resolved: that, not the stored text, decides.
+    const QString real = info.canonicalFilePath();
+    const QString folder = QFileInfo(real).absolutePath();
+    // products_images with its subfolders (the ZIP import keeps the archive's folders).
+    const QString products = canonicalFolder(productImagesFolder());
+    const bool inProducts = !products.isEmpty() && real.startsWith(products + QLatin1Char('/'));
     const bool inDemo = folder == canonicalFolder(folders::appDocuments(QStringLiteral("demo")));
     const bool inSupport = folder == canonicalFolder(supportFolder()) && hasPictureExtension(path);
-    if (folder.isEmpty() || !(inProducts || inDemo || inSupport))
+    if (real.isEmpty() || !(inProducts || inDemo || inSupport))
         return false;
 
     for (const Product &p : db.select<Product>({{QStringLiteral("image"), path}})) {
@@ -148,7 +152,7 @@ bool deleteIfUnshared(AppDatabase &db, const QString &path, qint64 exceptProduct
         if (c.id != exceptCategoryId)
             return false;
     }
-    return QFile::remove(path);
+    return QFile::remove(real);
 }
 
 } // namespace tolvane::images

@@ -39,8 +39,9 @@ QString displaySource(const QString &stored);
 
 // Deletes the picture a removed row named, when it is ours to delete: a regular file (not a
 // link) that no other product (`exceptProductId`) or category (`exceptCategoryId`) names, lying
-// in products_images, the demo images folder or, with a picture's extension, directly in the
-// support folder. Never an asset path, the marker, a folder, the database or anything else.
+// in products_images or one of its subfolders, directly in the demo images folder or, with a
+// picture's extension, directly in the support folder, once every link and ".." of its path is
+// resolved. Never an asset path, the marker, a folder, the database or anything else.
 // Answers whether a file was deleted.
 bool deleteIfUnshared(AppDatabase &db, const QString &path, qint64 exceptProductId = -1,
                       qint64 exceptCategoryId = -1);

@@ -173,6 +173,11 @@ void TestProducts::imageDeletion_data()
     QTest::newRow("the database file") << "database" << false;
     QTest::newRow("a non-picture in the support folder") << "supportdata" << false;
     QTest::newRow("a link to a picture") << "link" << false;
+    // The ZIP import keeps the archive's folders inside products_images.
+    QTest::newRow("unshared file in a subfolder of products_images") << "subfolder" << true;
+    QTest::newRow("subfolder file another product names") << "subshared" << false;
+    QTest::newRow("a path leaving products_images by ..") << "dotdot" << false;
+    QTest::newRow("a subfolder that links outside") << "linkedfolder" << false;
 }
 
 void TestProducts::imageDeletion()
@@ -187,6 +192,16 @@ void TestProducts::imageDeletion()
     QString path;
     if (kind == "own" || kind == "shared" || kind == "category") {
         path = shop.file("Documents/tolvane/products_images/tea.png", "png");
+    } else if (kind == "subfolder" || kind == "subshared") {
+        path = shop.file("Documents/tolvane/products_images/drinks/hot/tea.png", "png");
+    } else if (kind == "dotdot") {
+        QDir().mkpath(images + "/drinks");
+        shop.file("Documents/tolvane/tea.png", "png");
+        path = images + "/drinks/../../tea.png";
+    } else if (kind == "linkedfolder") {
+        shop.file("elsewhere/tea.png", "png");
+        QVERIFY(QFile::link(shop.root.path() + "/elsewhere", images + "/linked"));
+        path = images + "/linked/tea.png";
     } else if (kind == "support") {
         path = shop.file("support/tea.jpg", "jpg");
     } else if (kind == "asset") {
@@ -209,7 +224,7 @@ void TestProducts::imageDeletion()
         QVERIFY(QFile::link(target, path));
     }
     const qint64 id = shop.addProduct("TEA", 0, {}, path);
-    if (kind == "shared")
+    if (kind == "shared" || kind == "subshared")
         shop.addProduct("COFFEE", 0, {}, path);
     if (kind == "category") {
         CategoriesCompanion c = categorySet("DRINKS");
