@@ -1,6 +1,7 @@
 #include "pos/printernetwork.h"
 
 #include "app/core/moneytext.h"
+#include "platform/socketqueue.h"
 
 #include <QPointer>
 #include <QTcpSocket>
@@ -10,7 +11,9 @@ namespace tolvane {
 
 namespace {
 
-// One send; it deletes itself when done.
+// One send; it deletes itself when done. Bytes handed to our own system may still be refused by a
+// printer that stopped reading or went away, so the print has succeeded only once the printer's
+// system has acknowledged every byte, before any reset or close from the printer; then we close.
 class NetworkPrint : public QObject
 {
 public:
@@ -22,9 +25,13 @@ public:
         connect(&timer_, &QTimer::timeout, this, [this] {
             finish(QStringLiteral("Socket operation timed out"));
         });
+        // The system tells nothing when an acknowledgement comes in: look at the queue now and then.
+        queueTimer_.setInterval(queuePollMs);
+        connect(&queueTimer_, &QTimer::timeout, this, &NetworkPrint::checkQueue);
         connect(&socket_, &QTcpSocket::connected, this, &NetworkPrint::onConnected);
         connect(&socket_, &QTcpSocket::bytesWritten, this, &NetworkPrint::onBytesWritten);
         connect(&socket_, &QTcpSocket::disconnected, this, &NetworkPrint::onDisconnected);
+        // A reset or a close by the printer before we close is a failure, whatever was sent.
         connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { finish(socket_.errorString()); });
     }
 
@@ -35,11 +42,14 @@ public:
     }
 
 private:
+    static constexpr int queuePollMs = 10;
+
     void onConnected()
     {
+        // One limit for the sending and the printer's taking of every byte.
         timer_.start(limits_.sendMs);
         if (data_.isEmpty()) {
-            socket_.disconnectFromHost();
+            close();
             return;
         }
         if (socket_.write(data_) != data_.size())
@@ -49,16 +59,35 @@ private:
     void onBytesWritten(qint64 count)
     {
         written_ += count;
-        if (written_ >= data_.size() && socket_.bytesToWrite() == 0)
-            socket_.disconnectFromHost();
+        if (written_ >= data_.size() && socket_.bytesToWrite() == 0 && !queueTimer_.isActive()) {
+            if (!canCountUnacknowledgedBytes()) {
+                close();   // all that can be known here: every byte left us
+                return;
+            }
+            queueTimer_.start();
+            checkQueue();
+        }
+    }
+
+    void checkQueue()
+    {
+        const qint64 unacknowledged = unacknowledgedBytes(socket_.socketDescriptor());
+        if (unacknowledged < 0)
+            finish(QStringLiteral("Unknown socket error"));
+        else if (unacknowledged == 0)
+            close();
+    }
+
+    void close()
+    {
+        queueTimer_.stop();
+        closing_ = true;
+        socket_.disconnectFromHost();
     }
 
     void onDisconnected()
     {
-        if (written_ >= data_.size())
-            finish(QString());
-        else
-            finish(QStringLiteral("Remote host closed the connection"));
+        finish(closing_ ? QString() : QStringLiteral("The remote host closed the connection"));
     }
 
     void finish(const QString &error)
@@ -67,6 +96,7 @@ private:
             return;
         finished_ = true;
         timer_.stop();
+        queueTimer_.stop();
         if (!error.isEmpty())
             socket_.abort();
         const QString reason = error.isEmpty() ? QString() : QStringLiteral("%1:%2 %3").arg(host_).arg(port_).arg(error);
@@ -83,7 +113,9 @@ private:
     std::function<void(const QString &)> done_;
     QTcpSocket socket_{this};
     QTimer timer_{this};
+    QTimer queueTimer_{this};
     qint64 written_ = 0;
+    bool closing_ = false;
     bool finished_ = false;
 };
 

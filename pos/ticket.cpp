@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 #include <QSaveFile>
@@ -76,7 +77,9 @@ Paragraph paragraph(const QString &text, int size, bool bold, double width, Qt::
         ++p.lineCount;
     }
     p.layout->endLayout();
-    p.height = y;
+    // Never less than one line of the font, even for a text with no line of its own.
+    const QFontMetricsF metrics(p.layout->font());
+    p.height = std::max(y, metrics.ascent() + metrics.descent());
     p.drawnText = text.left(drawnLength);
     return p;
 }
@@ -97,6 +100,8 @@ public:
         y_ += p.height + g::margin;
     }
 
+    // y moves by the height the taller text takes and the gap: a font's size is less than its
+    // ascent and descent, and a row moved by the size alone lies on what follows it.
     void row2(const QString &left, const QString &right, int leftSize, int rightSize, bool bold = false)
     {
         // Each text at exactly its own width, the right one ending at the row's right edge.
@@ -107,7 +112,7 @@ public:
         Paragraph r = paragraph(right, rightSize, bold, rightWidth, Qt::AlignLeft, false);
         add(left, leftSize, bold, l, QPointF(g::margin, y_), leftWidth, Qt::AlignLeft, false);
         add(right, rightSize, bold, r, QPointF(g::rowRightEdge - rightWidth, y_), rightWidth, Qt::AlignLeft, false);
-        y_ += std::max(leftSize, rightSize) + g::margin;
+        y_ += std::max(l.height, r.height) + g::margin;
     }
 
     void row4(const QString &quantity, const QString &product, const QString &price, const QString &total,

@@ -1,6 +1,6 @@
-// Printing a ticket: the controller over a settings store in memory, a fake spooler and a fake
-// receipt printer on 127.0.0.1 that records every byte; what reaches the printer, what the user
-// is told, and that nothing connects when nothing should.
+// Printing a ticket: the controller over a settings store in memory, a fake spooler and fake
+// receipt printers on 127.0.0.1 that record every byte, stop reading or reset; what reaches the
+// printer, what the user is told, and that nothing connects when nothing should.
 #include "pos/escpos.h"
 #include "pos/printercontroller.h"
 #include "pos/printernetwork.h"
@@ -10,10 +10,91 @@
 #include "tests/support/recordingfeedback.h"
 #include "tests/support/testfolder.h"
 
+#include <QSocketNotifier>
 #include <QtTest>
+
+#include <algorithm>
 
 using namespace tolvane;
 using namespace tolvane::test;
+
+namespace {
+
+// A receipt printer on 127.0.0.1 with a 4 KiB receive buffer, so that what it does not read
+// stays with the sender: it reads every byte until the sender closes, or resets the connection
+// once it has read 100 bytes, or never reads at all.
+class SocketPrinter : public QObject
+{
+public:
+    enum class Reading { Everything, ResetAfter100, Never };
+
+    explicit SocketPrinter(Reading reading) : reading_(reading)
+    {
+        listener_ = listenOnLoopback(4, 4096, port_);
+        if (listener_ < 0)
+            return;
+        auto *accepting = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+        connect(accepting, &QSocketNotifier::activated, this, [this] { accept(); });
+    }
+    ~SocketPrinter() override
+    {
+        if (peer_ >= 0)
+            ::close(peer_);
+        if (listener_ >= 0)
+            ::close(listener_);
+    }
+    quint16 port() const { return listener_ < 0 ? 0 : port_; }
+
+    int connections = 0;
+    QByteArray received;
+    bool closedBySender = false;   // the sender's end of the stream came after every byte it sent
+
+private:
+    void accept()
+    {
+        const int fd = ::accept(listener_, nullptr, nullptr);
+        if (fd < 0)
+            return;
+        ++connections;
+        if (peer_ >= 0)
+            ::close(peer_);
+        peer_ = fd;
+        if (reading_ == Reading::Never)
+            return;
+        reader_ = new QSocketNotifier(peer_, QSocketNotifier::Read, this);
+        connect(reader_, &QSocketNotifier::activated, this, [this] { read(); });
+    }
+
+    void read()
+    {
+        char chunk[4096];
+        const qsizetype room = reading_ == Reading::ResetAfter100 ? 100 - received.size() : qsizetype(sizeof chunk);
+        const ssize_t n = ::read(peer_, chunk, size_t(std::min<qsizetype>(room, sizeof chunk)));
+        if (n > 0)
+            received.append(chunk, n);
+        if (n == 0)
+            closedBySender = true;
+        if (n > 0 && !(reading_ == Reading::ResetAfter100 && received.size() >= 100))
+            return;
+        if (n != 0) {
+            // No lingering: the close resets the connection.
+            const linger reset{1, 0};
+            ::setsockopt(peer_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
+        reader_->setEnabled(false);
+        reader_->deleteLater();
+        ::close(peer_);
+        peer_ = -1;
+    }
+
+    Reading reading_;
+    int listener_ = -1;
+    int peer_ = -1;
+    quint16 port_ = 0;
+    QSocketNotifier *reader_ = nullptr;
+};
+
+} // namespace
 
 class TestPrinter : public QObject
 {
@@ -30,6 +111,9 @@ private slots:
     void refusedConnectionIsShown();
     void connectTimeLimit();
     void sendTimeLimit();
+    void printedOnlyWhenThePrinterTookEveryByte_data();
+    void printedOnlyWhenThePrinterTookEveryByte();
+    void sendOutlivesItsController();
     void nothingConnects_data();
     void nothingConnects();
     void badPortFailsThePrint_data();
@@ -237,6 +321,69 @@ void TestPrinter::sendTimeLimit()
                          [&error](const QString &e) { error = e; });
     QTRY_VERIFY_WITH_TIMEOUT(error != "pending", 20000);
     QVERIFY2(error.contains("timed out"), qPrintable(error));
+}
+
+void TestPrinter::printedOnlyWhenThePrinterTookEveryByte_data()
+{
+    QTest::addColumn<int>("reading");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<QString>("reason");   // part of the message shown after the address
+    QTest::newRow("reads every byte") << int(SocketPrinter::Reading::Everything) << true << "";
+    QTest::newRow("resets after 100 bytes") << int(SocketPrinter::Reading::ResetAfter100) << false
+                                            << "remote host closed the connection";
+    QTest::newRow("never reads") << int(SocketPrinter::Reading::Never) << false << "timed out";
+}
+
+void TestPrinter::printedOnlyWhenThePrinterTookEveryByte()
+{
+    QFETCH(int, reading);
+    QFETCH(bool, printed);
+    QFETCH(QString, reason);
+    SocketPrinter printer{SocketPrinter::Reading(reading)};
+    QVERIFY(printer.port() != 0);
+    store_->values = {{"printer_connection", "lan"}, {"printerIp", "127.0.0.1"},
+                      {"printerPort", QString::number(printer.port())}};
+    limits_ = {2000, 2000};
+    make();
+    // A ticket of a few sales lines: about 70 KiB of bands, more than the printer's buffer.
+    const QString path = ticket(639, 900);
+    const QByteArray job = escpos::ticketJob(QImage(path));
+    QCOMPARE(job.size(), 73095);
+    QSignalSpy finished(controller_.get(), &PrinterController::printFinished);
+    controller_->printTicket(path);
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(printer.connections, 1);
+    const QString shown = finished.first().at(1).toString();
+    QCOMPARE(finished.first().at(0).toBool(), printed);
+    if (printed) {
+        QCOMPARE(shown, QString());
+        QVERIFY(feedback_->shown.isEmpty());
+        QTRY_VERIFY(printer.closedBySender);
+        QCOMPARE(printer.received, job);
+        return;
+    }
+    QVERIFY2(shown.startsWith(QStringLiteral("127.0.0.1:%1 ").arg(printer.port())), qPrintable(shown));
+    QVERIFY2(shown.contains(reason, Qt::CaseInsensitive), qPrintable(shown));
+    QCOMPARE(feedback_->shown, QStringList{"snackbar|Error|" + shown});
+    QVERIFY(printer.received.size() < job.size());
+}
+
+void TestPrinter::sendOutlivesItsController()
+{
+    // The settings page or the sheet may close while a print is on its way: the send ends
+    // without its controller.
+    SocketPrinter printer{SocketPrinter::Reading::Everything};
+    QVERIFY(printer.port() != 0);
+    store_->values = {{"printer_connection", "lan"}, {"printerIp", "127.0.0.1"},
+                      {"printerPort", QString::number(printer.port())}};
+    make();
+    const QString path = ticket(639, 900);
+    controller_->printTicketOverNetwork(path);
+    controller_.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(printer.closedBySender, 20000);
+    QCOMPARE(printer.received, escpos::ticketJob(QImage(path)));
+    QVERIFY(feedback_->shown.isEmpty());
 }
 
 void TestPrinter::nothingConnects_data()

@@ -47,24 +47,34 @@ private:
     QTcpServer server_;
 };
 
+// A listening socket on 127.0.0.1 at a free port; `receiveBuffer` (bytes, 0 for the system's
+// default) is set before listening, so every accepted connection has it. -1 on failure.
+inline int listenOnLoopback(int backlog, int receiveBuffer, quint16 &port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    socklen_t len = sizeof addr;
+    if (fd < 0
+        || (receiveBuffer > 0 && ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer) != 0)
+        || ::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 || ::listen(fd, backlog) != 0
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&addr), &len) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    port = ntohs(addr.sin_port);
+    return fd;
+}
+
 // A listener on 127.0.0.1 that never accepts: with its queue filled, a new connection waits
 // forever; a connection in the queue takes bytes only until the system's buffers are full.
 class StallingListener
 {
 public:
-    explicit StallingListener(int backlog)
-    {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        addr.sin_port = 0;
-        socklen_t len = sizeof addr;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0
-            || ::listen(fd_, backlog) != 0 || ::getsockname(fd_, reinterpret_cast<sockaddr *>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
-    }
+    explicit StallingListener(int backlog) { fd_ = listenOnLoopback(backlog, 0, port_); }
     ~StallingListener()
     {
         for (int fd : fillers_)

@@ -74,6 +74,56 @@ QString logoFile(const QString &folder, int width, int height)
     return logo.save(path) ? path : QString();
 }
 
+// One row of the ticket: what the layout places at one height (a line, the texts of a two-text
+// row, the cells of a table row, a rule or the logo), and the pixel rows its ink covers when it
+// is painted alone.
+struct PaintedRow
+{
+    QString name;
+    int inkTop = -1;
+    int inkBottom = -1;
+};
+
+bool blankRow(const QImage &image, int y)
+{
+    const auto *pixels = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+        if ((pixels[x] & 0xFFFFFF) != 0xFFFFFF)
+            return false;
+    }
+    return true;
+}
+
+QList<PaintedRow> paintedRows(const TicketLayout &layout)
+{
+    QList<PaintedRow> rows;
+    for (qsizetype i = 0; i < layout.ops.size();) {
+        TicketLayout alone;
+        alone.height = layout.height;
+        const TicketOp &first = layout.ops[i];
+        QStringList names;
+        do {
+            alone.ops << layout.ops[i];
+            names << (layout.ops[i].kind == TicketOp::Kind::Text ? layout.ops[i].text
+                      : layout.ops[i].kind == TicketOp::Kind::Rule ? QStringLiteral("--")
+                                                                  : QStringLiteral("[logo]"));
+            ++i;
+        } while (i < layout.ops.size() && first.kind == TicketOp::Kind::Text
+                 && layout.ops[i].kind == TicketOp::Kind::Text && layout.ops[i].position.y() == first.position.y());
+        const QImage image = paintTicket(alone);
+        PaintedRow row{names.join(QStringLiteral(" | "))};
+        for (int y = 0; y < image.height(); ++y) {
+            if (blankRow(image, y))
+                continue;
+            if (row.inkTop < 0)
+                row.inkTop = y;
+            row.inkBottom = y;
+        }
+        rows << row;
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestTicket : public QObject
@@ -88,6 +138,8 @@ private slots:
     void referenceTexts_data();
     void referenceTexts();
     void positions();
+    void rowsKeepClearOfRulesAndEachOther_data();
+    void rowsKeepClearOfRulesAndEachOther();
     void rightToLeftOnlyOnCentredLines_data();
     void rightToLeftOnlyOnCentredLines();
     void paymentText_data();
@@ -198,7 +250,8 @@ void TestTicket::positions()
     QVERIFY(qAbs(ops[3].position.x() + ops[3].width - 633.3700787401575) < tolerance);
 
     // Two-text rows: the left text at the margin, the right one ending at 596.0016; y moves by
-    // the larger font size and the gap.
+    // the height of the taller text (a line of Cairo at 20 px is 38 high, more than its size)
+    // and the gap.
     const double row1 = ops[3].position.y() + 6;
     for (int i : {4, 6})
         QCOMPARE(ops[i].position.x(), 6.0);
@@ -206,13 +259,15 @@ void TestTicket::positions()
         QVERIFY(qAbs(ops[i].position.x() + ops[i].width - 596.0015748031497) < tolerance);
     QCOMPARE(ops[4].position.y(), row1);
     QCOMPARE(ops[5].position.y(), row1);
-    QCOMPARE(ops[6].position.y(), row1 + 26);
+    QCOMPARE(ops[4].height, 38.0);
+    QCOMPARE(ops[5].height, 38.0);
+    QCOMPARE(ops[6].position.y(), row1 + 38 + 6);
     QVERIFY(!ops[4].bold);
     // Measured at their own width: one line each.
     QCOMPARE(ops[7].lineCount, 1);
     QVERIFY(qAbs(ops[7].width - ops[7].lines[0].width()) < tolerance);
     // An extra gap, then the rule.
-    QCOMPARE(ops[8].position.y(), row1 + 26 + 26 + 6);
+    QCOMPARE(ops[8].position.y(), row1 + 44 + 44 + 6);
 
     // The table: columns at 6, 100.1055, 351.0535 and 445.1591; prices and totals end at their
     // column's right edge.
@@ -237,16 +292,57 @@ void TestTicket::positions()
     // Each table row is as tall as its tallest cell.
     QCOMPARE(ops[13].position.y(), ops[9].position.y() + ops[9].height + 6);
 
-    // The tax and total row: sizes 20 and 25, bold; y moves by 25 + 6, an extra gap, the rule.
+    // The tax and total row: sizes 20 and 25, bold; y moves by the height of the total (47 at
+    // 25 px), the gap, an extra gap, then the rule.
     const TicketOp *tax = findText(layout, "Tax (12.5%): 0.13");
     const TicketOp *sum = findText(layout, "Total  12.00 Dhs");
     QVERIFY(tax && sum);
     QCOMPARE(tax->fontSize, 20);
     QCOMPARE(sum->fontSize, 25);
     QVERIFY(tax->bold && sum->bold);
-    QCOMPARE(ops[24].position.y(), tax->position.y() + 25 + 6 + 6);
+    QCOMPARE(sum->height, 47.0);
+    QCOMPARE(ops[24].position.y(), tax->position.y() + 47 + 6 + 6);
     QCOMPARE(ops[25].position.y(), ops[24].position.y() + 6);
     QCOMPARE(layout.height, ops[25].position.y() + ops[25].height + 6);
+}
+
+void TestTicket::rowsKeepClearOfRulesAndEachOther_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *code : {"en", "ar", "es", "fr", "tr", "ur", "zh", "hi", "pt"})
+        QTest::newRow(code) << QString::fromLatin1(code);
+}
+
+void TestTicket::rowsKeepClearOfRulesAndEachOther()
+{
+    // Between the ink of each row and the next, rules included, the painted ticket has at least
+    // one row of white paper.
+    QFETCH(QString, language);
+    useLanguage(language);
+    TicketInput in = referenceSale(language);
+    in.logoPath = logoFile(folder_->path(), 2000, 400);
+    in.lines.append({"Extra virgin olive oil from the hills of the north, cold pressed, one litre", 1, 7.25});
+    const TicketLayout layout = layoutTicket(in);
+    QVERIFY(layout.error.isEmpty());
+    const QImage ticket = paintTicket(layout);
+    const QList<PaintedRow> rows = paintedRows(layout);
+    // Logo, three lines, rule, two rows, rule, titles, three sales lines, rule, total, rule, thanks.
+    QCOMPARE(rows.size(), 16);
+    QVERIFY(blankRow(ticket, 0));
+    QVERIFY(blankRow(ticket, ticket.height() - 1));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const PaintedRow &row = rows[i];
+        QVERIFY2(row.inkTop >= 0, qPrintable(row.name));
+        if (i == 0)
+            continue;
+        const PaintedRow &above = rows[i - 1];
+        int paper = -1;
+        for (int y = above.inkBottom + 1; y < row.inkTop && paper < 0; ++y)
+            paper = blankRow(ticket, y) ? y : -1;
+        QVERIFY2(paper >= 0, qPrintable(QStringLiteral("\"%1\" (ink %2-%3) touches \"%4\" (ink %5-%6)")
+                                            .arg(above.name).arg(above.inkTop).arg(above.inkBottom)
+                                            .arg(row.name).arg(row.inkTop).arg(row.inkBottom)));
+    }
 }
 
 void TestTicket::rightToLeftOnlyOnCentredLines_data()
