@@ -22,7 +22,30 @@ void PurchaseLinesModel::append()
     beginInsertRows({}, row, row);
     lines_.push_back(std::make_unique<Line>());
     endInsertRows();
+    // The product's message goes once a product is there, however it came.
+    Line *added = lines_.back().get();
+    connect(added->productId.get(), &TextController::textChanged, this, [this, added] {
+        if (added->productError.isEmpty() || added->productId->text().isEmpty())
+            return;
+        added->productError.clear();
+        for (int i = 0; i < count(); ++i) {
+            if (lines_[size_t(i)].get() == added)
+                emit dataChanged(index(i), index(i), {ProductErrorRole});
+        }
+    });
     emit countChanged();
+}
+
+std::optional<double> PurchaseLinesModel::totalOf(const Line &line)
+{
+    const auto number = [](const QString &text) -> std::optional<double> {
+        return text.isEmpty() ? std::optional<double>(0.0) : parseDecimal(text);
+    };
+    const auto quantity = number(line.quantity->text());
+    const auto cost = number(line.cost->text());
+    if (!quantity || !cost)
+        return std::nullopt;
+    return *quantity * *cost;
 }
 
 bool PurchaseLinesModel::removeAt(int i)
@@ -34,6 +57,7 @@ bool PurchaseLinesModel::removeAt(int i)
     std::unique_ptr<Line> gone = std::move(lines_[size_t(i)]);
     lines_.erase(lines_.begin() + i);
     endRemoveRows();
+    disconnect(gone->productId.get(), nullptr, this, nullptr);   // it looks its line up
     for (auto *text : {gone->productId.release(), gone->quantity.release(), gone->price.release(),
                        gone->cost.release(), gone->margin.release(), gone->productName.release()})
         text->deleteLater();
@@ -69,8 +93,10 @@ QVariant PurchaseLinesModel::data(const QModelIndex &index, int role) const
     case CostRole: return QVariant::fromValue(l.cost.get());
     case MarginRole: return QVariant::fromValue(l.margin.get());
     case ProductNameRole: return QVariant::fromValue(l.productName.get());
-    case TotalTextRole:
-        return fixed2(lenientNumber(l.quantity->text()) * lenientNumber(l.cost->text()));
+    case TotalTextRole: {
+        const auto total = totalOf(l);
+        return total ? fixed2(*total) : QString();
+    }
     case ProductErrorRole: return l.productError;
     }
     return {};
@@ -95,6 +121,7 @@ QHash<int, QByteArray> PurchaseLinesModel::roleNames() const
 AddPurchaseController::AddPurchaseController(const Services &services, QObject *parent)
     : PageController(services, parent)
 {
+    clearWhenFilled(providerId_, providerError_);
 }
 
 void AddPurchaseController::initAddPurchase()
@@ -158,10 +185,12 @@ void AddPurchaseController::onCostChanged(int i, const QString &text)
     auto *l = lines_.line(i);
     if (!l)
         return;
-    const double cost = lenientNumber(text);
-    const double margin = lenientNumber(l->margin->text());
-    l->price->setText(priceFromMargin(cost, margin));
-    l->margin->setText(marginFromPrice(cost, lenientNumber(l->price->text())));
+    l->cost->setText(text);
+    if (const auto cost = parseDecimal(text)) {
+        const double margin = lenientNumber(l->margin->text());
+        l->price->setText(priceFromMargin(*cost, margin));
+        l->margin->setText(marginFromPrice(*cost, lenientNumber(l->price->text())));
+    }
     refresh();
 }
 
@@ -170,7 +199,9 @@ void AddPurchaseController::onMarginChanged(int i, const QString &text)
     auto *l = lines_.line(i);
     if (!l)
         return;
-    l->price->setText(priceFromMargin(lenientNumber(l->cost->text()), lenientNumber(text)));
+    l->margin->setText(text);
+    if (const auto margin = parseDecimal(text))
+        l->price->setText(priceFromMargin(lenientNumber(l->cost->text()), *margin));
     refresh();
 }
 
@@ -179,14 +210,18 @@ void AddPurchaseController::onPriceChanged(int i, const QString &text)
     auto *l = lines_.line(i);
     if (!l)
         return;
-    l->margin->setText(marginFromPrice(lenientNumber(l->cost->text()), lenientNumber(text)));
+    l->price->setText(text);
+    if (const auto price = parseDecimal(text))
+        l->margin->setText(marginFromPrice(lenientNumber(l->cost->text()), *price));
 }
 
 void AddPurchaseController::onQuantityChanged(int i, const QString &text)
 {
-    Q_UNUSED(text);
-    if (lines_.line(i))
-        refresh();
+    auto *l = lines_.line(i);
+    if (!l)
+        return;
+    l->quantity->setText(text);
+    refresh();
 }
 
 void AddPurchaseController::onProductPicked(int i, const QString &productId)
@@ -229,6 +264,10 @@ double AddPurchaseController::purchaseTotal() const
 
 QString AddPurchaseController::totalText() const
 {
+    for (const auto &l : lines_.lines()) {
+        if (!PurchaseLinesModel::totalOf(*l))
+            return QStringLiteral("Total: ");
+    }
     return QStringLiteral("Total: ") + fixed2(purchaseTotal());
 }
 
@@ -269,6 +308,16 @@ QString AddPurchaseController::cellError(const QString &text) const
     return validateInput(text, 1, 30, QString());
 }
 
+QString AddPurchaseController::quantityError(const QString &text) const
+{
+    return wholeNumberError(text, 1, 30);
+}
+
+QString AddPurchaseController::amountError(const QString &text) const
+{
+    return decimalNumberError(text, 1, 30);
+}
+
 bool AddPurchaseController::formValid()
 {
     bool valid = dateError(date_.text()).isEmpty() && invoiceError(invoice_.text()).isEmpty();
@@ -279,8 +328,8 @@ bool AddPurchaseController::formValid()
         l->productError = l->productId->text().isEmpty()
             ? translated(QStringLiteral("this_field_cannot_be_empty")) : QString();
         valid = valid && l->productError.isEmpty();
-        for (const TextController *cell : {l->quantity.get(), l->cost.get(), l->margin.get(), l->price.get()})
-            valid = valid && cellError(cell->text()).isEmpty();
+        valid = valid && quantityError(l->quantity->text()).isEmpty() && amountError(l->cost->text()).isEmpty()
+            && cellError(l->margin->text()).isEmpty() && amountError(l->price->text()).isEmpty();
     }
     return valid;
 }

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tolvane {
@@ -56,6 +57,9 @@ public:
     const std::vector<std::unique_ptr<Line>> &lines() const { return lines_; }
     // The totals (and error marks) of every line may have changed.
     void refresh();
+    // quantity × cost; none while either holds a text that is not a number (an empty cell
+    // counts as 0).
+    static std::optional<double> totalOf(const Line &line);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -116,6 +120,9 @@ public:
 
     Q_INVOKABLE void addLine();
     Q_INVOKABLE void removeLine(int i);
+    // The edits of a line's cells: `text` is the cell's new text, which the line takes before
+    // anything is computed from it. A cost, margin or price that is not a number (while it is
+    // being typed, or refused) moves no other cell.
     Q_INVOKABLE void onCostChanged(int i, const QString &text);
     Q_INVOKABLE void onMarginChanged(int i, const QString &text);
     Q_INVOKABLE void onPriceChanged(int i, const QString &text);
@@ -126,6 +133,7 @@ public:
     Q_INVOKABLE void onProductPicked(int i, const QString &productId);
     Q_INVOKABLE double lineTotal(int i) const;
     Q_INVOKABLE double purchaseTotal() const;
+    // "Total: " and the purchase total; no figure while a line's quantity or cost is not a number.
     QString totalText() const;
     Q_INVOKABLE void setPaid(bool paid);
     // Asks the page to open the date picker (datePickerRequested); its answer comes back
@@ -137,6 +145,9 @@ public:
     Q_INVOKABLE QString dateError(const QString &text) const;
     Q_INVOKABLE QString invoiceError(const QString &text) const;
     Q_INVOKABLE QString cellError(const QString &text) const;
+    // The quantity is a whole number; a cost or a price a decimal number with a point.
+    Q_INVOKABLE QString quantityError(const QString &text) const;
+    Q_INVOKABLE QString amountError(const QString &text) const;
 
     // True when the purchase was written.
     Q_INVOKABLE bool savePurchase();

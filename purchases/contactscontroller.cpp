@@ -56,9 +56,11 @@ ContactsTableSource::ContactsTableSource(ContactsController &controller)
 {
 }
 
-void ContactsTableSource::reset()
+void ContactsTableSource::reset(const std::function<void()> &change)
 {
     beginResetModel();
+    if (change)
+        change();
     endResetModel();
 }
 
@@ -130,37 +132,37 @@ ContactsController::ContactsController(ContactKind kind, const Services &service
 
 void ContactsController::load()
 {
-    rows_.clear();
-    source_.reset();
+    source_.reset([this] { rows_.clear(); });
     setStatus(St::loading);
+    std::vector<ContactRow> rows;
     try {
         if (kind_ == ContactKind::Client) {
             for (const Client &c : db_.activeClients())
-                rows_.push_back(ContactRow::of(c));
+                rows.push_back(ContactRow::of(c));
         } else {
             for (const Provider &p : db_.activeProviders())
-                rows_.push_back(ContactRow::of(p));
+                rows.push_back(ContactRow::of(p));
         }
-        sortByIdDescending(rows_);
-        setStatus(rows_.empty() ? St::failure : St::success);
+        sortByIdDescending(rows);
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error loading contacts:" << error.what();
-        rows_.clear();
-        setStatus(St::failure);
+        rows.clear();
     }
-    source_.reset();
+    source_.reset([&] { rows_ = std::move(rows); });
+    setStatus(rows_.empty() ? St::failure : St::success);
     emit changed();
 }
 
 void ContactsController::sortByName(bool ascending)
 {
-    std::stable_sort(rows_.begin(), rows_.end(), [ascending](const ContactRow &a, const ContactRow &b) {
-        const int c = compareNames(a.name, b.name);
-        return ascending ? c < 0 : c > 0;
+    source_.reset([&] {
+        std::stable_sort(rows_.begin(), rows_.end(), [ascending](const ContactRow &a, const ContactRow &b) {
+            const int c = compareNames(a.name, b.name);
+            return ascending ? c < 0 : c > 0;
+        });
     });
     sortAscending_ = !sortAscending_;
     sortColumnIndex_ = 0;
-    source_.reset();
     source_.headerChanged();
     emit changed();
 }

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <functional>
 #include <vector>
 
 namespace tolvane {
@@ -47,7 +48,8 @@ class ContactsTableSource : public QAbstractTableModel
 
 public:
     explicit ContactsTableSource(ContactsController &controller);
-    void reset();
+    // The rows change inside `change` (when given), between the reset's announcement and its end.
+    void reset(const std::function<void()> &change = {});
     void headerChanged();
 
     int rowCount(const QModelIndex &parent = {}) const override;

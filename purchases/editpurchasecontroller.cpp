@@ -6,6 +6,7 @@
 #include "app/core/router.h"
 #include "database/appdatabase.h"
 #include "database/listitems.h"
+#include "purchases/purchaserows.h"
 #include "purchases/purchasescontroller.h"
 
 #include <QDebug>
@@ -28,6 +29,8 @@ QVariantList pickerItems(const auto &records)
 EditPurchaseController::EditPurchaseController(const Services &services, QObject *parent)
     : PageController(services, parent)
 {
+    clearWhenFilled(providerId_, providerError_);
+    clearWhenFilled(productId_, productError_);
 }
 
 void EditPurchaseController::initEditPurchase()
@@ -96,6 +99,16 @@ QString EditPurchaseController::numberError(const QString &text) const
     return validateInput(text, 0, 10, QString());
 }
 
+QString EditPurchaseController::quantityError(const QString &text) const
+{
+    return wholeNumberError(text, 0, 10);
+}
+
+QString EditPurchaseController::amountError(const QString &text) const
+{
+    return decimalNumberError(text, 0, 10);
+}
+
 void EditPurchaseController::pickPurchaseDate()
 {
     emit datePickerRequested(purchaseDate_, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
@@ -117,8 +130,8 @@ bool EditPurchaseController::formValid()
     providerError_ = providerId_.text().isEmpty() ? empty : QString();
     productError_ = productId_.text().isEmpty() ? empty : QString();
     return invoiceError(invoice_.text()).isEmpty() && dateError(date_.text()).isEmpty()
-        && numberError(quantity_.text()).isEmpty() && numberError(cost_.text()).isEmpty()
-        && numberError(price_.text()).isEmpty() && providerError_.isEmpty() && productError_.isEmpty();
+        && quantityError(quantity_.text()).isEmpty() && amountError(cost_.text()).isEmpty()
+        && amountError(price_.text()).isEmpty() && providerError_.isEmpty() && productError_.isEmpty();
 }
 
 bool EditPurchaseController::savePurchaseChanges()

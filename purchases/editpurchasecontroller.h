@@ -61,6 +61,9 @@ public:
     Q_INVOKABLE QString invoiceError(const QString &text) const;
     Q_INVOKABLE QString dateError(const QString &text) const;
     Q_INVOKABLE QString numberError(const QString &text) const;
+    // The quantity is a whole number; the cost and the price decimal numbers with a point.
+    Q_INVOKABLE QString quantityError(const QString &text) const;
+    Q_INVOKABLE QString amountError(const QString &text) const;
 
     Q_INVOKABLE void pickPurchaseDate();
     Q_INVOKABLE void setPickedDate(const QDateTime &picked);

@@ -35,9 +35,11 @@ MovementsTableSource::MovementsTableSource(MovementsController &controller, bool
 {
 }
 
-void MovementsTableSource::reset()
+void MovementsTableSource::reset(const std::function<void()> &change)
 {
     beginResetModel();
+    if (change)
+        change();
     endResetModel();
 }
 
@@ -136,9 +138,8 @@ void MovementsController::setParty(std::optional<qint64> id, std::optional<QStri
 
 void MovementsController::setRows(std::vector<MovementRow> rows)
 {
-    rows_ = std::move(rows);
+    source_.reset([&] { rows_ = std::move(rows); });
     totals_ = movementTotals(rows_);
-    source_.reset();
     emit changed();
 }
 

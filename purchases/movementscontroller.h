@@ -7,6 +7,7 @@
 #include <QAbstractTableModel>
 
 #include <optional>
+#include <functional>
 #include <vector>
 
 namespace tolvane {
@@ -40,7 +41,8 @@ class MovementsTableSource : public QAbstractTableModel
 
 public:
     MovementsTableSource(MovementsController &controller, bool sales);
-    void reset();
+    // The rows change inside `change` (when given), between the reset's announcement and its end.
+    void reset(const std::function<void()> &change = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -1,5 +1,6 @@
 #include "purchases/pagecontroller.h"
 
+#include "app/controls/textcontroller.h"
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
 #include "app/core/router.h"
@@ -17,6 +18,16 @@ PageController::PageController(const Services &services, QObject *parent)
     , router_(services.need<Router>())
     , notifier_(services.need<Notifier>())
 {
+}
+
+void PageController::clearWhenFilled(TextController &value, QString &error)
+{
+    connect(&value, &TextController::textChanged, this, [this, &value, &error] {
+        if (!error.isEmpty() && !value.text().isEmpty()) {
+            error.clear();
+            emit changed();
+        }
+    });
 }
 
 void PageController::setStatus(St status)

@@ -11,6 +11,7 @@
 namespace tolvane {
 
 class AppDatabase;
+class TextController;
 class Notifier;
 class Router;
 class Services;
@@ -45,6 +46,8 @@ protected:
     void showFixed(const QString &title, const QString &message);
     // A snackbar whose message is a translation key.
     void showKey(const QString &title, const QString &key);
+    // A picker's message (`error`) goes, and the page is told, once `value` holds an entry.
+    void clearWhenFilled(TextController &value, QString &error);
     // The controller registered for another page (made when there is none), for a reload.
     template<class T>
     T *pageController(const char *typeName);

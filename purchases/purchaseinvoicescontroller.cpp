@@ -16,9 +16,11 @@ PurchaseInvoicesModel::PurchaseInvoicesModel(PurchaseInvoicesController &control
 {
 }
 
-void PurchaseInvoicesModel::reset()
+void PurchaseInvoicesModel::reset(const std::function<void()> &change)
 {
     beginResetModel();
+    if (change)
+        change();
     endResetModel();
 }
 
@@ -77,20 +79,17 @@ void PurchaseInvoicesController::initInvoices()
 void PurchaseInvoicesController::loadInvoices()
 {
     rows_.clear();
-    invoices_.clear();
-    model_.reset();
+    model_.reset([this] { invoices_.clear(); });
     setStatus(St::loading);
     emit changed();
     try {
         rows_ = loadPurchaseListItems(db_, parseWhole(roleId_).value_or(0), false);
-        setStatus(rows_.empty() ? St::failure : St::success);
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error loading purchase invoices:" << error.what();
         rows_.clear();
-        setStatus(St::failure);
     }
-    invoices_ = groupPurchaseInvoices(rows_);
-    model_.reset();
+    model_.reset([this] { invoices_ = groupPurchaseInvoices(rows_); });
+    setStatus(rows_.empty() ? St::failure : St::success);
     emit changed();
 }
 

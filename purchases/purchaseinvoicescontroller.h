@@ -5,6 +5,7 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
 #include <vector>
 
 namespace tolvane {
@@ -30,7 +31,8 @@ public:
     };
 
     explicit PurchaseInvoicesModel(PurchaseInvoicesController &controller);
-    void reset();
+    // The rows change inside `change` (when given), between the reset's announcement and its end.
+    void reset(const std::function<void()> &change = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

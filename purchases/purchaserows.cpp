@@ -1,7 +1,9 @@
 #include "purchases/purchaserows.h"
 
 #include "app/controls/ordering.h"
+#include "app/controls/validation.h"
 #include "app/core/moneytext.h"
+#include "app/core/notifier.h"
 #include "database/appdatabase.h"
 
 #include <algorithm>
@@ -11,6 +13,20 @@ namespace tolvane {
 double lenientNumber(const QString &text)
 {
     return parseDecimal(text).value_or(0.0);
+}
+
+QString wholeNumberError(const QString &text, int minLength, int maxLength)
+{
+    if (QString message = validateInput(text, minLength, maxLength, QString()); !message.isEmpty())
+        return message;
+    return parseWhole(text) ? QString() : translated(QStringLiteral("number_error"));
+}
+
+QString decimalNumberError(const QString &text, int minLength, int maxLength)
+{
+    if (QString message = validateInput(text, minLength, maxLength, QString()); !message.isEmpty())
+        return message;
+    return parseDecimal(text) ? QString() : translated(QStringLiteral("number_error"));
 }
 
 QString priceFromMargin(double cost, double margin)

@@ -18,6 +18,12 @@ class AppDatabase;
 // Lenient reading of a typed cell: anything that is not a decimal number counts as 0.
 double lenientNumber(const QString &text);
 
+// The message of a cell that must hold a whole number (a quantity) or a decimal number with a
+// point (a cost, a price): validateInput's length checks first, then "number_error"; "" when
+// valid. They refuse what the save could not read, so a save never fails on a typed number.
+QString wholeNumberError(const QString &text, int minLength, int maxLength);
+QString decimalNumberError(const QString &text, int minLength, int maxLength);
+
 // price = cost + margin % of cost; margin = (price − cost) / cost × 100. Both two-decimal texts.
 // A cost of 0 gives the formatter's text of the non-finite margin.
 QString priceFromMargin(double cost, double margin);

@@ -131,20 +131,19 @@ void PurchasesController::loadPurchases()
     if (loading_)
         return;
     loading_ = true;
-    rows_.clear();
-    source_.reset();
+    source_.reset([this] { rows_.clear(); });
     setStatus(St::loading);
     emit changed();
+    std::vector<PurchaseListItem> rows;
     try {
-        rows_ = loadPurchaseListItems(db_, parseWhole(roleId_).value_or(0), true);
-        setStatus(rows_.empty() ? St::failure : St::success);
+        rows = loadPurchaseListItems(db_, parseWhole(roleId_).value_or(0), true);
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error loading purchases:" << error.what();
-        rows_.clear();
-        setStatus(St::failure);
+        rows.clear();
     }
     loading_ = false;
-    source_.reset();
+    source_.reset([&] { rows_ = std::move(rows); });
+    setStatus(rows_.empty() ? St::failure : St::success);
     emit changed();
 }
 
@@ -156,9 +155,8 @@ void PurchasesController::sortPurchases(const QString &key)
     const bool asc = sortDirections_.value(key, true);
     sortDirections_.insert(key, !asc);
     sortAscending_ = !asc;
-    sortPurchaseRows(rows_, *sortKey, asc);
+    source_.reset([&] { sortPurchaseRows(rows_, *sortKey, asc); });
     sortColumnIndex_ = purchaseSortColumn(*sortKey);
-    source_.reset();
     source_.headerChanged();
     emit changed();
 }

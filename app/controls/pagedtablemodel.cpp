@@ -15,36 +15,83 @@ void PagedTableModel::setSourceModel(QAbstractItemModel *model)
         disconnect(m_source, nullptr, this, nullptr);
     m_source = model;
     m_page = 0;
+    m_sourceChanging = 0;
     if (m_source) {
-        // Any change of the source may move rows across pages: show the page afresh.
-        connect(m_source, &QAbstractItemModel::modelReset, this, &PagedTableModel::sourceReset);
-        connect(m_source, &QAbstractItemModel::layoutChanged, this, &PagedTableModel::sourceReset);
-        connect(m_source, &QAbstractItemModel::rowsInserted, this, &PagedTableModel::sourceReset);
-        connect(m_source, &QAbstractItemModel::rowsRemoved, this, &PagedTableModel::sourceReset);
-        connect(m_source, &QAbstractItemModel::rowsMoved, this, &PagedTableModel::sourceReset);
-        connect(m_source, &QAbstractItemModel::columnsInserted, this, &PagedTableModel::sourceReset);
-        connect(m_source, &QAbstractItemModel::columnsRemoved, this, &PagedTableModel::sourceReset);
+        // Any change of rows or columns may move rows across pages: the page is shown afresh.
+        // The reset is announced when the source announces its change, while this model still
+        // answers the old rows, and ends when the source's change is done.
+        const auto about = [this] { sourceAboutToChange(); };
+        const auto done = [this] { sourceChanged(); };
+        connect(m_source, &QAbstractItemModel::modelAboutToBeReset, this, about);
+        connect(m_source, &QAbstractItemModel::modelReset, this, done);
+        connect(m_source, &QAbstractItemModel::layoutAboutToBeChanged, this, about);
+        connect(m_source, &QAbstractItemModel::layoutChanged, this, done);
+        connect(m_source, &QAbstractItemModel::rowsAboutToBeInserted, this, about);
+        connect(m_source, &QAbstractItemModel::rowsInserted, this, done);
+        connect(m_source, &QAbstractItemModel::rowsAboutToBeRemoved, this, about);
+        connect(m_source, &QAbstractItemModel::rowsRemoved, this, done);
+        connect(m_source, &QAbstractItemModel::rowsAboutToBeMoved, this, about);
+        connect(m_source, &QAbstractItemModel::rowsMoved, this, done);
+        connect(m_source, &QAbstractItemModel::columnsAboutToBeInserted, this, about);
+        connect(m_source, &QAbstractItemModel::columnsInserted, this, done);
+        connect(m_source, &QAbstractItemModel::columnsAboutToBeRemoved, this, about);
+        connect(m_source, &QAbstractItemModel::columnsRemoved, this, done);
+        connect(m_source, &QAbstractItemModel::columnsAboutToBeMoved, this, about);
+        connect(m_source, &QAbstractItemModel::columnsMoved, this, done);
         connect(m_source, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation o, int first, int last) {
             emit headerDataChanged(o, first, last);
         });
         connect(m_source, &QAbstractItemModel::dataChanged, this,
                 [this](const QModelIndex &tl, const QModelIndex &br, const QList<int> &roles) {
+                    if (m_sourceChanging > 0)
+                        return;   // the reset under way shows it
                     const int top = std::max(tl.row(), firstRow()) - firstRow();
                     const int bottom = std::min(br.row(), lastRow() - 1) - firstRow();
                     if (top <= bottom)
                         emit dataChanged(index(top, tl.column()), index(bottom, br.column()), roles);
                 });
-        connect(m_source, &QObject::destroyed, this, [this] { sourceReset(); });
+        // The pointer is already cleared when `destroyed` comes: the rows went with the source.
+        connect(m_source, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            m_sourceChanging = 0;
+            m_page = 0;
+            endResetModel();
+            emit pagingChanged();
+        });
     }
     endResetModel();
     emit sourceModelChanged();
     emit pagingChanged();
 }
 
-void PagedTableModel::sourceReset()
+void PagedTableModel::sourceAboutToChange()
 {
-    beginResetModel();
+    if (m_sourceChanging++ == 0)
+        beginResetModel();
+}
+
+void PagedTableModel::sourceChanged()
+{
+    // A source that says "done" without "about to" (a reset told after the fact) still resets.
+    if (m_sourceChanging == 0)
+        beginResetModel();
+    else if (--m_sourceChanging > 0)
+        return;
     m_page = std::clamp(m_page, 0, std::max(0, pageCount() - 1));
+    endResetModel();
+    emit pagingChanged();
+}
+
+template<class Change>
+void PagedTableModel::changePaging(Change change)
+{
+    // Within a change of the source, its reset shows the new page too.
+    if (m_sourceChanging > 0) {
+        change();
+        return;
+    }
+    beginResetModel();
+    change();
     endResetModel();
     emit pagingChanged();
 }
@@ -56,11 +103,10 @@ void PagedTableModel::setRowsPerPage(int rows)
         return;
     // Keep the first shown row on the new page.
     const int first = firstRow();
-    beginResetModel();
-    m_rowsPerPage = rows;
-    m_page = first / rows;
-    endResetModel();
-    emit pagingChanged();
+    changePaging([&] {
+        m_rowsPerPage = rows;
+        m_page = first / rows;
+    });
 }
 
 void PagedTableModel::setPage(int page)
@@ -68,10 +114,7 @@ void PagedTableModel::setPage(int page)
     page = std::clamp(page, 0, std::max(0, pageCount() - 1));
     if (page == m_page)
         return;
-    beginResetModel();
-    m_page = page;
-    endResetModel();
-    emit pagingChanged();
+    changePaging([&] { m_page = page; });
 }
 
 int PagedTableModel::totalRows() const

@@ -7,7 +7,9 @@
 namespace tolvane {
 
 // One page of a table model: rows [firstRow, firstRow + rowsPerPage) of the source. Paging
-// works on indexes, so a table of a million rows pages without a scan.
+// works on indexes, so a table of a million rows pages without a scan. Every change of the
+// source's rows or columns is a reset of the page, begun when the source announces the change
+// and ended when it is done, so a view never sees the row count move unannounced.
 class PagedTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -54,9 +56,13 @@ signals:
     void pagingChanged();
 
 private:
-    void sourceReset();
+    void sourceAboutToChange();
+    void sourceChanged();
+    template<class Change>
+    void changePaging(Change change);
 
     QPointer<QAbstractItemModel> m_source;
+    int m_sourceChanging = 0;   // source changes announced and not yet done
     int m_rowsPerPage = 10;
     int m_page = 0;
 };

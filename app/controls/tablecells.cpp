@@ -78,9 +78,11 @@ int LayoutTableSource::shownColumn(int wideColumn) const
     return -1;
 }
 
-void LayoutTableSource::reset()
+void LayoutTableSource::reset(const std::function<void()> &change)
 {
     beginResetModel();
+    if (change)
+        change();
     endResetModel();
 }
 

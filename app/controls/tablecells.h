@@ -9,6 +9,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <vector>
 
 namespace tolvane {
@@ -70,7 +71,8 @@ public:
     int wideColumn(int column) const;
     // The shown column of a wide-layout column, -1 when the layout hides it.
     int shownColumn(int wideColumn) const;
-    void reset();
+    // The rows change inside `change` (when given), between the reset's announcement and its end.
+    void reset(const std::function<void()> &change = {});
     void headerChanged();
 
     int columnCount(const QModelIndex &parent = {}) const override;

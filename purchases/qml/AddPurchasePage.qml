@@ -12,7 +12,6 @@ Page {
     objectName: "addPurchasePage"
 
     readonly property AddPurchaseController controller: Router.controller("AddPurchaseController") as AddPurchaseController
-    readonly property int cellWidth: 110
 
     function validateAll() {
         dateField.validate()
@@ -82,6 +81,7 @@ Page {
                             validator: (text) => page.controller.dateError(text)
                             onTapped: page.controller.pickPurchaseDate()
                             onIconClicked: page.controller.pickPurchaseDate()
+                            RecheckOnChange { field: dateField }
                         }
                         FormTextField {
                             id: invoiceField
@@ -164,10 +164,17 @@ Page {
                     clip: true
                     ScrollBar.horizontal: ScrollBar {}
 
+                    // The five number columns give up width (110 down to 72) before the lines
+                    // scroll sideways, so the remove button stays on screen as long as it can.
                     Column {
                         id: linesColumn
-                        readonly property real productWidth: Math.max(220, linesScroll.width - 5 * page.cellWidth - 60)
-                        width: productWidth + 5 * page.cellWidth + 60
+                        readonly property int removeWidth: 60
+                        readonly property int minProductWidth: 180
+                        readonly property int cellWidth: Math.max(72, Math.min(110,
+                            Math.floor((linesScroll.width - removeWidth - minProductWidth) / 5)))
+                        readonly property real productWidth: Math.max(minProductWidth,
+                                                                      linesScroll.width - 5 * cellWidth - removeWidth)
+                        width: productWidth + 5 * cellWidth + removeWidth
 
                         Row {
                             height: 44
@@ -176,7 +183,8 @@ Page {
                                 delegate: Label {
                                     required property string modelData
                                     required property int index
-                                    width: index === 0 ? linesColumn.productWidth : (index === 6 ? 60 : page.cellWidth)
+                                    width: index === 0 ? linesColumn.productWidth
+                                                       : (index === 6 ? linesColumn.removeWidth : linesColumn.cellWidth)
                                     height: 44
                                     leftPadding: 8
                                     verticalAlignment: Text.AlignVCenter
@@ -217,6 +225,7 @@ Page {
                                         onItemPicked: function(item) { page.controller.onProductPicked(lineRow.index, item.value) }
                                     }
                                     Label {
+                                        objectName: "productError"
                                         visible: lineRow.model.productError !== ""
                                         text: lineRow.model.productError
                                         color: Material.color(Material.Red)
@@ -228,23 +237,23 @@ Page {
                                 NumberCellField {
                                     id: quantityCell
                                     objectName: "quantityCell"
-                                    width: page.cellWidth
+                                    width: linesColumn.cellWidth
                                     controller: lineRow.model.quantityField
-                                    validator: (text) => page.controller.cellError(text)
+                                    validator: (text) => page.controller.quantityError(text)
                                     onEdited: function(text) { page.controller.onQuantityChanged(lineRow.index, text) }
                                 }
                                 NumberCellField {
                                     id: costCell
                                     objectName: "costCell"
-                                    width: page.cellWidth
+                                    width: linesColumn.cellWidth
                                     controller: lineRow.model.costField
-                                    validator: (text) => page.controller.cellError(text)
+                                    validator: (text) => page.controller.amountError(text)
                                     onEdited: function(text) { page.controller.onCostChanged(lineRow.index, text) }
                                 }
                                 NumberCellField {
                                     id: marginCell
                                     objectName: "marginCell"
-                                    width: page.cellWidth
+                                    width: linesColumn.cellWidth
                                     controller: lineRow.model.marginField
                                     validator: (text) => page.controller.cellError(text)
                                     onEdited: function(text) { page.controller.onMarginChanged(lineRow.index, text) }
@@ -252,23 +261,27 @@ Page {
                                 NumberCellField {
                                     id: priceCell
                                     objectName: "priceCell"
-                                    width: page.cellWidth
+                                    width: linesColumn.cellWidth
                                     controller: lineRow.model.priceField
-                                    validator: (text) => page.controller.cellError(text)
+                                    validator: (text) => page.controller.amountError(text)
                                     onEdited: function(text) { page.controller.onPriceChanged(lineRow.index, text) }
                                 }
                                 Label {
                                     objectName: "lineTotal"
-                                    width: page.cellWidth
+                                    width: linesColumn.cellWidth
                                     height: 64
                                     verticalAlignment: Text.AlignVCenter
                                     horizontalAlignment: Text.AlignHCenter
                                     text: lineRow.model.totalText
                                     font.pixelSize: 14
                                 }
+                                // The cells written by the line's own sums and picks.
+                                RecheckOnChange { field: costCell }
+                                RecheckOnChange { field: marginCell }
+                                RecheckOnChange { field: priceCell }
                                 ToolButton {
                                     objectName: "removeLineButton"
-                                    width: 60
+                                    width: linesColumn.removeWidth
                                     contentItem: IconGlyph { glyph: "\ue872"; color: Material.color(Material.Red); size: 22 }
                                     onClicked: page.controller.removeLine(lineRow.index)
                                 }

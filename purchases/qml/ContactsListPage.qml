@@ -60,6 +60,8 @@ Page {
                 x: (scroll.width - width) / 2
                 model: page.controller.table
                 title: qsTrId(page.titleKey)
+                // In a scroll: the table is as tall as its page of rows, whatever it holds.
+                sizeToPage: true
                 rowsPerPage: page.controller.rowsPerPage
                 rowsPerPageOptions: [10, 25, 50]
                 onRowsPerPageChosen: function(rows) { page.controller.setRowsPerPage(rows) }

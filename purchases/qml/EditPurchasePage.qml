@@ -74,6 +74,7 @@ Page {
                 controller: page.controller.dateField
                 validator: (text) => page.controller.dateError(text)
                 onIconClicked: page.controller.pickPurchaseDate()
+                RecheckOnChange { field: dateField }
             }
             SelectField {
                 objectName: "providerField"
@@ -117,7 +118,7 @@ Page {
                 label: qsTrId("quantity")
                 hint: qsTrId("quantity")
                 controller: page.controller.quantityField
-                validator: (text) => page.controller.numberError(text)
+                validator: (text) => page.controller.quantityError(text)
             }
             FormTextField {
                 id: costField
@@ -127,7 +128,7 @@ Page {
                 label: qsTrId("cost")
                 hint: qsTrId("cost")
                 controller: page.controller.costField
-                validator: (text) => page.controller.numberError(text)
+                validator: (text) => page.controller.amountError(text)
             }
             FormTextField {
                 id: priceField
@@ -137,7 +138,7 @@ Page {
                 label: qsTrId("price")
                 hint: qsTrId("price")
                 controller: page.controller.priceField
-                validator: (text) => page.controller.numberError(text)
+                validator: (text) => page.controller.amountError(text)
             }
             AppButton {
                 objectName: "savePurchaseButton"

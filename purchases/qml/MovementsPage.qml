@@ -110,6 +110,8 @@ Page {
                 x: (scroll.contentWidth - width) / 2
                 model: page.controller.table
                 rowsPerPage: 6
+                // In a scroll: the table is as tall as its page of rows, whatever it holds.
+                sizeToPage: true
             }
         }
     }

@@ -60,6 +60,8 @@ Page {
                 width: parent.width
                 model: page.controller.table
                 rowsPerPage: 10
+                // In a scroll: the table is as tall as its page of rows, whatever it holds.
+                sizeToPage: true
                 title: qsTrId("table") + " " + qsTrId("purchases")
                 headerStart: Component {
                     ToolButton {

@@ -1,5 +1,7 @@
 #include "app/controls/pagedtablemodel.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QTest>
@@ -27,6 +29,8 @@ private slots:
     void pages();
     void rowsPerPageKeepsFirstRow();
     void sourceShrinks();
+    void changesAreAnnouncedFirst_data();
+    void changesAreAnnouncedFirst();
 };
 
 void TestPagedTable::pages_data()
@@ -91,6 +95,65 @@ void TestPagedTable::sourceShrinks()
     QCOMPARE(paged.page(), 1);
     QCOMPARE(paged.rangeText(), QStringLiteral("11–17 of 17"));
     QCOMPARE(paged.data(paged.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("P51"));   // P11–P50 went
+}
+
+void TestPagedTable::changesAreAnnouncedFirst_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<QString>("range");
+
+    // 3 rows, 2 a page, the first page shown.
+    QTest::newRow("row appended") << "append" << 2 << 2 << "1–2 of 4";
+    QTest::newRow("row inserted on the page") << "insert" << 2 << 2 << "1–2 of 4";
+    QTest::newRow("row removed") << "remove" << 2 << 2 << "1–2 of 2";
+    QTest::newRow("all rows removed") << "clear" << 2 << 0 << "0–0 of 0";
+    QTest::newRow("rows sorted") << "sort" << 2 << 2 << "1–2 of 3";
+}
+
+// A view reads the page's rows when the page says they changed and never before: the page
+// must say so while it still answers the old rows, whatever the source does.
+void TestPagedTable::changesAreAnnouncedFirst()
+{
+    QFETCH(QString, change);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(QString, range);
+
+    QStandardItemModel source;
+    fill(source, 3);
+    PagedTableModel paged;
+    paged.setSourceModel(&source);
+    paged.setRowsPerPage(2);
+    QAbstractItemModelTester tester(&paged, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+    QList<int> countsAtStart;
+    QList<QString> firstAtStart;
+    QList<int> countsAtEnd;
+    connect(&paged, &QAbstractItemModel::modelAboutToBeReset, this, [&] {
+        countsAtStart << paged.rowCount();
+        firstAtStart << paged.data(paged.index(0, 0), Qt::DisplayRole).toString();
+    });
+    connect(&paged, &QAbstractItemModel::modelReset, this, [&] { countsAtEnd << paged.rowCount(); });
+    QSignalSpy paging(&paged, &PagedTableModel::pagingChanged);
+
+    if (change == "append")
+        source.appendRow({new QStandardItem("P4"), new QStandardItem("9")});
+    else if (change == "insert")
+        source.insertRow(0, {new QStandardItem("P0"), new QStandardItem("9")});
+    else if (change == "remove")
+        source.removeRow(0);
+    else if (change == "clear")
+        source.removeRows(0, 3);
+    else if (change == "sort")
+        source.sort(0, Qt::DescendingOrder);
+
+    QCOMPARE(countsAtStart, QList<int>{before});
+    QCOMPARE(firstAtStart, QList<QString>{"P1"});
+    QCOMPARE(countsAtEnd, QList<int>{after});
+    QCOMPARE(paged.rangeText(), range);
+    QVERIFY(paging.count() >= 1);
 }
 
 QTEST_GUILESS_MAIN(TestPagedTable)

@@ -30,6 +30,14 @@ private slots:
     void purchasesTableBreakpoint_data();
     void purchasesTableBreakpoint();
     void entryTotalsFollowTheLines();
+    void savedRowIsShown_data();
+    void savedRowIsShown();
+    void totalsFollowEachKeystroke_data();
+    void totalsFollowEachKeystroke();
+    void commaCostIsRefusedByItsField();
+    void messagesGoWhenFieldsBecomeValid();
+    void removeButtonOnScreen_data();
+    void removeButtonOnScreen();
     void pages_data();
     void pages();
 
@@ -39,6 +47,25 @@ private:
         return page_->open(route, pageName, args);
     }
     void seed();
+
+    // The named cell (quantityCell, costCell, marginCell, priceCell, lineTotal, productField,
+    // removeLineButton) of line `line` of the add-purchase page.
+    QQuickItem *lineItem(int line, const QString &name) const;
+    QString lineText(int line, const QString &cell) const;
+    // Keystrokes into a field (a form or number cell field): a click puts the cursor in it
+    // unless it has the focus already, End moves it after the text; "\b" is a backspace.
+    void typeKeys(QQuickItem *field, const QString &keys);
+    // Until a popup's item has come to rest (its opening transition is over).
+    static void waitUntilStill(QQuickItem *item);
+    // A tap on a select field, then a tap on row `row` of the sheet it opens.
+    void pickFromSheet(QQuickItem *field, int row);
+    // A tap on the date field, then OK in the date picker: the picker's day, today.
+    void pickToday(const QString &dateField);
+    // The rows of the list table `tableName` on `page` whose cells are drawn inside the
+    // table's view.
+    static int shownRows(QObject *page, const QString &tableName);
+    // The field's message under it, "" when none is shown.
+    static QString messageOf(QObject *field);
 
     std::unique_ptr<PageTest> page_;
     AppDatabase *database_ = nullptr;
@@ -144,6 +171,334 @@ void TestPages::entryTotalsFollowTheLines()
     c->onQuantityChanged(0, "4");
     QTRY_COMPARE(total->property("text").toString(), QString("Total: 10.00"));
     QTRY_COMPARE(find(page, "lineTotal")->property("text").toString(), QString("10.00"));
+}
+
+QQuickItem *TestPages::lineItem(int line, const QString &name) const
+{
+    QObject *row = find(window_->contentItem(), QStringLiteral("line_%1").arg(line));
+    return row ? qobject_cast<QQuickItem *>(find(row, name)) : nullptr;
+}
+
+QString TestPages::lineText(int line, const QString &cell) const
+{
+    QQuickItem *item = lineItem(line, cell);
+    return item ? item->property("text").toString() : QStringLiteral("<no %1 %2>").arg(cell).arg(line);
+}
+
+void TestPages::typeKeys(QQuickItem *field, const QString &keys)
+{
+    QVERIFY(field);
+    auto *input = field->property("input").value<QQuickItem *>();
+    QVERIFY(input);
+    if (!input->hasActiveFocus()) {
+        page_->click(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        QTest::keyClick(window_, Qt::Key_End);
+    }
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(window_, Qt::Key_Backspace);
+        else
+            QTest::keyClick(window_, c.toLatin1());
+    }
+}
+
+void TestPages::waitUntilStill(QQuickItem *item)
+{
+    QPointF at(-1, -1);
+    QTRY_VERIFY([&] {
+        const QPointF now = item->mapToScene(QPointF(0, 0));
+        const bool still = now == at;
+        at = now;
+        return still;
+    }());
+}
+
+void TestPages::pickFromSheet(QQuickItem *field, int row)
+{
+    QVERIFY(field);
+    page_->click(field);
+    QQuickItem *rows = nullptr;
+    QTRY_VERIFY((rows = page_->sceneItem("pickerRows")) && rows->isVisible());
+    QQuickItem *entry = nullptr;
+    QTRY_VERIFY(QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, entry), Q_ARG(int, row))
+                && entry && entry->isVisible());
+    waitUntilStill(entry);   // the sheet has risen
+    page_->click(entry);
+    QTRY_VERIFY(!page_->sceneItem("pickerRows"));
+}
+
+void TestPages::pickToday(const QString &dateField)
+{
+    auto *field = qobject_cast<QQuickItem *>(page_->item(dateField));
+    QVERIFY(field);
+    page_->click(field->property("input").value<QQuickItem *>());
+    QQuickItem *ok = nullptr;
+    QTRY_VERIFY((ok = page_->sceneItem("datePickerOk")) && ok->isVisible());
+    waitUntilStill(ok);
+    page_->click(ok);
+    QTRY_VERIFY(!ok->isVisible());
+}
+
+int TestPages::shownRows(QObject *page, const QString &tableName)
+{
+    QObject *table = find(page, tableName);
+    auto *view = table ? table->property("tableView").value<QQuickItem *>() : nullptr;
+    auto *content = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!content)
+        return -1;
+    QSet<int> rows;
+    for (QQuickItem *cell : content->childItems()) {
+        const QStringList name = cell->objectName().split('_');
+        if (name.size() != 3 || name.at(0) != "cell" || !cell->isVisible())
+            continue;
+        const QRectF box = cell->mapRectToItem(view, QRectF(0, 0, cell->width(), cell->height()));
+        if (box.top() >= 0 && box.bottom() <= view->height() + 0.5)
+            rows.insert(name.at(1).toInt());
+    }
+    return int(rows.size());
+}
+
+QString TestPages::messageOf(QObject *field)
+{
+    QObject *label = find(field, "errorLabel");
+    if (!label || !label->property("visible").toBool())
+        return {};
+    return label->property("text").toString();
+}
+
+void TestPages::savedRowIsShown_data()
+{
+    QTest::addColumn<QString>("listRoute");
+    QTest::addColumn<QString>("listPage");
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<QString>("addButton");
+    QTest::addColumn<QString>("formPage");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("range");
+
+    QTest::newRow("purchase") << "/purview" << "purchasesPage" << "purchasesTable" << "addPurchaseButton"
+                              << "addPurchasePage" << 4 << "1–5 of 5";
+    QTest::newRow("provider") << "/providerview" << "providersPage" << "contactsTable" << "floatingAddButton"
+                              << "addProviderPage" << 4 << "1–5 of 5";
+    QTest::newRow("client") << "/clientview" << "clientsPage" << "contactsTable" << "floatingAddButton"
+                            << "addClientPage" << 3 << "1–4 of 4";
+}
+
+// Save through the form, back on the list: the new row is drawn with the others, not only
+// counted in the footer.
+void TestPages::savedRowIsShown()
+{
+    QFETCH(QString, listRoute);
+    QFETCH(QString, listPage);
+    QFETCH(QString, tableName);
+    QFETCH(QString, addButton);
+    QFETCH(QString, formPage);
+    QFETCH(int, before);
+    QFETCH(QString, range);
+
+    QQuickItem *list = open(listRoute, {}, listPage);
+    QVERIFY(list);
+    QTRY_COMPARE(shownRows(list, tableName), before);
+    page_->click(addButton);
+    QQuickItem *form = page_->currentPage(formPage);
+    QVERIFY(form);
+
+    if (formPage == "addPurchasePage") {
+        pickToday("dateField");
+        typeKeys(qobject_cast<QQuickItem *>(find(form, "invoiceField")), "A-90");
+        pickFromSheet(qobject_cast<QQuickItem *>(find(form, "providerField")), 0);
+        pickFromSheet(lineItem(0, "productField"), 0);   // with its cost and price
+        typeKeys(lineItem(0, "quantityCell"), "2");
+        page_->click("savePurchaseButton", form);
+    } else {
+        typeKeys(qobject_cast<QQuickItem *>(find(form, "nameField")), "Zoe Market");
+        typeKeys(qobject_cast<QQuickItem *>(find(form, "contactField")), "555 0101");
+        page_->click("saveContactButton", form);
+    }
+
+    list = page_->currentPage(listPage);
+    QVERIFY(list);
+    QObject *table = find(list, tableName);
+    QVERIFY(table);
+    QTRY_COMPARE(find(table, "rangeLabel")->property("text").toString(), range);
+    QTRY_COMPARE(shownRows(list, tableName), before + 1);
+    page_->screenshot(listRoute.mid(1) + "_after_save");
+}
+
+void TestPages::totalsFollowEachKeystroke_data()
+{
+    // "line:cell:keys" or "add"; after every keystroke (and every add) the line totals and the
+    // button's total, joined by "|".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("cost 0.75, then quantity 2")
+        << QStringList{"0:costCell:0.75", "0:quantityCell:2"}
+        << QStringList{"0.00|Total: 0.00", "0.00|Total: 0.00", "0.00|Total: 0.00", "0.00|Total: 0.00",
+                       "1.50|Total: 1.50"};
+    QTest::newRow("3 × 2.5 and 1 × 4")
+        << QStringList{"0:quantityCell:3", "0:costCell:2.5", "add", "1:quantityCell:1", "1:costCell:4"}
+        << QStringList{"0.00|Total: 0.00", "6.00|Total: 6.00", "6.00|Total: 6.00", "7.50|Total: 7.50",
+                       "7.50|0.00|Total: 7.50", "7.50|0.00|Total: 7.50", "7.50|4.00|Total: 11.50"};
+    QTest::newRow("quantity corrected")
+        << QStringList{"0:costCell:4", "0:quantityCell:12", "0:quantityCell:\b"}
+        << QStringList{"0.00|Total: 0.00", "4.00|Total: 4.00", "48.00|Total: 48.00", "4.00|Total: 4.00"};
+}
+
+void TestPages::totalsFollowEachKeystroke()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QQuickItem *page = open("/puradd", {}, "addPurchasePage");
+    QVERIFY(page);
+    QObject *button = find(page, "saveTotal");
+    QVERIFY(button);
+    const auto totals = [&] {
+        QStringList out;
+        for (int line = 0; find(page, QStringLiteral("line_%1").arg(line)); ++line)
+            out << lineText(line, "lineTotal");
+        out << button->property("text").toString();
+        return out.join('|');
+    };
+    int next = 0;
+    for (const QString &step : steps) {
+        if (step == "add") {
+            page_->click("addLineButton", page);
+            const QString expected = shown.value(next++);
+            QTRY_COMPARE(totals(), expected);
+            continue;
+        }
+        const QStringList parts = step.split(':');
+        const int line = parts.at(0).toInt();
+        for (const QChar key : parts.at(2)) {
+            typeKeys(lineItem(line, parts.at(1)), QString(key));
+            const QString expected = shown.value(next++);
+            QTRY_COMPARE(totals(), expected);
+        }
+    }
+    QCOMPARE(next, shown.size());
+}
+
+// A cost typed with a comma: while it is typed the other cells keep their texts; the save is
+// refused by the cost cell's own message, and the form keeps everything typed.
+void TestPages::commaCostIsRefusedByItsField()
+{
+    QQuickItem *page = open("/puradd", {}, "addPurchasePage");
+    QVERIFY(page);
+    auto *c = registry().tryFind<AddPurchaseController>();
+    QVERIFY(c);
+    pickToday("dateField");
+    typeKeys(qobject_cast<QQuickItem *>(find(page, "invoiceField")), "A-91");
+    pickFromSheet(qobject_cast<QQuickItem *>(find(page, "providerField")), 0);
+    pickFromSheet(lineItem(0, "productField"), 0);
+    typeKeys(lineItem(0, "quantityCell"), "2");
+    // The picked product's cost and margin go.
+    typeKeys(lineItem(0, "costCell"), QString(10, QLatin1Char('\b')));
+    typeKeys(lineItem(0, "marginCell"), QString(10, QLatin1Char('\b')));
+
+    const QStringList afterEachKey{
+        "3.00|0.00|6.00|Total: 6.00",   // 3
+        "3.00|0.00||Total: ",           // 3,
+        "3.00|0.00||Total: ",           // 3,5
+    };
+    const QString keys = "3,5";
+    for (int i = 0; i < keys.size(); ++i) {
+        typeKeys(lineItem(0, "costCell"), QString(keys.at(i)));
+        QTRY_COMPARE(QStringList({lineText(0, "priceCell"), lineText(0, "marginCell"), lineText(0, "lineTotal"),
+                                  find(page, "saveTotal")->property("text").toString()})
+                         .join('|'),
+                     afterEachKey.at(i));
+    }
+
+    page_->click("savePurchaseButton", page);
+    QTRY_COMPARE(messageOf(lineItem(0, "costCell")), QString("number_error"));
+    QCOMPARE(messageOf(lineItem(0, "quantityCell")), QString());
+    QCOMPARE(messageOf(lineItem(0, "priceCell")), QString());
+    QCOMPARE(page_->snackbars().count(), 0);
+    QVERIFY(page_->currentPage("addPurchasePage"));
+    QCOMPARE(database_->activePurchases().size(), size_t(4));
+    QCOMPARE(lineText(0, "costCell"), QString("3,5"));
+    QCOMPARE(lineText(0, "quantityCell"), QString("2"));
+    QCOMPARE(c->invoiceField()->text(), QString("A-91"));
+    QVERIFY(!c->providerIdField()->text().isEmpty());
+
+    // Mended, the cell's message goes and the purchase is written.
+    typeKeys(lineItem(0, "costCell"), "\b\b.5");
+    QTRY_COMPARE(messageOf(lineItem(0, "costCell")), QString());
+    QTRY_COMPARE(lineText(0, "lineTotal"), QString("7.00"));
+    page_->click("savePurchaseButton", page);
+    QVERIFY(page_->currentPage("purchasesPage"));
+    QCOMPARE(database_->activePurchases().size(), size_t(5));
+}
+
+// Every message shown by a refused save goes as soon as its field holds a valid value, however
+// the value came: picked from a sheet or a date picker, filled by a product's pick, typed.
+void TestPages::messagesGoWhenFieldsBecomeValid()
+{
+    QQuickItem *page = open("/puradd", {}, "addPurchasePage");
+    QVERIFY(page);
+    page_->click("savePurchaseButton", page);
+    QObject *provider = find(page, "providerError");
+    QVERIFY(provider);
+    QTRY_VERIFY(provider->property("visible").toBool());
+    QCOMPARE(provider->property("text").toString(), QString("This field cannot be empty"));
+    QObject *product = find(find(page, "line_0"), "productError");
+    QVERIFY(product);
+    QVERIFY(product->property("visible").toBool());
+    QCOMPARE(messageOf(find(page, "dateField")), QString("This field cannot be empty"));
+    for (const char *cell : {"quantityCell", "costCell", "priceCell"})
+        QCOMPARE(messageOf(lineItem(0, cell)), QString("This field cannot be empty"));
+
+    pickFromSheet(qobject_cast<QQuickItem *>(find(page, "providerField")), 1);
+    QTRY_VERIFY(!provider->property("visible").toBool());
+    pickToday("dateField");
+    QTRY_COMPARE(messageOf(find(page, "dateField")), QString());
+    // The product brings its cost and price.
+    pickFromSheet(lineItem(0, "productField"), 0);
+    QTRY_VERIFY(!product->property("visible").toBool());
+    QTRY_COMPARE(messageOf(lineItem(0, "costCell")), QString());
+    QCOMPARE(messageOf(lineItem(0, "priceCell")), QString());
+    QCOMPARE(messageOf(lineItem(0, "quantityCell")), QString("This field cannot be empty"));
+    typeKeys(lineItem(0, "quantityCell"), "3");
+    QTRY_COMPARE(messageOf(lineItem(0, "quantityCell")), QString());
+    QCOMPARE(messageOf(find(page, "invoiceField")), QString("This field cannot be empty"));
+    typeKeys(qobject_cast<QQuickItem *>(find(page, "invoiceField")), "A-92");
+    QTRY_COMPARE(messageOf(find(page, "invoiceField")), QString());
+}
+
+void TestPages::removeButtonOnScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+}
+
+// At 800 px the lines table fits the window: each line's remove button is on screen and a tap
+// on it removes the line.
+void TestPages::removeButtonOnScreen()
+{
+    QFETCH(QString, language);
+    settings_->values.insert("lang", language);
+    registry().find<LanguageController>().loadLanguage();
+    window_->resize(800, 600);
+    QQuickItem *page = open("/puradd", {}, "addPurchasePage");
+    QVERIFY(page);
+    QTRY_COMPARE(int(page->width()), 800);
+    page_->click("addLineButton", page);
+    QTRY_VERIFY(find(page, "line_1"));
+    auto *c = registry().tryFind<AddPurchaseController>();
+    QTRY_COMPARE(c->lines()->count(), 2);
+    for (int line = 0; line < 2; ++line) {
+        QQuickItem *remove = lineItem(line, "removeLineButton");
+        QVERIFY(remove);
+        const QRectF box = remove->mapRectToScene(QRectF(0, 0, remove->width(), remove->height()));
+        QVERIFY2(box.left() >= 0 && box.right() <= 800, qPrintable(QStringLiteral("line %1 at %2–%3")
+                                                                     .arg(line).arg(box.left()).arg(box.right())));
+    }
+    page_->screenshot("puradd_800x600_" + language);
+    page_->click(lineItem(1, "removeLineButton"));
+    QTRY_COMPARE(c->lines()->count(), 1);
 }
 
 void TestPages::pages_data()

@@ -275,8 +275,9 @@ void TestPurchases::refusedSaveWritesNothing_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("snackbar");   // "" none: the form marks its fields
-    QTest::newRow("line-2 cost 3,5") << "cost" << "Error|Invalid double: 3,5";
-    QTest::newRow("quantity 3.5") << "qty" << "Error|Invalid number: 3.5";
+    // A number the save could not read is refused by its cell's message.
+    QTest::newRow("line-2 cost 3,5") << "cost" << "";
+    QTest::newRow("quantity 3.5") << "qty" << "";
     QTest::newRow("date not dd-MM-yyyy") << "date" << "Error|date_error: 2025-03-05";
     QTest::newRow("unpicked line") << "unpicked" << "";
     QTest::newRow("no provider") << "provider" << "";
@@ -318,6 +319,14 @@ void TestPurchases::refusedSaveWritesNothing()
         QVERIFY(!c->lines()->line(2)->productError.isEmpty());
     if (fault == "provider")
         QVERIFY(!c->providerError().isEmpty());
+    if (fault == "cost") {
+        QCOMPARE(c->lines()->line(1)->cost->text(), QString("3,5"));
+        QCOMPARE(c->amountError("3,5"), QString("number_error"));
+    }
+    if (fault == "qty") {
+        QCOMPARE(c->lines()->line(1)->quantity->text(), QString("3.5"));
+        QCOMPARE(c->quantityError("3.5"), QString("number_error"));
+    }
     // The form keeps its contents and can be saved once mended.
     QCOMPARE(f->router.currentRoute(), QString("/puradd"));
     QVERIFY(!c->saving());
@@ -571,16 +580,18 @@ void TestPurchases::editRefusesBadNumbers_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    QTest::newRow("quantity 3.5") << "qty" << "3.5";
-    QTest::newRow("cost 3,5") << "cost" << "3,5";
-    QTest::newRow("date 2025-04-09") << "date" << "2025-04-09";
-    QTest::newRow("empty quantity") << "qty" << "";
+    QTest::addColumn<QString>("message");   // the field's own; "" when the save's snackbar tells
+    QTest::newRow("quantity 3.5") << "qty" << "3.5" << "number_error";
+    QTest::newRow("cost 3,5") << "cost" << "3,5" << "number_error";
+    QTest::newRow("date 2025-04-09") << "date" << "2025-04-09" << "";
+    QTest::newRow("empty quantity") << "qty" << "" << "this_field_cannot_be_empty";
 }
 
 void TestPurchases::editRefusesBadNumbers()
 {
     QFETCH(QString, field);
     QFETCH(QString, text);
+    QFETCH(QString, message);
     const qint64 id = f->db().insert(purchaseSet(3, 2, "E-2"));
     f->router.open("/purview");
     f->router.open("/puredit", {{"purchase", QVariant::fromValue<Purchase>(f->db().activePurchases().front())}});
@@ -590,7 +601,11 @@ void TestPurchases::editRefusesBadNumbers()
     QCOMPARE(f->db().select<Purchase>({{"id", id}}).front().qty, qint64(2));
     QCOMPARE(f->router.currentRoute(), QString("/puredit"));
     QVERIFY(!c->saving());
-    QCOMPARE(f->snackbars->isEmpty(), text.isEmpty());
+    QCOMPARE(f->snackbars->isEmpty(), !message.isEmpty());
+    if (field == "qty")
+        QCOMPARE(c->quantityError(text), message);
+    if (field == "cost")
+        QCOMPARE(c->amountError(text), message);
 }
 
 void TestPurchases::invoices()
