@@ -1,7 +1,8 @@
 // The cash-book pages in a real window over a real database file: from the cash box through
 // the chooser to the incomes screen, an add through the form and the date picker, an edit and
-// a save, a removal, and the messages under the fields. With TOLVANE_SCREENSHOT_DIR set (under
-// xvfb-run) every screen is saved as a PNG, in English and Arabic.
+// a save, a removal, the messages under the fields, and the first entry of an empty table.
+// With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) every screen is saved as a PNG, in English
+// and Arabic.
 #include "app/core/languagecontroller.h"
 #include "cashbook/cashbookregistration.h"
 #include "cashbook/cashboxcontroller.h"
@@ -39,6 +40,8 @@ private slots:
     void fieldMessages();
     void expensesScreenStates();
     void pdfActionAsksFirst();
+    void firstEntryShowsInTheList_data();
+    void firstEntryShowsInTheList();
     void screens_data();
     void screens();
 
@@ -53,6 +56,12 @@ private:
     QQuickItem *page(const QString &name) { return page_->currentPage(name); }
     void click(const QString &name, QObject *within = nullptr) { page_->clickWhenReady(name, within); }
     void screenshot(const QString &name) { page_->screenshot(name, 250); }
+    // The window drawn a few times, each after its items' layouts have run.
+    void settle()
+    {
+        for (int frame = 0; frame < 5; ++frame)
+            QVERIFY(!window_->grabWindow().isNull());
+    }
     void seed();
 
     std::unique_ptr<PageTest> page_;
@@ -204,6 +213,74 @@ void TestPages::expensesScreenStates()
     QVERIFY(!status->property("visible").toBool());
     QCOMPARE(find(item("entryTile_0"), "tileAmount")->property("text").toString(), QString("30.00 MAD"));
     QCOMPARE(find(item("entryTile_0"), "tileDate")->property("text").toString(), QString("02 Mar 2025"));
+}
+
+void TestPages::firstEntryShowsInTheList_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("noDataView");   // what an empty table shows under the form
+    QTest::newRow("income") << "/cashadd" << "incomesPage" << "Recent transactions" << false;
+    QTest::newRow("expense") << "/cashspent" << "expensesPage" << "Recent expenses" << true;
+}
+
+void TestPages::firstEntryShowsInTheList()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, pageName);
+    QFETCH(QString, heading);
+    QFETCH(bool, noDataView);
+    QTest::failOnWarning(QRegularExpression("polish|rearrange|binding loop", QRegularExpression::CaseInsensitiveOption));
+
+    router_->clearAndOpen("/pos");
+    router_->clearAndOpen(route);
+    QQuickItem *screen = page(pageName);
+    QVERIFY(screen);
+    auto *list = qobject_cast<QQuickItem *>(find(screen, "entriesList"));
+    auto *form = qobject_cast<QQuickItem *>(find(screen, "formCard"));
+    auto *label = qobject_cast<QQuickItem *>(find(screen, "listHeading"));
+    auto *status = qobject_cast<QQuickItem *>(find(screen, "listStatus"));
+    QVERIFY(list && form && label && status);
+    auto top = [](QQuickItem *i) { return i->mapToScene(QPointF(0, 0)).y(); };
+    auto bottom = [](QQuickItem *i) { return i->mapToScene(QPointF(0, i->height())).y(); };
+
+    // The empty screen, drawn a few times over: a layout that feeds on itself grows each time.
+    settle();
+    QCOMPARE(status->isVisible(), noDataView);
+    QCOMPARE(label->isVisible(), !noDataView);
+    if (noDataView) {
+        QVERIFY(top(status) >= bottom(form));
+        QVERIFY(bottom(status) <= bottom(list));
+    }
+    screenshot("empty_" + QString(QTest::currentDataTag()) + "_en");
+
+    // The first entry, typed in as the user does.
+    page_->type("descriptionField", "fuel", screen);
+    page_->type("amountField", "30", screen);
+    click("dateField", screen);
+    QObject *picker = find(screen, "datePicker");
+    QTRY_VERIFY(picker->property("opened").toBool());
+    click("datePickerOk", picker->property("footer").value<QObject *>());
+    QTRY_VERIFY(!picker->property("visible").toBool());
+    click("addButton", screen);
+    settle();
+
+    QTRY_VERIFY(find(screen, "entryTile_0"));
+    auto *tile = qobject_cast<QQuickItem *>(find(screen, "entryTile_0"));
+    QTRY_VERIFY(tile->isVisible());
+    QVERIFY(!status->isVisible());
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->property("text").toString(), heading);
+    // Heading under the form, the row under the heading, all of it inside the list.
+    QVERIFY(top(label) >= bottom(form));
+    QVERIFY(top(tile) >= bottom(label));
+    QVERIFY(tile->height() > 0);
+    QVERIFY(bottom(tile) <= bottom(list));
+    QCOMPARE(find(tile, "tileDescription")->property("text").toString(), QString("FUEL"));
+    QCOMPARE(find(tile, "tileAmount")->property("text").toString(), QString("30.00 MAD"));
+    QCOMPARE(list->property("count").toInt(), 1);
+    screenshot("first_" + QString(QTest::currentDataTag()) + "_en");
 }
 
 void TestPages::pdfActionAsksFirst()
