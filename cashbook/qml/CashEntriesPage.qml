@@ -22,33 +22,12 @@ Page {
     signal removeRequested(int id)
     signal datePickRequested()
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "backButton"
-                visible: Router.depth > 1
-                contentItem: IconGlyph {
-                    id: navGlyph
-                    glyph: "\ue5c4"   // arrow_back
-                    color: "white"
-                    transform: Scale { origin.x: navGlyph.width / 2; xScale: LanguageController.rightToLeft ? -1 : 1 }
-                }
-                onClicked: Router.back()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                Layout.leftMargin: Router.depth > 1 ? 0 : 16
-                text: page.title
-                color: "white"
-                font.pixelSize: 20
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-            }
-        }
+    // Pushed over the cash box, back returns there; alone on the stack (after an edit's save),
+    // back goes home to the point of sale, as the lists do. Esc and Alt+Left do the same.
+    header: PageBar {
+        title: page.title
+        showBack: true
+        backGoesToPos: true
     }
 
     DatePicker {
