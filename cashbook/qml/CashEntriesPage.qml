@@ -22,33 +22,12 @@ Page {
     signal removeRequested(int id)
     signal datePickRequested()
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "backButton"
-                visible: Router.depth > 1
-                contentItem: IconGlyph {
-                    id: navGlyph
-                    glyph: "\ue5c4"   // arrow_back
-                    color: "white"
-                    transform: Scale { origin.x: navGlyph.width / 2; xScale: LanguageController.rightToLeft ? -1 : 1 }
-                }
-                onClicked: Router.back()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                Layout.leftMargin: Router.depth > 1 ? 0 : 16
-                text: page.title
-                color: "white"
-                font.pixelSize: 20
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-            }
-        }
+    // Pushed over the cash box, back returns there; alone on the stack (after an edit's save),
+    // back goes home to the point of sale, as the lists do. Esc and Alt+Left do the same.
+    header: PageBar {
+        title: page.title
+        showBack: true
+        backGoesToPos: true
     }
 
     DatePicker {
@@ -72,9 +51,11 @@ Page {
         anchors.fill: parent
         clip: true
         model: page.controller ? page.controller.entries : null
+        // The rows the controller holds, as its model counts them.
+        readonly property int rows: page.controller ? page.controller.entries.count : 0
         readonly property bool sectionShown: !page.statusSection
                                              || (page.controller && page.controller.status !== St.loading
-                                                 && page.controller.status !== St.failure && count > 0)
+                                                 && page.controller.status !== St.failure && rows > 0)
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
@@ -92,6 +73,7 @@ Page {
             }
 
             Pane {
+                id: formCard
                 objectName: "formCard"
                 Layout.fillWidth: true
                 Layout.margins: 12
@@ -178,9 +160,12 @@ Page {
                 objectName: "listStatus"
                 visible: !list.sectionShown
                 Layout.fillWidth: true
-                Layout.preferredHeight: visible ? Math.max(260, list.height - top.y - 200) : 0
+                // The room the list leaves under the form. Measured from the form's own size,
+                // never from where the list puts its header: that place moves with the
+                // header's height, and the two would chase each other.
+                Layout.preferredHeight: visible ? Math.max(260, list.height - formCard.implicitHeight - 48) : 0
                 status: page.controller ? page.controller.status : St.none
-                empty: list.count === 0
+                empty: list.rows === 0
             }
         }
 
@@ -224,7 +209,7 @@ Page {
             MenuSeparator {
                 width: parent.width
                 padding: 0
-                visible: row.index < list.count - 1
+                visible: row.index < list.rows - 1
             }
         }
         footer: Item { width: 1; height: 24 }

@@ -1,7 +1,9 @@
 // The cash-book pages in a real window over a real database file: from the cash box through
 // the chooser to the incomes screen, an add through the form and the date picker, an edit and
-// a save, a removal, and the messages under the fields. With TOLVANE_SCREENSHOT_DIR set (under
-// xvfb-run) every screen is saved as a PNG, in English and Arabic.
+// a save, a removal, the messages under the fields, the first entry of an empty table, and the
+// ways back (arrow, Esc, Alt+Left) over the cash box and after a save. With
+// TOLVANE_SCREENSHOT_DIR set (under xvfb-run) every screen is saved as a PNG, in English and
+// Arabic.
 #include "app/core/languagecontroller.h"
 #include "cashbook/cashbookregistration.h"
 #include "cashbook/cashboxcontroller.h"
@@ -39,6 +41,12 @@ private slots:
     void fieldMessages();
     void expensesScreenStates();
     void pdfActionAsksFirst();
+    void firstEntryShowsInTheList_data();
+    void firstEntryShowsInTheList();
+    void backOverTheCashBox_data();
+    void backOverTheCashBox();
+    void editThenLeaveGoesHome_data();
+    void editThenLeaveGoesHome();
     void screens_data();
     void screens();
 
@@ -53,7 +61,17 @@ private:
     QQuickItem *page(const QString &name) { return page_->currentPage(name); }
     void click(const QString &name, QObject *within = nullptr) { page_->clickWhenReady(name, within); }
     void screenshot(const QString &name) { page_->screenshot(name, 250); }
+    // The window drawn a few times, each after its items' layouts have run.
+    void settle()
+    {
+        for (int frame = 0; frame < 5; ++frame)
+            QVERIFY(!window_->grabWindow().isNull());
+    }
     void seed();
+    // The entry screen of `kind` opened through the cash box's chooser, as the user does.
+    QQuickItem *openFromCashBox(const QString &kind);
+    // A back action the user takes: the bar's back arrow, Esc or Alt+Left.
+    void leave(const QString &way);
 
     std::unique_ptr<PageTest> page_;
     MemoryStore *settings_ = nullptr;
@@ -156,7 +174,8 @@ void TestPages::addEditRemoveThroughThePages()
     QTRY_VERIFY(page("incomesPage"));
     QTRY_VERIFY(item("entryTile_0"));
     QCOMPARE(find(item("entryTile_0"), "tileDescription")->property("text").toString(), QString("TIPS FOR MARCH"));
-    QVERIFY(!item("backButton")->property("visible").toBool());
+    // Alone on the stack, the back arrow leads home (to the point of sale).
+    QVERIFY(item("backButton")->property("visible").toBool());
 
     // Remove: gone from the list and the table.
     click("removeButton", item("entryTile_0"));
@@ -204,6 +223,198 @@ void TestPages::expensesScreenStates()
     QVERIFY(!status->property("visible").toBool());
     QCOMPARE(find(item("entryTile_0"), "tileAmount")->property("text").toString(), QString("30.00 MAD"));
     QCOMPARE(find(item("entryTile_0"), "tileDate")->property("text").toString(), QString("02 Mar 2025"));
+}
+
+void TestPages::firstEntryShowsInTheList_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("noDataView");   // what an empty table shows under the form
+    QTest::newRow("income") << "/cashadd" << "incomesPage" << "Recent transactions" << false;
+    QTest::newRow("expense") << "/cashspent" << "expensesPage" << "Recent expenses" << true;
+}
+
+void TestPages::firstEntryShowsInTheList()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, pageName);
+    QFETCH(QString, heading);
+    QFETCH(bool, noDataView);
+    QTest::failOnWarning(QRegularExpression("polish|rearrange|binding loop", QRegularExpression::CaseInsensitiveOption));
+
+    router_->clearAndOpen("/pos");
+    router_->clearAndOpen(route);
+    QQuickItem *screen = page(pageName);
+    QVERIFY(screen);
+    auto *list = qobject_cast<QQuickItem *>(find(screen, "entriesList"));
+    auto *form = qobject_cast<QQuickItem *>(find(screen, "formCard"));
+    auto *label = qobject_cast<QQuickItem *>(find(screen, "listHeading"));
+    auto *status = qobject_cast<QQuickItem *>(find(screen, "listStatus"));
+    QVERIFY(list && form && label && status);
+    auto top = [](QQuickItem *i) { return i->mapToScene(QPointF(0, 0)).y(); };
+    auto bottom = [](QQuickItem *i) { return i->mapToScene(QPointF(0, i->height())).y(); };
+
+    // The empty screen, drawn a few times over: a layout that feeds on itself grows each time.
+    settle();
+    QCOMPARE(status->isVisible(), noDataView);
+    QCOMPARE(label->isVisible(), !noDataView);
+    if (noDataView) {
+        QVERIFY(top(status) >= bottom(form));
+        QVERIFY(bottom(status) <= bottom(list));
+    }
+    screenshot("empty_" + QString(QTest::currentDataTag()) + "_en");
+
+    // The first entry, typed in as the user does.
+    page_->type("descriptionField", "fuel", screen);
+    page_->type("amountField", "30", screen);
+    click("dateField", screen);
+    QObject *picker = find(screen, "datePicker");
+    QTRY_VERIFY(picker->property("opened").toBool());
+    click("datePickerOk", picker->property("footer").value<QObject *>());
+    QTRY_VERIFY(!picker->property("visible").toBool());
+    click("addButton", screen);
+    settle();
+
+    QTRY_VERIFY(find(screen, "entryTile_0"));
+    auto *tile = qobject_cast<QQuickItem *>(find(screen, "entryTile_0"));
+    QTRY_VERIFY(tile->isVisible());
+    QVERIFY(!status->isVisible());
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->property("text").toString(), heading);
+    // Heading under the form, the row under the heading, all of it inside the list.
+    QVERIFY(top(label) >= bottom(form));
+    QVERIFY(top(tile) >= bottom(label));
+    QVERIFY(tile->height() > 0);
+    QVERIFY(bottom(tile) <= bottom(list));
+    QCOMPARE(find(tile, "tileDescription")->property("text").toString(), QString("FUEL"));
+    QCOMPARE(find(tile, "tileAmount")->property("text").toString(), QString("30.00 MAD"));
+    QCOMPARE(list->property("count").toInt(), 1);
+    screenshot("first_" + QString(QTest::currentDataTag()) + "_en");
+}
+
+QQuickItem *TestPages::openFromCashBox(const QString &kind)
+{
+    router_->clearAndOpen("/cashview");
+    if (!page("cashBoxPage"))
+        return nullptr;
+    click("newTransactionButton");
+    QObject *chooser = item("transactionChooser");
+    [&] { QTRY_VERIFY(chooser->property("opened").toBool()); }();
+    click(kind == "income" ? "chooseIncome" : "chooseExpense", chooser->property("contentItem").value<QObject *>());
+    [&] { QTRY_VERIFY(!chooser->property("visible").toBool()); }();
+    return page(kind == "income" ? "incomesPage" : "expensesPage");
+}
+
+void TestPages::leave(const QString &way)
+{
+    if (way == "backButton") {
+        click("backButton", page_->item("stack")->property("currentItem").value<QObject *>());
+    } else {
+        window_->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        if (way == "Esc")
+            QTest::keyClick(window_, Qt::Key_Escape);
+        else
+            QTest::keyClick(window_, Qt::Key_Left, Qt::AltModifier);
+    }
+}
+
+void TestPages::backOverTheCashBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    for (const char *kind : {"income", "expense"}) {
+        for (const char *way : {"backButton", "Esc", "AltLeft"})
+            QTest::addRow("%s-%s", kind, way) << kind << way;
+    }
+}
+
+// Added over the cash box, then back to it: the cash box lists the new entry.
+void TestPages::backOverTheCashBox()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    QQuickItem *screen = openFromCashBox(kind);
+    QVERIFY(screen);
+    QCOMPARE(router_->routeNames(), (QStringList{"/cashview", kind == "income" ? "/cashadd" : "/cashspent"}));
+
+    page_->type("descriptionField", "fuel", screen);
+    page_->type("amountField", "30", screen);
+    click("dateField", screen);
+    QObject *picker = find(screen, "datePicker");
+    QTRY_VERIFY(picker->property("opened").toBool());
+    if (way == "Esc") {
+        // The open picker holds Esc: the screen stays under it.
+        leave(way);
+        QCOMPARE(router_->routeNames().size(), 2);
+    }
+    click("datePickerOk", picker->property("footer").value<QObject *>());
+    QTRY_VERIFY(!picker->property("visible").toBool());
+    click("addButton", screen);
+    QTRY_VERIFY(find(screen, "entryTile_0"));
+
+    leave(way);
+    QTRY_COMPARE(router_->routeNames(), QStringList{"/cashview"});
+    QQuickItem *box = page("cashBoxPage");
+    QVERIFY(box);
+    QTRY_VERIFY(find(box, "transactionTile_0"));
+    QCOMPARE(find(find(box, "transactionTile_0"), "tileDescription")->property("text").toString(), QString("FUEL"));
+    QCOMPARE(find(box, "transactionsList")->property("count").toInt(), 1);
+}
+
+void TestPages::editThenLeaveGoesHome_data() { backOverTheCashBox_data(); }
+
+// Open the list, edit an entry, save: the list stands alone, shows the saved row, and every
+// back action leads home to the point of sale.
+void TestPages::editThenLeaveGoesHome()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    const bool income = kind == "income";
+    if (income) {
+        database_->insertIncome(incomeSet("SALARY", 100));
+        database_->insertIncome(incomeSet("TIPS", 12));
+    } else {
+        database_->insertOutcome(outcomeSet("RENT", 600));
+        database_->insertOutcome(outcomeSet("FUEL", 30));
+    }
+    QQuickItem *screen = openFromCashBox(kind);
+    QVERIFY(screen);
+    QTRY_VERIFY(find(screen, "entryTile_1"));
+
+    const QString listRoute = income ? "/cashadd" : "/cashspent";
+    const QString editPage = income ? "editIncomePage" : "editOutcomePage";
+    // Left without saving: back on the list, over the cash box.
+    click("editButton", find(screen, "entryTile_1"));
+    QVERIFY(page(editPage));
+    leave(way);
+    QTRY_COMPARE(router_->routeNames(), (QStringList{"/cashview", listRoute}));
+    QVERIFY(page(income ? "incomesPage" : "expensesPage"));
+
+    click("editButton", find(screen, "entryTile_1"));
+    QQuickItem *edit = page(editPage);
+    QVERIFY(edit);
+    page_->type("descriptionField", "edited", edit);
+    page_->type("amountField", "75", edit);
+    click("saveButton", edit);
+
+    QTRY_COMPARE(router_->routeNames(), QStringList{listRoute});
+    screen = page(income ? "incomesPage" : "expensesPage");
+    QVERIFY(screen);
+    // The saved row, in its place among the others.
+    QTRY_VERIFY(find(screen, "entryTile_1"));
+    auto *tile = qobject_cast<QQuickItem *>(find(screen, "entryTile_1"));
+    QTRY_VERIFY(tile->isVisible());
+    QCOMPARE(find(tile, "tileDescription")->property("text").toString(), QString("EDITED"));
+    QCOMPARE(find(tile, "tileAmount")->property("text").toString(), QString("75.00 MAD"));
+    QCOMPARE(find(screen, "entriesList")->property("count").toInt(), 2);
+    QVERIFY(item("backButton")->property("visible").toBool());
+    if (way == "backButton")
+        screenshot("after_edit_" + kind + "_en");
+
+    leave(way);
+    QTRY_COMPARE(router_->routeNames(), QStringList{"/pos"});
 }
 
 void TestPages::pdfActionAsksFirst()
