@@ -16,7 +16,8 @@ RowLayout {
     readonly property alias menu: menu
     readonly property alias loginDialog: loginDialog
 
-    spacing: 0
+    // Between the user's name and the menu button.
+    spacing: 5
 
     AccountMenuState {
         id: account

@@ -46,11 +46,22 @@ Page {
         }
     }
 
+    // The form scrolls; "Register" follows it, and stays in the window when the form (with its
+    // field messages) is taller than the page.
     Flickable {
-        anchors.fill: parent
-        contentHeight: form.implicitHeight + 40
+        id: scroller
+        objectName: "signUpScroller"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: Math.min(contentHeight, parent.height - registerBox.height)
+        contentHeight: form.implicitHeight + 16
         clip: true
-        ScrollBar.vertical: ScrollBar {}
+        boundsBehavior: Flickable.StopAtBounds
+        // Shown while the form does not fit, so that the page says it scrolls.
+        ScrollBar.vertical: ScrollBar {
+            policy: scroller.contentHeight > scroller.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        }
 
         ColumnLayout {
             id: form
@@ -190,16 +201,25 @@ Page {
                     }
                 }
             }
+        }
+    }
 
-            AppButton {
-                objectName: "registerButton"
-                Layout.fillWidth: true
-                Layout.topMargin: 8
-                text: qsTrId("Register")
-                enabled: !page.controller.busy
-                onClicked: page.submit()
-            }
-            Item { Layout.preferredHeight: 20 }
+    Item {
+        id: registerBox
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: scroller.bottom
+        height: registerButton.implicitHeight + 8 + 20
+
+        AppButton {
+            id: registerButton
+            objectName: "registerButton"
+            width: form.width
+            x: form.x
+            y: 8
+            text: qsTrId("Register")
+            enabled: !page.controller.busy
+            onClicked: page.submit()
         }
     }
 

@@ -4,9 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tolvane.Controls
 
-// One user of the list: white, or red once deactivated. An administrator shows its badge and
-// is neither edited nor deleted here; any other user is edited with a tap and has a delete
-// button.
+// One user of the list: white, or red once deactivated, with the badge of its role. An
+// administrator is neither edited nor deleted here; any other user is edited with a tap and has
+// a delete button.
 Rectangle {
     id: card
 
@@ -73,8 +73,11 @@ Rectangle {
                 color: "#616161"
             }
         }
+        // Every role shows its badge; only an administrator goes without the delete button.
         UserRoleBadge {
-            visible: card.isAdmin
+            id: roleBadge
+            objectName: "roleBadge_" + card.userId
+            visible: roleBadge.text !== ""
             role: card.badge
         }
         ToolButton {

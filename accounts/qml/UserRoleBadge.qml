@@ -8,6 +8,7 @@ Rectangle {
     // {"text", "color"} from UsersController.roleBadge
     property var role: ({})
     readonly property color tint: role && role.color ? role.color : "#9E9E9E"
+    readonly property string text: role && role.text ? role.text : ""
 
     implicitWidth: label.implicitWidth + 20
     implicitHeight: label.implicitHeight + 8
@@ -17,7 +18,7 @@ Rectangle {
     Label {
         id: label
         anchors.centerIn: parent
-        text: badge.role && badge.role.text ? badge.role.text : ""
+        text: badge.text
         color: badge.tint
         font.pixelSize: 12
         font.weight: Font.Medium

@@ -17,6 +17,9 @@ Item {
     readonly property real buttonWidth: 40
     // Name, price, units, total share what the image and the button leave.
     readonly property real share: (width - imageWidth - buttonWidth) / 10
+    // The name keeps this much from the picture on its leading side, in either direction.
+    readonly property real nameGap: 8
+    readonly property bool rtl: LayoutMirroring.enabled
     readonly property alias rows: list
 
     ColumnLayout {
@@ -31,18 +34,23 @@ Item {
             Row {
                 id: headerRow
                 anchors.verticalCenter: parent.verticalCenter
+                // A word longer than the picture's column gets smaller rather than cut.
                 Label {
+                    objectName: "imageHeader"
                     visible: !root.compact
                     width: root.imageWidth
                     text: qsTrId("image")
                     font.bold: true
                     font.pixelSize: root.headerSize
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPixelSize: 9
                     horizontalAlignment: Text.AlignHCenter
-                    elide: Text.ElideRight
                 }
                 Label {
+                    objectName: "productHeader"
                     width: root.share * 4
-                    leftPadding: 4
+                    leftPadding: root.rtl ? 0 : root.nameGap
+                    rightPadding: root.rtl ? root.nameGap : 0
                     text: qsTrId("product")
                     horizontalAlignment: Text.AlignLeft
                     font.bold: true
@@ -115,7 +123,8 @@ Item {
                     Label {
                         objectName: "lineName"
                         width: root.share * 4
-                        leftPadding: 4
+                        leftPadding: root.rtl ? 0 : root.nameGap
+                        rightPadding: root.rtl ? root.nameGap : 0
                         anchors.verticalCenter: parent.verticalCenter
                         text: line.name
                         horizontalAlignment: Text.AlignLeft

@@ -50,6 +50,7 @@ Item {
                     padH: 4
                 }
                 FormTextField {
+                    id: dateField
                     objectName: "dateField"
                     Layout.preferredWidth: band.eleventh * 4
                     Layout.minimumWidth: 0
@@ -57,9 +58,11 @@ Item {
                     controller: root.controller.dateField
                     onTapped: root.dateTapped()
                 }
-                SelectField {
+                // Its own margins (4 each side) come out of its share.
+                PosClientField {
                     objectName: "clientField"
-                    Layout.preferredWidth: band.eleventh * 4
+                    Layout.preferredWidth: band.eleventh * 4 - 8
+                    matchHeight: dateField.input.height
                     Layout.minimumWidth: 0
                     label: qsTrId("client")
                     items: root.controller.clientItems

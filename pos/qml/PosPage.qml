@@ -57,16 +57,11 @@ Page {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignLeft
             }
-            Label {
-                objectName: "userNameLabel"
-                text: page.controller ? page.controller.userName : ""
-                color: "white"
-                font.pixelSize: 10
-            }
-            Item { implicitWidth: 5 }
-            // The account menu.
+            // The account label and menu: the local user's name, once, then the menu button.
             SectionSlot {
                 place: "pos.appBar"
+                // As wide as what it holds: the title takes the rest, the menu stays at the end.
+                Layout.fillWidth: false
                 Layout.alignment: Qt.AlignVCenter
             }
             Item { implicitWidth: 8 }

@@ -134,6 +134,7 @@ Item {
                         controller: root.controller.invoiceField
                     }
                     FormTextField {
+                        id: dateField
                         objectName: "dateField"
                         Layout.preferredWidth: saleFields.third
                         Layout.minimumWidth: 0
@@ -142,9 +143,11 @@ Item {
                         controller: root.controller.dateField
                         onTapped: root.dateTapped()
                     }
-                    SelectField {
+                    // Its own margins (4 each side) come out of its share.
+                    PosClientField {
                         objectName: "clientField"
-                        Layout.preferredWidth: saleFields.third
+                        Layout.preferredWidth: saleFields.third - 8
+                        matchHeight: dateField.input.height
                         Layout.minimumWidth: 0
                         label: qsTrId("client")
                         items: root.controller.clientItems

@@ -53,6 +53,8 @@ private slots:
     void cleanupTestCase();
 
     void signUpThroughThePage();
+    void signUpButtonReachableWithMessages_data();
+    void signUpButtonReachableWithMessages();
     void signInThroughThePage();
     void forgottenPasswordPages();
     void signUpPageInEveryLanguage_data();
@@ -195,6 +197,57 @@ void TestPages::signUpThroughThePage()
     const auto owner = database_->db().findUserByEmail("lina@shop.test");
     QVERIFY(owner);
     QCOMPARE(owner->name.value_or(""), QString("LINA HADDAD"));
+}
+
+void TestPages::signUpButtonReachableWithMessages_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+}
+
+void TestPages::signUpButtonReachableWithMessages()
+{
+    QFETCH(QString, code);
+    translations_->setCurrentLanguage(code);
+    window_->setProperty("rtl", AppTranslations::isRightToLeft(code));
+    page_->engine().retranslate();
+    window_->resize(1280, 800);
+    const auto restore = qScopeGuard([&] {
+        window_->resize(1000, 1000);
+        translations_->setCurrentLanguage("en");
+        window_->setProperty("rtl", false);
+        page_->engine().retranslate();
+    });
+    QQuickItem *page = show("SignUpPage");
+    QVERIFY(page);
+    auto *controller = registry().tryFind<SignUpController>();
+    QVERIFY(controller);
+    QTRY_COMPARE_WITH_TIMEOUT(controller->salesReps().size(), 2, 15000);
+    QTRY_VERIFY(!controller->busy());
+    QTRY_COMPARE(page->height(), qreal(800));
+
+    // "Register" in whole in the window as the page opens; tapped with every field empty, the
+    // fields show their messages and the button is still there, where a second tap finds it.
+    QQuickItem *button = findItem(page, "registerButton");
+    QVERIFY(button);
+    auto inWindow = [&] {
+        const QRectF shown = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        return button->isVisible() && QRectF(0, 0, window_->width(), window_->height()).contains(shown);
+    };
+    QTRY_VERIFY(inWindow());
+    screenshot("signup_1280x800_" + code);
+    fixture_->service->clearRequests();
+    click(page, "registerButton");
+    for (const char *field : {"nameField", "companyField", "phoneField", "emailField", "passwordField"})
+        QTRY_VERIFY2(!findItem(page, field)->property("errorText").toString().isEmpty(), field);
+    QTRY_VERIFY(inWindow());
+    screenshot("signup_1280x800_messages_" + code);
+    type(page, "nameField", "Lina Haddad");
+    click(page, "registerButton");
+    QTRY_VERIFY(findItem(page, "nameField")->property("errorText").toString().isEmpty());
+    QTest::qWait(50);
+    QVERIFY(fixture_->service->requests().isEmpty());
 }
 
 void TestPages::signInThroughThePage()

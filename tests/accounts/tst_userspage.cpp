@@ -9,6 +9,7 @@
 #include "database/appdatabase.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
+#include "tests/support/dbfixture.h"
 #include "tests/support/fakecredentialstore.h"
 #include "tests/support/pagetest.h"
 
@@ -75,6 +76,8 @@ private slots:
     void cleanup();
 
     void addEditAndDeactivateThroughThePage();
+    void everyRoleShowsItsBadge_data();
+    void everyRoleShowsItsBadge();
     void staffLoginAndLogoutThroughTheMenu();
     void screens_data();
     void screens();
@@ -212,6 +215,36 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QVERIFY(!database_->findUserByEmail("lina@x.com")->active);
     QTRY_COMPARE(users()->users().back().id, lina->id);
+}
+
+void TestUsersPage::everyRoleShowsItsBadge_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("badge");
+    QTest::addColumn<bool>("deletable");
+    QTest::newRow("admin") << "owner@x.com" << "Admin" << false;
+    QTest::newRow("manager") << "manu@x.com" << "manager" << true;
+    QTest::newRow("agent") << "agus@x.com" << "Agent" << true;
+}
+
+void TestUsersPage::everyRoleShowsItsBadge()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, badge);
+    QFETCH(bool, deletable);
+    database_->insertUser(userSet("AGUS", "agus@x.com"));   // an agent
+    const auto user = database_->findUserByEmail(email);
+    QVERIFY(user);
+    const QString id = QString::number(user->id);
+
+    QVERIFY(open("/roleadd", "usersPage"));
+    QTRY_VERIFY(item("userCard_" + id));
+    auto *shown = qobject_cast<QQuickItem *>(item("roleBadge_" + id));
+    QVERIFY(shown);
+    QTRY_VERIFY(shown->isVisible());
+    QCOMPARE(shown->property("text").toString(), badge);
+    QVERIFY(shown->width() > 0 && shown->height() > 0);
+    QCOMPARE(qobject_cast<QQuickItem *>(item("deleteUser_" + id))->isVisible(), deletable);
 }
 
 void TestUsersPage::staffLoginAndLogoutThroughTheMenu()

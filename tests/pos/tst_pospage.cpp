@@ -2,12 +2,15 @@
 // barcode in cash (paid and pending) and by card, the layout and grid breakpoints, what tiles
 // and totals show. With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) both layouts are saved as
 // PNG files in English and Arabic.
+#include "accounts/accountsregistration.h"
+#include "accounts/passwordhash.h"
 #include "app/core/languagecontroller.h"
 #include "database/connection.h"
 #include "pos/posfeature.h"
 #include "pos/poscontroller.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/fakecredentialstore.h"
 #include "tests/support/pagetest.h"
 #include "tests/support/sqlitefile.h"
 
@@ -26,6 +29,44 @@ void collect(QQuickItem *root, const QString &prefix, QList<QQuickItem *> &out)
         out << root;
     for (QQuickItem *child : root->childItems())
         collect(child, prefix, out);
+}
+
+// The shown texts under `root` that hold `text`.
+int countShown(QQuickItem *root, const QString &text)
+{
+    if (!root || !root->isVisible())
+        return 0;
+    int count = root->property("text").toString().contains(text) ? 1 : 0;
+    for (QQuickItem *child : root->childItems())
+        count += countShown(child, text);
+    return count;
+}
+
+// Where the text of a label is painted, across, in scene coordinates.
+QPair<qreal, qreal> textSpan(QQuickItem *label)
+{
+    const qreal width = label->width();
+    const qreal shown = label->property("contentWidth").toReal();
+    const qreal left = label->property("leftPadding").toReal();
+    const qreal right = label->property("rightPadding").toReal();
+    const int align = label->property("effectiveHorizontalAlignment").toInt();
+    const qreal start = align == Qt::AlignRight ? width - right - shown
+                      : align == Qt::AlignHCenter ? left + (width - left - right - shown) / 2
+                                                  : left;
+    const qreal x = label->mapToScene(QPointF(start, 0)).x();
+    return {x, x + shown};
+}
+
+// The floating label of an outlined field: its child label (not the placeholder, which may
+// say the same) that shows the field's label.
+QQuickItem *floatingLabel(QQuickItem *field)
+{
+    for (QQuickItem *child : field->childItems()) {
+        if (child->property("text").toString() == field->property("floatingLabel").toString()
+            && child->metaObject()->indexOfProperty("background") >= 0)
+            return child;
+    }
+    return nullptr;
 }
 
 // The texts of a row of labels, in order.
@@ -57,11 +98,19 @@ private slots:
     void gridColumns();
     void tilesAndTotals();
     void drawerAsksBeforeLeavingTheCart();
+    void appBarNamesTheLocalUserOnce();
+    void clientFieldShowsTheWholeName_data();
+    void saleFieldsAndCartHeadersLineUp_data();
+    void saleFieldsAndCartHeadersLineUp();
+    void clientFieldShowsTheWholeName();
     void screenshots_data();
     void screenshots();
 
 private:
-    void start(const QString &language = "en");
+    // With `accounts`, the account menu in the app bar too.
+    void start(const QString &language = "en", bool accounts = false);
+    // In a window of that size, once its layout is there.
+    void startSized(const QString &language, int width, int height);
     QQuickItem *item(const QString &name) { return page_->sceneItem(name); }
     QQuickItem *tileOf(const QString &name);
     void click(QQuickItem *target) { page_->click(target); }
@@ -73,6 +122,7 @@ private:
     MemoryStore *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
     QQuickWindow *window_ = nullptr;
+    FakeCredentialStore credentials_;
 };
 
 void TestPosPage::initTestCase()
@@ -89,6 +139,7 @@ void TestPosPage::init()
     seed.insertCategory(categorySet("NO CATEGORY"));
     seed.insertClient(clientSet("CLIENT"));
     seed.insertClient(clientSet("ALICE"));
+    seed.insertClient(clientSet("SARA BENALI"));
     const struct { const char *name; const char *barcode; qint64 stock; double price; } products[] = {
         {"COFFEE BEANS", "1001", 4, 400},
         {"TWENTY CHARACTERS XX", "1002", 5, 34.5},
@@ -105,7 +156,7 @@ void TestPosPage::init()
     }
 }
 
-void TestPosPage::start(const QString &language)
+void TestPosPage::start(const QString &language, bool accounts)
 {
     settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
     settings_->values = {{"lang", language}, {"role_id", "1"}, {"username", "ANA"}, {"is_logged_in", "true"}};
@@ -113,13 +164,25 @@ void TestPosPage::start(const QString &language)
 
     page_->buildAppRoot();
     registry().find<LanguageController>().loadLanguage();
-    page_->registerFeatures({registerShellFeature, registerPosFeature});
+    if (accounts) {
+        page_->services().add<CredentialStore>(credentials_);
+        page_->registerFeatures({registerShellFeature, registerPosFeature, registerAccountsFeature});
+    } else {
+        page_->registerFeatures({registerShellFeature, registerPosFeature});
+    }
     QVERIFY((window_ = page_->showWindow()));
     page_->router().clearAndOpen("/pos");
     QTRY_VERIFY(item("posPage"));
     PosController *pos = nullptr;
     QTRY_VERIFY((pos = registry().tryFind<PosController>()) && pos->status() == St::success);
     QTRY_VERIFY(tileOf("COFFEE BEANS") || item("stripTile_0"));
+}
+
+void TestPosPage::startSized(const QString &language, int width, int height)
+{
+    start(language);
+    window_->resize(width, height);
+    QTRY_VERIFY(item(width >= 1000 ? "wideLayout" : "narrowLayout"));
 }
 
 void TestPosPage::cleanup()
@@ -344,6 +407,156 @@ void TestPosPage::drawerAsksBeforeLeavingTheCart()
     QVERIFY(drawer->property("visible").toBool());
 }
 
+void TestPosPage::appBarNamesTheLocalUserOnce()
+{
+    AppDatabase(openFileConnection(dbPath_)).insertUser(userSet("STAFF ONE", "staff@shop.test", hashPassword("staff-pass")));
+    start("en", true);
+    // The account menu's items hang beside the menu.
+    page_->setSearch(PageTest::Search::depthFirst);
+    auto header = [&] {
+        QQuickItem *pos = page_->currentPage("posPage");
+        return pos ? pos->property("header").value<QQuickItem *>() : nullptr;
+    };
+    QVERIFY(header());
+    QTRY_COMPARE(countShown(header(), "ANA"), 1);
+
+    page_->click("accountMenuButton");
+    QTRY_VERIFY(page_->item("accountMenuPopup") && page_->item("accountMenuPopup")->property("opened").toBool());
+    QTRY_VERIFY(item("accountMenuItem_connect"));
+    page_->click("accountMenuItem_connect");
+    QTRY_VERIFY(page_->item("localLoginDialog") && page_->item("localLoginDialog")->property("opened").toBool());
+    page_->type("localEmailField", "staff@shop.test");
+    page_->type("localPasswordField", "staff-pass");
+    page_->click("accessButton");
+
+    // A new point of sale, named after the staff user once.
+    QTRY_COMPARE(settings_->values.value("username"), QString("STAFF ONE"));
+    QTRY_COMPARE(countShown(header(), "STAFF ONE"), 1);
+    QCOMPARE(countShown(header(), "ANA"), 0);
+    // The name right before the menu button, at the end of the bar.
+    QQuickItem *label = nullptr;
+    QQuickItem *button = nullptr;
+    QTRY_VERIFY((label = qobject_cast<QQuickItem *>(find(header(), "accountUserLabel")))
+                && (button = qobject_cast<QQuickItem *>(find(header(), "accountMenuButton"))));
+    const QRectF name = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+    const QRectF menu = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    QCOMPARE(qRound(menu.left() - name.right()), 5);
+    QVERIFY2(header()->width() - menu.right() <= 16, qPrintable(QString("menu ends at %1 of %2").arg(menu.right()).arg(header()->width())));
+    page_->screenshot("pos_appbar_local_login");
+}
+
+void TestPosPage::clientFieldShowsTheWholeName_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("en 1280x800") << "en" << 1280 << 800;
+    QTest::newRow("ar 1280x800") << "ar" << 1280 << 800;
+    QTest::newRow("en 800x600") << "en" << 800 << 600;
+    QTest::newRow("ar 800x600") << "ar" << 800 << 600;
+}
+
+void TestPosPage::clientFieldShowsTheWholeName()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    startSized(language, width, height);
+    PosController &pos = registry().find<PosController>();
+
+    // Picked through its sheet, as the cashier does.
+    QQuickItem *field = item("clientField");
+    QVERIFY(field);
+    click(field);
+    QObject *sheet = nullptr;
+    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = [&]() -> QQuickItem * {
+        auto *rows = sheet->property("rows").value<QQuickItem *>();
+        auto *content = rows ? rows->property("contentItem").value<QQuickItem *>() : nullptr;
+        for (QQuickItem *delegate : content ? content->childItems() : QList<QQuickItem *>()) {
+            if (delegate->property("text").toString() == "SARA BENALI")
+                return delegate;
+        }
+        return nullptr;
+    }()));
+    click(row);
+    QTRY_COMPARE(pos.clientNameField()->text(), QString("SARA BENALI"));
+    QTRY_VERIFY(!field->property("picker").value<QObject *>());
+    QCOMPARE(field->property("text").toString(), QString("SARA BENALI"));
+
+    // Every letter inside the box between its paddings: neither clipped nor scrolled (the
+    // positions count from the text's start, less what it is scrolled by).
+    const qreal left = field->property("leftPadding").toReal();
+    const qreal inner = field->width() - left - field->property("rightPadding").toReal();
+    QVERIFY2(field->property("contentWidth").toReal() <= inner,
+             qPrintable(QString("%1 of text in %2").arg(field->property("contentWidth").toReal()).arg(inner)));
+    auto edge = [&](int position) {
+        QRectF rect;
+        QMetaObject::invokeMethod(field, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, position));
+        return rect.x();
+    };
+    const qreal first = edge(0);
+    const qreal last = edge(QString("SARA BENALI").size());
+    QVERIFY2(qMin(first, last) >= -0.5 && qMax(first, last) <= inner + 0.5,
+             qPrintable(QString("text from %1 to %2 in a box of %3").arg(first).arg(last).arg(inner)));
+    page_->screenshot(QString("pos_client_%1_%2x%3").arg(language).arg(width).arg(height));
+}
+
+void TestPosPage::saleFieldsAndCartHeadersLineUp_data()
+{
+    clientFieldShowsTheWholeName_data();
+}
+
+void TestPosPage::saleFieldsAndCartHeadersLineUp()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    startSized(language, width, height);
+    const bool wide = width >= 1000;
+    PosController &pos = registry().find<PosController>();
+    pos.addProductByBarcode("1003");
+    QTRY_VERIFY(item("cartLine_0"));
+
+    // The client's label sits on the top border of its box, as the date's does, and both
+    // boxes are as high and start at the same height.
+    auto *client = item("clientField");
+    auto *date = item("dateField") ? item("dateField")->property("input").value<QQuickItem *>() : nullptr;
+    QVERIFY(client && date);
+    auto box = [](QQuickItem *field) {
+        auto *background = field->property("background").value<QQuickItem *>();
+        return background ? background->mapRectToScene(QRectF(0, 0, background->width(), background->height())) : QRectF();
+    };
+    auto labelMiddle = [](QQuickItem *field) {
+        QQuickItem *label = floatingLabel(field);
+        return label ? label->mapToScene(QPointF(0, label->height() / 2)).y() : -1.0;
+    };
+    QTRY_VERIFY(qAbs(box(client).top() - box(date).top()) <= 1);
+    QVERIFY2(qAbs(box(client).height() - box(date).height()) <= 1,
+             qPrintable(QString("client %1 high, date %2").arg(box(client).height()).arg(box(date).height())));
+    for (QQuickItem *field : {client, date}) {
+        QVERIFY2(qAbs(labelMiddle(field) - box(field).top()) <= 1.5,
+                 qPrintable(QString("%1: label at %2, border at %3").arg(field->objectName()).arg(labelMiddle(field)).arg(box(field).top())));
+    }
+    // In right-to-left too, the label stays clear of the rounded corner.
+    const QRectF clientLabel = floatingLabel(client)->mapRectToScene(QRectF(0, 0, floatingLabel(client)->width(), floatingLabel(client)->height()));
+    QVERIFY(clientLabel.left() >= box(client).left() + 8 && clientLabel.right() <= box(client).right() - 8);
+
+    // The picture's header is whole, and the product's keeps apart from it.
+    if (wide) {
+        QQuickItem *image = item("imageHeader");
+        QQuickItem *product = item("productHeader");
+        QVERIFY(image && product);
+        QVERIFY(!image->property("truncated").toBool());
+        const auto imageText = textSpan(image);
+        const auto productText = textSpan(product);
+        const qreal gap = language == "ar" ? imageText.first - productText.second : productText.first - imageText.second;
+        QVERIFY2(gap >= 6, qPrintable(QString("%1 px between the headers").arg(gap)));
+    }
+    page_->screenshot(QString("pos_sale_fields_%1_%2x%3").arg(language).arg(width).arg(height));
+}
+
 void TestPosPage::screenshots_data()
 {
     QTest::addColumn<QString>("language");
@@ -362,10 +575,8 @@ void TestPosPage::screenshots()
     QFETCH(QString, language);
     QFETCH(int, width);
     QFETCH(int, height);
-    start(language);
-    window_->resize(width, height);
+    startSized(language, width, height);
     PosController &pos = registry().find<PosController>();
-    QTRY_VERIFY(item(width >= 1000 ? "wideLayout" : "narrowLayout"));
     pos.addProductByBarcode("1001");
     pos.addProductByBarcode("1001");
     pos.addProductByBarcode("1003");
