@@ -1,5 +1,7 @@
 #include "catalogue/csv.h"
 
+#include "app/core/moneytext.h"
+
 #include <QStringDecoder>
 
 #include <charconv>
@@ -229,6 +231,17 @@ std::optional<double> decimalValue(const Cell &cell)
             return double(*whole);
     }
     return floatingOf(cell.text);
+}
+
+QString valueText(const Cell &cell)
+{
+    if (cell.quoted)
+        return cell.text;
+    if (const auto whole = integerOf(cell.text))
+        return QString::number(*whole);
+    if (const auto floating = floatingOf(cell.text))
+        return plainNumber(*floating);
+    return cell.text;
 }
 
 QString field(const QString &text)

@@ -62,6 +62,11 @@ std::optional<qint64> wholeValue(const Cell &cell);
 // cell by its text as a decimal.
 std::optional<double> decimalValue(const Cell &cell);
 
+// A cell as text after the number rule: an unquoted integer in decimal ("0123" → "123"), an
+// unquoted floating number in its shortest form ("12.50" → "12.5", "8" stays "8"), a quoted
+// cell or any other text as written.
+QString valueText(const Cell &cell);
+
 // One field as written: quoted only when it holds a comma, a quote, CR or LF; quotes doubled.
 QString field(const QString &text);
 // Rows joined by CR LF with no line end after the last, UTF-8 without a byte-order mark.

@@ -326,7 +326,7 @@ void ProductImportController::showImportPreview(const QString &path, const csv::
         const csv::Cell *name = header.cell(row, nameColumn);
         const csv::Cell *price = header.cell(row, QStringLiteral("price"));
         lines << line((name ? name->text.trimmed() : QStringLiteral("(no name column)")) + QStringLiteral(" - Price: ")
-                      + (price ? price->text.trimmed() : QStringLiteral("(no price column)")));
+                      + (price ? csv::valueText(*price).trimmed() : QStringLiteral("(no price column)")));
     }
     if (dataRows > 3)
         lines << line(QStringLiteral("...and %1 more").arg(dataRows - 3));

@@ -152,9 +152,12 @@ QVariantMap openDialogProperties(const QString &title, const QStringList &extens
         {QStringLiteral("fileMode"), 0},   // FileDialog.OpenFile
         {QStringLiteral("currentFolder"),
          QUrl::fromLocalFile(startFolder(pictures ? folders::pictures() : folders::documents()))}};
-    // The patterns alone: the dialog's filter box is narrow, and a title in front of them was cut.
-    if (!extensions.isEmpty())
-        properties.insert(QStringLiteral("nameFilters"), QStringList{patternsFor(extensions)});
+    // A short name before the patterns: Qt's own dialog takes the patterns only from between the
+    // brackets, and given the patterns alone it lists every file of the folder.
+    if (!extensions.isEmpty()) {
+        const QString label = pictures ? QStringLiteral("Images") : extensions.join(QLatin1Char(' ')).toUpper();
+        properties.insert(QStringLiteral("nameFilters"), QStringList{nameFilterFor(label, extensions)});
+    }
     return properties;
 }
 

@@ -33,7 +33,7 @@ QString nameFilterFor(const QString &label, const QStringList &extensions);
 
 // What the system dialogs are handed (FileDialog properties). A picture is looked for in
 // Pictures, any other file in Documents; a file to save is proposed in Documents (the home
-// folder when that folder is missing). The filter shows the patterns only.
+// folder when that folder is missing). The filter is "ZIP (*.zip)", "Images (*.png *.jpg)".
 QVariantMap openDialogProperties(const QString &title, const QStringList &extensions);
 QVariantMap saveDialogProperties(const QString &title, const QString &suggestedName);
 

@@ -5,9 +5,12 @@ import QtQuick.Layouts
 import Tolvane.Controls
 
 // A date picker: a month grid with month steps and a year list. It offers dates from
-// firstDate up to lastDate, and always up to at least ten years after today. datePicked(date)
-// gives the chosen day at local midnight; a cancel or a tap outside gives nothing. The texts
-// are the toolkit's own, in English.
+// firstDate up to lastDate, and always up to at least ten years after today. A tap on a day
+// picks it and closes the picker, as OK does for the day shown chosen; datePicked(date) gives
+// the day at local midnight; a cancel or a tap outside gives nothing. While it is open it holds
+// the keyboard, and the field that opened it is left: keys typed meanwhile reach no field behind
+// it, and after it closes the next click chooses where typing goes. The texts are the toolkit's
+// own, in English.
 Dialog {
     id: picker
 
@@ -50,6 +53,20 @@ Dialog {
         shownMonth = selectedDate.getMonth();
         choosingYear = false;
         open();
+        // The press that opened the picker is still giving its field the focus: take it after.
+        Qt.callLater(holdKeyboard);
+    }
+    function holdKeyboard() {
+        if (!visible)
+            return;
+        const window = parent ? parent.Window.window : null;
+        const holder = window ? window.activeFocusItem : null;
+        let inside = false;
+        for (let item = holder; item && !inside; item = item.parent)
+            inside = item === contentItem.parent;
+        if (holder && !inside)
+            holder.focus = false;
+        forceActiveFocus();
     }
     function pickDay(y, m, d) {
         if (!selectable(y, m, d))
@@ -74,6 +91,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     padding: 0
     topPadding: 0
@@ -217,7 +235,7 @@ Dialog {
                     border.width: dayCell.today && !dayCell.chosen ? 1 : 0
                     border.color: picker.Material.primary
                 }
-                onClicked: picker.pickDay(year, month, day)
+                onClicked: if (picker.pickDay(year, month, day)) picker.accept()
             }
         }
     }

@@ -22,6 +22,9 @@ ColumnLayout {
     property bool sizeToPage: false
     readonly property alias pagedModel: paged
     readonly property alias tableView: table
+    // The room a floating button over the table's end needs (FloatingButton.room): the footer
+    // keeps its page buttons clear of it.
+    property real endRoom: 0
     // Bumped when the header texts or indicators change, so the header reads them afresh.
     property int headerRevision: 0
 
@@ -113,11 +116,14 @@ ColumnLayout {
                 ToolTip.visible: hovered && tip !== ""
                 ToolTip.text: tip
                 ToolTip.delay: 500
+                // The title and its sort mark side by side, placed as the column is aligned: the
+                // mark stays with its own title, whatever the width of the column.
+                readonly property string alignKey: glyph !== "" ? "center" : (root.headerValue(index, root.roleAlign) || "start")
                 contentItem: RowLayout {
                     spacing: 2
+                    Item { Layout.fillWidth: headerCell.alignKey !== "start" }
                     IconGlyph {
                         visible: headerCell.glyph !== ""
-                        Layout.fillWidth: true
                         glyph: headerCell.glyph
                         size: 20
                         color: root.Material.foreground
@@ -125,15 +131,11 @@ ColumnLayout {
                     Label {
                         objectName: "headerLabel"
                         visible: headerCell.glyph === ""
-                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
                         text: headerCell.label
                         font.pixelSize: 14
                         font.bold: true
                         elide: Text.ElideRight
-                        horizontalAlignment: root.headerValue(headerCell.index, root.roleAlign) === "center"
-                                             ? Text.AlignHCenter
-                                             : (root.headerValue(headerCell.index, root.roleAlign) === "end"
-                                                ? Text.AlignRight : Text.AlignLeft)
                     }
                     Label {
                         objectName: "sortIndicator"
@@ -142,6 +144,7 @@ ColumnLayout {
                         font.pixelSize: 16
                         font.bold: true
                     }
+                    Item { Layout.fillWidth: headerCell.alignKey !== "end" }
                 }
                 background: Rectangle {
                     color: root.Material.theme === Material.Dark ? Qt.rgba(1, 1, 1, 0.05) : Qt.rgba(0, 0, 0, 0.03)
@@ -263,54 +266,12 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
+    PageFooter {
         objectName: "listTableFooter"
         Layout.fillWidth: true
-        Layout.preferredHeight: 56
-        spacing: 8
-
-        Item { Layout.fillWidth: true }
-        Label {
-            visible: root.rowsPerPageOptions.length > 0
-            text: qsTr("Rows per page:")
-            font.pixelSize: 13
-            color: root.Material.hintTextColor
-        }
-        ComboBox {
-            objectName: "rowsPerPageChooser"
-            visible: root.rowsPerPageOptions.length > 0
-            flat: true
-            model: root.rowsPerPageOptions
-            Layout.preferredWidth: 84
-            currentIndex: Math.max(0, root.rowsPerPageOptions.indexOf(paged.rowsPerPage))
-            onActivated: function(index) { root.rowsPerPageChosen(root.rowsPerPageOptions[index]); }
-        }
-        Label {
-            objectName: "rangeLabel"
-            text: paged.rangeText
-            font.pixelSize: 13
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-        }
-        ToolButton {
-            objectName: "previousPageButton"
-            enabled: paged.page > 0
-            contentItem: IconGlyph {
-                glyph: Glyphs.chevronLeft
-                color: parent.enabled ? root.Material.foreground : root.Material.hintTextColor
-                transform: Scale { origin.x: 12; xScale: root.LayoutMirroring.enabled ? -1 : 1 }
-            }
-            onClicked: paged.previousPage()
-        }
-        ToolButton {
-            objectName: "nextPageButton"
-            enabled: paged.page < paged.pageCount - 1
-            contentItem: IconGlyph {
-                glyph: Glyphs.chevronRight
-                color: parent.enabled ? root.Material.foreground : root.Material.hintTextColor
-                transform: Scale { origin.x: 12; xScale: root.LayoutMirroring.enabled ? -1 : 1 }
-            }
-            onClicked: paged.nextPage()
-        }
+        pager: paged
+        choices: root.rowsPerPageOptions
+        endRoom: root.endRoom
+        onRowsPerPageChosen: (count) => root.rowsPerPageChosen(count)
     }
 }

@@ -5,11 +5,18 @@ import QtQuick.Layouts
 import Tolvane.Controls
 
 // The on-screen keypad. It edits nothing: each key reports its text (the backspace key
-// reports "backspace") and the owner decides what it does to its field.
+// reports "backspace") and the owner decides what it does to its field. Its keys keep the order
+// of a calculator's in every language, 1 2 3 from left to right; in a right-to-left page only the
+// backspace arrow turns round.
 GridLayout {
     id: root
 
     property color backspaceColor: "white"
+    // Whether the page around the keypad is laid out right to left.
+    readonly property bool rightToLeft: parent ? parent.LayoutMirroring.enabled : false
+
+    LayoutMirroring.enabled: false
+    LayoutMirroring.childrenInherit: true
 
     signal keyPressed(string key)
 
@@ -48,7 +55,7 @@ GridLayout {
                     // The arrow points towards the start of the line.
                     transform: Scale {
                         origin.x: 13
-                        xScale: key.mirrored ? -1 : 1
+                        xScale: root.rightToLeft ? -1 : 1
                     }
                 }
             }

@@ -143,7 +143,7 @@ Popup {
                 required property int index
                 required property string name
                 width: ListView.view.width
-                text: name
+                text: ControlSupport.literalText(name)
                 font.pixelSize: 16
                 onClicked: sheet.pickRow(index)
                 Rectangle {

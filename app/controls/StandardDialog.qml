@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tolvane.Controls
 
 // The standard dialog: a title, a middle text and up to two buttons. The confirm button runs
 // confirmAction only (the action closes the dialog when it wants); the cancel button runs
@@ -40,7 +41,7 @@ Dialog {
             objectName: "cancelButton"
             visible: dialog.cancelAction !== null
             flat: true
-            text: dialog.cancelText
+            text: ControlSupport.literalText(dialog.cancelText)
             DialogButtonBox.buttonRole: Dialog.InvalidRole
             onClicked: {
                 dialog.answered = true;
@@ -53,7 +54,7 @@ Dialog {
             objectName: "confirmButton"
             visible: dialog.confirmAction !== null
             flat: true
-            text: dialog.confirmText
+            text: ControlSupport.literalText(dialog.confirmText)
             DialogButtonBox.buttonRole: Dialog.InvalidRole
             onClicked: {
                 dialog.answered = true;

@@ -28,4 +28,10 @@ QString ControlSupport::today() const
     return QDate::currentDate().toString(Qt::ISODate);
 }
 
+QString ControlSupport::literalText(const QString &text) const
+{
+    QString out = text;
+    return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace tolvane

@@ -24,6 +24,10 @@ public:
     // Dates cross to QML as "yyyy-MM-dd" so no time zone shifts them by a day.
     Q_INVOKABLE QString datePickerLastDate(const QString &requestedIso) const;
     Q_INVOKABLE QString today() const;
+    // A text as a button, menu item, tab or list entry of the toolkit shows it: those take a
+    // single "&" for a shortcut mark and drop it ("Fruits & Vegetables" became "Fruits _Vegetables"),
+    // so each "&" is doubled.
+    Q_INVOKABLE QString literalText(const QString &text) const;
 };
 
 } // namespace tolvane

@@ -98,12 +98,12 @@ Page {
                         Label { width: table.cellWidth; height: parent.height; text: rowItem.name; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                         Item {
                             width: table.cellWidth; height: parent.height
-                            IconGlyph { anchors.centerIn: parent; visible: rowItem.locked; glyph: "\uf3dc"; color: Material.hintTextColor }
+                            IconGlyph { objectName: "lockedMarker"; anchors.centerIn: parent; visible: rowItem.locked; glyph: Glyphs.lock; color: Material.hintTextColor }
                             ToolButton {
                                 objectName: "deleteCategoryButton"
                                 anchors.centerIn: parent
                                 visible: !rowItem.locked
-                                contentItem: IconGlyph { glyph: "\ue1b9"; color: Material.color(Material.Red) }
+                                contentItem: IconGlyph { glyph: Glyphs.remove; color: Material.color(Material.Red) }
                                 onClicked: { page.pendingDeleteId = rowItem.categoryId; deleteDialog.open() }
                             }
                         }
@@ -115,21 +115,17 @@ Page {
                 Layout.fillWidth: true
                 pager: page.controller ? page.controller.tablePage : null
                 choices: page.controller ? page.controller.rowsPerPageChoices : []
+                endRoom: addButton.room
                 onRowsPerPageChosen: (count) => page.controller.setRowsPerPage(count)
             }
         }
     }
 
-    RoundButton {
+    FloatingButton {
+        id: addButton
         objectName: "addCategoryButton"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 24
-        width: 56
-        height: 56
+        glyph: Glyphs.add
         Material.background: Material.color(Material.Amber)
-        Material.elevation: 6
-        contentItem: IconGlyph { glyph: "\ue047"; color: "white" }
         onClicked: page.controller.openCategoryAdd()
     }
 

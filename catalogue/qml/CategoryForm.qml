@@ -31,7 +31,7 @@ Flickable {
             objectName: "categoryNameField"
             Layout.fillWidth: true
             label: qsTrId("category"); hint: qsTrId("category")
-            icon: "\ue148"
+            icon: Glyphs.category
             controller: form.controller.name
             validator: (value) => form.controller.nameError(value)
         }

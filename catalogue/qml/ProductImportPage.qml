@@ -33,8 +33,10 @@ Page {
     }
 
     Flickable {
+        objectName: "guideFlick"
         anchors.fill: parent
-        contentHeight: guide.implicitHeight + 120
+        // The guide's last lines scroll clear of the import button.
+        contentHeight: guide.y + guide.implicitHeight + importButton.room
         clip: true
         ScrollBar.vertical: ScrollBar {}
 
@@ -123,22 +125,12 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
+        id: importButton
         objectName: "importProductsButton"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 24
-        height: 56
-        highlighted: true
-        Material.elevation: 6
+        glyph: Glyphs.uploadFile
+        label: "Import Products"
         enabled: !page.controller.importing
-        contentItem: Row {
-            spacing: 8
-            leftPadding: 12
-            rightPadding: 12
-            IconGlyph { glyph: "\ue695"; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Label { text: "Import Products"; color: "white"; font.pixelSize: 15; anchors.verticalCenter: parent.verticalCenter }
-        }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         onClicked: page.controller.pickProductCsv()
     }

@@ -30,6 +30,8 @@ Page {
             clip: true
             cellWidth: width / page.columns
             cellHeight: 120
+            // The last cards scroll clear of the add button.
+            bottomMargin: addButton.room
             model: page.controller ? page.controller.gridRows : null
             ScrollBar.vertical: ScrollBar {}
             delegate: Item {
@@ -104,16 +106,10 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
+        id: addButton
         objectName: "addProductButton"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 24
-        width: 56
-        height: 56
-        highlighted: true
-        Material.elevation: 6
-        contentItem: IconGlyph { glyph: "\ue145"; color: "white" }
+        glyph: Glyphs.add
         onClicked: page.controller.openProductAdd()
     }
 

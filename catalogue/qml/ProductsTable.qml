@@ -14,6 +14,8 @@ ColumnLayout {
     property ProductsController controller
     property int widthClass: 2
     property int nameLimit: 40
+    // The room of the page's floating button, kept free at the table's end.
+    property real endRoom: 0
     readonly property bool medium: widthClass >= 1
     readonly property bool wide: widthClass === 2
 
@@ -36,6 +38,7 @@ ColumnLayout {
 
     Flickable {
         id: flick
+        objectName: "productsFlick"
         Layout.fillWidth: true
         Layout.fillHeight: true
         contentWidth: table.rowWidth
@@ -177,5 +180,6 @@ ColumnLayout {
     PageFooter {
         Layout.fillWidth: true
         pager: table.controller ? table.controller.tablePage : null
+        endRoom: table.endRoom
     }
 }

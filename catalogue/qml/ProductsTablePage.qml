@@ -70,6 +70,7 @@ Page {
                 controller: page.controller
                 widthClass: page.widthClass
                 nameLimit: page.nameLimit
+                endRoom: addButton.room
                 onEditRequested: (row) => page.controller.openProductEdit(row)
                 onMovementsRequested: (row) => page.controller.openProductMovements(row)
                 onLockRequested: lockDialog.open()
@@ -82,16 +83,10 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
+        id: addButton
         objectName: "addProductButton"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 24
-        width: 56
-        height: 56
-        highlighted: true
-        Material.elevation: 6
-        contentItem: IconGlyph { glyph: "\ue145"; color: "white" }
+        glyph: Glyphs.add
         onClicked: page.controller.openProductAdd()
     }
 

@@ -69,6 +69,16 @@ SettingsRow {
             clip: true
             Label { id: report; width: parent.width; text: row.controller ? row.controller.reportText : ""; wrapMode: Text.Wrap }
         }
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+            Button {
+                objectName: "closeReportButton"
+                flat: true
+                text: qsTrId("close")
+                DialogButtonBox.buttonRole: Dialog.InvalidRole
+                onClicked: reportDialog.close()
+            }
+        }
         Connections {
             target: row.controller
             function onReportChanged() { reportDialog.open() }

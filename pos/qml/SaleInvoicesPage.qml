@@ -59,6 +59,8 @@ Page {
                 Layout.fillHeight: true
                 clip: true
                 spacing: 12
+                // A larger gap after the last card, which scrolls clear of the add button.
+                bottomMargin: addButton.room
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 model: page.controller.cards
@@ -67,8 +69,7 @@ Page {
                     required property int index
                     required property var model
                     width: cards.width
-                    // A larger gap after the last card, clear of the add button.
-                    height: card.implicitHeight + (model.last ? 88 : 0)
+                    height: card.implicitHeight
                     SaleInvoiceCard {
                         id: card
                         x: page.sideMargin
@@ -91,16 +92,12 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
+        id: addButton
         objectName: "addSaleButton"
-        width: 56
-        height: 56
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
+        margin: 16
+        glyph: Glyphs.add
         Material.background: Material.accent
-        Material.elevation: 6
-        contentItem: IconGlyph { glyph: "\ue145"; color: "white"; size: 24 }
         onClicked: page.controller.openAdd()
     }
 }

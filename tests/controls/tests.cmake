@@ -17,3 +17,14 @@ if(XVFB_RUN)
   set_tests_properties(controls/gallery PROPERTIES LABELS screenshot TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endif()
+
+# The shared controls on the screens that use them: the catalogue's test builds a ZIP archive
+# with QuaZip; both run once more under xvfb for their screenshots.
+if(TARGET catalogue_tst_sharedcontrols)
+  if(NOT TARGET QuaZip::QuaZip)
+    find_package(QuaZip-Qt6 REQUIRED)
+  endif()
+  target_link_libraries(catalogue_tst_sharedcontrols PRIVATE QuaZip::QuaZip)
+endif()
+tolvane_add_screenshot_test(catalogue_tst_sharedcontrols catalogue/tst_sharedcontrols_xvfb controls TIMEOUT 240)
+tolvane_add_screenshot_test(pos_tst_sharedcontrols pos/tst_sharedcontrols_xvfb controls TIMEOUT 240)

@@ -171,7 +171,7 @@ void TestPlatform::fileDialogShowsAndCancels()
     } else {
         QCOMPARE(dialog->property("title").toString(), QString("Choose your company logo"));
         QCOMPARE(dialog->property("nameFilters").toStringList(),
-                 QStringList{"*.png *.jpg"});
+                 QStringList{"Images (*.png *.jpg)"});
     }
     QVERIFY(!answer);
     QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));

@@ -17,6 +17,42 @@ Item {
         Component { id: exportComponent; ExportPdfAction {} }
         Component { id: pickerComponent; DatePicker {} }
         Component { id: spyComponent; SignalSpy {} }
+        // A form with a date field that opens the picker, and the field after it.
+        Component {
+            id: formComponent
+            Column {
+                property alias date: date
+                property alias invoice: invoice
+                property alias picker: picker
+                width: 400
+                FormTextField { id: date; width: 300; label: "Date"; onTapped: picker.openAt(new Date(2026, 2, 10)) }
+                FormTextField { id: invoice; width: 300; label: "Invoice" }
+                DatePicker {
+                    id: picker
+                    firstDate: new Date(2024, 0, 1)
+                    onDatePicked: function(d) { date.controller.text = picker.isoOf(d); }
+                }
+            }
+        }
+        function dayCell(item, y, m, d) {
+            if (item.day === d && item.month === m && item.year === y)
+                return item;
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = dayCell(item.children[i], y, m, d);
+                if (found)
+                    return found;
+            }
+            return null;
+        }
+        Component { id: standardComponent; StandardDialog { confirmAction: function() {}; cancelAction: function() {} } }
+
+        TextCheck { id: textCheck }
+        // The one text under `item` is drawn as `expected`, every character of it.
+        function verifyDrawnAs(item, expected) {
+            const texts = textCheck.textItems(item);
+            compare(texts.length, 1, "one text shown");
+            fuzzyCompare(texts[0].contentWidth, textCheck.plainWidth(expected, texts[0].font), 0.5);
+        }
 
         function test_confirmExitAnswersAfterTheChoice_data() {
             return [
@@ -68,6 +104,16 @@ Item {
             tryCompare(action.dialog, "visible", false);
         }
 
+        function test_dialogButtonsShowAnAmpersand() {
+            const dialog = createTemporaryObject(standardComponent, scene,
+                                                 { title: "Fruits & Vegetables", confirmText: "Keep & close", cancelText: "R&D" });
+            dialog.open();
+            tryCompare(dialog, "opened", true);
+            verifyDrawnAs(findChild(dialog.footer, "confirmButton"), "Keep & close");
+            verifyDrawnAs(findChild(dialog.footer, "cancelButton"), "R&D");
+            dialog.close();
+        }
+
         function test_datePickerReachesTenYearsAhead() {
             const today = new Date();
             // A screen that asks for today as the last date still gets ten years more.
@@ -88,6 +134,25 @@ Item {
             compare(picked.getMonth(), 11);
             compare(picked.getDate(), 31);
             compare(picked.getHours(), 0);
+        }
+
+        function test_datePickerHoldsTheKeysAndATapOnADayPicks() {
+            const form = createTemporaryObject(formComponent, scene);
+            mouseClick(form.date.input);
+            tryCompare(form.picker, "opened", true);
+            keyClick("q");
+            compare(form.date.text, "", "keys typed while the picker is up reach no field");
+            const day = dayCell(form.picker.contentItem, 2026, 2, 15);
+            verify(day);
+            mouseClick(day);
+            tryCompare(form.picker, "visible", false);
+            compare(form.date.text, "2026-03-15");
+            keyClick("q");
+            compare(form.date.text, "2026-03-15", "the picked date is not typed over");
+            mouseClick(form.invoice.input);
+            keyClick("X");
+            compare(form.invoice.text, "X");
+            compare(form.date.text, "2026-03-15");
         }
 
         function test_datePickerMonthGridPicks() {

@@ -25,6 +25,7 @@ Item {
             }
         }
         Component { id: spyComponent; SignalSpy {} }
+        Component { id: controllerComponent; TextController {} }
 
         function typeText(text) {
             for (let i = 0; i < text.length; ++i)
@@ -38,6 +39,26 @@ Item {
             compare(field.text.length, 50);
             compare(field.controller.text.length, 50);
             compare(findChild(field, "counter"), null, "no counter");
+        }
+
+        // The printer's address: the × empties the field and the new address is typed alone.
+        function test_settingsFieldClearButtonEmptiesIt() {
+            const address = createTemporaryObject(controllerComponent, scene, { text: "192.168.1.100" });
+            const field = createTemporaryObject(settingsComponent, scene, { controller: address });
+            compare(field.text, "192.168.1.100");
+            mouseClick(field, 40, field.height / 2);
+            verify(field.activeFocus);
+            const clear = findChild(field, "trailingButton");
+            verify(clear.visible && clear.enabled);
+            mouseClick(clear);
+            compare(field.text, "");
+            compare(address.text, "", "the owner's text is emptied too");
+            verify(field.activeFocus, "the cursor stays in the field");
+            typeText("127.0.0.1");
+            compare(address.text, "127.0.0.1");
+            // Still bound to its controller.
+            address.text = "10.0.0.7";
+            compare(field.text, "10.0.0.7");
         }
 
         function test_taxFieldKeepsADecimalNumber_data() {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Tolvane.Controls
 
@@ -14,6 +15,20 @@ Item {
 
         Component { id: keypadComponent; NumericKeypad { width: 360; height: 320 } }
         Component { id: spyComponent; SignalSpy {} }
+        // A right-to-left page (Arabic, Urdu) around the keypad.
+        Component {
+            id: mirroredComponent
+            Item {
+                property alias pad: pad
+                property alias neighbour: neighbour
+                width: 360
+                height: 360
+                LayoutMirroring.enabled: true
+                LayoutMirroring.childrenInherit: true
+                Label { id: neighbour; anchors.left: parent.left; text: "Cash" }
+                NumericKeypad { id: pad; y: 40; width: 360; height: 320 }
+            }
+        }
 
         function key(pad, text) {
             const found = findChild(pad, "key_" + text);
@@ -34,6 +49,20 @@ Item {
             }
             // equal shares of a row
             fuzzyCompare(key(pad, "1").width, key(pad, "3").width, 1);
+        }
+
+        function test_keysStayLeftToRightInARightToLeftPage() {
+            const page = createTemporaryObject(mirroredComponent, scene);
+            const pad = page.pad;
+            const x = (t) => key(pad, t).mapToItem(scene, 0, 0).x;
+            for (const row of [["1", "2", "3"], ["4", "5", "6"], ["7", "8", "9"], [".", "0", "backspace"]]) {
+                verify(x(row[0]) < x(row[1]), row[0] + " left of " + row[1]);
+                verify(x(row[1]) < x(row[2]), row[1] + " left of " + row[2]);
+            }
+            verify(key(pad, "1").mapToItem(scene, 0, 0).y < key(pad, "7").mapToItem(scene, 0, 0).y);
+            // The page around it stays mirrored, and the backspace arrow turns with it.
+            verify(page.neighbour.x > 200, "the page's own items keep the right-to-left side");
+            verify(pad.rightToLeft);
         }
 
         function test_everyKeyReportsItsText() {

@@ -99,6 +99,25 @@ Item {
             tryCompare(field, "picker", null);
         }
 
+        TextCheck { id: textCheck }
+        // The one text under `item` is drawn as `expected`, every character of it.
+        function verifyDrawnAs(item, expected) {
+            const texts = textCheck.textItems(item);
+            compare(texts.length, 1, "one text shown");
+            fuzzyCompare(texts[0].contentWidth, textCheck.plainWidth(expected, texts[0].font), 0.5);
+        }
+
+        function test_ampersandShowsInTheRows() {
+            const [field] = makeSelect([{ name: "Fruits & Vegetables", value: "2" }, { name: "Tea&Coffee", value: "3" }]);
+            const sheet = openSheet(field);
+            verifyDrawnAs(sheet.rows.itemAtIndex(0), "Fruits & Vegetables");
+            verifyDrawnAs(sheet.rows.itemAtIndex(1), "Tea&Coffee");
+            mouseClick(sheet.rows.itemAtIndex(0));
+            compare(field.nameController.text, "Fruits & Vegetables", "the picked name keeps its &");
+            compare(field.valueController.text, "2");
+            tryCompare(field, "picker", null);
+        }
+
         function test_pickingTwiceRunsTheChangeActionTwice() {
             const [field, spy] = makeSelect(drinks);
             for (let i = 0; i < 2; ++i) {

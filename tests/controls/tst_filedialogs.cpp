@@ -1,0 +1,133 @@
+// The system file dialogs list only the kinds of file they are asked for: the filter each is
+// handed, and what Qt's own dialog then shows of a folder holding a ZIP, a CSV and a picture.
+#include "platform/filedialogs.h"
+#include "platform/folders.h"
+#include "tests/support/testfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <optional>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+// Every object under `root` whose class is `className`.
+void collect(QObject *root, const char *className, QList<QObject *> &out)
+{
+    if (!root)
+        return;
+    if (qstrcmp(root->metaObject()->className(), className) == 0)
+        out << root;
+    for (QObject *child : root->children())
+        collect(child, className, out);
+    if (auto *item = qobject_cast<QQuickItem *>(root)) {
+        for (QQuickItem *child : item->childItems())
+            collect(child, className, out);
+    }
+}
+
+// The names a folder model lists, in order.
+QStringList fileNames(QObject *model)
+{
+    QStringList names;
+    const int count = model->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QVariant name;
+        QMetaObject::invokeMethod(model, "get", Q_RETURN_ARG(QVariant, name), Q_ARG(int, i),
+                                  Q_ARG(QString, QStringLiteral("fileName")));
+        names << name.toString();
+    }
+    return names;
+}
+
+} // namespace
+
+class TestFileDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void filterOfEachKind_data();
+    void filterOfEachKind();
+    void dialogListsOnlyTheAskedKind_data();
+    void dialogListsOnlyTheAskedKind();
+};
+
+void TestFileDialogs::filterOfEachKind_data()
+{
+    QTest::addColumn<QStringList>("extensions");
+    QTest::addColumn<QStringList>("filters");
+    QTest::newRow("zip") << QStringList{"zip"} << QStringList{"ZIP (*.zip)"};
+    QTest::newRow("csv") << QStringList{"csv"} << QStringList{"CSV (*.csv)"};
+    QTest::newRow("database") << QStringList{"tolvane"} << QStringList{"TOLVANE (*.tolvane)"};
+    QTest::newRow("pictures") << QStringList{"png", "jpg", "jpeg", "gif", "webp"}
+                              << QStringList{"Images (*.png *.jpg *.jpeg *.gif *.webp)"};
+}
+
+void TestFileDialogs::filterOfEachKind()
+{
+    QFETCH(QStringList, extensions);
+    QFETCH(QStringList, filters);
+    TestFolder folder;
+    const QVariantMap properties = openDialogProperties(QStringLiteral("Choose"), extensions);
+    QCOMPARE(properties.value("nameFilters").toStringList(), filters);
+    QCOMPARE(properties.value("title").toString(), QStringLiteral("Choose"));
+}
+
+void TestFileDialogs::dialogListsOnlyTheAskedKind_data()
+{
+    QTest::addColumn<QStringList>("extensions");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("zip picker") << QStringList{"zip"} << QStringList{"catalogue.zip"};
+    QTest::newRow("csv picker") << QStringList{"csv"} << QStringList{"products.csv"};
+    QTest::newRow("database picker") << QStringList{"tolvane"} << QStringList{"backup.tolvane"};
+}
+
+void TestFileDialogs::dialogListsOnlyTheAskedKind()
+{
+    QFETCH(QStringList, extensions);
+    QFETCH(QStringList, listed);
+    TestFolder folder;
+    QVERIFY(QDir().mkpath(folders::documents()));
+    for (const char *name : {"catalogue.zip", "products.csv", "backup.tolvane", "notes.txt"}) {
+        QFile file(folders::documents() + QLatin1Char('/') + QLatin1String(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    }
+
+    QQmlApplicationEngine engine;
+    engine.loadData("import QtQuick\nWindow { width: 900; height: 700; visible: true }");
+    QCOMPARE(engine.rootObjects().size(), 1);
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->requestActivate();
+
+    auto dialogs = makeSystemFileDialogs();
+    std::optional<std::optional<QString>> answer;
+    dialogs->pickFileToOpen(QStringLiteral("Choose"), extensions, [&](const std::optional<QString> &path) { answer = path; });
+    QObject *dialog = window->findChild<QObject *>(QStringLiteral("tolvaneFileDialog"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->property("visible").toBool());
+
+    // The folder the dialog shows, read from the model of its file list.
+    QList<QObject *> models;
+    QTRY_VERIFY((models.clear(), collect(window, "QQuickFolderListModel", models), !models.isEmpty()));
+    QObject *model = models.first();
+    QTRY_COMPARE(model->property("folder").toUrl(), QUrl::fromLocalFile(folders::documents()));
+    QTRY_COMPARE(fileNames(model), listed);
+    QMetaObject::invokeMethod(dialog, "reject");
+    QTRY_VERIFY(answer.has_value());
+    QVERIFY(!answer->has_value());
+}
+
+QTEST_MAIN(TestFileDialogs)
+#include "tst_filedialogs.moc"
