@@ -125,6 +125,11 @@ public:
     // Removes every instance registered with `owner`; answers how many were removed.
     int releaseOwnedBy(Owner owner);
 
+    // Takes every instance registered with `owner` out of the registry without releasing it: a
+    // later look-up makes a new one, and each taken instance is released (as remove() does)
+    // when the caller drops it.
+    std::vector<std::shared_ptr<void>> takeOwnedBy(Owner owner);
+
     // Removes everything (tests, process end).
     void clear();
 
@@ -171,6 +176,8 @@ private:
 
     void store(std::type_index type, Entry entry);
     bool removeType(std::type_index type);
+    std::shared_ptr<void> takeType(std::type_index type);
+    std::vector<std::type_index> typesOwnedBy(Owner owner) const;
 
     std::map<std::type_index, Entry> entries_;
     std::vector<std::type_index> order_;

@@ -75,9 +75,10 @@ Router::OpenRoute Router::makeRoute(const RouteEntry &entry, const QVariantMap &
     return OpenRoute{nextId_++, entry.name, arguments};
 }
 
-void Router::release(const OpenRoute &route)
+void Router::retire(const OpenRoute &route, Retired &into)
 {
-    registry_.releaseOwnedBy(route.id);
+    for (std::shared_ptr<void> &taken : registry_.takeOwnedBy(route.id))
+        into.push_back(std::move(taken));
 }
 
 bool Router::open(const QString &name, const QVariantMap &arguments)
@@ -100,10 +101,12 @@ bool Router::replace(const QString &name)
         return open(name);
     const OpenRoute left = stack_.back();
     stack_.back() = makeRoute(*entry, {});
-    // Before the new page asks for its controllers, so a page of the same kind gets a new one;
-    // the old ones are deleted only once control is back in the event loop, after their page.
-    release(left);
+    // Out of the registry before the new page asks for its controllers, so a page of the same
+    // kind gets new ones; released only after the stack has let go of the old page.
+    Retired retired;
+    retire(left, retired);
     emit replaceRequested(pageOf(*entry), propertiesOf(*entry));
+    retired.clear();
     emit stackChanged();
     return true;
 }
@@ -116,9 +119,11 @@ bool Router::clearAndOpen(const QString &name, const QVariantMap &arguments)
     const std::vector<OpenRoute> left = std::move(stack_);
     stack_.clear();
     emit clearRequested();
-    // Released before the new page is built (see replace).
+    // Out of the registry before the new page is built (see replace).
+    Retired retired;
     for (auto it = left.rbegin(); it != left.rend(); ++it)
-        release(*it);
+        retire(*it, retired);
+    retired.clear();
     stack_.push_back(makeRoute(*entry, arguments));
     emit pushRequested(pageOf(*entry), propertiesOf(*entry));
     emit stackChanged();
@@ -132,7 +137,9 @@ bool Router::back()
     const OpenRoute left = stack_.back();
     stack_.pop_back();
     emit popRequested();
-    release(left);
+    Retired retired;
+    retire(left, retired);
+    retired.clear();
     emit stackChanged();
     return true;
 }

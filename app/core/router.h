@@ -24,6 +24,11 @@ namespace tolvane {
 // signals, which RouterStack.qml handles synchronously. A page reaches its controller with
 // Router.controller("TypeName"): the first call creates it in the registry, owned by the route
 // being opened, and it is released when that route leaves the stack.
+//
+// A page's bindings read its controllers until the page itself is deleted, so controllers never
+// go before their page: a route's controllers leave the registry when the route leaves the stack
+// and are released only after the signal that has the StackView drop the page (which queues the
+// page's deletion); QObjects go by deleteLater, so the queued page is deleted first.
 class Router : public QObject
 {
     Q_OBJECT
@@ -106,7 +111,9 @@ private:
     static QString unqualified(const char *className);
     const RouteEntry *lookUp(const QString &name) const;
     OpenRoute makeRoute(const RouteEntry &entry, const QVariantMap &arguments);
-    void release(const OpenRoute &route);
+    // Instances taken out of the registry, released when the list is dropped.
+    using Retired = std::vector<std::shared_ptr<void>>;
+    void retire(const OpenRoute &route, Retired &into);
     QUrl pageOf(const RouteEntry &entry) const;
     QVariantMap propertiesOf(const RouteEntry &entry) const;
 

@@ -10,6 +10,7 @@ ApplicationWindow {
                                                       : LanguageController.lightTheme
 
     title: "Tolvane"
+    // What the window asks for; it opens cut down to the free area of a smaller screen.
     width: 1280
     height: 800
     minimumWidth: 800
@@ -29,6 +30,7 @@ ApplicationWindow {
 
     RouterStack {
         id: pages
+        objectName: "stack"
         anchors.fill: parent
         visible: !StartupReport.failed
     }
@@ -60,6 +62,8 @@ ApplicationWindow {
 
     // No initial route is configured: the application starts on "/".
     Component.onCompleted: {
+        // Before the window is first shown.
+        WindowPlacement.fitToScreen(window)
         if (!StartupReport.failed)
             Router.clearAndOpen("/")
     }

@@ -11,3 +11,6 @@ if(TARGET shell_tst_screens AND XVFB_RUN)
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots"
     TIMEOUT 120)
 endif()
+
+# The root view on a screen smaller than the window asks for, under a real X server.
+tolvane_add_screenshot_test(shell_tst_windowplacement shell/tst_windowplacement_xvfb shell SCREEN 800x600x24)
