@@ -165,8 +165,8 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: !root.sizeToPage
         Layout.minimumHeight: root.rowHeight
-        Layout.preferredHeight: (root.sizeToPage ? Math.max(1, paged.lastRow - paged.firstRow)
-                                                 : Math.max(1, paged.rowCount())) * root.rowHeight
+        // lastRow - firstRow is the page's row count as a property, so the height follows it.
+        Layout.preferredHeight: Math.max(1, paged.lastRow - paged.firstRow) * root.rowHeight
         clip: true
         model: paged
         interactive: false
