@@ -43,7 +43,7 @@ LanguageController::LanguageController(QObject *parent)
     : QObject(parent)
     , storage_(registeredSettings())
     , theme_(registry().tryFind<ThemeController>())
-    , systemLanguage_([] { return QLocale::system().name().section(QLatin1Char('_'), 0, 0); })
+    , systemLanguage_([] { return QLocale::system().name(); })
     , readToken_([] { return readSessionToken(); })
 {
 }
@@ -56,6 +56,17 @@ void LanguageController::setSystemLanguage(std::function<QString()> systemLangua
 void LanguageController::setTokenReader(std::function<std::optional<QString>()> readToken)
 {
     readToken_ = std::move(readToken);
+}
+
+QString LanguageController::languageOfLocale(const QString &localeName)
+{
+    // "fr_FR.UTF-8@euro" and "fr-FR" name French; the portable locales "C" and "POSIX" name no
+    // language at all, and a device that names none reads English.
+    QString language = localeName.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
+    language = language.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('-'), 0, 0).trimmed().toLower();
+    if (language.isEmpty() || language == QLatin1String("c") || language == QLatin1String("posix"))
+        return QStringLiteral("en");
+    return language;
 }
 
 bool LanguageController::isKnownCode(const QString &code) const
@@ -115,7 +126,7 @@ void LanguageController::loadLanguage()
     if (storage_)
         stored = storage_->readValue(keys::lang);
     // A stored code outside the list is left as it is and the device's language used.
-    const QString code = stored && isKnownCode(*stored) ? *stored : systemLanguage_();
+    const QString code = stored && isKnownCode(*stored) ? *stored : languageOfLocale(systemLanguage_());
     apply(code);
 }
 

@@ -67,7 +67,13 @@ public:
 
     ThemeController *themeController() const { return theme_; }
 
-    // Seams for tests: the operating system's language and the session token's store.
+    // The language code of an operating system's locale name ("en_US", "ar_SA.UTF-8", "C"):
+    // English for the locales that name no language. The device's language is this of the
+    // system locale.
+    static QString languageOfLocale(const QString &localeName);
+
+    // Seams for tests: the operating system's locale name (a bare language code will do) and
+    // the session token's store.
     void setSystemLanguage(std::function<QString()> systemLanguage);
     void setTokenReader(std::function<std::optional<QString>()> readToken);
 

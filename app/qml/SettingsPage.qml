@@ -77,11 +77,14 @@ Page {
             contentWidth: width
             contentHeight: page.wide ? height : cards.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { visible: !page.wide }
+            // The cards leave the bar its own strip, on its side of the page.
+            readonly property real barRoom: page.wide ? 0 : pageBar.width + 4
+            ScrollBar.vertical: ScrollBar { id: pageBar; objectName: "pageScrollBar"; visible: !page.wide }
 
             GridLayout {
                 id: cards
-                width: outer.width
+                x: page.mirrored ? outer.barRoom : 0
+                width: outer.width - outer.barRoom
                 height: page.wide ? outer.height : implicitHeight
                 columns: page.wide ? 2 : 1
                 columnSpacing: 16
@@ -106,6 +109,11 @@ Page {
                     ScrollView {
                         id: companyScroll
                         anchors.fill: parent
+                        // The bar stands beside the rows, on its own side, never over them.
+                        readonly property real barRoom: ScrollBar.vertical.width + 4
+                        leftPadding: mirrored ? barRoom : 0
+                        rightPadding: mirrored ? 0 : barRoom
+                        ScrollBar.vertical.objectName: "companyScrollBar"
                         contentWidth: availableWidth
                         implicitHeight: companyColumn.implicitHeight
                         clip: true
@@ -233,15 +241,19 @@ Page {
                     ScrollView {
                         id: generalScroll
                         anchors.fill: parent
+                        readonly property real barRoom: ScrollBar.vertical.width + 4
+                        leftPadding: mirrored ? barRoom : 0
+                        rightPadding: mirrored ? 0 : barRoom
                         contentWidth: availableWidth
                         implicitHeight: generalColumn.implicitHeight
                         clip: true
                         wheelEnabled: page.wide
                         ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+                        ScrollBar.vertical.objectName: "generalScrollBar"
 
                         ColumnLayout {
                             id: generalColumn
-                            width: generalScroll.availableWidth - 12
+                            width: generalScroll.availableWidth
                             spacing: 4
 
                             SectionTitle { Layout.fillWidth: true; titleKey: "general_settings" }

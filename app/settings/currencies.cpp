@@ -71,7 +71,7 @@ const QList<CurrencyEntry> &currencyNames()
     static const QList<CurrencyEntry> table = [] {
         QList<CurrencyEntry> entries;
         for (const auto &pair : englishNames)
-            entries.push_back({QString::fromLatin1(pair[0]), translated(QString::fromUtf8(pair[1]))});
+            entries.push_back({QString::fromLatin1(pair[0]), QString::fromUtf8(pair[1])});
         return entries;
     }();
     return table;
@@ -79,7 +79,7 @@ const QList<CurrencyEntry> &currencyNames()
 
 QString currencyLabel(const CurrencyEntry &entry)
 {
-    return entry.name + QStringLiteral(" (") + entry.code + QLatin1Char(')');
+    return translated(entry.name) + QStringLiteral(" (") + entry.code + QLatin1Char(')');
 }
 
 CurrencyModel::CurrencyModel(QObject *parent)
@@ -100,7 +100,7 @@ QVariant CurrencyModel::data(const QModelIndex &index, int role) const
     const CurrencyEntry &entry = entries_.at(index.row());
     switch (role) {
     case CodeRole: return entry.code;
-    case NameRole: return entry.name;
+    case NameRole: return translated(entry.name);
     case LabelRole:
     case Qt::DisplayRole: return currencyLabel(entry);
     default: return {};
@@ -119,6 +119,12 @@ int CurrencyModel::indexOfCode(const QString &code) const
             return i;
     }
     return -1;
+}
+
+void CurrencyModel::retranslate()
+{
+    if (!entries_.isEmpty())
+        emit dataChanged(index(0), index(int(entries_.size()) - 1), {NameRole, LabelRole, Qt::DisplayRole});
 }
 
 QString CurrencyModel::codeAt(int row) const

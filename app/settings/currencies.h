@@ -10,18 +10,17 @@ namespace tolvane {
 struct CurrencyEntry
 {
     QString code;
-    QString name;   // already translated
+    QString name;   // English, and the translation key of the shown name
 };
 
 // The 160 currencies of the currency drop-down: MAD, EUR, USD, GBP, then the others by code.
-// English names, each looked up once as a translation key in the language current when the
-// table is first read; the table then stays as it is for the process.
 const QList<CurrencyEntry> &currencyNames();
 
-// "Euro (EUR)"
+// The name in the current language with the code: "Euro (EUR)".
 QString currencyLabel(const CurrencyEntry &entry);
 
-// The table for the drop-down: label, code.
+// The table for the drop-down: label, code. Its names are looked up when they are read; after a
+// change of language, retranslate() has the views read them again.
 class CurrencyModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -38,6 +37,7 @@ public:
     // -1 for a code the table lacks.
     Q_INVOKABLE int indexOfCode(const QString &code) const;
     Q_INVOKABLE QString codeAt(int row) const;
+    void retranslate();
 
 private:
     QList<CurrencyEntry> entries_;

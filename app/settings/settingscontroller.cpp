@@ -1,6 +1,7 @@
 #include "app/settings/settingscontroller.h"
 
 #include "app/controls/validation.h"
+#include "app/core/languagecontroller.h"
 #include "app/core/notifier.h"
 #include "app/core/services.h"
 #include "platform/folders.h"
@@ -82,6 +83,7 @@ SettingsEnvironment settingsEnvironment(const Services &services)
     env.fileDialogs = &services.need<FileDialogs>();
     env.share = &services.need<Share>();
     env.urlOpener = &services.need<UrlOpener>();
+    env.language = services.find<LanguageController>();
     env.appVersion = [] { return QCoreApplication::applicationVersion(); };
     // The build number is the version's last component ("1.0.3" is build 3).
     env.appBuild = [] {
@@ -106,6 +108,11 @@ SettingsController::SettingsController(SettingsEnvironment env, QObject *parent)
                                   "the file dialogs, share, the URL opener and the router");
     if (env_.webHost.isEmpty())
         env_.webHost = defaultWebHost();
+    // Queued: the names are read again once the new language is in force everywhere, whoever
+    // heard of it first.
+    if (env_.language)
+        connect(env_.language, &LanguageController::languageApplied, this, [this] { currencies_.retranslate(); },
+                Qt::QueuedConnection);
 }
 
 SettingsController::~SettingsController() = default;

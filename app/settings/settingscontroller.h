@@ -18,6 +18,7 @@ struct DemoStore;
 struct Notice;
 class Feedback;
 class FileDialogs;
+class LanguageController;
 class Router;
 class Services;
 
@@ -35,6 +36,7 @@ struct SettingsEnvironment
     Share *share = nullptr;
     UrlOpener *urlOpener = nullptr;
     Router *router = nullptr;
+    LanguageController *language = nullptr;   // optional: the currency names follow its changes
     std::function<QString()> appVersion;
     std::function<QString()> appBuild;
     QString supportDir;   // empty: the application support folder
@@ -43,7 +45,8 @@ struct SettingsEnvironment
 };
 
 // Over the services' Settings, AppDatabase, Notifier, Router, file dialogs, share and URL
-// opener. Throws MissingServiceError when one of them is missing.
+// opener, and their LanguageController when there is one. Throws MissingServiceError when one
+// of the others is missing.
 SettingsEnvironment settingsEnvironment(const Services &services);
 
 // The host of the maker's web pages this build links to.

@@ -7,7 +7,7 @@ import Tolvane.Catalogue
 
 // The products table: a header with the sort taps, one page of rows, the page footer. Columns
 // follow the width class: narrow shows image, product, stock, movements and remove; medium adds
-// id, cost, purchased and sold; wide adds the category and the header words.
+// id, cost, purchased and sold; wide adds the category and the header words of the icon columns.
 ColumnLayout {
     id: table
 
@@ -61,8 +61,8 @@ ColumnLayout {
                 Row {
                     anchors.fill: parent
                     HeaderCell { width: table.idWidth; visible: table.medium; text: "ID"; objectName: "sort_id"; onTapped: table.controller.sortProductsBy("id") }
-                    HeaderCell { width: table.imageWidth; text: table.wide ? qsTrId("image") : "Image"; small: !table.wide }
-                    HeaderCell { width: table.productWidth; text: table.wide ? qsTrId("product") : "Product"; small: !table.wide; objectName: "sort_producto"; onTapped: table.controller.sortProductsBy("producto") }
+                    HeaderCell { width: table.imageWidth; text: qsTrId("image"); small: !table.wide; objectName: "header_image" }
+                    HeaderCell { width: table.productWidth; text: qsTrId("product"); small: !table.wide; objectName: "sort_producto"; onTapped: table.controller.sortProductsBy("producto") }
                     HeaderCell { width: table.categoryWidth; visible: table.wide; text: qsTrId("category"); objectName: "sort_categoria"; onTapped: table.controller.sortProductsBy("categoria") }
                     HeaderCell { width: table.numberWidth; visible: table.medium; text: qsTrId("cost") }
                     HeaderCell { width: table.numberWidth; visible: table.medium; text: qsTrId("purchased") }

@@ -181,7 +181,7 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     type("nameField", "lina");
     type("emailField", "lina@x.com");
     type("passwordField", "1234");
-    users()->roleField()->setText("manager");
+    users()->roleField()->setText("Manager");
     click("chip_products");
     click("chip_cashier");
     QTRY_COMPARE(users()->selectedKeys(), (QStringList{"products", "cashier"}));
@@ -194,10 +194,10 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     QCOMPARE(lina->password, hashPassword("1234"));
     QTRY_VERIFY(item("userCard_" + QString::number(lina->id)));
 
-    // Edit: a tap on the card fills the form; the button says "update".
+    // Edit: a tap on the card fills the form; the button says "Update".
     click("userCard_" + QString::number(lina->id));
     QTRY_VERIFY(users()->editing());
-    QCOMPARE(item("saveButton")->property("text").toString(), QString("update"));
+    QCOMPARE(item("saveButton")->property("text").toString(), QString("Update"));
     QCOMPARE(item("nameField")->property("text").toString(), QString("LINA"));
     click("chip_all");
     QTRY_COMPARE(users()->selectedKeys().size(), 13);

@@ -1,7 +1,16 @@
-// The translation table as the application builds it into its resources, and the lookup rules
-// every screen relies on.
+// The translation table as the application builds it into its resources, the lookup rules
+// every screen relies on, and that every key the sources look up has a text in every language.
 
+#include "accounts/accountmenu.h"
+#include "accounts/userscontroller.h"
+#include "app/core/appdrawer.h"
 #include "app/core/apptranslations.h"
+#include "app/settings/currencies.h"
+#include "catalogue/movementscontroller.h"
+#include "database/demostores.h"
+#include "documents/documentscontroller.h"
+#include "purchases/purchaserows.h"
+#include "tests/app/tst_translations_scan.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -15,6 +24,7 @@
 #include <memory>
 
 using namespace tolvane;
+using namespace tolvane::test;
 
 namespace {
 
@@ -86,19 +96,16 @@ private slots:
         QVERIFY(!m_translations->isEmpty());
     }
 
-    // Each language holds the full key set except the keys it lacks.
+    // Each language holds the full key set except the one sign-up key no screen looks up:
+    // Arabic has "SignUp" and not "Signup", the others the other way round.
     void keySetPerLanguage_data()
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("lacks");
-        const QStringList usual = {u"Tax"_qs, u"SignUp"_qs};
-        QTest::newRow("ar") << u"ar"_qs << 305 << QStringList{u"Signup"_qs};
-        QTest::newRow("es") << u"es"_qs << 304 << usual;
-        QTest::newRow("en") << u"en"_qs << 304 << usual;
-        QTest::newRow("fr") << u"fr"_qs << 303 << (usual + QStringList{u"barcode"_qs});
-        for (const char *code : {"tr", "ur", "zh", "hi", "pt"})
-            QTest::newRow(code) << QString::fromLatin1(code) << 304 << usual;
+        QTest::newRow("ar") << u"ar"_qs << 508 << QStringList{u"Signup"_qs};
+        for (const char *code : {"es", "en", "fr", "tr", "ur", "zh", "hi", "pt"})
+            QTest::newRow(code) << QString::fromLatin1(code) << 508 << QStringList{u"SignUp"_qs};
     }
 
     void keySetPerLanguage()
@@ -109,8 +116,8 @@ private slots:
         REQUIRE_TABLE(code);
 
         QSet<QString> full = keySet(table(u"en"_qs));
-        full << u"Tax"_qs << u"SignUp"_qs;
-        QCOMPARE(full.size(), 306);
+        full << u"SignUp"_qs;
+        QCOMPARE(full.size(), 509);
 
         QSet<QString> expected = full;
         for (const QString &key : lacks)
@@ -124,13 +131,13 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(u"missing keys: "_qs + missing.values().join(u", ")));
     }
 
-    // The 306 keys of all tables together, by their kind.
+    // The 509 keys of all tables together, by their kind.
     void keyKinds()
     {
         QSet<QString> all;
         for (const auto &t : m_translations->translationKeys())
             all.unite(keySet(t));
-        QCOMPARE(all.size(), 306);
+        QCOMPARE(all.size(), 509);
 
         const QRegularExpression identifier(u"^[a-z][a-z0-9]*(_[a-z0-9]+)*$"_qs);
         const QRegularExpression capitalised(u"^[A-Z][A-Za-z]*$"_qs);
@@ -147,9 +154,10 @@ private slots:
             else
                 ++phrases;
         }
-        QCOMPARE(identifiers, 220);
-        QCOMPARE(capitalisedWords, 30);
-        QCOMPARE(phrases, 41);
+        QCOMPARE(identifiers, 236);
+        QCOMPARE(capitalisedWords, 39);
+        // The currency names are most of the phrases.
+        QCOMPARE(phrases, 219);
         QCOMPARE(numbers, 15);
         for (int i = 1; i <= 15; ++i)
             QVERIFY(all.contains(QString::number(i)));
@@ -245,7 +253,14 @@ private slots:
         QTest::newRow("server problem in Spanish")
             << u"There was a problem connecting to the server. Please try again later"_qs
             << u"Hubo un problema al conectar con el servidor. Por favor, inténtalo más tarde"_qs;
-        QTest::newRow("tax_info") << u"tax_info"_qs << u"Información fiscal"_qs;
+        QTest::newRow("tax_info") << u"tax_info"_qs << u"Tax information"_qs;
+        QTest::newRow("Pagado") << u"Pagado"_qs << u"Paid"_qs;
+        QTest::newRow("kind") << u"kind"_qs << u"Type"_qs;
+        QTest::newRow("delete_confirmation_message")
+            << u"delete_confirmation_message"_qs << u"Are you sure you want to delete this user?"_qs;
+        QTest::newRow("tax (%)") << u"tax (%)"_qs << u"Tax (%)"_qs;
+        QTest::newRow("currency name is its own text")
+            << u"Swiss Franc"_qs << u"Swiss Franc"_qs;
         QTest::newRow("POS") << u"POS"_qs << u"Point of Sale (POS)"_qs;
         QTest::newRow("generate") << u"generate"_qs << u"Create"_qs;
         QTest::newRow("14") << u"14"_qs << u"Create PDF"_qs;
@@ -293,25 +308,33 @@ private slots:
         QTest::newRow("no language yet") << QString() << u"save"_qs << u"Save"_qs;
         QTest::newRow("language without table") << u"de"_qs << u"save"_qs << u"Save"_qs;
         QTest::newRow("region code is not a language") << u"fr_FR"_qs << u"save"_qs << u"Save"_qs;
-        QTest::newRow("language without table, missing key") << u"de"_qs << u"Done"_qs << u"Done"_qs;
+        QTest::newRow("language without table, missing key") << u"de"_qs << u"Price"_qs << u"Price"_qs;
         QTest::newRow("en save") << u"en"_qs << u"save"_qs << u"Save"_qs;
-        QTest::newRow("missing key") << u"en"_qs << u"Done"_qs << u"Done"_qs;
+        QTest::newRow("missing key") << u"en"_qs << u"Price"_qs << u"Price"_qs;
         QTest::newRow("empty key") << u"en"_qs << QString() << QString();
-        QTest::newRow("fr barcode, no fallback") << u"fr"_qs << u"barcode"_qs << u"barcode"_qs;
-        QTest::newRow("ar Signup") << u"ar"_qs << u"Signup"_qs << u"Signup"_qs;
+        QTest::newRow("fr barcode") << u"fr"_qs << u"barcode"_qs << u"Code-barres"_qs;
+        // No fallback: a key English has and Arabic lacks stays the key in Arabic.
+        QTest::newRow("ar Signup, no fallback") << u"ar"_qs << u"Signup"_qs << u"Signup"_qs;
         QTest::newRow("ar SignUp") << u"ar"_qs << u"SignUp"_qs << u"اشتراك"_qs;
-        QTest::newRow("ar Tax") << u"ar"_qs << u"Tax"_qs << u"ضريبة"_qs;
+        // "Tax", the tax line of the totals and the ticket, in every language.
+        const QStringList taxTexts = {u"ضريبة"_qs, u"Impuesto"_qs, u"Tax"_qs, u"Taxe"_qs, u"Vergi"_qs,
+                                      u"ٹیکس"_qs, u"税"_qs, u"कर"_qs, u"Imposto"_qs};
+        for (qsizetype i = 0; i < kAllCodes.size(); ++i)
+            QTest::addRow("%s Tax", qPrintable(kAllCodes.at(i))) << kAllCodes.at(i) << u"Tax"_qs << taxTexts.at(i);
         for (const QString &code : kAllCodes) {
-            if (code == u"ar"_qs)
-                continue;
-            QTest::addRow("%s Tax", qPrintable(code)) << code << u"Tax"_qs << u"Tax"_qs;
-            QTest::addRow("%s SignUp", qPrintable(code)) << code << u"SignUp"_qs << u"SignUp"_qs;
+            if (code != u"ar"_qs)
+                QTest::addRow("%s SignUp", qPrintable(code)) << code << u"SignUp"_qs << u"SignUp"_qs;
         }
-        // Case matters: "Stock" and "Address" are not keys, "stock" and "address" are.
-        QTest::newRow("ar Stock") << u"ar"_qs << u"Stock"_qs << u"Stock"_qs;
+        // Case matters: "Price" and "Name" are not keys, "price" and "name" are; "Stock" and
+        // "stock" are two keys.
+        QTest::newRow("ar Price") << u"ar"_qs << u"Price"_qs << u"Price"_qs;
+        QTest::newRow("ar price") << u"ar"_qs << u"price"_qs << u"السعر"_qs;
+        QTest::newRow("fr Name") << u"fr"_qs << u"Name"_qs << u"Name"_qs;
+        QTest::newRow("fr name") << u"fr"_qs << u"name"_qs << u"Nom"_qs;
         QTest::newRow("ar stock") << u"ar"_qs << u"stock"_qs << u"المخزون"_qs;
-        QTest::newRow("fr Address") << u"fr"_qs << u"Address"_qs << u"Address"_qs;
+        QTest::newRow("fr Address") << u"fr"_qs << u"Address"_qs << u"Adresse"_qs;
         QTest::newRow("fr address") << u"fr"_qs << u"address"_qs << u"Adresse"_qs;
+        QTest::newRow("ur image") << u"ur"_qs << u"image"_qs << u"تصویر"_qs;
         QTest::newRow("es Tax vs tax") << u"es"_qs << u"tax"_qs << u"Impuesto"_qs;
         QTest::newRow("es SAVE") << u"es"_qs << u"SAVE"_qs << u"SAVE"_qs;
         QTest::newRow("es Settings") << u"es"_qs << u"Settings"_qs << u"Ajustes"_qs;
@@ -363,8 +386,8 @@ private slots:
         translations.setCurrentLanguage(u"es"_qs);
         QCOMPARE(qtTrId("save"), u"Guardar"_qs);
         QCOMPARE(qtTrId("cost"), u"Costo "_qs);
-        QCOMPARE(qtTrId("Done"), u"Done"_qs);
-        QCOMPARE(qtTrId("Tax"), u"Tax"_qs);
+        QCOMPARE(qtTrId("Price"), u"Price"_qs);
+        QCOMPARE(qtTrId("Tax"), u"Impuesto"_qs);
 
         translations.setCurrentLanguage(u"ar"_qs);
         QCOMPARE(qtTrId("Tax"), u"ضريبة"_qs);
@@ -383,17 +406,156 @@ private slots:
         QQmlEngine engine;
         QQmlComponent component(&engine);
         component.setData("import QtQml\nQtObject { property string text: qsTrId(\"save\")\n"
-                          "property string missing: qsTrId(\"Stock\") }",
+                          "property string missing: qsTrId(\"Price\") }",
                           QUrl());
         std::unique_ptr<QObject> object(component.create());
         QVERIFY2(object, qPrintable(component.errorString()));
         QCOMPARE(object->property("text").toString(), u"Save"_qs);
-        QCOMPARE(object->property("missing").toString(), u"Stock"_qs);
+        QCOMPARE(object->property("missing").toString(), u"Price"_qs);
 
         translations.setCurrentLanguage(u"fr"_qs);
         engine.retranslate();
         QCOMPARE(object->property("text").toString(), u"Enregistrer"_qs);
-        QCOMPARE(object->property("missing").toString(), u"Stock"_qs);
+        QCOMPARE(object->property("missing").toString(), u"Price"_qs);
+    }
+
+    // The scan below reads each form a lookup takes in the sources, and nothing in comments.
+    void scannerReadsEachForm_data()
+    {
+        QTest::addColumn<bool>("qml");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("c++ lookups")
+            << false
+            << uR"src(// qtTrId("line comment")
+/* translated(QStringLiteral("block comment")) */
+const char *sql = R"(SELECT "a" -- // /* )";
+qtTrId("plain");
+translated(QStringLiteral("joined " "literals"));
+translated(u"suffixed"_qs);
+translated(QString::fromLatin1(name));
+translated(QStringLiteral("prefix ") + value);
+const QString url = "https://host/x"; tr("after a url");
+p.tr("member");)src"_qs
+            << QStringList{u"plain"_qs, u"joined literals"_qs, u"suffixed"_qs, u"after a url"_qs};
+        QTest::newRow("c++ notifier and helpers")
+            << false
+            << uR"src(notifier_.show(QStringLiteral("title"), QStringLiteral("message"));
+context_.notifier->error(QStringLiteral("failed"));
+window.show(QStringLiteral("not a notifier"));
+error(QStringLiteral("no receiver"));
+feedback_.snackbar(QStringLiteral("Heading"), QStringLiteral("as written"), Feedback::Text::Fixed);
+env_.feedback->snackbar(QStringLiteral("Heading 2"), QStringLiteral("looked up"),
+                        Feedback::Text::LookedUp, {.durationMs = 6000});
+snackbar(QStringLiteral("helper title"), QStringLiteral("helper message"));
+showKey(QStringLiteral("key title"), QStringLiteral("key message"));
+showFixed(QStringLiteral("fixed title"), QStringLiteral("fixed message"));
+showError(QStringLiteral("fixed error"));
+const cell::Column columns[] = {{"column", true, "", 1}, {"ID", false, "id", 1}};)src"_qs
+            << QStringList{u"title"_qs,       u"message"_qs,       u"Error"_qs,     u"failed"_qs,
+                           u"Heading"_qs,     u"Heading 2"_qs,     u"looked up"_qs, u"helper title"_qs,
+                           u"helper message"_qs, u"key title"_qs,  u"key message"_qs, u"fixed title"_qs,
+                           u"Error"_qs,       u"column"_qs};
+        QTest::newRow("qml")
+            << true
+            << uR"src(// qsTrId("line comment")
+Label { text: qsTrId("label") + " : " + qsTrId(modelData) }
+SectionTitle { titleKey: "section" }
+ConfirmDialog { textKey: 'single quoted'; objectName: "notAKey" }
+Repeater { model: [ { key: "switch label", flag: "isOn" } ] }
+Button { onClicked: Notifier.show("shown title", "shown message") }
+Label { text: "https://host//x" + qsTrId("after a url") })src"_qs
+            << QStringList{u"label"_qs, u"shown title"_qs, u"shown message"_qs, u"after a url"_qs,
+                           u"section"_qs, u"single quoted"_qs, u"switch label"_qs};
+    }
+
+    void scannerReadsEachForm()
+    {
+        QFETCH(bool, qml);
+        QFETCH(QString, source);
+        QFETCH(QStringList, keys);
+        QCOMPARE(keysInSource(source, qml ? SourceKind::qml : SourceKind::cpp), keys);
+    }
+
+    // A key that a table lacks shows as itself in that language: every key the sources look up
+    // has a text in all nine tables.
+    void everyLookedUpKeyIsInEveryTable()
+    {
+        const QString root = qEnvironmentVariable("TOLVANE_SOURCE_DIR");
+        if (root.isEmpty())
+            QSKIP("TOLVANE_SOURCE_DIR names no source tree");
+        for (const QString &code : kAllCodes)
+            REQUIRE_TABLE(code);
+
+        QList<KeyUse> uses = lookedUpKeys(root);
+        // The scan sees the tree: one key of each form it reads.
+        QSet<QString> seen;
+        for (const KeyUse &use : std::as_const(uses))
+            seen << use.key;
+        for (const char *key : {"select_language", "company_settings", "edit_price_in_pos", "Login successful",
+                                "Negative stock is not allowed", "purchases_list", "date", "value_cannot_be_less_than"})
+            QVERIFY2(seen.contains(QString::fromUtf8(key)), key);
+
+        // Keys that reach a lookup through a variable, a model or a constant of their own.
+        const auto listed = [&uses](const QString &key, const QString &from) { uses.append({key, from}); };
+        for (const char *key : {"product", "quantity", "cost", "price", "total", "qty"})
+            listed(QString::fromUtf8(key), u"the invoice cards' and the purchase entry's column titles"_qs);
+        for (const char *key : {"date", "invoice", "amount", "cost", "total", "name", "contact", "movements",
+                                "remove", "paid", "pending"})
+            listed(QString::fromUtf8(key), u"the contact and movements tables"_qs);
+        for (const char *key : {"to charge", "to be returned"})
+            listed(QString::fromUtf8(key), u"the cash payment's difference"_qs);
+        for (const char *key : {"inserted", "updated", "skipped", "errors"})
+            listed(QString::fromUtf8(key), u"the ZIP import report"_qs);
+        for (const char *key : {"Error", "Unexpected error occurred", "This entry no longer exists"})
+            listed(QString::fromUtf8(key), u"the controllers' message constants"_qs);
+        for (const DrawerTile &tile : drawerTiles())
+            listed(tile.titleKey, u"drawerTiles()"_qs);
+        for (const DemoStore &store : demoStores())
+            listed(store.label, u"demoStores()"_qs);
+        for (const CurrencyEntry &currency : currencyNames())
+            listed(currency.name, u"currencyNames()"_qs);
+        for (const QString &folder : DocumentsController::documentFolders())
+            listed(folder, u"DocumentsController::documentFolders()"_qs);
+        for (const PermissionScreen &screen : permissionScreens())
+            listed(screen.name, u"permissionScreens()"_qs);
+        for (const QVariant &item : buildAccountMenuItems(u"someone"_qs)) {
+            if (item.toMap().value(u"translate"_qs).toBool())
+                listed(item.toMap().value(u"text"_qs).toString(), u"buildAccountMenuItems()"_qs);
+        }
+        for (qint64 code = 0; code <= 5; ++code) {
+            listed(salePaymentState(code).key, u"salePaymentState()"_qs);
+            listed(purchasePaymentState(code).key, u"purchasePaymentState()"_qs);
+            listed(ProductMovementsController::paymentChip(QString::number(code)), u"paymentChip()"_qs);
+        }
+        for (const char *kind : {"sale", "purchase", "other"})
+            listed(ProductMovementsController::movementKindChip(QString::fromUtf8(kind)), u"movementKindChip()"_qs);
+
+        // Fixed texts the screens show as written in every language, although they pass
+        // through a lookup: the table has no entry for them.
+        const QSet<QString> fixed = {u"Atención"_qs, u"Atencion!!!"_qs, u"Error al exportar CSV"_qs,
+                                     u"Este producto esta asociado a compras y ventas y no puede eliminarse."_qs,
+                                     u"Invalid CSV format"_qs};
+        QStringList missing;
+        QSet<QString> reported;
+        for (const KeyUse &use : std::as_const(uses)) {
+            if (use.key.isEmpty() || fixed.contains(use.key) || reported.contains(use.key))
+                continue;
+            QStringList lacking;
+            for (const QString &code : kAllCodes) {
+                if (!table(code).contains(use.key))
+                    lacking << code;
+            }
+            if (!lacking.isEmpty()) {
+                reported << use.key;
+                missing << u"\"%1\" (%2) lacks %3"_qs.arg(use.key, use.file, lacking.join(u' '));
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(u"\n"_qs + missing.join(u'\n')));
+        for (const QString &text : fixed) {
+            for (const QString &code : kAllCodes)
+                QVERIFY2(!table(code).contains(text), qPrintable(code + u": "_qs + text));
+        }
     }
 };
 

@@ -197,7 +197,7 @@ void TestPages::fieldMessages()
     };
     QCOMPARE(message("descriptionField"), QString("This field cannot be empty"));
     QCOMPARE(message("dateField"), QString("This field cannot be empty"));
-    QCOMPARE(message("amountField"), QString("number_error"));
+    QCOMPARE(message("amountField"), QString("Invalid number"));
     QVERIFY(database_->activeIncomes().empty());
     QCOMPARE(controller->amountField()->text(), QString("12,5"));
     screenshot("incomes_messages_en");

@@ -27,6 +27,8 @@ private slots:
     void cleanup() { page_.reset(); }
     void pages_data();
     void pages();
+    void tableHeaders_data();
+    void tableHeaders();
     void settingsRows();
 
 private:
@@ -144,6 +146,40 @@ void TestPages::pages()
         QTRY_VERIFY(item("deleteDialog")->property("opened").toBool());
         page_->screenshot("delete_dialog", 0);
     }
+}
+
+// The header words of the products table are the language's at every width: the image and
+// product columns too, which narrower windows show in a smaller size.
+void TestPages::tableHeaders_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("image");
+    QTest::addColumn<QString>("product");
+    for (int width : {1280, 800, 560}) {
+        QTest::addRow("%d ur", width) << width << "ur" << QString::fromUtf8("تصویر") << QString::fromUtf8("پروڈکٹ");
+        QTest::addRow("%d es", width) << width << "es" << "Imagen" << "Producto";
+    }
+    QTest::addRow("800 en") << 800 << "en" << "Image" << "Product";
+}
+
+void TestPages::tableHeaders()
+{
+    QFETCH(int, width);
+    QFETCH(QString, language);
+    QFETCH(QString, image);
+    QFETCH(QString, product);
+    settings_->values.insert("lang", language);
+    registry().find<LanguageController>().loadLanguage();
+    window_->resize(width, 800);
+    registry().find<Router>().clearAndOpen("/itemviewtable");
+    QTRY_VERIFY(item("productsTablePage"));
+    QTRY_COMPARE(item("productRows")->property("count").toInt(), 10);
+    QCOMPARE(item("header_image")->property("text").toString(), image);
+    QCOMPARE(item("sort_producto")->property("text").toString(), product);
+    QCOMPARE(item("header_image")->property("small").toBool(), width <= 1000);
+    if (width == 800 && language == "ur")
+        page_->screenshot("table_800_ur", 200);
 }
 
 void TestPages::settingsRows()

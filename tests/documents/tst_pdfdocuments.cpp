@@ -422,9 +422,9 @@ void TestPdfDocuments::salesListSections()
     if (rows >= 4) {
         const QList<PdfWord> words = pdf.words();
         const QStringList titles{"ID", "Invoice", "Client", "Product", "Quantity", "Price", "Total", "Paid"};
-        QCOMPARE(rowByColumn(words, "ROW4", titles).value("Paid"), QString("pendiente"));
+        QCOMPARE(rowByColumn(words, "ROW4", titles).value("Paid"), QString("Pending"));
         for (const char *paid : {"ROW1", "ROW2", "ROW3"})
-            QCOMPARE(rowByColumn(words, paid, titles).value("Paid"), QString("Pagado"));
+            QCOMPARE(rowByColumn(words, paid, titles).value("Paid"), QString("Paid"));
         QCOMPARE(rowByColumn(words, "ROW1", titles).value("Total"), QString("120.0"));
         QCOMPARE(rowByColumn(words, "ROW1", titles).value("Price"), QString("60.0"));
     }

@@ -201,7 +201,7 @@ void TestTicket::referenceTexts_data()
                                        "Tax (12.5%): 0.13", "Total  12.00 Dhs", "--",
                                        QString::fromUtf8("Thank you very much \U0001F60A")};
     QTest::newRow("ar") << "ar"
-                        << QStringList{"Corner Shop", "Address : Calle Principal 123", "Vat. 000 000 000 000", "--",
+                        << QStringList{"Corner Shop", QString::fromUtf8("العنوان : Calle Principal 123"), "Vat. 000 000 000 000", "--",
                                        "05-03-2024 14:07", "7", "INV-0042",
                                        QString::fromUtf8("طريقة الدفع : مدفوع نقدًا"), "--",
                                        QString::fromUtf8("الكمية"), QString::fromUtf8("المنتج"),

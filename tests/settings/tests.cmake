@@ -5,8 +5,8 @@ if(TARGET settings_tst_page)
   find_program(XVFB_RUN xvfb-run)
   if(XVFB_RUN)
     add_test(NAME settings/tst_page_xvfb
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:settings_tst_page> layout)
-    set_tests_properties(settings/tst_page_xvfb PROPERTIES LABELS screenshot TIMEOUT 120
+      COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:settings_tst_page> layout scrollBarsClearTheControls currencyPickerFollowsTheLanguage deviceLanguage)
+    set_tests_properties(settings/tst_page_xvfb PROPERTIES LABELS screenshot TIMEOUT 240
       ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/settings")
   endif()
 endif()

@@ -1,12 +1,15 @@
 // The settings screen in a real window over a real database file: the maintenance rows from
 // tap to outcome, sign-out, the drawer, and the two layouts either side of the breakpoint.
 // With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) each layout is saved as a PNG.
+#include "accounts/accountcontext.h"
+#include "accounts/apiclient.h"
 #include "app/core/languagecontroller.h"
 #include "app/settings/settingscontroller.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
 #include "tests/shell/memorystore.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/fakecredentialstore.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/pagetest.h"
 
@@ -39,7 +42,12 @@ private slots:
     void reopenedSettingsShowAndSave_data();
     void reopenedSettingsShowAndSave();
     void snackbarsQueue();
-    void deviceLanguageMissingFromTable();
+    void deviceLanguage_data();
+    void deviceLanguage();
+    void currencyPickerFollowsTheLanguage_data();
+    void currencyPickerFollowsTheLanguage();
+    void scrollBarsClearTheControls_data();
+    void scrollBarsClearTheControls();
 
 private:
     QQuickItem *openSettings();
@@ -80,6 +88,7 @@ void TestPage::init()
     share_ = &page_->provide<Share>(std::make_unique<FakeShare>());
     page_->provide<UrlOpener>(std::make_unique<FakeUrlOpener>());
     page_->buildAppRoot();
+    page_->offer<LanguageController>();
     page_->registerFeatures({registerShellFeature});
     const QString support = folder_->file("support");
     const QString demo = folder_->file("demo");
@@ -279,17 +288,20 @@ void TestPage::layout_data()
 {
     QTest::addColumn<int>("bodyWidth");
     QTest::addColumn<QString>("language");
-    QTest::newRow("900 en") << 900 << "en";
-    QTest::newRow("901 en") << 901 << "en";
-    QTest::newRow("900 ar") << 900 << "ar";
-    QTest::newRow("901 ar") << 901 << "ar";
-    QTest::newRow("901 ur") << 901 << "ur";
+    QTest::addColumn<QString>("euro");
+    const QString arabic = QString::fromUtf8("يورو (EUR)");
+    QTest::newRow("900 en") << 900 << "en" << "Euro (EUR)";
+    QTest::newRow("901 en") << 901 << "en" << "Euro (EUR)";
+    QTest::newRow("900 ar") << 900 << "ar" << arabic;
+    QTest::newRow("901 ar") << 901 << "ar" << arabic;
+    QTest::newRow("901 ur") << 901 << "ur" << QString::fromUtf8("یورو (EUR)");
 }
 
 void TestPage::layout()
 {
     QFETCH(int, bodyWidth);
     QFETCH(QString, language);
+    QFETCH(QString, euro);
     settings_->values.insert("lang", language);
     settings_->values.insert("businessName", "Corner Shop");
     registry().find<LanguageController>().loadLanguage();
@@ -316,10 +328,11 @@ void TestPage::layout()
     } else {
         QTRY_COMPARE(c().x(), g().x());
         QTRY_VERIFY(qAbs(g().y() - (c().y() + company->height() + 16)) < 1);
-        QCOMPARE(company->width(), qreal(bodyWidth));
+        // The page's scroll bar keeps a strip of 20 beside the cards.
+        QCOMPARE(company->width(), qreal(bodyWidth - 20));
     }
     QCOMPARE(item("languageBadge")->property("text").toString(), language.toUpper());
-    QCOMPARE(item("currencyBox")->property("displayText").toString(), QString("Euro (EUR)"));
+    QCOMPARE(item("currencyBox")->property("displayText").toString(), euro);
     QCOMPARE(item("businessNameField")->property("text").toString(), QString("Corner Shop"));
     QTRY_VERIFY(item("versionLine")->property("text").toString().endsWith(" : 1.0.0"));
 
@@ -463,22 +476,168 @@ void TestPage::snackbarsQueue()
     QCOMPARE(bar->property("message").toString(), QString("alone"));
 }
 
-// A device language without a table shows the English texts; nothing is stored and the badge
-// tells the device's code.
-void TestPage::deviceLanguageMissingFromTable()
+// The device's language is that of its locale; a locale naming no language ("C", "POSIX") is
+// English: the language field, its badge and the language sign-up sends say so. A language the
+// table lacks keeps its code and shows the English texts. Nothing is stored.
+void TestPage::deviceLanguage_data()
 {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("save");
+    QTest::newRow("C") << "C" << "en" << "English" << "Save company data";
+    QTest::newRow("POSIX") << "POSIX" << "en" << "English" << "Save company data";
+    QTest::newRow("C.UTF-8") << "C.UTF-8" << "en" << "English" << "Save company data";
+    QTest::newRow("en_US") << "en_US" << "en" << "English" << "Save company data";
+    QTest::newRow("ar_SA") << "ar_SA" << "ar" << QString::fromUtf8("العربية") << QString::fromUtf8("حفظ بيانات الشركة");
+    QTest::newRow("ur_PK") << "ur_PK" << "ur" << QString::fromUtf8("اردو")
+                           << QString::fromUtf8("کمپنی کی معلومات محفوظ کریں");
+    QTest::newRow("fr_FR.UTF-8") << "fr_FR.UTF-8" << "fr" << QString::fromUtf8("Français")
+                                 << QString::fromUtf8("Enregistrer les données de l'entreprise");
+    QTest::newRow("de_DE, no table") << "de_DE" << "de" << "Select Language" << "Save company data";
+}
+
+void TestPage::deviceLanguage()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, code);
+    QFETCH(QString, field);
+    QFETCH(QString, save);
     settings_->values.remove("lang");
     LanguageController &language = registry().find<LanguageController>();
-    language.setSystemLanguage([] { return QStringLiteral("de"); });
+    language.setSystemLanguage([locale] { return locale; });
     language.loadLanguage();
+    QCOMPARE(language.locale(), code);
     QQuickItem *page = openSettings();
     QVERIFY(page);
-    QCOMPARE(item("languageBadge")->property("text").toString(), QString("DE"));
-    QCOMPARE(item("saveCompanyButton")->property("text").toString(), QString("Save company data"));
+    QTRY_COMPARE(item("languageBox")->property("displayText").toString(), field);
+    QCOMPARE(item("languageBadge")->property("text").toString(), code.toUpper());
+    QCOMPARE(item("saveCompanyButton")->property("text").toString(), save);
     QVERIFY(!settings_->writes.contains("lang"));
     QVERIFY(!settings_->values.contains("lang"));
 
-    page_->screenshot("settings_device_de");
+    // Sign-up sends the language of the current locale.
+    page_->provide<ApiClient>(std::make_unique<ApiClient>());
+    page_->provide<CredentialStore>(std::make_unique<FakeCredentialStore>());
+    QCOMPARE(accountContext(page_->services()).languageCode(), code);
+
+    if (locale == "C" || locale == "de_DE")
+        page_->screenshot("settings_device_" + locale);
+}
+
+// After a change of language the currency drop-down reads the new language: on the settings
+// page opened again by the change, and on a page that stays while the language is applied.
+void TestPage::currencyPickerFollowsTheLanguage_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("usd");
+    QTest::newRow("changed, page opened again") << true << "fr" << "Livre sterling (GBP)"
+                                                << QString::fromUtf8("Dollar américain (USD)");
+    QTest::newRow("applied in place") << false << "ar" << QString::fromUtf8("جنيه إسترليني (GBP)")
+                                      << QString::fromUtf8("دولار أمريكي (USD)");
+    QTest::newRow("applied in place, urdu") << false << "ur" << QString::fromUtf8("برطانوی پاؤنڈ (GBP)")
+                                            << QString::fromUtf8("امریکی ڈالر (USD)");
+}
+
+void TestPage::currencyPickerFollowsTheLanguage()
+{
+    QFETCH(bool, reopened);
+    QFETCH(QString, language);
+    QFETCH(QString, shown);
+    QFETCH(QString, usd);
+    settings_->values.insert("currency", "GBP");
+    QVERIFY(openSettings());
+    QTRY_COMPARE(item("currencyBox")->property("displayText").toString(), QString("British Pound (GBP)"));
+
+    LanguageController &languages = registry().find<LanguageController>();
+    if (reopened) {
+        const QString payload = QString::fromLatin1(
+            QByteArray("{\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + 3600) + "}")
+                .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+        languages.setTokenReader([payload]() -> std::optional<QString> { return "e30." + payload + ".sig"; });
+        languages.changeLanguage(language);
+        QCOMPARE(registry().find<Router>().routeNames(), QStringList{"/settings"});
+    } else {
+        settings_->values.insert("lang", language);
+        languages.loadLanguage();
+    }
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<QQuickItem *>(item("settingsPage"))) && page->isVisible());
+    QTRY_COMPARE(item("currencyBox")->property("displayText").toString(), shown);
+    // The list it opens reads the same language.
+    auto *model = item("currencyBox")->property("model").value<QAbstractItemModel *>();
+    QVERIFY(model);
+    QCOMPARE(model->data(model->index(2, 0), model->roleNames().key("label")).toString(), usd);
+    QCOMPARE(settings_->values.value("currency"), QString("GBP"));
+
+    if (!reopened && language == "ar") {
+        auto *popup = item("currencyBox")->property("popup").value<QObject *>();
+        QVERIFY(popup && QMetaObject::invokeMethod(popup, "open"));
+        page_->screenshot("currency_ar", 400);
+    }
+}
+
+// The scroll bars of the page and of the cards stand beside the cards' round buttons and
+// switches, never over them, on the right and, mirrored, on the left.
+void TestPage::scrollBarsClearTheControls_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("language");
+    for (const QSize size : {QSize(1280, 800), QSize(800, 600)}) {
+        for (const char *language : {"en", "ar", "ur"})
+            QTest::addRow("%dx%d %s", size.width(), size.height(), language) << size << QString::fromLatin1(language);
+    }
+}
+
+void TestPage::scrollBarsClearTheControls()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, language);
+    settings_->values.insert("lang", language);
+    registry().find<LanguageController>().loadLanguage();
+    window_->resize(size);
+    QQuickItem *page = openSettings();
+    QVERIFY(page);
+    QTRY_COMPARE(page->property("wide").toBool(), size.width() > 932);
+    const auto span = [](QQuickItem *item) {
+        const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return std::pair{r.left(), r.right()};
+    };
+    const auto apart = [](std::pair<qreal, qreal> a, std::pair<qreal, qreal> b) {
+        return a.second <= b.first || b.second <= a.first;
+    };
+    const QStringList general = {"pickLogoButton", "companionButton", "supportButton"};
+    const QStringList company = {"switch_isEditingPrice", "switch_updatePrices", "saveCompanyButton"};
+    QTest::qWait(50);   // the layouts settle at the next polish
+    int bars = 0;
+    for (const auto &[bar, controls] : {std::pair{QString("generalScrollBar"), general},
+                                        std::pair{QString("companyScrollBar"), company},
+                                        std::pair{QString("pageScrollBar"), general + company}}) {
+        auto *scrollBar = qobject_cast<QQuickItem *>(item(bar));
+        QVERIFY2(scrollBar, qPrintable(bar));
+        if (!scrollBar->isVisible())
+            continue;
+        ++bars;
+        QVERIFY(scrollBar->width() > 0);
+        // On the reading end of the line: right in English, left when mirrored.
+        const QQuickItem *scope = scrollBar->parentItem();
+        const qreal middle = scope->mapToScene(QPointF(scope->width() / 2, 0)).x();
+        QCOMPARE(span(scrollBar).first > middle, language == "en");
+        for (const QString &name : controls) {
+            auto *control = qobject_cast<QQuickItem *>(item(name));
+            QVERIFY2(control, qPrintable(name));
+            QVERIFY2(apart(span(scrollBar), span(control)),
+                     qPrintable(QString("%1 over %2: %3..%4 and %5..%6")
+                                    .arg(bar, name)
+                                    .arg(span(scrollBar).first).arg(span(scrollBar).second)
+                                    .arg(span(control).first).arg(span(control).second)));
+        }
+    }
+    // The general card's bar is always there; the page's only one under the other.
+    QVERIFY(bars >= (page->property("wide").toBool() ? 1 : 2));
+    page_->screenshot(QStringLiteral("scrollbars_%1x%2_%3").arg(size.width()).arg(size.height()).arg(language));
 }
 
 QTEST_MAIN(TestPage)

@@ -3,6 +3,7 @@
 #include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/apptranslations.h"
+#include "app/core/languagecontroller.h"
 #include "app/settings/currencies.h"
 #include "app/settings/settingscontroller.h"
 #include "database/appdatabase.h"
@@ -70,6 +71,8 @@ private slots:
     void companyDataSave();
     void currencyIsStoredAtOnce();
     void currencyTable();
+    void currencyNamesFollowTheLanguage_data();
+    void currencyNamesFollowTheLanguage();
     void appVersion();
     void logoIsCopiedUnderItsOwnName();
     void logoNeverOverwritesAnotherImage();
@@ -81,7 +84,7 @@ private slots:
     void signOut();
 
 private:
-    SettingsController &make();
+    SettingsController &make(LanguageController *language = nullptr);
 
     std::unique_ptr<TestFolder> folder_;
     std::unique_ptr<ReadRecordingStore> store_;
@@ -93,15 +96,16 @@ private:
     std::unique_ptr<Registry> registry_;
     std::unique_ptr<Router> router_;
     std::unique_ptr<SettingsController> controller_;
+    AppTranslations *translations_ = nullptr;
 };
 
 void TestSettings::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // The currency names are looked up once, in the language current at the first read.
-    auto *translations = new AppTranslations(this);
-    translations->setCurrentLanguage("en");
-    QCoreApplication::installTranslator(translations);
+    // The currency names are looked up in the current language whenever they are read.
+    translations_ = new AppTranslations(this);
+    translations_->setCurrentLanguage("en");
+    QCoreApplication::installTranslator(translations_);
 }
 
 void TestSettings::init()
@@ -119,6 +123,7 @@ void TestSettings::init()
 
 void TestSettings::cleanup()
 {
+    translations_->setCurrentLanguage("en");
     controller_.reset();
     database_.reset();
     router_.reset();
@@ -126,9 +131,10 @@ void TestSettings::cleanup()
     folder_.reset();
 }
 
-SettingsController &TestSettings::make()
+SettingsController &TestSettings::make(LanguageController *language)
 {
     SettingsEnvironment env;
+    env.language = language;
     env.settings = store_.get();
     env.feedback = feedback_.get();
     env.fileDialogs = dialogs_.get();
@@ -334,7 +340,7 @@ void TestSettings::companyDataSave_data()
     QTest::newRow("decimal point") << "7.5" << false << QVariant("7.5") << saved;
     QTest::newRow("empty tax") << "" << false << QVariant() << "snackbar|Error|This field cannot be empty";
     QTest::newRow("only a point") << "." << false << QVariant() << "snackbar|Error|This field cannot be empty";
-    QTest::newRow("two points") << "1.2.3" << false << QVariant() << "snackbar|Error|number_error";
+    QTest::newRow("two points") << "1.2.3" << false << QVariant() << "snackbar|Error|Invalid number";
     QTest::newRow("failed write") << "10" << true << QVariant()
                                   << "snackbar|Error|Unexpected error occurred";
 }
@@ -400,6 +406,46 @@ void TestSettings::currencyTable()
     QCOMPARE(model.rowCount(), 160);
     QCOMPARE(model.data(model.index(1), CurrencyModel::LabelRole).toString(), QString("Euro (EUR)"));
     QCOMPARE(model.data(model.index(1), CurrencyModel::CodeRole).toString(), QString("EUR"));
+}
+
+// The drop-down reads its names in the language in force: a change of language has the views
+// read them again, in the new language, even while the controller lives on.
+void TestSettings::currencyNamesFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("usd");
+    QTest::addColumn<QString>("gbp");
+    QTest::newRow("fr") << "fr" << QString::fromUtf8("Dollar américain (USD)") << "Livre sterling (GBP)";
+    QTest::newRow("ar") << "ar" << QString::fromUtf8("دولار أمريكي (USD)") << QString::fromUtf8("جنيه إسترليني (GBP)");
+    QTest::newRow("ur") << "ur" << QString::fromUtf8("امریکی ڈالر (USD)") << QString::fromUtf8("برطانوی پاؤنڈ (GBP)");
+    QTest::newRow("zh") << "zh" << QString::fromUtf8("美元 (USD)") << QString::fromUtf8("英镑 (GBP)");
+    QTest::newRow("en") << "en" << "US Dollar (USD)" << "British Pound (GBP)";
+}
+
+void TestSettings::currencyNamesFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, usd);
+    QFETCH(QString, gbp);
+    // The language as the root view applies it: the table's language first, then the rest.
+    translations_->setCurrentLanguage("es");
+    LanguageController languages;
+    QObject::connect(&languages, &LanguageController::languageApplied, this,
+                     [this](const QString &code) { translations_->setCurrentLanguage(code); });
+    CurrencyModel *model = make(&languages).currencies();
+    const auto label = [model](int row) { return model->data(model->index(row), CurrencyModel::LabelRole).toString(); };
+    QCOMPARE(label(3), QString("Libra esterlina (GBP)"));
+
+    QSignalSpy changed(model, &QAbstractItemModel::dataChanged);
+    languages.setSystemLanguage([language] { return language; });
+    languages.loadLanguage();
+    QTRY_COMPARE(changed.size(), 1);
+    QCOMPARE(changed.first().at(0).value<QModelIndex>().row(), 0);
+    QCOMPARE(changed.first().at(1).value<QModelIndex>().row(), 159);
+    QCOMPARE(label(2), usd);
+    QCOMPARE(label(3), gbp);
+    QCOMPARE(model->data(model->index(3), CurrencyModel::CodeRole).toString(), QString("GBP"));
+    QCOMPARE(currencyLabel(currencyNames().at(3)), gbp);
 }
 
 void TestSettings::appVersion()
