@@ -48,7 +48,8 @@ ColumnLayout {
     Label {
         objectName: "errorLabel"
         visible: root.errorText !== ""
-        text: root.errorText
+        // A validator answers a translation key (a text already translated reads as itself).
+        text: root.errorText === "" ? "" : qsTrId(root.errorText)
         color: Material.color(Material.Red)
         font.pixelSize: 12
         Layout.alignment: Qt.AlignHCenter

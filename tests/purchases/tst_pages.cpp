@@ -412,7 +412,7 @@ void TestPages::commaCostIsRefusedByItsField()
     }
 
     page_->click("savePurchaseButton", page);
-    QTRY_COMPARE(messageOf(lineItem(0, "costCell")), QString("number_error"));
+    QTRY_COMPARE(messageOf(lineItem(0, "costCell")), QString("Invalid number"));
     QCOMPARE(messageOf(lineItem(0, "quantityCell")), QString());
     QCOMPARE(messageOf(lineItem(0, "priceCell")), QString());
     QCOMPARE(page_->snackbars().count(), 0);
