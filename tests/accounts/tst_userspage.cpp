@@ -223,7 +223,7 @@ void TestUsersPage::everyRoleShowsItsBadge_data()
     QTest::addColumn<QString>("badge");
     QTest::addColumn<bool>("deletable");
     QTest::newRow("admin") << "owner@x.com" << "Admin" << false;
-    QTest::newRow("manager") << "manu@x.com" << "manager" << true;
+    QTest::newRow("manager") << "manu@x.com" << "Manager" << true;
     QTest::newRow("agent") << "agus@x.com" << "Agent" << true;
 }
 
