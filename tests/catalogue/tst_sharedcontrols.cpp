@@ -160,13 +160,7 @@ void TestSharedControls::categoriesShowTheIconsTheyMean()
 
 void TestSharedControls::floatingButtonsCoverNothing_data()
 {
-    QTest::addColumn<QString>("language");
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("height");
-    QTest::newRow("en 1280x800") << "en" << 1280 << 800;
-    QTest::newRow("en 800x600") << "en" << 800 << 600;
-    QTest::newRow("ar 800x600") << "ar" << 800 << 600;
-    QTest::newRow("ur 1280x800") << "ur" << 1280 << 800;
+    addScreenShapes();
 }
 
 void TestSharedControls::floatingButtonsCoverNothing()

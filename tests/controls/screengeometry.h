@@ -9,11 +9,24 @@
 #include <QQuickItem>
 #include <QRectF>
 #include <QString>
+#include <QtTest>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tolvane::test {
+
+// The screens a shared control is tried on: columns language, width and height.
+inline void addScreenShapes()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("en 1280x800") << "en" << 1280 << 800;
+    QTest::newRow("en 800x600") << "en" << 800 << 600;
+    QTest::newRow("ar 800x600") << "ar" << 800 << 600;
+    QTest::newRow("ur 1280x800") << "ur" << 1280 << 800;
+}
 
 inline QRectF sceneRect(const QQuickItem *item)
 {
