@@ -492,9 +492,10 @@ void TestPages::removeButtonOnScreen()
     for (int line = 0; line < 2; ++line) {
         QQuickItem *remove = lineItem(line, "removeLineButton");
         QVERIFY(remove);
-        const QRectF box = remove->mapRectToScene(QRectF(0, 0, remove->width(), remove->height()));
-        QVERIFY2(box.left() >= 0 && box.right() <= 800, qPrintable(QStringLiteral("line %1 at %2–%3")
-                                                                     .arg(line).arg(box.left()).arg(box.right())));
+        // The layouts settle at the next polish after the window's resize and the new line.
+        const auto box = [remove] { return remove->mapRectToScene(QRectF(0, 0, remove->width(), remove->height())); };
+        QTRY_VERIFY2(box().left() >= 0 && box().right() <= 800,
+                     qPrintable(QStringLiteral("line %1 at %2–%3").arg(line).arg(box().left()).arg(box().right())));
     }
     page_->screenshot("puradd_800x600_" + language);
     page_->click(lineItem(1, "removeLineButton"));
