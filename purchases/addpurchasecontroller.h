@@ -2,7 +2,7 @@
 
 #include "app/controls/textcontroller.h"
 #include "database/records.h"
-#include "purchases/pagecontroller.h"
+#include "app/core/pagecontroller.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

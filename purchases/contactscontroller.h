@@ -4,7 +4,7 @@
 #include "app/controls/tablecells.h"
 #include "app/controls/textcontroller.h"
 #include "database/records.h"
-#include "purchases/pagecontroller.h"
+#include "app/core/pagecontroller.h"
 
 #include <QAbstractTableModel>
 

@@ -2,7 +2,7 @@
 
 #include "app/controls/tablecells.h"
 #include "database/records.h"
-#include "purchases/pagecontroller.h"
+#include "app/core/pagecontroller.h"
 
 #include <QAbstractTableModel>
 

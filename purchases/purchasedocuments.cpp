@@ -1,7 +1,7 @@
 #include "purchases/purchasedocuments.h"
 
 #include "documents/pdfdocuments.h"
-#include "purchases/pagecontroller.h"
+#include "app/core/pagecontroller.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "database/listitems.h"
-#include "purchases/pagecontroller.h"
+#include "app/core/pagecontroller.h"
 
 #include <QAbstractListModel>
 

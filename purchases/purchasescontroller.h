@@ -2,7 +2,7 @@
 
 #include "database/listitems.h"
 #include "app/controls/tablecells.h"
-#include "purchases/pagecontroller.h"
+#include "app/core/pagecontroller.h"
 #include "purchases/purchaserows.h"
 
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "purchases/pagecontroller.h"
+#include "app/core/pagecontroller.h"
 
 #include "app/controls/textcontroller.h"
 #include "app/core/moneytext.h"

@@ -3,10 +3,16 @@
 #include "app/controls/status.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
 
 namespace tolvane {
 
@@ -17,8 +23,9 @@ class Router;
 class Services;
 class Settings;
 
-// What the controllers of these screens share: their services, the load status and the
-// snackbars. `changed` asks the page to show the controller's fields afresh.
+// What every page's controller shares: its services (taken from the bundle when it is made, so a
+// missing one fails then), the load status, the snackbars, and the load that a later one
+// supersedes. `changed` asks the page to show the controller's fields afresh.
 class PageController : public QObject
 {
     Q_OBJECT
@@ -52,6 +59,17 @@ protected:
     template<class T>
     T *pageController(const char *typeName);
 
+    // A page's load: `work` runs after the current event (so the page shows its loading state
+    // first) and `done` takes its result, or `failed` its error, on this thread. Starting
+    // another load, dropLoad() or the controller's end drops one still pending: its `done` and
+    // `failed` are never called.
+    template<class Result>
+    void startLoad(std::function<Result()> work, std::function<void(Result &)> done,
+                   std::function<void(const std::exception &)> failed);
+    void dropLoad() { ++loadGeneration_; }
+    // A load started and not yet done (nor dropped).
+    bool loadPending() const { return pendingLoad_ != 0 && pendingLoad_ == loadGeneration_; }
+
     AppDatabase &db_;
     Settings &settings_;
     Router &router_;
@@ -60,12 +78,39 @@ protected:
 private:
     QObject *findController(const char *typeName);
     St status_ = St::none;
+    quint64 loadGeneration_ = 0;
+    quint64 pendingLoad_ = 0;
 };
 
 template<class T>
 T *PageController::pageController(const char *typeName)
 {
     return qobject_cast<T *>(findController(typeName));
+}
+
+template<class Result>
+void PageController::startLoad(std::function<Result()> work, std::function<void(Result &)> done,
+                               std::function<void(const std::exception &)> failed)
+{
+    const quint64 generation = ++loadGeneration_;
+    pendingLoad_ = generation;
+    QPointer<PageController> self(this);
+    QTimer::singleShot(0, this, [self, generation, work = std::move(work), done = std::move(done),
+                                 failed = std::move(failed)] {
+        if (!self || generation != self->loadGeneration_)
+            return;
+        self->pendingLoad_ = 0;
+        std::optional<Result> result;
+        try {
+            result.emplace(work());
+        } catch (const std::exception &error) {
+            if (self && generation == self->loadGeneration_)
+                failed(error);
+            return;
+        }
+        if (self && generation == self->loadGeneration_)
+            done(*result);
+    });
 }
 
 } // namespace tolvane
