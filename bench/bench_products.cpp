@@ -51,17 +51,7 @@ ApplicationWindow {
     visible: true
     Material.primary: "#134E34"
     Material.accent: "#134E34"
-    StackView {
-        id: stack
-        anchors.fill: parent
-        Connections {
-            target: Router
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
+    RouterStack { anchors.fill: parent }
 }
 )";
 

@@ -8,6 +8,7 @@
 #include "accounts/apiclient.h"
 #include "accountservice.h"
 #include "tests/support/fakecredentialstore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/recordingfeedback.h"
 
 #include <QMap>
@@ -31,33 +32,6 @@ public:
     }
     Answer answer_;
     std::shared_ptr<int> calls = std::make_shared<int>(0);
-};
-
-class MemoryAccountSettings : public Settings
-{
-public:
-    std::optional<QString> readValue(const QString &key) override
-    {
-        if (!values.contains(key))
-            return std::nullopt;
-        return values.value(key);
-    }
-    bool writeValue(const QString &key, const QString &value) override
-    {
-        if (failing.contains(key))
-            return false;
-        values.insert(key, value);
-        writes << key;
-        return true;
-    }
-    bool removeValue(const QString &key) override
-    {
-        values.remove(key);
-        return true;
-    }
-    QMap<QString, QString> values;
-    QStringList writes;
-    QSet<QString> failing;
 };
 
 // The service, started once per test function by the test's init().
@@ -110,7 +84,7 @@ public:
 struct ControllerRig
 {
     ApiClient *api = nullptr;
-    std::shared_ptr<MemoryAccountSettings> settings = std::make_shared<MemoryAccountSettings>();
+    std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
     FakeCredentialStore secure;
     RecordingFeedback feedback;
     QStringList routes;        // "/pos", "/resetPassword {email, userId}" …

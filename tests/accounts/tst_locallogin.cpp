@@ -89,7 +89,7 @@ void TestLocalLogin::init()
     agentId_ = db.insertUser(agent);
     db.replacePermissionsOfUser(agentId_, {"all"});
     db.deactivateUser(agentId_);
-    settings_->writes = 0;
+    settings_->writes.clear();
 }
 
 void TestLocalLogin::cleanup()
@@ -177,7 +177,7 @@ void TestLocalLogin::refusedLoginWritesNothing()
     auto c = makeController();
     const auto before = settings_->values;
     login(*c, email, password);
-    QCOMPARE(settings_->writes, 0);
+    QVERIFY(settings_->writes.isEmpty());
     QCOMPARE(settings_->values, before);
     QVERIFY(routes_.isEmpty());
     QCOMPARE(feedback_.shown, QStringList{"snackbar|Error|user_password_invalid"});
@@ -255,7 +255,7 @@ void TestLocalLogin::workIsDroppedWithItsController()
     c->localLogout();
     c.reset();
     QTest::qWait(20);
-    QCOMPARE(settings_->writes, 0);
+    QVERIFY(settings_->writes.isEmpty());
     QVERIFY(routes_.isEmpty());
     QVERIFY(feedback_.shown.isEmpty());
 }

@@ -6,6 +6,7 @@ if(TARGET cashbook_tst_pages)
   if(XVFB_RUN)
     add_test(NAME cashbook/tst_pages_xvfb
       COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:cashbook_tst_pages>)
+    # Longer than the minute a test has: each page test opens its feature's pages in several languages and widths under a real X server.
     set_tests_properties(cashbook/tst_pages_xvfb PROPERTIES LABELS screenshot TIMEOUT 120
       ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/cashbook")
   endif()

@@ -9,7 +9,7 @@
 #include "cashbook/cashboxcontroller.h"
 #include "cashbook/cashentriescontroller.h"
 #include "database/connection.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/pagetest.h"
 
@@ -74,7 +74,7 @@ private:
     void leave(const QString &way);
 
     std::unique_ptr<PageTest> page_;
-    MemoryStore *settings_ = nullptr;
+    MemorySettings *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
     QQuickWindow *window_ = nullptr;
     QSignalSpy *snackbars_ = nullptr;
@@ -84,7 +84,7 @@ private:
 void TestPages::init()
 {
     page_ = std::make_unique<PageTest>();
-    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"currency", "MAD"}, {"is_logged_in", "true"}};
     database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(page_->file("shop.tolvane"))));
 

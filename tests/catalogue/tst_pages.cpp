@@ -6,7 +6,7 @@
 #include "database/connection.h"
 #include "database/firstrun.h"
 #include "platform/folders.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/pagetest.h"
@@ -36,7 +36,7 @@ private:
     void seed(AppDatabase &db);
 
     std::unique_ptr<PageTest> page_;
-    MemoryStore *settings_ = nullptr;
+    MemorySettings *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
     QQuickWindow *window_ = nullptr;
 };
@@ -68,7 +68,7 @@ void TestPages::init()
     page_ = std::make_unique<PageTest>();
     QDir().mkpath(folders::support());
     const QString dbPath = page_->file("shop.tolvane");
-    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"lang", "en"}, {"db", dbPath}, {"role_id", "1"}, {"is_logged_in", "true"}};
     database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
     page_->provide<FileDialogs>(std::make_unique<FakeFileDialogs>());

@@ -14,6 +14,7 @@ find_program(XVFB_RUN xvfb-run)
 if(XVFB_RUN)
   add_test(NAME controls/gallery
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x900x24" $<TARGET_FILE:controls_gallery> ${CMAKE_CURRENT_BINARY_DIR}/screenshots)
+  # Longer than the minute a test has: every shared control is drawn under a real X server, in several languages and sizes.
   set_tests_properties(controls/gallery PROPERTIES LABELS screenshot TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endif()
@@ -26,5 +27,7 @@ if(TARGET catalogue_tst_sharedcontrols)
   endif()
   target_link_libraries(catalogue_tst_sharedcontrols PRIVATE QuaZip::QuaZip)
 endif()
+# Longer than the minute a test has: every shared control is drawn under a real X server, in several languages and sizes.
 tolvane_add_screenshot_test(catalogue_tst_sharedcontrols catalogue/tst_sharedcontrols_xvfb controls TIMEOUT 240)
+# Longer than the minute a test has: every shared control is drawn under a real X server, in several languages and sizes.
 tolvane_add_screenshot_test(pos_tst_sharedcontrols pos/tst_sharedcontrols_xvfb controls TIMEOUT 240)

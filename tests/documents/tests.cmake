@@ -6,6 +6,7 @@ if(TARGET documents_tst_documentspage)
   if(XVFB_RUN)
     add_test(NAME documents/tst_documentspage_xvfb
       COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:documents_tst_documentspage> screen)
+    # Longer than the minute a test has: each page test opens its feature's pages in several languages and widths under a real X server.
     set_tests_properties(documents/tst_documentspage_xvfb PROPERTIES LABELS screenshot TIMEOUT 120
       ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/documents")
   endif()

@@ -9,7 +9,7 @@
 #include "documents/documentscontroller.h"
 #include "documents/documentsregistration.h"
 #include "platform/folders.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/pagetest.h"
 
@@ -72,7 +72,7 @@ private:
 
     std::unique_ptr<PageTest> page_;
     TestFolder *folder_ = nullptr;
-    MemoryStore *settings_ = nullptr;
+    MemorySettings *settings_ = nullptr;
     FakeUrlOpener *opener_ = nullptr;
     QQuickWindow *window_ = nullptr;
     QSignalSpy *snackbars_ = nullptr;
@@ -83,7 +83,7 @@ void TestDocumentsPage::init()
     page_ = std::make_unique<PageTest>();
     folder_ = &page_->folder();
     const QString dbPath = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
-    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"email", "owner@shop.test"}, {"lang", "en"}, {"db", dbPath}, {"role_id", "1"},
                          {"is_logged_in", "true"}};
     page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));

@@ -386,7 +386,7 @@ void TestPos::totalsAndTax()
     for (int i = 0; i < units; ++i)
         pos.tapGridTile(0);
     QCOMPARE(pos.subtotal(), subtotal);
-    QCOMPARE(round2(pos.taxAmount()), tax);
+    QCOMPARE(pos.taxAmount(), tax);
     QCOMPARE(pos.totalText(), totalText);
     QCOMPARE(pos.taxText(), taxText);
     QCOMPARE(pos.cartUnits(), units);
@@ -396,23 +396,28 @@ void TestPos::editedPrice_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<double>("price");
-    QTest::newRow("rounded") << "3.456" << 3.46;
-    QTest::newRow("plain") << "7" << 7.0;
-    QTest::newRow("zero") << "0" << 0.0;
-    QTest::newRow("negative") << "-1" << 12.5;
-    QTest::newRow("text") << "abc" << 12.5;
-    QTest::newRow("empty") << "" << 12.5;
-    QTest::newRow("dot") << "." << 12.5;
-    QTest::newRow("nan") << "nan" << 12.5;
-    QTest::newRow("inf") << "inf" << 12.5;
-    QTest::newRow("exponent") << "1e3" << 12.5;
-    QTest::newRow("leading space") << " 3" << 12.5;
+    // Two units at that price.
+    QTest::addColumn<double>("subtotal");
+    QTest::addColumn<QString>("lineTotal");
+    QTest::newRow("rounded") << "3.456" << 3.46 << 6.92 << "6.92";
+    QTest::newRow("plain") << "7" << 7.0 << 14.0 << "14.00";
+    QTest::newRow("zero") << "0" << 0.0 << 0.0 << "0.00";
+    QTest::newRow("negative") << "-1" << 12.5 << 25.0 << "25.00";
+    QTest::newRow("text") << "abc" << 12.5 << 25.0 << "25.00";
+    QTest::newRow("empty") << "" << 12.5 << 25.0 << "25.00";
+    QTest::newRow("dot") << "." << 12.5 << 25.0 << "25.00";
+    QTest::newRow("nan") << "nan" << 12.5 << 25.0 << "25.00";
+    QTest::newRow("inf") << "inf" << 12.5 << 25.0 << "25.00";
+    QTest::newRow("exponent") << "1e3" << 12.5 << 25.0 << "25.00";
+    QTest::newRow("leading space") << " 3" << 12.5 << 25.0 << "25.00";
 }
 
 void TestPos::editedPrice()
 {
     QFETCH(QString, typed);
     QFETCH(double, price);
+    QFETCH(double, subtotal);
+    QFETCH(QString, lineTotal);
     shop_->product("ITEM", "1", 10, 12.5);
     PosController &pos = open();
     pos.tapGridTile(0);
@@ -422,9 +427,9 @@ void TestPos::editedPrice()
     QCOMPARE(pos.cart()[0].price, price);
     // The field keeps what was typed.
     QCOMPARE(pos.cart()[0].priceField->text(), typed);
-    QCOMPARE(pos.subtotal(), round2(2 * price));
+    QCOMPARE(pos.subtotal(), subtotal);
     const QModelIndex row = pos.cartModel()->index(0);
-    QCOMPARE(row.data(CartModel::LineTotalRole).toString(), fixed2(2 * price));
+    QCOMPARE(row.data(CartModel::LineTotalRole).toString(), lineTotal);
 }
 
 void TestPos::removingUnits()

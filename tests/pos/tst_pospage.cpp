@@ -8,7 +8,7 @@
 #include "database/connection.h"
 #include "pos/posfeature.h"
 #include "pos/poscontroller.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakecredentialstore.h"
 #include "tests/support/pagetest.h"
@@ -119,7 +119,7 @@ private:
 
     std::unique_ptr<PageTest> page_;
     QString dbPath_;
-    MemoryStore *settings_ = nullptr;
+    MemorySettings *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
     QQuickWindow *window_ = nullptr;
     FakeCredentialStore credentials_;
@@ -158,7 +158,7 @@ void TestPosPage::init()
 
 void TestPosPage::start(const QString &language, bool accounts)
 {
-    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"lang", language}, {"role_id", "1"}, {"username", "ANA"}, {"is_logged_in", "true"}};
     database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
 

@@ -7,7 +7,7 @@
 #include "pos/posfeature.h"
 #include "pos/poscontroller.h"
 #include "tests/pos/tst_printer_fakes.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/pagetest.h"
@@ -47,7 +47,7 @@ private:
     std::unique_ptr<PageTest> page_;
     TestFolder *folder_ = nullptr;
     QString dbPath_;
-    MemoryStore *settings_ = nullptr;
+    MemorySettings *settings_ = nullptr;
     QQuickWindow *window_ = nullptr;
     QSignalSpy *snackbars_ = nullptr;
     PosController *pos_ = nullptr;
@@ -79,7 +79,7 @@ void TestPosTicket::cleanup()
 
 void TestPosTicket::start(const QMap<QString, QString> &extraSettings)
 {
-    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"lang", "en"}, {"role_id", "1"}, {"username", "ANA"}, {"is_logged_in", "true"},
                          {"businessName", "Corner Shop"}};
     for (auto it = extraSettings.begin(); it != extraSettings.end(); ++it)

@@ -5,7 +5,7 @@
 #include "pos/printercontroller.h"
 #include "pos/printernetwork.h"
 #include "tests/pos/tst_printer_fakes.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/recordingfeedback.h"
 #include "tests/support/testfolder.h"
@@ -132,7 +132,7 @@ private:
     void print(const QString &path);
 
     std::unique_ptr<TestFolder> folder_;
-    std::unique_ptr<MemoryStore> store_;
+    std::unique_ptr<MemorySettings> store_;
     std::unique_ptr<RecordingFeedback> feedback_;
     std::unique_ptr<FakeShare> share_;
     std::unique_ptr<FakeSpooler> spooler_;
@@ -143,7 +143,7 @@ private:
 void TestPrinter::init()
 {
     folder_ = std::make_unique<TestFolder>();
-    store_ = std::make_unique<MemoryStore>();
+    store_ = std::make_unique<MemorySettings>();
     feedback_ = std::make_unique<RecordingFeedback>();
     share_ = std::make_unique<FakeShare>();
     spooler_ = std::make_unique<FakeSpooler>();

@@ -1,7 +1,7 @@
 // The printer rows' state of the settings screen against a settings store in memory: what it
 // loads, what it stores and when, and what the user is told.
 #include "pos/printersettingscontroller.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/recordingfeedback.h"
 
 #include <QtTest>
@@ -28,7 +28,7 @@ private slots:
 private:
     PrinterSettingsController &make();
 
-    std::unique_ptr<MemoryStore> store_;
+    std::unique_ptr<MemorySettings> store_;
     std::unique_ptr<RecordingFeedback> feedback_;
     std::unique_ptr<PrinterSettingsController> controller_;
 };
@@ -36,7 +36,7 @@ private:
 void TestPrinterSettings::init()
 {
     controller_.reset();
-    store_ = std::make_unique<MemoryStore>();
+    store_ = std::make_unique<MemorySettings>();
     feedback_ = std::make_unique<RecordingFeedback>();
 }
 

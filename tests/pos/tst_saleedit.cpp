@@ -124,10 +124,11 @@ void TestSaleEdit::opensWithTheSale_data()
     QTest::addColumn<double>("price");
     QTest::addColumn<bool>("switchOn");
     QTest::addColumn<bool>("differs");
-    QTest::newRow("cash at the product's price") << qint64(1) << 5.0 << true << false;
-    QTest::newRow("card") << qint64(2) << 5.0 << false << false;
-    QTest::newRow("pending at another price") << qint64(0) << 3.5 << false << true;
-    QTest::newRow("return") << qint64(3) << 5.0 << false << false;
+    QTest::addColumn<QString>("priceText");
+    QTest::newRow("cash at the product's price") << qint64(1) << 5.0 << true << false << "5.0";
+    QTest::newRow("card") << qint64(2) << 5.0 << false << false << "5.0";
+    QTest::newRow("pending at another price") << qint64(0) << 3.5 << false << true << "3.5";
+    QTest::newRow("return") << qint64(3) << 5.0 << false << false << "5.0";
 }
 
 void TestSaleEdit::opensWithTheSale()
@@ -136,6 +137,7 @@ void TestSaleEdit::opensWithTheSale()
     QFETCH(double, price);
     QFETCH(bool, switchOn);
     QFETCH(bool, differs);
+    QFETCH(QString, priceText);
     const qint64 soap = shop_->product("SOAP", 5.0);
     shop_->product("TEA", 2.0);
     const qint64 id = shop_->sale(soap, 2, price, paid, "F-7/2026", at(2026, 3, 1, 10, 30));
@@ -143,7 +145,7 @@ void TestSaleEdit::opensWithTheSale()
     QCOMPARE(c.invoiceField()->text(), QString("F-7/2026"));
     QCOMPARE(c.dateField()->text(), QString("01-03-2026"));
     QCOMPARE(c.quantityField()->text(), QString("2"));
-    QCOMPARE(c.priceField()->text(), plainNumber(price));
+    QCOMPARE(c.priceField()->text(), priceText);
     QCOMPARE(c.productIdField()->text(), QString::number(soap));
     QCOMPARE(c.productNameField()->text(), QString("SOAP"));
     QCOMPARE(c.clientIdField()->text(), QString("1"));

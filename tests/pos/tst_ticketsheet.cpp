@@ -11,7 +11,7 @@
 #include "pos/printersettingscontroller.h"
 #include "pos/ticket.h"
 #include "tests/pos/tst_printer_fakes.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/pagetest.h"
 
@@ -77,7 +77,7 @@ private:
 
     std::unique_ptr<PageTest> page_;
     TestFolder *folder_ = nullptr;
-    MemoryStore *settings_ = nullptr;
+    MemorySettings *settings_ = nullptr;
     FakeSpooler *spooler_ = nullptr;
     QQuickWindow *window_ = nullptr;
     QSignalSpy *snackbars_ = nullptr;
@@ -95,7 +95,7 @@ void TestTicketSheet::init()
     folder_ = &page_->folder();
     const QString dbPath = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
 
-    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"email", "owner@shop.test"}, {"lang", "en"}, {"db", dbPath}, {"role_id", "1"},
                          {"is_logged_in", "true"}};
     page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));

@@ -5,7 +5,7 @@
 #include "app/core/routetable.h"
 #include "app/core/appdrawer.h"
 #include "database/connection.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 
 #include <QSignalSpy>
@@ -70,7 +70,7 @@ void TestDrawer::tiles()
     const qint64 staff = fixture.db().insertUser(userSet("STAFF", "staff@shop.test"));
     QCOMPARE(staff, 2);
     fixture.db().replacePermissionsOfUser(staff, screens);
-    MemoryStore settings;
+    MemorySettings settings;
     if (roleId.isValid())
         settings.values.insert("role_id", roleId.toString());
 
@@ -122,7 +122,7 @@ void TestDrawer::routeGate()
     fixture.db().insertUser(userSet("OWNER", "owner@shop.test"));
     const qint64 manager = fixture.db().insertUser(userSet("MANU", "manu@shop.test"));
     fixture.db().replacePermissionsOfUser(manager, {"products", "sales"});
-    MemoryStore settings;
+    MemorySettings settings;
     if (roleId.isValid())
         settings.values.insert("role_id", roleId.toString());
     for (const QString &route : opened)
@@ -137,7 +137,7 @@ void TestDrawer::refusedRouteStaysClosed()
     fixture.db().insertUser(userSet("OWNER", "owner@shop.test"));
     const qint64 manager = fixture.db().insertUser(userSet("MANU", "manu@shop.test"));
     fixture.db().replacePermissionsOfUser(manager, {"sales"});
-    MemoryStore settings;
+    MemorySettings settings;
     settings.values.insert("role_id", QString::number(manager));
     Registry registry;
     Router router(registry);
@@ -173,7 +173,7 @@ void TestDrawer::tileOrderAndRoutes()
 void TestDrawer::tapClearsTheStack()
 {
     TestDatabase fixture;
-    MemoryStore settings;
+    MemorySettings settings;
     settings.values.insert("role_id", "1");
     Registry registry;
     Router router(registry);

@@ -7,7 +7,7 @@
 #include "app/settings/settingscontroller.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakecredentialstore.h"
 #include "tests/support/fakeplatform.h"
@@ -58,7 +58,7 @@ private:
 
     std::unique_ptr<PageTest> page_;
     TestFolder *folder_ = nullptr;
-    MemoryStore *settings_ = nullptr;
+    MemorySettings *settings_ = nullptr;
     AppDatabase *database_ = nullptr;
     FakeFileDialogs *dialogs_ = nullptr;
     FakeShare *share_ = nullptr;
@@ -80,7 +80,7 @@ void TestPage::init()
     folder_ = &page_->folder();
     dbPath_ = PageTest::ownerDatabase(folder_->file("shop.tolvane"));
 
-    settings_ = &page_->provide<Settings>(std::make_unique<MemoryStore>());
+    settings_ = &page_->provide<Settings>(std::make_unique<MemorySettings>());
     settings_->values = {{"email", "owner@shop.test"}, {"name", "Owner"}, {"password", QString(64, 'a')},
                          {"lang", "en"}, {"db", dbPath_}, {"role_id", "1"}, {"is_logged_in", "true"}};
     database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
@@ -234,8 +234,7 @@ void TestPage::importRow()
 void TestPage::logout()
 {
     QVERIFY(openSettings());
-    // The sign-in page is the accounts subsystem's.
-    item("stack")->setProperty("follow", false);
+    // The sign-in page is the accounts subsystem's: the stand-in page opens here.
     tap("logoutButton");
     confirm("logoutDialog");
     QTRY_COMPARE(registry().find<Router>().routeNames(), QStringList{"/login"});

@@ -8,7 +8,7 @@
 #include "app/settings/settingscontroller.h"
 #include "database/appdatabase.h"
 #include "database/connection.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/recordingfeedback.h"
@@ -23,15 +23,15 @@ using namespace tolvane::test;
 namespace {
 
 // Remembers the order in which keys were read.
-class ReadRecordingStore : public MemoryStore
+class ReadRecordingStore : public MemorySettings
 {
 public:
     std::optional<QString> readValue(const QString &key) override
     {
-        reads << key;
-        return MemoryStore::readValue(key);
+        readKeys << key;
+        return MemorySettings::readValue(key);
     }
-    QStringList reads;
+    QStringList readKeys;
 };
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -219,7 +219,7 @@ void TestSettings::keysAreReadInOrder()
 {
     SettingsController &c = make();
     c.loadSettings();
-    QCOMPARE(store_->reads,
+    QCOMPARE(store_->readKeys,
              (QStringList{"businessName", "extra", "address", "tax", "currency", "lang", "paperSize", "capabilityProfile", "defaultFontStyle",
                           "characterEncoding", "cutCommand", "feedLines", "logoPath", "margin",
                           "name", "email", "password", "isEditingPrice", "isTicketShowing",

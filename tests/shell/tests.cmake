@@ -9,6 +9,7 @@ if(TARGET shell_tst_screens AND XVFB_RUN)
     COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:shell_tst_screens>)
   set_tests_properties(shell/tst_screens_xvfb PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots"
+    # Longer than the minute a test has: each page test opens its feature's pages in several languages and widths under a real X server.
     TIMEOUT 120)
 endif()
 

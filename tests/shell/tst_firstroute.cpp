@@ -4,14 +4,14 @@
 #include "app/shell/startpage.h"
 #include "platform/computername.h"
 #include "platform/credentialstore.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
 using namespace tolvane;
-using tolvane::test::MemoryStore;
+using tolvane::test::MemorySettings;
 
 namespace {
 
@@ -46,7 +46,7 @@ class TestFirstRoute : public QObject
 {
     Q_OBJECT
 
-    MemoryStore settings;
+    MemorySettings settings;
     std::optional<QString> token;
     bool storeFails = false;
     bool databaseFails = false;
@@ -84,7 +84,7 @@ private slots:
 
     void init()
     {
-        settings = MemoryStore();
+        settings = MemorySettings();
         token.reset();
         storeFails = databaseFails = databaseEmpty = false;
         populated.clear();

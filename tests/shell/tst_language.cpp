@@ -4,7 +4,7 @@
 #include "app/core/languagecontroller.h"
 #include "app/shell/startup.h"
 #include "app/core/themecontroller.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 
 #include <QDirIterator>
 #include <QFontDatabase>
@@ -17,13 +17,13 @@
 #include <QTest>
 
 using namespace tolvane;
-using tolvane::test::MemoryStore;
+using tolvane::test::MemorySettings;
 
 class TestLanguage : public QObject
 {
     Q_OBJECT
 
-    MemoryStore *settings = nullptr;
+    MemorySettings *settings = nullptr;
 
     LanguageController &makeLanguage(const QString &systemLanguage = "en")
     {
@@ -45,8 +45,8 @@ private slots:
     void init()
     {
         registry().clear();
-        settings = &static_cast<MemoryStore &>(
-            registry().put<Settings>(std::make_unique<MemoryStore>()));
+        settings = &static_cast<MemorySettings &>(
+            registry().put<Settings>(std::make_unique<MemorySettings>()));
         registry().put<Router>(std::make_unique<Router>(registry()));
     }
 

@@ -5,7 +5,7 @@
 #include "app/core/languagecontroller.h"
 #include "app/core/settingsaccess.h"
 #include "app/core/themecontroller.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -53,7 +53,7 @@ private slots:
     {
         registry().clear();
         // The stand-in pages carry the drawer, which follows the language's direction.
-        registry().put<Settings>(std::make_unique<test::MemoryStore>());
+        registry().put<Settings>(std::make_unique<test::MemorySettings>());
         registry().lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(); });
         registry().put(std::make_unique<LanguageController>());
         router = &registry().put<Router>(std::make_unique<Router>(registry()));

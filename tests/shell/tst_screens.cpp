@@ -1,7 +1,7 @@
 #include "app/core/languagecontroller.h"
 #include "database/appdatabase.h"
 #include "database/connection.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/pagetest.h"
 
 #include <QTest>
@@ -37,7 +37,7 @@ private slots:
 
         registry().clear();
         PageTest page;
-        auto &settings = page.provide<Settings>(std::make_unique<test::MemoryStore>());
+        auto &settings = page.provide<Settings>(std::make_unique<test::MemorySettings>());
         // An owner is stored but no language: the start page fills the database and asks.
         settings.values = {{"email", "owner@shop.test"}, {"name", "Owner"},
                            {"password", QString(64, 'a')}};

@@ -4,7 +4,7 @@
 #include "database/appdatabase.h"
 #include "database/connection.h"
 #include "pos/posfeature.h"
-#include "tests/shell/memorystore.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/pagetest.h"
 
 #include <QScreen>
@@ -76,7 +76,7 @@ void TestWindowPlacement::rootViewFitsTheScreen()
 {
     registry().clear();
     PageTest page;
-    auto &settings = page.provide<Settings>(std::make_unique<test::MemoryStore>());
+    auto &settings = page.provide<Settings>(std::make_unique<test::MemorySettings>());
     settings.values = {{"email", "owner@shop.test"}, {"name", "Owner"}, {"password", QString(64, 'a')},
                        {"lang", "en"}, {"role_id", "1"}};
     page.provide<AppDatabase>(

@@ -27,6 +27,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -78,8 +79,8 @@ struct PageWindow
     QStringList imports;         // modules beyond QtQuick, the Controls and Tolvane.App
     QString extra;               // more children of the window
 
-    // The window as QML. The stack follows the router while its `follow` is true: a test stops
-    // it when the next page belongs to a subsystem the test did not register.
+    // The window as QML, around the application's own navigation stack: a route of a subsystem
+    // the test did not register opens the stand-in page, as in a build without it.
     QByteArray qml() const
     {
         QString out = QStringLiteral("import QtQuick\nimport QtQuick.Controls\nimport QtQuick.Controls.Material\n"
@@ -95,21 +96,7 @@ struct PageWindow
             out += QStringLiteral("    LayoutMirroring.enabled: LanguageController.rightToLeft\n"
                                   "    LayoutMirroring.childrenInherit: true\n");
         }
-        out += QStringLiteral(R"(    StackView {
-        id: stack
-        objectName: "stack"
-        property bool follow: true
-        anchors.fill: parent
-        Connections {
-            target: Router
-            enabled: stack.follow
-            function onPushRequested(page, properties) { stack.push(page, properties, StackView.Immediate) }
-            function onReplaceRequested(page, properties) { stack.replace(page, properties, StackView.Immediate) }
-            function onClearRequested() { stack.clear(StackView.Immediate) }
-            function onPopRequested() { stack.pop(StackView.Immediate) }
-        }
-    }
-)");
+        out += QStringLiteral("    RouterStack { id: stack; objectName: \"stack\"; anchors.fill: parent }\n");
         out += extra;
         if (snackbar != Snackbar::none)
             out += QStringLiteral("    Snackbar { id: snackbar }\n");
@@ -346,13 +333,14 @@ public:
     // A dialog's confirm button once it is open; the dialog closes at once, the work follows.
     void confirm(const QString &dialogName, QObject *within = nullptr)
     {
-        QObject *dialog = lookUp(within ? within : window_->contentItem(), dialogName);
+        // The work may replace the page, and the dialog goes with it.
+        QPointer<QObject> dialog = lookUp(within ? within : window_->contentItem(), dialogName);
         QVERIFY2(dialog, qPrintable(dialogName));
         QTRY_VERIFY(dialog->property("opened").toBool());
         QObject *button = lookUp(dialog->property("footer").value<QObject *>(), "confirmButton");
         QVERIFY(button);
         QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
-        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY(!dialog || !dialog->property("visible").toBool());
     }
     // Text into a form field, through the field's controller as typing does.
     void type(const QString &field, const QString &text, QObject *within = nullptr)
