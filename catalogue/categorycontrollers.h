@@ -152,7 +152,7 @@ public:
     bool listPdfAvailable() const { return pdf_ != nullptr; }
     const std::vector<Category> &categories() const { return categories_; }
 
-    Q_INVOKABLE void loadCategories();
+    void loadCategories();
     Q_INVOKABLE void sortCategoriesByName(bool ascending);
     // A count not offered is ignored.
     Q_INVOKABLE void setRowsPerPage(int count);

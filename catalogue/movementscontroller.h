@@ -82,7 +82,7 @@ public:
     MovementListModel *movements() { return &model_; }
     const std::vector<Movement> &rows() const { return rows_; }
 
-    Q_INVOKABLE void loadProductMovements();
+    void loadProductMovements();
 
     // Chip texts: the translation key of a payment code ("1" cash, "2" card, "3" other, any other
     // pending), and of a kind ("sale", "purchase", else "unknown").

@@ -101,7 +101,7 @@ public:
     QString imagePath() const { return imagePath_; }
 
     // Empties the choices and reads the active categories again.
-    Q_INVOKABLE void loadCategoryItems();
+    void loadCategoryItems();
     Q_INVOKABLE void pickNewProductImage();
     // True when the row was written.
     Q_INVOKABLE bool saveNewProduct();
@@ -133,7 +133,7 @@ public:
     QString newImagePath() const { return newImagePath_.value_or(QString()); }
     std::optional<Product> product() const { return product_; }
 
-    Q_INVOKABLE void loadEditCategoryItems();
+    void loadEditCategoryItems();
     Q_INVOKABLE void pickEditedProductImage();
     Q_INVOKABLE bool saveProductChanges();
 

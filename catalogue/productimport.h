@@ -95,12 +95,12 @@ public:
     void setBatchPause(int ms) { pauseMs_ = ms; }
 
     Q_INVOKABLE void pickProductCsv();
-    Q_INVOKABLE void checkProductCsv(const QString &path);
+    void checkProductCsv(const QString &path);
     // The dialog's import button: "Import Valid Rows" or "Import Now" / "Import Anyway".
     Q_INVOKABLE void confirmDialog();
     Q_INVOKABLE void closeDialog();
     // Imports the file; ends with the summary (or the failure) on a snackbar and finished().
-    Q_INVOKABLE void runProductCsvImport(const QString &path);
+    void runProductCsvImport(const QString &path);
 
     // False, with the snackbar, when the header has no "name".
     bool hasNameColumn(const CsvHeader &header);

@@ -50,7 +50,7 @@ public:
 
     // Replaces the rows in one step: the active products, their category names and stock read
     // once each, newest first.
-    Q_INVOKABLE void loadProducts();
+    void loadProducts();
     // "id", "producto", "categoria", "stockActual"; each key toggles its own direction.
     Q_INVOKABLE void sortProductsBy(const QString &key);
     // Every change of the search field; the table starts again on its first page.

@@ -52,7 +52,7 @@ public:
     bool running() const { return running_; }
 
     Q_INVOKABLE void importProductsFromZip();
-    Q_INVOKABLE void runProductZipImport(const QString &archive);
+    void runProductZipImport(const QString &archive);
     // The modify dialog's answer: true for "modify", false for "skip" or a dismissal.
     Q_INVOKABLE void answerModify(bool modify);
 
