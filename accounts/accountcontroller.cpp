@@ -1,47 +1,50 @@
 #include "accounts/accountcontroller.h"
 
+#include "accounts/apiclient.h"
+#include "app/core/languagecontroller.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/core/session.h"
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
+#include "database/settings.h"
+#include "platform/computername.h"
 #include "platform/credentialstore.h"
-#include "app/core/feedback.h"
+
+#include <QCoreApplication>
+#include <QStringList>
 
 namespace tolvane {
 
-AccountController::AccountController(AccountContext context, QObject *parent)
-    : QObject(parent)
-    , context_(context.checked())
+const Services &AccountController::checked(const Services &services)
 {
-    if (context_.api)
-        auth_.emplace(*context_.api);
+    const auto need = [](bool present, const char *what) {
+        if (!present)
+            throw MissingServiceError(std::string("the account controllers' ") + what + " is missing");
+    };
+    need(services.has<Settings>(), "settings");
+    need(services.has<Notifier>(), "feedback (Notifier)");
+    need(services.has<Router>(), "navigation and route arguments (Router)");
+    return services;
 }
 
-void AccountController::setStatus(St status)
+AccountController::AccountController(const Services &services, QObject *parent)
+    : PageController(checked(services), parent)
+    , api_(services.find<ApiClient>())
+    , secureStore_(services.find<CredentialStore>())
+    , language_(services.find<LanguageController>())
+    , device_(services.find<DeviceInfoSource>())
 {
-    if (status_ == status)
-        return;
-    status_ = status;
-    emit statusChanged();
-}
-
-void AccountController::showKey(const QString &title, const QString &messageKey)
-{
-    context_.feedback->snackbar(title, messageKey, Feedback::Text::LookedUp);
-}
-
-void AccountController::showFixed(const QString &title, const QString &message)
-{
-    context_.feedback->snackbar(title, message, Feedback::Text::Fixed);
+    if (api_)
+        auth_.emplace(*api_);
 }
 
 bool AccountController::ownedByAnother(const QString &email, bool &failed)
 {
     failed = false;
-    if (!context_.database) {
-        failed = true;
-        return false;
-    }
     try {
-        return !context_.database->isDatabaseEmpty() && !context_.database->isOwnerEmail(email);
+        return !db_.isDatabaseEmpty() && !db_.isOwnerEmail(email);
     } catch (const std::exception &) {
         failed = true;
         return false;
@@ -50,13 +53,13 @@ bool AccountController::ownedByAnother(const QString &email, bool &failed)
 
 QString AccountController::readOr(const QString &key, const QString &fallback) const
 {
-    return context_.settings->readValue(key).value_or(fallback);
+    return settings_.readValue(key).value_or(fallback);
 }
 
 bool AccountController::writeSessionKeys(const QList<std::pair<QString, QString>> &keys)
 {
     for (const auto &[key, value] : keys) {
-        if (!context_.settings->writeValue(key, value)) {
+        if (!settings_.writeValue(key, value)) {
             closeSession();
             return false;
         }
@@ -67,9 +70,9 @@ bool AccountController::writeSessionKeys(const QList<std::pair<QString, QString>
 bool AccountController::storeSessionToken(const QString &token)
 {
     try {
-        if (!context_.secureStore)
+        if (!secureStore_)
             throw CredentialStoreError("no credential store");
-        context_.secureStore->write(credentialEntries::jwt, token);
+        secureStore_->write(credentialEntries::jwt, token);
         return true;
     } catch (const std::exception &) {
         closeSession();
@@ -79,8 +82,30 @@ bool AccountController::storeSessionToken(const QString &token)
 
 void AccountController::closeSession()
 {
-    context_.settings->writeValue(keys::isLoggedIn, QStringLiteral("false"));
-    context_.settings->removeValue(keys::jwt);
+    settings_.writeValue(keys::isLoggedIn, QStringLiteral("false"));
+    settings_.removeValue(keys::jwt);
+}
+
+QString AccountController::deviceName() const
+{
+    return device_ ? getDeviceId(*device_) : getDeviceId();
+}
+
+QString AccountController::currentLanguage() const
+{
+    const QString code = language_ ? language_->locale() : QString();
+    return code.isEmpty() ? QStringLiteral("en") : code.left(2);
+}
+
+QString AccountController::applicationVersion()
+{
+    return QCoreApplication::applicationVersion();
+}
+
+QString AccountController::applicationBuild()
+{
+    const QStringList parts = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    return parts.size() > 2 ? parts.last() : QStringLiteral("1");
 }
 
 bool isSuccessReply(const QJsonObject &reply)

@@ -1,46 +1,43 @@
 #pragma once
 
-#include "accounts/accountcontext.h"
 #include "accounts/authrepository.h"
-#include "app/controls/status.h"
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
 namespace tolvane {
 
-// What the four account controllers share: their services, the request status and the
-// snackbar helpers. The status is `loading` exactly while a request of the controller runs, and a
-// second press then sends nothing.
-class AccountController : public QObject
+class ApiClient;
+class CredentialStore;
+class DeviceInfoSource;
+class LanguageController;
+
+// What the account controllers share: the account service client, the session helpers, and
+// what the device tells of itself. The status is `loading` exactly while a request of the
+// controller runs, and a second press then sends nothing.
+//
+// Besides the base's services they take, when the bundle has them, the ApiClient and the
+// credential store of the session token (the controllers that use them check them), the
+// language controller (English without one) and the computer's description (the system's
+// without one).
+class AccountController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int status READ statusValue NOTIFY statusChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY statusChanged)
 
 public:
-    explicit AccountController(AccountContext context, QObject *parent = nullptr);
+    explicit AccountController(const Services &services, QObject *parent = nullptr);
 
-    St status() const { return status_; }
-    int statusValue() const { return int(status_); }
-    virtual bool busy() const { return status_ == St::loading; }
-    const AccountContext &context() const { return context_; }
-
-signals:
-    void statusChanged();
-    // The page rebuilds what depends on the controller's fields.
-    void changed();
+    virtual bool busy() const { return status() == St::loading; }
+    // The two-letter code of the current language, "en" when there is none.
+    QString currentLanguage() const;
 
 protected:
-    void setStatus(St status);
     void notify() { emit changed(); }
-    // The message is a translation key (looked up when shown) or a fixed text.
-    void showKey(const QString &title, const QString &messageKey);
-    void showFixed(const QString &title, const QString &message);
     // Whether the database has users whose owner is someone else (false when it cannot tell:
     // `failed` is set then).
     bool ownedByAnother(const QString &email, bool &failed);
@@ -52,12 +49,24 @@ protected:
     void closeSession();
     // The token in the credential store; on failure the session is closed and false answered.
     bool storeSessionToken(const QString &token);
+    // The computer's name, for a device without "device_id".
+    QString deviceName() const;
+    // The application's version, and its build: the version's last component ("1.0.3" is build
+    // 3), "1" for a version of fewer parts.
+    static QString applicationVersion();
+    static QString applicationBuild();
 
-    AccountContext context_;
+    ApiClient *api_;
 
 private:
+    // The services, once those every account controller needs are known to be there; throws
+    // MissingServiceError naming the first one missing.
+    static const Services &checked(const Services &services);
+
+    CredentialStore *secureStore_;
+    LanguageController *language_;
+    DeviceInfoSource *device_;
     std::optional<AuthRepository> auth_;
-    St status_ = St::none;
 };
 
 // The reply's "status" is exactly "success".

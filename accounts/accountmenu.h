@@ -35,7 +35,7 @@ public:
     QVariantList items() const { return buildAccountMenuItems(userName_); }
 
     // Reads the name again.
-    Q_INVOKABLE void reload();
+    void reload();
     // "connect" asks for the login dialog, "disconnect" for the logout; anything else does
     // nothing.
     Q_INVOKABLE void onAccountMenuSelected(const QString &value);

@@ -1,8 +1,11 @@
 #include "accounts/locallogincontroller.h"
 
 #include "accounts/passwordhash.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
+#include "database/settings.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -10,12 +13,7 @@
 namespace tolvane {
 
 LocalLoginController::LocalLoginController(const Services &services, QObject *parent)
-    : LocalLoginController(accountContext(services), parent)
-{
-}
-
-LocalLoginController::LocalLoginController(AccountContext context, QObject *parent)
-    : AccountController(std::move(context), parent)
+    : AccountController(services, parent)
 {
 }
 
@@ -51,7 +49,7 @@ void LocalLoginController::runLogin(const QString &email, const QString &passwor
     std::optional<User> user;
     try {
         // Only active rows match: a deactivated user is not found.
-        user = context_.database->findUserByEmailAndPassword(email, hashPassword(password));
+        user = db_.findUserByEmailAndPassword(email, hashPassword(password));
     } catch (const std::exception &) {
         setStatus(St::none);
         notify();
@@ -68,7 +66,7 @@ void LocalLoginController::runLogin(const QString &email, const QString &passwor
         return;
     }
     // One write: a half-written session would mix two users.
-    const bool stored = context_.settings->writeValues({
+    const bool stored = settings_.writeValues({
         {keys::roleId, QString::number(user->id)},
         {keys::username, user->name.value_or(QString())},
         {keys::email, user->email.value_or(QString())},
@@ -85,7 +83,7 @@ void LocalLoginController::runLogin(const QString &email, const QString &passwor
     password_.clear();
     setStatus(St::success);
     notify();
-    context_.openOnEmptyStack(QStringLiteral("/pos"), {});
+    router_.clearAndOpen(QStringLiteral("/pos"), {});
     notify();
     setStatus(St::none);
     notify();
@@ -105,7 +103,7 @@ void LocalLoginController::runLogout()
 {
     bool removed = true;
     for (const QString &key : sessionKeys())
-        removed = context_.settings->removeValue(key) && removed;
+        removed = settings_.removeValue(key) && removed;
     if (!removed) {
         // Some key is still there: the user is not logged out, and is not told so.
         showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
@@ -113,7 +111,7 @@ void LocalLoginController::runLogout()
         return;
     }
     showKey(QStringLiteral("logout"), QStringLiteral("you_have_been_logged_out"));
-    context_.openOnEmptyStack(QStringLiteral("/pos"), {});
+    router_.clearAndOpen(QStringLiteral("/pos"), {});
     notify();
     emit finished();
 }

@@ -18,7 +18,6 @@ class LocalLoginController : public tolvane::AccountController
 
 public:
     explicit LocalLoginController(const Services &services, QObject *parent = nullptr);
-    explicit LocalLoginController(AccountContext context, QObject *parent = nullptr);
 
     TextController *emailField() { return &email_; }
     TextController *passwordField() { return &password_; }

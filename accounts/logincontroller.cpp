@@ -1,12 +1,14 @@
 #include "accounts/logincontroller.h"
 
-#include "app/core/feedback.h"
-
 #include "accounts/passwordhash.h"
 #include "app/controls/validation.h"
+#include "app/core/feedback.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/firstrun.h"
+#include "database/settings.h"
 #include "platform/credentialstore.h"
 
 #include <QPointer>
@@ -14,12 +16,7 @@
 namespace tolvane {
 
 LoginController::LoginController(const Services &services, QObject *parent)
-    : LoginController(accountContext(services), parent)
-{
-}
-
-LoginController::LoginController(AccountContext context, QObject *parent)
-    : AccountController(std::move(context), parent)
+    : AccountController(services, parent)
 {
 }
 
@@ -48,12 +45,12 @@ void LoginController::togglePasswordHidden()
 
 void LoginController::openForgotPassword()
 {
-    context_.push(QStringLiteral("/forget"));
+    router_.open(QStringLiteral("/forget"));
 }
 
 void LoginController::openSignUp()
 {
-    context_.openOnEmptyStack(QStringLiteral("/signin"), {});
+    router_.clearAndOpen(QStringLiteral("/signin"), {});
 }
 
 void LoginController::submitLogin()
@@ -68,7 +65,7 @@ void LoginController::submitLogin()
     }
     bool unreadable = false;
     if (ownedByAnother(email, unreadable)) {
-        context_.feedback->snackbar(
+        notifier_.snackbar(
             QStringLiteral("Access Denied"),
             QStringLiteral("The email you entered does not match the one originally registered on this "
                            "device. To continue, please uninstall and reinstall the app. Note: this will "
@@ -127,11 +124,11 @@ void LoginController::handleReply(const ApiResult &result, const QString &email,
     const QString hash = hashPassword(password);
 
     // The owner row comes first: a session is opened only on a device whose owner is stored.
-    AppDatabase &db = *context_.database;
+    AppDatabase &db = db_;
     try {
         if (db.isDatabaseEmpty()) {
             const Notice rows = populateDefaultData(db, email, name.toString(), hash);
-            context_.feedback->tell(rows);
+            notifier_.tell(rows);
             if (!rows.ok) {
                 setStatus(St::failure);
                 notify();
@@ -164,11 +161,11 @@ void LoginController::handleReply(const ApiResult &result, const QString &email,
         return;
     }
 
-    context_.feedback->snackbar(QStringLiteral("Success"), QStringLiteral("Login successful"), Feedback::Text::LookedUp,
+    notifier_.snackbar(QStringLiteral("Success"), QStringLiteral("Login successful"), Feedback::Text::LookedUp,
                                 {.durationMs = 2000, .atTop = true, .background = QStringLiteral("#C8E6C9")});
     setStatus(St::success);
     notify();
-    context_.openOnEmptyStack(QStringLiteral("/pos"), {});
+    router_.clearAndOpen(QStringLiteral("/pos"), {});
 }
 
 } // namespace tolvane

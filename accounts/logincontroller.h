@@ -18,7 +18,6 @@ class LoginController : public tolvane::AccountController
 
 public:
     explicit LoginController(const Services &services, QObject *parent = nullptr);
-    explicit LoginController(AccountContext context, QObject *parent = nullptr);
 
     // Puts the stored "email" into the e-mail field.
     void onInit();

@@ -1,19 +1,18 @@
 #include "accounts/passwordresetcontrollers.h"
 
 #include "app/controls/validation.h"
+#include "app/core/notifier.h"
+#include "app/core/router.h"
 #include "app/core/settingskeys.h"
+#include "database/appdatabase.h"
+#include "database/settings.h"
 
 #include <QPointer>
 
 namespace tolvane {
 
 ForgotPasswordController::ForgotPasswordController(const Services &services, QObject *parent)
-    : ForgotPasswordController(accountContext(services), parent)
-{
-}
-
-ForgotPasswordController::ForgotPasswordController(AccountContext context, QObject *parent)
-    : AccountController(std::move(context), parent)
+    : AccountController(services, parent)
 {
 }
 
@@ -103,7 +102,7 @@ void ForgotPasswordController::verifyCode(const QString &code)
         } else if (isSuccessReply(result.reply())) {
             const QString userId = replyValueText(result.reply().value(QStringLiteral("user_id")));
             self->notify();
-            self->context_.openOnEmptyStack(QStringLiteral("/resetPassword"),
+            self->router_.clearAndOpen(QStringLiteral("/resetPassword"),
                                             {{QStringLiteral("email"), email}, {QStringLiteral("userId"), userId}});
             return;
         } else {
@@ -114,18 +113,13 @@ void ForgotPasswordController::verifyCode(const QString &code)
 }
 
 ResetPasswordController::ResetPasswordController(const Services &services, QObject *parent)
-    : ResetPasswordController(accountContext(services), parent)
-{
-}
-
-ResetPasswordController::ResetPasswordController(AccountContext context, QObject *parent)
-    : AccountController(std::move(context), parent)
+    : AccountController(services, parent)
 {
 }
 
 void ResetPasswordController::onInit()
 {
-    const QVariant userId = context_.routeArguments().value(QStringLiteral("userId"));
+    const QVariant userId = router_.arguments().value(QStringLiteral("userId"));
     userId_ = userId.typeId() == QMetaType::QString ? userId.toString() : QString();
     notify();
 }
@@ -182,7 +176,7 @@ void ResetPasswordController::submitNewPassword()
         self->setStatus(St::success);
         self->notify();
         if (done)
-            self->context_.openOnEmptyStack(QStringLiteral("/login"), {});
+            self->router_.clearAndOpen(QStringLiteral("/login"), {});
     });
 }
 

@@ -17,7 +17,6 @@ class ForgotPasswordController : public tolvane::AccountController
 
 public:
     explicit ForgotPasswordController(const Services &services, QObject *parent = nullptr);
-    explicit ForgotPasswordController(AccountContext context, QObject *parent = nullptr);
 
     // The language sent with the requests: the stored "lang", or "en".
     void onInit();
@@ -55,7 +54,6 @@ class ResetPasswordController : public tolvane::AccountController
 
 public:
     explicit ResetPasswordController(const Services &services, QObject *parent = nullptr);
-    explicit ResetPasswordController(AccountContext context, QObject *parent = nullptr);
 
     // Takes the route argument "userId" (empty when it is not text).
     void onInit();

@@ -3,9 +3,11 @@
 #include "accounts/passwordhash.h"
 #include "app/controls/validation.h"
 #include "app/core/notifier.h"
+#include "app/core/router.h"
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/firstrun.h"
+#include "database/settings.h"
 
 #include <QDebug>
 #include <QJsonArray>
@@ -14,22 +16,17 @@
 namespace tolvane {
 
 SignUpController::SignUpController(const Services &services, QObject *parent)
-    : SignUpController(accountContext(services), parent)
-{
-}
-
-SignUpController::SignUpController(AccountContext context, QObject *parent)
-    : AccountController(std::move(context), parent)
+    : AccountController(services, parent)
 {
 }
 
 void SignUpController::onInit()
 {
     // The computer's name is asked for here but stored only by the start page.
-    deviceId_ = context_.settings->readValue(keys::deviceId).value_or(context_.deviceId());
+    deviceId_ = settings_.readValue(keys::deviceId).value_or(deviceName());
     loadSalesReps();
     loadAppVersion();
-    languageCode_ = context_.languageCode();
+    languageCode_ = currentLanguage();
     notify();
 }
 
@@ -57,7 +54,7 @@ void SignUpController::toggleShowPassword()
 
 void SignUpController::openLogin()
 {
-    context_.push(QStringLiteral("/login"));
+    router_.open(QStringLiteral("/login"));
 }
 
 QString SignUpController::fieldError(const QString &field, const QString &value) const
@@ -96,9 +93,9 @@ bool SignUpController::formValid() const
 
 void SignUpController::loadAppVersion()
 {
-    appVersion_ = context_.appVersion();
-    context_.settings->writeValue(keys::appVersion, appVersion_);
-    context_.settings->writeValue(keys::appBuild, context_.appBuild());
+    appVersion_ = applicationVersion();
+    settings_.writeValue(keys::appVersion, appVersion_);
+    settings_.writeValue(keys::appBuild, applicationBuild());
     notify();
 }
 
@@ -148,17 +145,17 @@ void SignUpController::loadSalesReps()
 
 QString SignUpController::privacyAddress() const
 {
-    return context_.api ? context_.api->privacyUrl(languageCode_).toString() : QString();
+    return api_ ? api_->privacyUrl(languageCode_).toString() : QString();
 }
 
 void SignUpController::loadPrivacyPolicy()
 {
-    if (!context_.api) {
+    if (!api_) {
         emit privacyFailed(privacyAddress());
         return;
     }
     QPointer<SignUpController> self(this);
-    context_.api->getText(context_.api->privacyUrl(languageCode_), [self](TextResult text) {
+    api_->getText(api_->privacyUrl(languageCode_), [self](TextResult text) {
         if (!self)
             return;
         if (text) {
@@ -236,7 +233,7 @@ void SignUpController::handleReply(const ApiResult &result, const QString &name,
         break;
     case St::alreadyRegistered:
         showKey(QStringLiteral("Info"), QStringLiteral("User already registered. Proceed with Login"));
-        context_.openOnEmptyStack(QStringLiteral("/login"), {});
+        router_.clearAndOpen(QStringLiteral("/login"), {});
         break;
     case St::serverException:
         showKey(QStringLiteral("Server Error"),
@@ -265,8 +262,8 @@ void SignUpController::finishSignUp(const QJsonObject &reply, const QString &nam
     const QString hash = hashPassword(password);
     // The owner row comes first, so that "Registration successful" is never followed by a
     // device without its owner.
-    const Notice rows = populateDefaultData(*context_.database, email, name, hash);
-    context_.feedback->tell(rows);
+    const Notice rows = populateDefaultData(db_, email, name, hash);
+    notifier_.tell(rows);
     if (!rows.ok) {
         setStatus(St::failure);
         return;
@@ -291,7 +288,7 @@ void SignUpController::finishSignUp(const QJsonObject &reply, const QString &nam
     qDebug().noquote() << "Check is_registered after writing: " + readOr(keys::isRegistered, QStringLiteral("null"));
     qDebug().noquote() << "Check is_logged_in after writing: " + readOr(keys::isLoggedIn, QStringLiteral("null"));
     showKey(QStringLiteral("Success"), QStringLiteral("Registration successful"));
-    context_.openOnEmptyStack(QStringLiteral("/pos"), {});
+    router_.clearAndOpen(QStringLiteral("/pos"), {});
 }
 
 } // namespace tolvane

@@ -30,7 +30,6 @@ class SignUpController : public tolvane::AccountController
 
 public:
     explicit SignUpController(const Services &services, QObject *parent = nullptr);
-    explicit SignUpController(AccountContext context, QObject *parent = nullptr);
 
     // Device id, the representatives (loading), the version, the language.
     void onInit();
@@ -55,9 +54,9 @@ public:
     // Field messages, empty when valid.
     Q_INVOKABLE QString fieldError(const QString &field, const QString &value) const;
     // Whether every field passes.
-    Q_INVOKABLE bool formValid() const;
+    bool formValid() const;
 
-    Q_INVOKABLE void loadSalesReps();
+    void loadSalesReps();
     void loadAppVersion();
     Q_INVOKABLE void toggleShowPassword();
     Q_INVOKABLE void submitSignUp();
@@ -65,7 +64,7 @@ public:
 
     // The privacy text in the controller's language; ends in privacyLoaded or privacyFailed.
     Q_INVOKABLE void loadPrivacyPolicy();
-    Q_INVOKABLE QString privacyAddress() const;
+    QString privacyAddress() const;
 
     static St statusFromResponse(const ApiResult &result);
 

@@ -3,11 +3,12 @@
 #include "accounts/passwordhash.h"
 #include "app/controls/validation.h"
 #include "app/core/notifier.h"
+#include "app/core/router.h"
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
+#include "database/settings.h"
 
 #include <QDateTime>
-
 #include <algorithm>
 
 namespace tolvane {
@@ -103,12 +104,7 @@ QHash<int, QByteArray> UsersModel::roleNames() const
 // --- UsersController -------------------------------------------------------------------------
 
 UsersController::UsersController(const Services &services, QObject *parent)
-    : UsersController(accountContext(services), parent)
-{
-}
-
-UsersController::UsersController(AccountContext context, QObject *parent)
-    : AccountController(std::move(context), parent)
+    : AccountController(services, parent)
     , users_(this)
 {
     roles_ = {translated(QStringLiteral("agent")), translated(QStringLiteral("manager")),
@@ -117,7 +113,7 @@ UsersController::UsersController(AccountContext context, QObject *parent)
 
 void UsersController::onInit()
 {
-    creatorId_ = creatorIdFrom(*context_.settings);
+    creatorId_ = creatorIdFrom(settings_);
     buildRoleItems();
     role_.setText(translated(QStringLiteral("agent")));
     loadUsers();
@@ -149,8 +145,8 @@ QString UsersController::passwordError(const QString &value) const
 void UsersController::loadUsers()
 {
     try {
-        std::vector<User> active = context_.database->usersByActive(true);
-        std::vector<User> inactive = context_.database->usersByActive(false);
+        std::vector<User> active = db_.usersByActive(true);
+        std::vector<User> inactive = db_.usersByActive(false);
         sortById(active);
         sortById(inactive);
         active.insert(active.end(), inactive.begin(), inactive.end());
@@ -205,7 +201,7 @@ void UsersController::loadUserPermissions(qint64 userId)
 {
     QStringList keys;
     try {
-        for (const UserPermission &permission : context_.database->permissionsOfUser(userId)) {
+        for (const UserPermission &permission : db_.permissionsOfUser(userId)) {
             if (!keys.contains(permission.screen))
                 keys << permission.screen;
         }
@@ -271,7 +267,7 @@ bool UsersController::isOwner(qint64 id) const
     if (id == ownerUserId)
         return true;
     try {
-        const auto owner = context_.database->ownerUser();
+        const auto owner = db_.ownerUser();
         return owner && owner->id == id;
     } catch (const std::exception &) {
         // Unknown: treat it as the owner rather than risk locking the owner out.
@@ -282,7 +278,7 @@ bool UsersController::isOwner(qint64 id) const
 bool UsersController::nameOrEmailTaken(const QString &name, const QString &email, qint64 exceptId) const
 {
     for (bool active : {true, false}) {
-        for (const User &user : context_.database->usersByActive(active)) {
+        for (const User &user : db_.usersByActive(active)) {
             if (user.id == exceptId)
                 continue;
             if (user.name == name || user.email == email)
@@ -312,7 +308,7 @@ bool UsersController::saveUser()
     set.timestamp = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     set.active = true;
 
-    AppDatabase &db = *context_.database;
+    AppDatabase &db = db_;
     const qint64 editedId = editedUser_ ? editedUser_->id : -1;
     try {
         if (nameOrEmailTaken(name, email, editedId)) {
@@ -346,7 +342,7 @@ void UsersController::deleteUser(qint64 userId)
     if (isOwner(userId))
         return;
     try {
-        context_.database->deactivateUser(userId);
+        db_.deactivateUser(userId);
     } catch (const std::exception &) {
         showKey(QStringLiteral("Error"), unexpectedError);
         return;

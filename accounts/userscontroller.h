@@ -86,7 +86,6 @@ class UsersController : public tolvane::AccountController
 
 public:
     explicit UsersController(const Services &services, QObject *parent = nullptr);
-    explicit UsersController(AccountContext context, QObject *parent = nullptr);
 
     // Creator id, the list, the role items; the role field starts on the agent's text.
     void onInit();
@@ -112,17 +111,17 @@ public:
     Q_INVOKABLE QString passwordError(const QString &value) const;
 
     // Active users then inactive ones, each by id; empties the four fields.
-    Q_INVOKABLE void loadUsers();
+    void loadUsers();
     void buildRoleItems();
     // Puts the user into the form (the password field is left as it is). An administrator is
     // not edited here.
     void editUser(const User &user);
     Q_INVOKABLE void editUserById(qint64 id);
-    Q_INVOKABLE void loadUserPermissions(qint64 userId);
+    void loadUserPermissions(qint64 userId);
     Q_INVOKABLE void selectAllScreens(bool selected);
     Q_INVOKABLE void syncAllPermission();
     Q_INVOKABLE void toggleScreen(const QString &key, bool selected);
-    Q_INVOKABLE bool isSelected(const QString &key) const { return selected_.contains(key); }
+    bool isSelected(const QString &key) const { return selected_.contains(key); }
     // Writes the user and its permission rows in one transaction; false when nothing was
     // written (invalid form, a name or e-mail already in use, a database error).
     Q_INVOKABLE bool saveUser();

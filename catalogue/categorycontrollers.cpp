@@ -4,14 +4,11 @@
 #include "app/controls/validation.h"
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
-#include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/services.h"
-#include "app/core/settingskeys.h"
 #include "catalogue/imagefiles.h"
 #include "catalogue/productformcontrollers.h"
 #include "database/appdatabase.h"
-#include "database/settings.h"
 #include "documents/pdfdocuments.h"
 #include "platform/filedialogs.h"
 
@@ -25,19 +22,6 @@
 namespace tolvane {
 
 
-CategoryFormContext categoryFormContext(const Services &services)
-{
-    CategoryFormContext c;
-    c.database = &services.need<AppDatabase>();
-    c.settings = &services.need<Settings>();
-    c.notifier = &services.need<Notifier>();
-    c.router = &services.need<Router>();
-    c.fileDialogs = &services.need<FileDialogs>();
-    c.categoriesList = [] { return registry().tryFind<CategoriesController>(); };
-    c.productForm = [] { return registry().tryFind<AddProductController>(); };
-    return c;
-}
-
 QString categoryNameError(const QString &name)
 {
     return validateInput(name, 1, 30, QString());
@@ -45,31 +29,32 @@ QString categoryNameError(const QString &name)
 
 namespace {
 
-// Shows the file dialog and copies the chosen picture into the support folder.
-void pickIntoSupport(QObject *owner, CategoryFormContext &context,
+// Shows the file dialog and copies the chosen picture into the support folder; a failed copy
+// is told through `refused`.
+void pickIntoSupport(QObject *owner, FileDialogs &dialogs, std::function<void()> refused,
                      std::function<void(const QString &source, const QString &copy)> done)
 {
     QPointer<QObject> self(owner);
-    Notifier *notifier = context.notifier;
-    context.fileDialogs->pickFileToOpen(translated(QStringLiteral("image")), images::pickerExtensions(),
-                                        [self, notifier, done](const std::optional<QString> &path) {
+    dialogs.pickFileToOpen(translated(QStringLiteral("image")), images::pickerExtensions(),
+                           [self, refused, done](const std::optional<QString> &path) {
         if (!self || !path)
             return;
         const auto copy = images::copyInto(*path, images::supportFolder());
         if (!copy) {
-            if (notifier)
-                notifier->error(QStringLiteral("The picture could not be copied"));
+            refused();
             return;
         }
         done(*path, *copy);
     });
 }
 
-void reportRefusal(Notifier *notifier, const std::exception &error)
+const QString copyRefused = QStringLiteral("The picture could not be copied");
+const QString roleRefused = QStringLiteral("The role id of this device is not a whole number");
+
+QString refusalOf(const std::exception &error)
 {
     qWarning().noquote() << "Error saving category:" << error.what();
-    if (notifier)
-        notifier->error(QStringLiteral("The category could not be saved: ") + QString::fromUtf8(error.what()));
+    return QStringLiteral("The category could not be saved: ") + QString::fromUtf8(error.what());
 }
 
 } // namespace
@@ -77,24 +62,20 @@ void reportRefusal(Notifier *notifier, const std::exception &error)
 // --- add ---------------------------------------------------------------------------------------
 
 AddCategoryController::AddCategoryController(const Services &services, QObject *parent)
-    : AddCategoryController(categoryFormContext(services), parent)
-{
-}
-
-AddCategoryController::AddCategoryController(CategoryFormContext context, QObject *parent)
-    : QObject(parent), context_(std::move(context))
+    : PageController(services, parent), dialogs_(services.need<FileDialogs>())
 {
 }
 
 void AddCategoryController::onInit()
 {
-    roleId_ = context_.settings->valueOr(keys::creatorRoleId, QStringLiteral("0"));
+    readRoleId(&roleId_);
 }
 
 void AddCategoryController::pickCategoryImage()
 {
     QPointer<AddCategoryController> self(this);
-    pickIntoSupport(this, context_, [self](const QString &source, const QString &copy) {
+    pickIntoSupport(this, dialogs_, [this] { showKey(QStringLiteral("Error"), copyRefused); },
+                    [self](const QString &source, const QString &copy) {
         if (!self)
             return;
         self->pickedImage_ = QUrl::fromLocalFile(source).toString();
@@ -107,8 +88,7 @@ std::optional<CategoriesCompanion> AddCategoryController::newCategorySet()
 {
     const auto role = parseWhole(roleId_);
     if (!role) {
-        if (context_.notifier)
-            context_.notifier->error(QStringLiteral("The role id of this device is not a whole number"));
+        showKey(QStringLiteral("Error"), roleRefused);
         return std::nullopt;
     }
     CategoriesCompanion set;
@@ -127,9 +107,9 @@ bool AddCategoryController::saveNewCategory()
     if (!set)
         return false;
     try {
-        context_.database->insertCategory(*set);
+        db_.insertCategory(*set);
     } catch (const std::exception &error) {
-        reportRefusal(context_.notifier, error);
+        showKey(QStringLiteral("Error"), refusalOf(error));
         return false;
     }
     if (!imagePath_)
@@ -137,12 +117,8 @@ bool AddCategoryController::saveNewCategory()
     emit changed();
     name_.clear();
     pickedImage_.clear();
-    if (context_.router)
-        context_.router->replace(QStringLiteral("/catview"));
-    if (context_.categoriesList) {
-        if (CategoriesController *list = context_.categoriesList())
-            list->loadCategories();
-    }
+    router_.replace(QStringLiteral("/catview"));
+    reloadLists(false);
     emit changed();
     return true;
 }
@@ -153,41 +129,37 @@ bool AddCategoryController::addQuickCategory()
     if (!set)
         return false;
     try {
-        context_.database->insertCategory(*set);
+        db_.insertCategory(*set);
     } catch (const std::exception &error) {
-        reportRefusal(context_.notifier, error);
+        showKey(QStringLiteral("Error"), refusalOf(error));
         return false;
     }
     name_.clear();
-    if (context_.productForm) {
-        if (AddProductController *form = context_.productForm())
-            form->loadCategoryItems();
-    }
-    if (context_.categoriesList) {
-        if (CategoriesController *list = context_.categoriesList())
-            list->loadCategories();
-    }
+    reloadLists(true);
     emit changed();
     return true;
+}
+
+void AddCategoryController::reloadLists(bool productForm)
+{
+    if (productForm) {
+        if (auto *form = pageController<AddProductController>("AddProductController"))
+            form->loadCategoryItems();
+    }
+    if (auto *list = pageController<CategoriesController>("CategoriesController"))
+        list->loadCategories();
 }
 
 // --- edit --------------------------------------------------------------------------------------
 
 EditCategoryController::EditCategoryController(const Services &services, QObject *parent)
-    : EditCategoryController(categoryFormContext(services), parent)
-{
-}
-
-EditCategoryController::EditCategoryController(CategoryFormContext context, QObject *parent)
-    : QObject(parent), context_(std::move(context))
+    : PageController(services, parent), dialogs_(services.need<FileDialogs>())
 {
 }
 
 void EditCategoryController::onInit()
 {
-    if (!context_.router)
-        return;
-    const QVariant argument = context_.router->arguments().value(QStringLiteral("category"));
+    const QVariant argument = router_.arguments().value(QStringLiteral("category"));
     if (argument.canConvert<Category>())
         initWith(argument.value<Category>());
     else
@@ -196,7 +168,7 @@ void EditCategoryController::onInit()
 
 void EditCategoryController::initWith(const Category &category)
 {
-    roleId_ = context_.settings->valueOr(keys::creatorRoleId, QStringLiteral("0"));
+    readRoleId(&roleId_);
     name_.setText(category.name);
     categoryId_ = category.id;
     pickedImage_ = images::displaySource(category.image);
@@ -207,7 +179,8 @@ void EditCategoryController::initWith(const Category &category)
 void EditCategoryController::pickEditedCategoryImage()
 {
     QPointer<EditCategoryController> self(this);
-    pickIntoSupport(this, context_, [self](const QString &source, const QString &copy) {
+    pickIntoSupport(this, dialogs_, [this] { showKey(QStringLiteral("Error"), copyRefused); },
+                    [self](const QString &source, const QString &copy) {
         if (!self)
             return;
         self->pickedImage_ = QUrl::fromLocalFile(source).toString();
@@ -222,12 +195,11 @@ bool EditCategoryController::saveCategoryChanges()
         return false;
     const auto role = parseWhole(roleId_);
     if (!role) {
-        if (context_.notifier)
-            context_.notifier->error(QStringLiteral("The role id of this device is not a whole number"));
+        showKey(QStringLiteral("Error"), roleRefused);
         return false;
     }
     const QString image = newImagePath_.value_or(storedImagePath_);
-    status_ = St::loading;
+    setStatus(St::loading);
     emit changed();
     CategoriesCompanion set;
     set.id = *categoryId_;
@@ -236,28 +208,25 @@ bool EditCategoryController::saveCategoryChanges()
     set.roleid = *role;
     set.timestamp = QDateTime::currentDateTime();
     try {
-        context_.database->updateCategory(set);
+        db_.updateCategory(set);
     } catch (const std::exception &error) {
         // The form comes back with what was typed.
-        status_ = St::none;
+        setStatus(St::none);
         emit changed();
-        reportRefusal(context_.notifier, error);
+        showKey(QStringLiteral("Error"), refusalOf(error));
         return false;
     }
     if (image != storedImagePath_ && storedImagePath_ != images::placeholder) {
         try {
-            images::deleteIfUnshared(*context_.database, storedImagePath_, -1, *categoryId_);
+            images::deleteIfUnshared(db_, storedImagePath_, -1, *categoryId_);
         } catch (const std::exception &error) {
             qWarning().noquote() << "Error deleting the old category picture:" << error.what();
         }
     }
-    status_ = St::success;
-    if (context_.router)
-        context_.router->replace(QStringLiteral("/catview"));
-    if (context_.categoriesList) {
-        if (CategoriesController *list = context_.categoriesList())
-            list->loadCategories();
-    }
+    setStatus(St::success);
+    router_.replace(QStringLiteral("/catview"));
+    if (auto *list = pageController<CategoriesController>("CategoriesController"))
+        list->loadCategories();
     emit changed();
     return true;
 }
@@ -287,14 +256,10 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const
 }
 
 CategoriesController::CategoriesController(const Services &services, QObject *parent)
-    : CategoriesController(services.need<AppDatabase>(), &services.need<Router>(), parent)
+    : PageController(services, parent), pdf_(services.find<PdfDocuments>()), model_(categories_)
 {
-    pdf_ = services.find<PdfDocuments>();
-}
-
-CategoriesController::CategoriesController(AppDatabase &db, Router *router, QObject *parent)
-    : QObject(parent), db_(db), router_(router), model_(categories_)
-{
+    // The page reads `empty` from the status too.
+    connect(this, &PageController::statusChanged, this, &PageController::changed);
     tablePage_.setRowsPerPage(rowsPerPage_->value());
     tablePage_.setSourceModel(&model_);
 }
@@ -306,19 +271,20 @@ void CategoriesController::onInit()
 
 void CategoriesController::loadCategories()
 {
-    status_ = St::loading;
+    setStatus(St::loading);
     emit changed();
+    St outcome = St::success;
     try {
         std::vector<Category> rows = db_.activeCategories();
         sortByIdDescending(rows);
         categories_ = std::move(rows);
-        status_ = St::success;
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error loading categories:" << error.what();
         categories_.clear();
-        status_ = St::failure;
+        outcome = St::failure;
     }
     model_.reset();
+    setStatus(outcome);
     emit changed();
 }
 
@@ -357,16 +323,15 @@ void CategoriesController::deleteCategory(qint64 id)
 void CategoriesController::openCategoryEdit(int row)
 {
     const int index = tablePage_.sourceRow(row);
-    if (!router_ || index < 0 || index >= int(categories_.size()))
+    if (index < 0 || index >= int(categories_.size()))
         return;
-    router_->open(QStringLiteral("/catedit"),
+    router_.open(QStringLiteral("/catedit"),
                   {{QStringLiteral("category"), QVariant::fromValue<Category>(categories_[size_t(index)])}});
 }
 
 void CategoriesController::openCategoryAdd()
 {
-    if (router_)
-        router_->open(QStringLiteral("/catadd"));
+    router_.open(QStringLiteral("/catadd"));
 }
 
 void CategoriesController::generateCategoryListPdf()
@@ -376,14 +341,6 @@ void CategoriesController::generateCategoryListPdf()
         return;
     }
     pdf_->exportCategoryList(PdfDocuments::hostOf(this), QList<Category>(categories_.begin(), categories_.end()));
-}
-
-void CategoriesController::setStatus(St status)
-{
-    if (status_ == status)
-        return;
-    status_ = status;
-    emit changed();
 }
 
 } // namespace tolvane

@@ -3,12 +3,11 @@
 #include "app/controls/rowsperpage.h"
 
 #include "app/controls/pagedtablemodel.h"
-#include "app/controls/status.h"
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 #include "database/records.h"
 
 #include <QAbstractListModel>
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -17,35 +16,14 @@
 
 namespace tolvane {
 
-class AddProductController;
-class AppDatabase;
-class CategoriesController;
 class FileDialogs;
-class Notifier;
 class PdfDocuments;
-class Router;
-class Services;
-class Settings;
-
-
-struct CategoryFormContext
-{
-    AppDatabase *database = nullptr;
-    Settings *settings = nullptr;
-    Notifier *notifier = nullptr;
-    Router *router = nullptr;
-    FileDialogs *fileDialogs = nullptr;
-    std::function<CategoriesController *()> categoriesList;
-    std::function<AddProductController *()> productForm;
-};
-
-CategoryFormContext categoryFormContext(const Services &services);
 
 // The category name rule of both forms: 1 to 30 characters.
 QString categoryNameError(const QString &name);
 
 // "/catadd", and the quick category of the product form.
-class AddCategoryController : public QObject
+class AddCategoryController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -56,7 +34,6 @@ class AddCategoryController : public QObject
 
 public:
     explicit AddCategoryController(const Services &services, QObject *parent = nullptr);
-    explicit AddCategoryController(CategoryFormContext context, QObject *parent = nullptr);
 
     void onInit();
 
@@ -71,13 +48,12 @@ public:
     Q_INVOKABLE bool saveNewCategory();
     Q_INVOKABLE bool addQuickCategory();
 
-signals:
-    void changed();
-
 private:
     std::optional<CategoriesCompanion> newCategorySet();
+    // Reloads the categories list and, with `productForm`, the product form's choices.
+    void reloadLists(bool productForm);
 
-    CategoryFormContext context_;
+    FileDialogs &dialogs_;
     TextController name_;
     QString roleId_ = QStringLiteral("0");
     QString pickedImage_;
@@ -85,26 +61,22 @@ private:
 };
 
 // "/catedit" with {"category": the category}.
-class EditCategoryController : public QObject
+class EditCategoryController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
     Q_PROPERTY(tolvane::TextController *name READ name CONSTANT)
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(QString pickedImage READ pickedImage NOTIFY changed)
     Q_PROPERTY(QString newImagePath READ newImagePath NOTIFY changed)
 
 public:
     explicit EditCategoryController(const Services &services, QObject *parent = nullptr);
-    explicit EditCategoryController(CategoryFormContext context, QObject *parent = nullptr);
 
     void onInit();
     void initWith(const Category &category);
 
     TextController *name() { return &name_; }
-    St status() const { return status_; }
-    int statusValue() const { return int(status_); }
     QString pickedImage() const { return pickedImage_; }
     QString newImagePath() const { return newImagePath_.value_or(QString()); }
     QString storedImagePath() const { return storedImagePath_; }
@@ -113,14 +85,10 @@ public:
     Q_INVOKABLE void pickEditedCategoryImage();
     Q_INVOKABLE bool saveCategoryChanges();
 
-signals:
-    void changed();
-
 private:
-    CategoryFormContext context_;
+    FileDialogs &dialogs_;
     TextController name_;
     QString roleId_ = QStringLiteral("0");
-    St status_ = St::none;
     QString pickedImage_;
     std::optional<QString> newImagePath_;
     std::optional<qint64> categoryId_;
@@ -154,12 +122,11 @@ private:
 };
 
 // "/catview": the active categories, newest first, sorted by name on demand, paged.
-class CategoriesController : public QObject
+class CategoriesController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(tolvane::PagedTableModel *tablePage READ tablePage CONSTANT)
     Q_PROPERTY(int rowsPerPage READ rowsPerPage NOTIFY changed)
@@ -171,15 +138,12 @@ class CategoriesController : public QObject
 
 public:
     explicit CategoriesController(const Services &services, QObject *parent = nullptr);
-    CategoriesController(AppDatabase &db, Router *router, QObject *parent = nullptr);
 
     void onInit();
 
-    St status() const { return status_; }
-    int statusValue() const { return int(status_); }
     // The document export shows its progress here.
-    void setStatus(St status);
-    bool empty() const { return status_ == St::success && categories_.empty(); }
+    using PageController::setStatus;
+    bool empty() const { return status() == St::success && categories_.empty(); }
     PagedTableModel *tablePage() { return &tablePage_; }
     int rowsPerPage() const { return rowsPerPage_->value(); }
     QList<int> choices() const { return rowsPerPageChoices(); }
@@ -188,7 +152,7 @@ public:
     bool listPdfAvailable() const { return pdf_ != nullptr; }
     const std::vector<Category> &categories() const { return categories_; }
 
-    Q_INVOKABLE void loadCategories();
+    void loadCategories();
     Q_INVOKABLE void sortCategoriesByName(bool ascending);
     // A count not offered is ignored.
     Q_INVOKABLE void setRowsPerPage(int count);
@@ -200,14 +164,8 @@ public:
     // {"folder": "category_list"}.
     Q_INVOKABLE void generateCategoryListPdf();
 
-signals:
-    void changed();
-
 private:
-    AppDatabase &db_;
-    Router *router_;
     PdfDocuments *pdf_ = nullptr;
-    St status_ = St::none;
     std::vector<Category> categories_;
     int sortColumnIndex_ = 2;
     bool sortAscending_ = true;

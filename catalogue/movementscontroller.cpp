@@ -2,7 +2,6 @@
 
 #include "app/core/moneytext.h"
 #include "app/core/router.h"
-#include "app/core/services.h"
 #include "catalogue/imagefiles.h"
 #include "database/appdatabase.h"
 
@@ -34,20 +33,13 @@ QHash<int, QByteArray> MovementListModel::roleNames() const
 }
 
 ProductMovementsController::ProductMovementsController(const Services &services, QObject *parent)
-    : ProductMovementsController(services.need<AppDatabase>(), &services.need<Router>(), parent)
-{
-}
-
-ProductMovementsController::ProductMovementsController(AppDatabase &db, Router *router, QObject *parent)
-    : QObject(parent), db_(db), router_(router), model_(rows_)
+    : PageController(services, parent), model_(rows_)
 {
 }
 
 void ProductMovementsController::onInit()
 {
-    if (!router_)
-        return;
-    const QVariantMap args = router_->arguments();
+    const QVariantMap args = router_.arguments();
     const auto take = [&](const char *key, auto type) -> std::optional<decltype(type)> {
         const QVariant v = args.value(QLatin1String(key));
         if (v.isValid() && v.canConvert<decltype(type)>())

@@ -1,19 +1,15 @@
 #pragma once
 
+#include "app/core/pagecontroller.h"
 #include "database/records.h"
 
 #include <QAbstractListModel>
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
 #include <vector>
 
 namespace tolvane {
-
-class AppDatabase;
-class Router;
-class Services;
 
 // One line of the movements table: a purchases or a sales row of the product.
 struct Movement
@@ -54,7 +50,7 @@ private:
 // "/itemmovement" with {"product"}, {"purchase"} or {"sale"}: the product's purchases and
 // sales and the stock that follows from them. Only active rows count, as on the products list,
 // so an edited sale (its old rows deactivated) is not counted twice.
-class ProductMovementsController : public QObject
+class ProductMovementsController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -69,7 +65,6 @@ class ProductMovementsController : public QObject
 
 public:
     explicit ProductMovementsController(const Services &services, QObject *parent = nullptr);
-    ProductMovementsController(AppDatabase &db, Router *router, QObject *parent = nullptr);
 
     void onInit();
     // The arguments given directly: the product wins, then the purchase, then the sale.
@@ -87,7 +82,7 @@ public:
     MovementListModel *movements() { return &model_; }
     const std::vector<Movement> &rows() const { return rows_; }
 
-    Q_INVOKABLE void loadProductMovements();
+    void loadProductMovements();
 
     // Chip texts: the translation key of a payment code ("1" cash, "2" card, "3" other, any other
     // pending), and of a kind ("sale", "purchase", else "unknown").
@@ -98,12 +93,7 @@ public:
     Q_INVOKABLE static QString movementDetailsTitle(const QString &kindText);
     Q_INVOKABLE static QString movementDetailsText(const QString &invoice);
 
-signals:
-    void changed();
-
 private:
-    AppDatabase &db_;
-    Router *router_;
     std::optional<qint64> productId_;
     std::optional<QString> productName_;
     std::optional<QString> productImage_;

@@ -3,14 +3,11 @@
 #include "app/controls/searchpickermodel.h"
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
-#include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/services.h"
-#include "app/core/settingskeys.h"
 #include "catalogue/imagefiles.h"
 #include "catalogue/productscontroller.h"
 #include "database/appdatabase.h"
-#include "database/settings.h"
 #include "platform/filedialogs.h"
 
 #include <QDateTime>
@@ -27,27 +24,9 @@ const QString categoryMessage = QStringLiteral("Choose a category");
 
 } // namespace
 
-ProductFormContext productFormContext(const Services &services)
+ProductFormController::ProductFormController(const Services &services, QObject *parent)
+    : PageController(services, parent), dialogs_(services.need<FileDialogs>())
 {
-    ProductFormContext c;
-    c.database = &services.need<AppDatabase>();
-    c.settings = &services.need<Settings>();
-    c.notifier = &services.need<Notifier>();
-    c.router = &services.need<Router>();
-    c.fileDialogs = &services.need<FileDialogs>();
-    c.productsList = [] { return registry().tryFind<ProductsController>(); };
-    return c;
-}
-
-ProductFormController::ProductFormController(ProductFormContext context, QObject *parent)
-    : QObject(parent), context_(std::move(context))
-{
-}
-
-qint64 ProductFormController::readRoleId()
-{
-    roleId_ = context_.settings->valueOr(keys::creatorRoleId, QStringLiteral("0"));
-    return parseWhole(roleId_).value_or(0);
 }
 
 std::optional<ProductFormController::Numbers> ProductFormController::parseNumbers()
@@ -63,8 +42,8 @@ std::optional<ProductFormController::Numbers> ProductFormController::parseNumber
     priceError_ = price ? QString() : decimalMessage;
     categoryError_ = category ? QString() : categoryMessage;
     emit changed();
-    if (!role && context_.notifier)
-        context_.notifier->error(QStringLiteral("The role id of this device is not a whole number"));
+    if (!role)
+        showKey(QStringLiteral("Error"), QStringLiteral("The role id of this device is not a whole number"));
     if (!quantity || !cost || !price || !category || !role)
         return std::nullopt;
     n.initQty = *quantity;
@@ -78,7 +57,7 @@ std::optional<ProductFormController::Numbers> ProductFormController::parseNumber
 void ProductFormController::appendCategoryItems()
 {
     try {
-        for (const Category &c : context_.database->activeCategories())
+        for (const Category &c : db_.activeCategories())
             categoryItems_.append(SearchPickerItem::of(c.name, QString::number(c.id)).toVariantMap());
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error loading categories:" << error.what();
@@ -89,14 +68,13 @@ void ProductFormController::appendCategoryItems()
 void ProductFormController::pickImage(const QString &folder, std::function<void(const QString &)> done)
 {
     QPointer<ProductFormController> self(this);
-    context_.fileDialogs->pickFileToOpen(translated(QStringLiteral("image")), images::pickerExtensions(),
-                                         [self, folder, done](const std::optional<QString> &path) {
+    dialogs_.pickFileToOpen(translated(QStringLiteral("image")), images::pickerExtensions(),
+                            [self, folder, done](const std::optional<QString> &path) {
         if (!self || !path)
             return;
         const auto copy = images::copyInto(*path, folder);
         if (!copy) {
-            if (self->context_.notifier)
-                self->context_.notifier->error(QStringLiteral("The picture could not be copied"));
+            self->showKey(QStringLiteral("Error"), QStringLiteral("The picture could not be copied"));
             return;
         }
         self->pickedImage_ = QUrl::fromLocalFile(*path).toString();
@@ -108,19 +86,15 @@ void ProductFormController::pickImage(const QString &folder, std::function<void(
 void ProductFormController::saveFailed(const std::exception &error)
 {
     qWarning().noquote() << "Error saving product:" << error.what();
-    if (context_.notifier)
-        context_.notifier->error(QStringLiteral("The product could not be saved: ") + QString::fromUtf8(error.what()));
+    showKey(QStringLiteral("Error"), QStringLiteral("The product could not be saved: ") + QString::fromUtf8(error.what()));
 }
 
 void ProductFormController::afterSave()
 {
     pickedImage_.clear();
-    if (context_.productsList) {
-        if (ProductsController *list = context_.productsList())
-            list->loadProducts();
-    }
-    if (context_.router)
-        context_.router->replace(QStringLiteral("/itemviewtable"));
+    if (auto *list = pageController<ProductsController>("ProductsController"))
+        list->loadProducts();
+    router_.replace(QStringLiteral("/itemviewtable"));
     emit changed();
     emit saved();
 }
@@ -128,12 +102,7 @@ void ProductFormController::afterSave()
 // --- add ---------------------------------------------------------------------------------------
 
 AddProductController::AddProductController(const Services &services, QObject *parent)
-    : AddProductController(productFormContext(services), parent)
-{
-}
-
-AddProductController::AddProductController(ProductFormContext context, QObject *parent)
-    : ProductFormController(std::move(context), parent)
+    : ProductFormController(services, parent)
 {
 }
 
@@ -141,7 +110,7 @@ void AddProductController::onInit()
 {
     loadCategoryItems();
     barcode_.setText(QString());
-    readRoleId();
+    readRoleId(&roleId_);
 }
 
 void AddProductController::loadCategoryItems()
@@ -179,7 +148,7 @@ bool AddProductController::saveNewProduct()
     set.timestamp = QDateTime::currentDateTime();
     set.active = true;
     try {
-        context_.database->insertProduct(set);
+        db_.insertProduct(set);
     } catch (const std::exception &error) {
         saveFailed(error);
         return false;
@@ -192,27 +161,19 @@ bool AddProductController::saveNewProduct()
 
 void AddProductController::openProductImportGuide()
 {
-    if (context_.router)
-        context_.router->clearAndOpen(QStringLiteral("/importdoc"));
+    router_.clearAndOpen(QStringLiteral("/importdoc"));
 }
 
 // --- edit --------------------------------------------------------------------------------------
 
 EditProductController::EditProductController(const Services &services, QObject *parent)
-    : EditProductController(productFormContext(services), parent)
-{
-}
-
-EditProductController::EditProductController(ProductFormContext context, QObject *parent)
-    : ProductFormController(std::move(context), parent)
+    : ProductFormController(services, parent)
 {
 }
 
 void EditProductController::onInit()
 {
-    if (!context_.router)
-        return;
-    const QVariant argument = context_.router->arguments().value(QStringLiteral("product"));
+    const QVariant argument = router_.arguments().value(QStringLiteral("product"));
     if (argument.canConvert<Product>())
         initWith(argument.value<Product>());
     else
@@ -230,7 +191,7 @@ void EditProductController::initWith(const Product &product)
     price_.setText(plainNumber(product.price));
     cost_.setText(plainNumber(product.cost));
     try {
-        categoryName_.setText(context_.database->categoryNameById(product.categoryid));
+        categoryName_.setText(db_.categoryNameById(product.categoryid));
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error reading the category:" << error.what();
         categoryName_.setText(QStringLiteral("Unknown Category"));
@@ -238,7 +199,7 @@ void EditProductController::initWith(const Product &product)
     categoryValue_.setText(QString::number(product.categoryid));
     imagePath_ = product.image;
     pickedImage_ = images::displaySource(product.image);
-    readRoleId();
+    readRoleId(&roleId_);
     emit changed();
 }
 
@@ -278,7 +239,7 @@ bool EditProductController::saveProductChanges()
     set.timestamp = QDateTime::currentDateTime();
     set.active = true;
     try {
-        context_.database->updateProduct(set);
+        db_.updateProduct(set);
     } catch (const std::exception &error) {
         saveFailed(error);
         return false;

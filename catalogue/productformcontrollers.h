@@ -1,11 +1,9 @@
 #pragma once
 
-#include "app/controls/status.h"
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 #include "database/records.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,34 +12,13 @@
 
 namespace tolvane {
 
-class AppDatabase;
 class FileDialogs;
-class Notifier;
-class ProductsController;
-class Router;
-class Services;
-class Settings;
-
-// What the product forms work with; tests fill it by hand.
-struct ProductFormContext
-{
-    AppDatabase *database = nullptr;
-    Settings *settings = nullptr;
-    Notifier *notifier = nullptr;
-    Router *router = nullptr;
-    FileDialogs *fileDialogs = nullptr;
-    // The products list to reload after a save, when one is registered.
-    std::function<ProductsController *()> productsList;
-};
-
-ProductFormContext productFormContext(const Services &services);
 
 // The fields and rules both product forms share.
-class ProductFormController : public QObject
+class ProductFormController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(tolvane::TextController *nameField READ nameField CONSTANT)
     Q_PROPERTY(tolvane::TextController *barcodeField READ barcodeField CONSTANT)
     Q_PROPERTY(tolvane::TextController *descriptionField READ descriptionField CONSTANT)
@@ -59,9 +36,8 @@ class ProductFormController : public QObject
     Q_PROPERTY(QString categoryError READ categoryError NOTIFY changed)
 
 public:
-    ProductFormController(ProductFormContext context, QObject *parent);
+    ProductFormController(const Services &services, QObject *parent);
 
-    int statusValue() const { return int(St::none); }
     TextController *nameField() { return &name_; }
     TextController *barcodeField() { return &barcode_; }
     TextController *descriptionField() { return &description_; }
@@ -78,7 +54,6 @@ public:
     QString categoryError() const { return categoryError_; }
 
 signals:
-    void changed();
     void categoryItemsChanged();
     // A save ended with the row written.
     void saved();
@@ -101,9 +76,8 @@ protected:
     void pickImage(const QString &folder, std::function<void(const QString &copy)> done);
     void saveFailed(const std::exception &error);
     void afterSave();
-    qint64 readRoleId();
 
-    ProductFormContext context_;
+    FileDialogs &dialogs_;
     TextController name_, barcode_, description_, quantity_, price_, cost_, categoryValue_, categoryName_;
     QVariantList categoryItems_;
     QString pickedImage_;
@@ -121,14 +95,13 @@ class AddProductController : public tolvane::ProductFormController
 
 public:
     explicit AddProductController(const Services &services, QObject *parent = nullptr);
-    explicit AddProductController(ProductFormContext context, QObject *parent = nullptr);
 
     void onInit();
 
     QString imagePath() const { return imagePath_; }
 
     // Empties the choices and reads the active categories again.
-    Q_INVOKABLE void loadCategoryItems();
+    void loadCategoryItems();
     Q_INVOKABLE void pickNewProductImage();
     // True when the row was written.
     Q_INVOKABLE bool saveNewProduct();
@@ -150,7 +123,6 @@ class EditProductController : public tolvane::ProductFormController
 
 public:
     explicit EditProductController(const Services &services, QObject *parent = nullptr);
-    explicit EditProductController(ProductFormContext context, QObject *parent = nullptr);
 
     // Reads the "product" argument and fills the fields.
     void onInit();
@@ -161,7 +133,7 @@ public:
     QString newImagePath() const { return newImagePath_.value_or(QString()); }
     std::optional<Product> product() const { return product_; }
 
-    Q_INVOKABLE void loadEditCategoryItems();
+    void loadEditCategoryItems();
     Q_INVOKABLE void pickEditedProductImage();
     Q_INVOKABLE bool saveProductChanges();
 

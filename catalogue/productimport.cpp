@@ -219,14 +219,7 @@ std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Tabl
 // --- controller --------------------------------------------------------------------------------
 
 ProductImportController::ProductImportController(const Services &services, QObject *parent)
-    : ProductImportController(services.need<AppDatabase>(), &services.need<Notifier>(),
-                              &services.need<FileDialogs>(), parent)
-{
-}
-
-ProductImportController::ProductImportController(AppDatabase &db, Notifier *notifier, FileDialogs *dialogs,
-                                                 QObject *parent)
-    : QObject(parent), db_(db), notifier_(notifier), dialogs_(dialogs)
+    : PageController(services, parent), dialogs_(services.need<FileDialogs>())
 {
 }
 
@@ -234,17 +227,14 @@ bool ProductImportController::hasNameColumn(const CsvHeader &header)
 {
     if (header.has(nameColumn))
         return true;
-    if (notifier_)
-        notifier_->show(QStringLiteral("Error"), QStringLiteral("Missing required column: name"));
+    showKey(QStringLiteral("Error"), QStringLiteral("Missing required column: name"));
     return false;
 }
 
 void ProductImportController::pickProductCsv()
 {
-    if (!dialogs_)
-        return;
     QPointer<ProductImportController> self(this);
-    dialogs_->pickFileToOpen(QStringLiteral("CSV"), {QStringLiteral("csv")}, [self](const std::optional<QString> &path) {
+    dialogs_.pickFileToOpen(QStringLiteral("CSV"), {QStringLiteral("csv")}, [self](const std::optional<QString> &path) {
         if (!self || !path)
             return;
         self->pickedFile_ = *path;
@@ -259,8 +249,8 @@ void ProductImportController::checkProductCsv(const QString &path)
         if (!file.table) {
             if (file.error.line > 0) {
                 showImportErrors({QStringLiteral("Line %1: %2").arg(file.error.line).arg(file.error.message)});
-            } else if (notifier_) {
-                notifier_->show(QStringLiteral("Error"), file.error.message);
+            } else {
+                showKey(QStringLiteral("Error"), file.error.message);
             }
             return;
         }
@@ -276,8 +266,7 @@ void ProductImportController::checkProductCsv(const QString &path)
             showImportPreview(path, *file.table);
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error checking the product file:" << error.what();
-        if (notifier_)
-            notifier_->show(QStringLiteral("Error"), QString::fromUtf8(error.what()));
+        showError(error);
     }
 }
 
@@ -430,8 +419,7 @@ void ProductImportController::runProductCsvImport(const QString &path)
 {
     const auto fail = [this](const QString &message) {
         const QString text = QStringLiteral("Failed to import products: ") + message;
-        if (notifier_)
-            notifier_->show(QStringLiteral("Error"), text);
+        showKey(QStringLiteral("Error"), text);
         emit finished(QStringLiteral("Error"), text);
     };
     ReadFile file;
@@ -451,15 +439,14 @@ void ProductImportController::runProductCsvImport(const QString &path)
         return;
     }
     if (!hasNameColumn(CsvHeader(file.table->rows.first()))) {
-        if (notifier_)
-            notifier_->show(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
+        showKey(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
         emit finished(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
         return;
     }
     ++running_;
     emit importingChanged();
     QPointer<ProductImportController> self(this);
-    auto *job = new CsvImportJob(db_, notifier_, self, std::move(*file.table), pauseMs_,
+    auto *job = new CsvImportJob(db_, &notifier_, self, std::move(*file.table), pauseMs_,
                                  [self](const QString &title, const QString &message) {
         if (!self)
             return;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/core/pagecontroller.h"
 #include "catalogue/csv.h"
 #include "database/records.h"
 
 #include <QHash>
-#include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -16,8 +16,6 @@ namespace tolvane {
 
 class AppDatabase;
 class FileDialogs;
-class Notifier;
-class Services;
 
 enum class ConflictType { nameExistsBarcodeMismatch, barcodeExistsNameMismatch };
 // "ConflictType.nameExistsBarcodeMismatch"
@@ -70,7 +68,7 @@ std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Tabl
 // "/importdoc": picks a product file, checks it against the stored products, shows the clashes
 // or a preview, and imports it in batches of 50 rows, one transaction each, with a pause between
 // batches so the screen keeps drawing.
-class ProductImportController : public QObject
+class ProductImportController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -85,7 +83,6 @@ class ProductImportController : public QObject
 
 public:
     explicit ProductImportController(const Services &services, QObject *parent = nullptr);
-    ProductImportController(AppDatabase &db, Notifier *notifier, FileDialogs *dialogs, QObject *parent = nullptr);
 
     QString dialogKind() const { return dialogKind_; }
     QString dialogTitle() const { return dialogTitle_; }
@@ -98,12 +95,12 @@ public:
     void setBatchPause(int ms) { pauseMs_ = ms; }
 
     Q_INVOKABLE void pickProductCsv();
-    Q_INVOKABLE void checkProductCsv(const QString &path);
+    void checkProductCsv(const QString &path);
     // The dialog's import button: "Import Valid Rows" or "Import Now" / "Import Anyway".
     Q_INVOKABLE void confirmDialog();
     Q_INVOKABLE void closeDialog();
     // Imports the file; ends with the summary (or the failure) on a snackbar and finished().
-    Q_INVOKABLE void runProductCsvImport(const QString &path);
+    void runProductCsvImport(const QString &path);
 
     // False, with the snackbar, when the header has no "name".
     bool hasNameColumn(const CsvHeader &header);
@@ -120,9 +117,7 @@ private:
     void showImportErrors(const QStringList &errors);
     void openDialog(const QString &kind, const QString &title, const QVariantList &lines, bool warnings);
 
-    AppDatabase &db_;
-    Notifier *notifier_;
-    FileDialogs *dialogs_;
+    FileDialogs &dialogs_;
     QString pickedFile_;
     QString previewedFile_;
     QString dialogKind_;

@@ -1,7 +1,6 @@
 #include "catalogue/productscontroller.h"
 
 #include "app/controls/ordering.h"
-#include "app/core/notifier.h"
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "app/core/settingskeys.h"
@@ -37,19 +36,8 @@ int compareValue(const T &a, const T &b)
 } // namespace
 
 ProductsController::ProductsController(const Services &services, QObject *parent)
-    : ProductsController(services.need<AppDatabase>(), services.need<Settings>(), &services.need<Notifier>(),
-                         &services.need<Router>(), parent)
-{
-    pdf_ = services.find<PdfDocuments>();
-}
-
-ProductsController::ProductsController(AppDatabase &db, Settings &settings, Notifier *notifier, Router *router,
-                                       QObject *parent)
-    : QObject(parent)
-    , db_(db)
-    , settings_(settings)
-    , notifier_(notifier)
-    , router_(router)
+    : PageController(services, parent)
+    , pdf_(services.find<PdfDocuments>())
     , tableModel_([this](int row) { return shownAt(row); }, [this] { return int(shown_.size()); })
     , gridModel_([this](int row) { return allAt(row); }, [this] { return int(all_.size()); })
 {
@@ -58,6 +46,8 @@ ProductsController::ProductsController(AppDatabase &db, Settings &settings, Noti
     tablePage_.setRowsPerPage(10);
     tablePage_.setSourceModel(&tableModel_);
     connect(&tablePage_, &PagedTableModel::pagingChanged, this, &ProductsController::changed);
+    // The page reads `empty` from the status too.
+    connect(this, &PageController::statusChanged, this, &PageController::changed);
 }
 
 void ProductsController::onInit()
@@ -98,7 +88,7 @@ void ProductsController::refreshModels()
 
 void ProductsController::loadProducts()
 {
-    status_ = St::loading;
+    St outcome = St::success;
     try {
         std::vector<Product> products = db_.activeProducts();
         const auto stock = db_.stockOfAllProducts();
@@ -139,11 +129,11 @@ void ProductsController::loadProducts()
         lowered_ = std::move(lowered);
         shown_.resize(all_.size());
         std::iota(shown_.begin(), shown_.end(), 0);
-        status_ = St::success;
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error loading products:" << error.what();
-        status_ = St::failure;
+        outcome = St::failure;
     }
+    setStatus(outcome);
     refreshModels();
 }
 
@@ -231,9 +221,8 @@ void ProductsController::deleteProduct(qint64 id, const QString &image)
     try {
         const bool referenced = !db_.purchasesReferencingProduct(id).empty() || !db_.salesReferencingProduct(id).empty();
         if (referenced) {
-            if (notifier_)
-                notifier_->show(QStringLiteral("Atención"),
-                                QStringLiteral("Este producto esta asociado a compras y ventas y no puede eliminarse."));
+            showKey(QStringLiteral("Atención"),
+                    QStringLiteral("Este producto esta asociado a compras y ventas y no puede eliminarse."));
         } else {
             // The row's own picture: the stored path, whatever the page passed.
             const QString stored = db_.findProductById(id).has_value() ? db_.productImageById(id) : image;
@@ -242,8 +231,7 @@ void ProductsController::deleteProduct(qint64 id, const QString &image)
         }
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error deleting product:" << error.what();
-        if (notifier_)
-            notifier_->error(QString::fromUtf8(error.what()));
+        showError(error);
     }
     emit changed();
     loadProducts();
@@ -251,9 +239,9 @@ void ProductsController::deleteProduct(qint64 id, const QString &image)
 
 void ProductsController::openWithProduct(const QString &route, const ProductListItem *item)
 {
-    if (!item || !router_)
+    if (!item)
         return;
-    router_->open(route, {{QStringLiteral("product"), QVariant::fromValue<Product>(*item)}});
+    router_.open(route, {{QStringLiteral("product"), QVariant::fromValue<Product>(*item)}});
 }
 
 void ProductsController::openProductEdit(int row)
@@ -273,15 +261,14 @@ void ProductsController::openProductMovements(int row)
 
 void ProductsController::openProductAdd()
 {
-    if (router_)
-        router_->open(QStringLiteral("/itemadd"));
+    router_.open(QStringLiteral("/itemadd"));
 }
 
 void ProductsController::exportProductsCsv()
 {
     const ExportResult result = tolvane::exportProductsCsv(db_);
-    if (!result.ok && notifier_)
-        notifier_->show(QStringLiteral("Error al exportar CSV"), QStringLiteral("Error al exportar CSV: ") + result.error);
+    if (!result.ok)
+        showKey(QStringLiteral("Error al exportar CSV"), QStringLiteral("Error al exportar CSV: ") + result.error);
 }
 
 void ProductsController::generateProductsListPdf()
@@ -291,14 +278,6 @@ void ProductsController::generateProductsListPdf()
         return;
     }
     pdf_->exportProductsList(PdfDocuments::hostOf(this), QList<ProductListItem>(all_.begin(), all_.end()));
-}
-
-void ProductsController::setStatus(St status)
-{
-    if (status_ == status)
-        return;
-    status_ = status;
-    emit changed();
 }
 
 int ProductsController::widthClass(qreal width)

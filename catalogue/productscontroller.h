@@ -1,34 +1,27 @@
 #pragma once
 
 #include "app/controls/pagedtablemodel.h"
-#include "app/controls/status.h"
+#include "app/core/pagecontroller.h"
 #include "catalogue/productlistmodel.h"
 #include "database/listitems.h"
 
 #include <QHash>
-#include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
 class PdfDocuments;
-class Router;
-class Services;
-class Settings;
 
 // The products list ("/itemviewtable") and grid ("/itemview"): every active product with its
 // category name and stock, searched, sorted and paged ten at a time, and deleted while nothing
 // refers to it. The product saves reload it.
-class ProductsController : public QObject
+class ProductsController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(tolvane::PagedTableModel *tablePage READ tablePage CONSTANT)
     Q_PROPERTY(tolvane::ProductListModel *gridRows READ gridRows CONSTANT)
@@ -38,17 +31,13 @@ class ProductsController : public QObject
 
 public:
     explicit ProductsController(const Services &services, QObject *parent = nullptr);
-    ProductsController(AppDatabase &db, Settings &settings, Notifier *notifier, Router *router,
-                       QObject *parent = nullptr);
 
     // Reads "roleid" and loads.
     void onInit();
 
-    St status() const { return status_; }
-    int statusValue() const { return int(status_); }
     // The document export shows its progress here.
-    void setStatus(St status);
-    bool empty() const { return status_ == St::success && all_.empty(); }
+    using PageController::setStatus;
+    bool empty() const { return status() == St::success && all_.empty(); }
     PagedTableModel *tablePage() { return &tablePage_; }
     ProductListModel *gridRows() { return &gridModel_; }
     int currentPage() const { return tablePage_.page(); }
@@ -61,7 +50,7 @@ public:
 
     // Replaces the rows in one step: the active products, their category names and stock read
     // once each, newest first.
-    Q_INVOKABLE void loadProducts();
+    void loadProducts();
     // "id", "producto", "categoria", "stockActual"; each key toggles its own direction.
     Q_INVOKABLE void sortProductsBy(const QString &key);
     // Every change of the search field; the table starts again on its first page.
@@ -88,21 +77,13 @@ public:
     // A name longer than `limit` on two lines: the first `limit` characters, then the rest.
     Q_INVOKABLE static QStringList nameLines(const QString &name, int limit);
 
-signals:
-    void changed();
-
 private:
     void openWithProduct(const QString &route, const ProductListItem *item);
     const ProductListItem *shownAt(int row) const;
     const ProductListItem *allAt(int row) const;
     void refreshModels();
 
-    AppDatabase &db_;
-    Settings &settings_;
-    Notifier *notifier_;
-    Router *router_;
     PdfDocuments *pdf_ = nullptr;
-    St status_ = St::none;
     qint64 roleId_ = 0;
     std::vector<ProductListItem> all_;
     // Name, description and barcode of each row of all_ lower-cased at load, in all_'s order:

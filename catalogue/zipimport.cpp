@@ -393,14 +393,7 @@ private:
 };
 
 ProductZipImportController::ProductZipImportController(const Services &services, QObject *parent)
-    : ProductZipImportController(services.need<AppDatabase>(), &services.need<Notifier>(),
-                                 &services.need<FileDialogs>(), parent)
-{
-}
-
-ProductZipImportController::ProductZipImportController(AppDatabase &db, Notifier *notifier, FileDialogs *dialogs,
-                                                       QObject *parent)
-    : QObject(parent), db_(db), notifier_(notifier), dialogs_(dialogs)
+    : PageController(services, parent), dialogs_(services.need<FileDialogs>())
 {
 }
 
@@ -418,11 +411,9 @@ ProductZipImportController::~ProductZipImportController()
 
 void ProductZipImportController::importProductsFromZip()
 {
-    if (!dialogs_)
-        return;
     QPointer<ProductZipImportController> self(this);
     try {
-        dialogs_->pickFileToOpen(QStringLiteral("ZIP"), {QStringLiteral("zip")}, [self](const std::optional<QString> &path) {
+        dialogs_.pickFileToOpen(QStringLiteral("ZIP"), {QStringLiteral("zip")}, [self](const std::optional<QString> &path) {
             if (self && path)
                 self->runProductZipImport(*path);
         });
@@ -435,7 +426,7 @@ void ProductZipImportController::runProductZipImport(const QString &archive)
 {
     running_ = true;
     emit runningChanged();
-    auto *run = new ZipImportRun(db_, notifier_, this, limits_);
+    auto *run = new ZipImportRun(db_, &notifier_, this, limits_);
     run_ = run;
     run->start(archive);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/pagecontroller.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,10 +12,7 @@
 
 namespace tolvane {
 
-class AppDatabase;
 class FileDialogs;
-class Notifier;
-class Services;
 
 // What one archive may hold before it is refused as an archive bomb.
 struct ZipLimits
@@ -31,7 +30,7 @@ QString safeArchivePath(const QString &path);
 // The product ZIP import of the settings screen: products.json and the pictures of a companion
 // app's catalogue. New products are inserted; for a name already stored the user chooses to
 // modify or skip it; a report ends the import.
-class ProductZipImportController : public QObject
+class ProductZipImportController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -43,7 +42,6 @@ class ProductZipImportController : public QObject
 
 public:
     explicit ProductZipImportController(const Services &services, QObject *parent = nullptr);
-    ProductZipImportController(AppDatabase &db, Notifier *notifier, FileDialogs *dialogs, QObject *parent = nullptr);
     ~ProductZipImportController() override;
 
     void setLimits(const ZipLimits &limits) { limits_ = limits; }
@@ -54,7 +52,7 @@ public:
     bool running() const { return running_; }
 
     Q_INVOKABLE void importProductsFromZip();
-    Q_INVOKABLE void runProductZipImport(const QString &archive);
+    void runProductZipImport(const QString &archive);
     // The modify dialog's answer: true for "modify", false for "skip" or a dismissal.
     Q_INVOKABLE void answerModify(bool modify);
 
@@ -73,9 +71,7 @@ private:
     friend class ZipImportRun;
     void runEnded(const QString &report, const QString &error);
 
-    AppDatabase &db_;
-    Notifier *notifier_;
-    FileDialogs *dialogs_;
+    FileDialogs &dialogs_;
     ZipLimits limits_;
     QString modifyTitle_;
     std::function<void(bool)> pendingAnswer_;

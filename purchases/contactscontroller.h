@@ -92,7 +92,7 @@ public:
     Q_INVOKABLE void openEdit(int row);
     Q_INVOKABLE void openMovements(int row);
     Q_INVOKABLE void openAdd();
-    Q_INVOKABLE qint64 idAt(int row) const;
+    qint64 idAt(int row) const;
     // Taps of the last column: a lock for the default party, else a delete.
     Q_INVOKABLE void removeAt(int row) { remove(idAt(row)); }
 
@@ -122,12 +122,7 @@ class ClientsController : public tolvane::ContactsController
 public:
     explicit ClientsController(const Services &services, QObject *parent = nullptr)
         : ContactsController(ContactKind::Client, services, parent) {}
-    void onInit() { initClients(); }
-    void initClients() { loadClients(); }
-    Q_INVOKABLE void loadClients() { load(); }
-    Q_INVOKABLE void sortClientsByName(bool ascending) { sortByName(ascending); }
-    Q_INVOKABLE void removeClient(qint64 id) { remove(id); }
-    Q_INVOKABLE QVariantMap buildClientRow(int i) const { return buildRow(i); }
+    void onInit() { load(); }
 };
 
 // Route "/providerview".
@@ -140,12 +135,7 @@ class ProvidersController : public tolvane::ContactsController
 public:
     explicit ProvidersController(const Services &services, QObject *parent = nullptr)
         : ContactsController(ContactKind::Provider, services, parent) {}
-    void onInit() { initProviders(); }
-    void initProviders() { loadProviders(); }
-    Q_INVOKABLE void loadProviders() { load(); }
-    Q_INVOKABLE void sortProvidersByName(bool ascending) { sortByName(ascending); }
-    Q_INVOKABLE void removeProvider(qint64 id) { remove(id); }
-    Q_INVOKABLE QVariantMap buildProviderRow(int i) const { return buildRow(i); }
+    void onInit() { load(); }
 };
 
 // The add and edit forms of a client or a provider.
@@ -200,9 +190,7 @@ class AddClientController : public tolvane::ContactFormController
 public:
     explicit AddClientController(const Services &services, QObject *parent = nullptr)
         : ContactFormController(ContactKind::Client, false, services, parent) {}
-    void onInit() { initAddClient(); }
-    void initAddClient() { initForm(); }
-    Q_INVOKABLE bool saveClient() { return save(); }
+    void onInit() { initForm(); }
 };
 
 // Route "/clientedit" with {"client": a Client}.
@@ -214,9 +202,7 @@ class EditClientController : public tolvane::ContactFormController
 public:
     explicit EditClientController(const Services &services, QObject *parent = nullptr)
         : ContactFormController(ContactKind::Client, true, services, parent) {}
-    void onInit() { initEditClient(); }
-    void initEditClient() { initForm(); }
-    Q_INVOKABLE bool saveClientChanges() { return save(); }
+    void onInit() { initForm(); }
 };
 
 // Route "/provideradd".
@@ -228,9 +214,7 @@ class AddProviderController : public tolvane::ContactFormController
 public:
     explicit AddProviderController(const Services &services, QObject *parent = nullptr)
         : ContactFormController(ContactKind::Provider, false, services, parent) {}
-    void onInit() { initAddProvider(); }
-    void initAddProvider() { initForm(); }
-    Q_INVOKABLE bool saveProvider() { return save(); }
+    void onInit() { initForm(); }
 };
 
 // Route "/provideredit" with {"provider": a Provider}.
@@ -242,9 +226,7 @@ class EditProviderController : public tolvane::ContactFormController
 public:
     explicit EditProviderController(const Services &services, QObject *parent = nullptr)
         : ContactFormController(ContactKind::Provider, true, services, parent) {}
-    void onInit() { initEditProvider(); }
-    void initEditProvider() { initForm(); }
-    Q_INVOKABLE bool saveProviderChanges() { return save(); }
+    void onInit() { initForm(); }
 };
 
 } // namespace tolvane

@@ -4,12 +4,12 @@
 // throw-away certificate, a client that trusts it, a connectivity probe whose answer the test
 // picks, and an in-memory settings box.
 
-#include "accounts/accountcontext.h"
 #include "accounts/apiclient.h"
 #include "accountservice.h"
+#include "tests/accounts/accountrig.h"
+#include "tests/support/dbfixture.h"
 #include "tests/support/fakecredentialstore.h"
 #include "tests/support/memorysettings.h"
-#include "tests/support/recordingfeedback.h"
 
 #include <QMap>
 #include <QSet>
@@ -80,37 +80,30 @@ public:
     std::shared_ptr<int> probeCalls;
 };
 
-// Everything a controller needs, recording what it did.
-struct ControllerRig
+// Everything a controller needs, recording what it did: a computer named "SHOP-PC" in Spanish,
+// version 1.2.3.
+struct ControllerRig : AccountRig
 {
+    ControllerRig() : AccountRig(QStringLiteral("es"), QStringLiteral("1.2.3")) {}
+
+    // The services over `database` (one of the rig's own when none is given).
+    Services &services(AppDatabase *database)
+    {
+        if (!database) {
+            if (!ownDatabase)
+                ownDatabase = std::make_unique<TestDatabase>();
+            database = &ownDatabase->db();
+        }
+        Services &made = with(*database, *settings).add<CredentialStore>(secure);
+        if (api)
+            made.add<ApiClient>(*api);
+        return made;
+    }
+
     ApiClient *api = nullptr;
     std::shared_ptr<MemorySettings> settings = std::make_shared<MemorySettings>();
     FakeCredentialStore secure;
-    RecordingFeedback feedback;
-    QStringList routes;        // "/pos", "/resetPassword {email, userId}" …
-    QVariantMap lastArguments;
-    QVariantMap routeArguments;
-
-    AccountContext context(AppDatabase *database)
-    {
-        AccountContext c;
-        c.api = api;
-        c.settings = settings;
-        c.database = database;
-        c.secureStore = &secure;
-        c.feedback = &feedback;
-        c.openOnEmptyStack = [this](const QString &route, const QVariantMap &arguments) {
-            routes << route;
-            lastArguments = arguments;
-        };
-        c.push = [this](const QString &route) { routes << route; };
-        c.routeArguments = [this] { return routeArguments; };
-        c.deviceId = [] { return QStringLiteral("SHOP-PC"); };
-        c.languageCode = [] { return QStringLiteral("es"); };
-        c.appVersion = [] { return QStringLiteral("1.2.3"); };
-        c.appBuild = [] { return QStringLiteral("3"); };
-        return c;
-    }
+    std::unique_ptr<TestDatabase> ownDatabase;
 };
 
 } // namespace tolvane::test

@@ -42,7 +42,7 @@ private slots:
     void deletingMovesFocusBack();
 
 private:
-    AccountContext context(Answer probe = Answer::Online);
+    Services &services(Answer probe = Answer::Online);
 
     std::unique_ptr<ServiceFixture> fixture_;
     std::unique_ptr<ControllerRig> rig_;
@@ -63,18 +63,18 @@ void TestForgotPassword::cleanup()
     fixture_.reset();
 }
 
-AccountContext TestForgotPassword::context(Answer probe)
+Services &TestForgotPassword::services(Answer probe)
 {
     // Generous: under the sanitizers a request to the local service can take a second.
     client_ = fixture_->client(probe, 5000);
     rig_->api = client_.get();
-    return rig_->context(nullptr);
+    return rig_->services(nullptr);
 }
 
 void TestForgotPassword::roadFromCodeToNewPassword()
 {
     rig_->settings->values.insert("lang", "fr");
-    ForgotPasswordController forgot(context());
+    ForgotPasswordController forgot(services());
     forgot.onInit();
     forgot.emailField()->setText(email);
     forgot.sendVerificationCode();
@@ -96,8 +96,8 @@ void TestForgotPassword::roadFromCodeToNewPassword()
     const QString userId = rig_->lastArguments.value("userId").toString();
     QCOMPARE(userId, QString("1"));
 
-    rig_->routeArguments = rig_->lastArguments;
-    ResetPasswordController reset(context());
+    rig_->openQuietly("/resetPassword", rig_->lastArguments);
+    ResetPasswordController reset(services());
     reset.onInit();
     QCOMPARE(reset.userId(), userId);
     reset.passwordField()->setText("new+pass=word");
@@ -127,7 +127,7 @@ void TestForgotPassword::requestFailuresAreShown()
     QFETCH(QString, typed);
     QFETCH(int, probe);
     QFETCH(QString, shown);
-    ForgotPasswordController forgot(context(Answer(probe)));
+    ForgotPasswordController forgot(services(Answer(probe)));
     forgot.onInit();
     forgot.emailField()->setText(typed);
     forgot.sendVerificationCode();
@@ -138,7 +138,7 @@ void TestForgotPassword::requestFailuresAreShown()
 
 void TestForgotPassword::wrongCodeIsShownAndBoxesStay()
 {
-    ForgotPasswordController forgot(context());
+    ForgotPasswordController forgot(services());
     forgot.onInit();
     forgot.emailField()->setText(email);
     forgot.sendVerificationCode();
@@ -163,7 +163,7 @@ void TestForgotPassword::wrongCodeIsShownAndBoxesStay()
 
 void TestForgotPassword::failedCheckIsShown()
 {
-    ForgotPasswordController forgot(context());
+    ForgotPasswordController forgot(services());
     forgot.emailField()->setText(email);
     forgot.sendVerificationCode();
     QTRY_VERIFY_WITH_TIMEOUT(forgot.codeSent(), 15000);
@@ -176,7 +176,7 @@ void TestForgotPassword::failedCheckIsShown()
 
 void TestForgotPassword::languageDefaultsToEnglish()
 {
-    ForgotPasswordController forgot(context());
+    ForgotPasswordController forgot(services());
     forgot.onInit();
     QCOMPARE(forgot.languageCode(), QString("en"));
     forgot.emailField()->setText("bad");
@@ -187,8 +187,8 @@ void TestForgotPassword::languageDefaultsToEnglish()
 
 void TestForgotPassword::resetPageStartsHidden()
 {
-    rig_->routeArguments = {{"email", email}, {"userId", 5}};   // not text
-    ResetPasswordController reset(context());
+    rig_->openQuietly("/resetPassword", {{"email", email}, {"userId", 5}});   // not text
+    ResetPasswordController reset(services());
     reset.onInit();
     QVERIFY(reset.passwordHidden());
     QCOMPARE(reset.userId(), QString());
@@ -211,7 +211,7 @@ void TestForgotPassword::resetRules()
     QFETCH(QString, password);
     QFETCH(QString, confirm);
     QFETCH(QStringList, shown);
-    ResetPasswordController reset(context());
+    ResetPasswordController reset(services());
     reset.passwordField()->setText(password);
     reset.confirmPasswordField()->setText(confirm);
     reset.submitNewPassword();
@@ -240,8 +240,8 @@ void TestForgotPassword::resetRefusalAndFailure()
     QFETCH(QString, shown);
     if (!scripted.isEmpty())
         fixture_->service->script("reset_password.php", 200, scripted);
-    rig_->routeArguments = {{"email", email}, {"userId", "1"}};
-    ResetPasswordController reset(context(Answer(probe)));
+    rig_->openQuietly("/resetPassword", {{"email", email}, {"userId", "1"}});
+    ResetPasswordController reset(services(Answer(probe)));
     reset.onInit();
     reset.passwordField()->setText("abcdef");
     reset.confirmPasswordField()->setText("abcdef");

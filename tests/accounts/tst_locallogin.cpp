@@ -7,10 +7,9 @@
 #include "app/core/appdrawer.h"
 #include "app/core/storageservice.h"
 #include "database/firstrun.h"
-#include "tests/support/accountdefaults.h"
+#include "tests/accounts/accountrig.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakecredentialstore.h"
-#include "tests/support/recordingfeedback.h"
 #include "tests/support/testfolder.h"
 
 #include <QSignalSpy>
@@ -63,8 +62,7 @@ private:
 
     std::unique_ptr<TestDatabase> database_;
     std::shared_ptr<MemorySettings> settings_;
-    RecordingFeedback feedback_;
-    QStringList routes_;
+    std::unique_ptr<AccountRig> rig_;
     qint64 managerId_ = 0;
     qint64 agentId_ = 0;
 };
@@ -76,8 +74,7 @@ void TestLocalLogin::init()
     // The owner's web session, as a sign-in leaves it.
     settings_->values = {{"is_logged_in", "true"}, {"is_registered", "true"}, {"jwt", "a.b.c"},
                          {"email", ownerEmail}, {"role_id", "1"}, {"name", "Owner"}};
-    feedback_ = {};
-    routes_.clear();
+    rig_ = std::make_unique<AccountRig>();
     AppDatabase &db = database_->db();
     QVERIFY(populateDefaultData(db, ownerEmail, "Owner", hashPassword(ownerPassword)).ok);
 
@@ -95,16 +92,13 @@ void TestLocalLogin::init()
 void TestLocalLogin::cleanup()
 {
     database_.reset();
+    rig_.reset();
 }
 
 std::unique_ptr<LocalLoginController> TestLocalLogin::makeController(std::shared_ptr<Settings> settings)
 {
-    AccountContext c;
-    c.settings = settings ? settings : settings_;
-    c.database = &database_->db();
-    c.feedback = &feedback_;
-    c.openOnEmptyStack = [this](const QString &route, const QVariantMap &) { routes_ << route; };
-    return std::make_unique<LocalLoginController>(test::withQuietDefaults(c));
+    // The controller borrows the settings: each test keeps its own until its controller is gone.
+    return std::make_unique<LocalLoginController>(rig_->with(database_->db(), settings ? *settings : *settings_));
 }
 
 void TestLocalLogin::login(LocalLoginController &c, const QString &email, const QString &password)
@@ -136,7 +130,7 @@ void TestLocalLogin::ownerGetsEveryScreen()
     QCOMPARE(settings_->values.value("role_id"), QString("1"));
     QCOMPARE(settings_->values.value("username"), QString("OWNER"));
     QCOMPARE(settings_->values.value("status"), QString("2"));
-    QCOMPARE(routes_, QStringList{"/pos"});
+    QCOMPARE(rig_->routes, QStringList{"/pos"});
     QCOMPARE(drawerRoutes().size(), int(drawerTiles().size()));
 }
 
@@ -150,8 +144,8 @@ void TestLocalLogin::managerGetsItsScreens()
     QCOMPARE(settings_->values.value("status"), QString("1"));
     QCOMPARE(settings_->values.value("is_logged_in"), QString("true"));
     QCOMPARE(settings_->values.value("jwt"), QString("a.b.c"));
-    QCOMPARE(routes_, QStringList{"/pos"});
-    QVERIFY(feedback_.shown.isEmpty());
+    QCOMPARE(rig_->routes, QStringList{"/pos"});
+    QVERIFY(rig_->feedback.shown.isEmpty());
     // The fields are emptied for the next one.
     QVERIFY(c->emailField()->text().isEmpty());
     QVERIFY(c->passwordField()->text().isEmpty());
@@ -179,8 +173,8 @@ void TestLocalLogin::refusedLoginWritesNothing()
     login(*c, email, password);
     QVERIFY(settings_->writes.isEmpty());
     QCOMPARE(settings_->values, before);
-    QVERIFY(routes_.isEmpty());
-    QCOMPARE(feedback_.shown, QStringList{"snackbar|Error|user_password_invalid"});
+    QVERIFY(rig_->routes.isEmpty());
+    QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|user_password_invalid"});
     // What was typed stays, to correct it.
     QCOMPARE(c->emailField()->text(), email);
 }
@@ -192,15 +186,15 @@ void TestLocalLogin::failedWriteLeavesNoSession()
     const auto before = settings_->values;
     login(*c, "manu@x.com", managerPassword);
     QCOMPARE(settings_->values, before);
-    QVERIFY(routes_.isEmpty());
-    QCOMPARE(feedback_.shown, QStringList{"snackbar|Error|Unexpected error occurred"});
+    QVERIFY(rig_->routes.isEmpty());
+    QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|Unexpected error occurred"});
 }
 
 void TestLocalLogin::logoutEndsOnlyTheLocalSession()
 {
     auto c = makeController();
     login(*c, "manu@x.com", managerPassword);
-    routes_.clear();
+    rig_->routes.clear();
 
     QSignalSpy done(c.get(), &LocalLoginController::finished);
     c->localLogout();
@@ -209,21 +203,21 @@ void TestLocalLogin::logoutEndsOnlyTheLocalSession()
         QVERIFY2(!settings_->values.contains(key), key);
     QCOMPARE(settings_->values.value("is_logged_in"), QString("true"));
     QCOMPARE(settings_->values.value("jwt"), QString("a.b.c"));
-    QCOMPARE(feedback_.shown, QStringList{"snackbar|logout|you_have_been_logged_out"});
-    QCOMPARE(routes_, QStringList{"/pos"});
+    QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|logout|you_have_been_logged_out"});
+    QCOMPARE(rig_->routes, QStringList{"/pos"});
     // Nobody: the label shows its placeholder and the drawer leads home only.
     QCOMPARE(AccountMenuState(settings_.get()).userName(), QString("-----"));
     QCOMPARE(drawerRoutes(), QStringList{"/pos"});
 
     // A store that cannot remove the keys: not told that the logout happened.
     login(*c, "manu@x.com", managerPassword);
-    feedback_.shown.clear();
-    routes_.clear();
+    rig_->feedback.shown.clear();
+    rig_->routes.clear();
     settings_->failWrites = true;
     c->localLogout();
     QVERIFY(done.wait(5000));
-    QCOMPARE(feedback_.shown, QStringList{"snackbar|Error|Unexpected error occurred"});
-    QVERIFY(routes_.isEmpty());
+    QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|Unexpected error occurred"});
+    QVERIFY(rig_->routes.isEmpty());
 }
 
 void TestLocalLogin::keysReachTheEncryptedBox()
@@ -256,8 +250,8 @@ void TestLocalLogin::workIsDroppedWithItsController()
     c.reset();
     QTest::qWait(20);
     QVERIFY(settings_->writes.isEmpty());
-    QVERIFY(routes_.isEmpty());
-    QVERIFY(feedback_.shown.isEmpty());
+    QVERIFY(rig_->routes.isEmpty());
+    QVERIFY(rig_->feedback.shown.isEmpty());
 }
 
 void TestLocalLogin::ownerRowStaysTheOwner()
@@ -316,7 +310,7 @@ void TestLocalLogin::secretsNeverShown()
     const QStringList secrets = {managerPassword, hashPassword(managerPassword), "wrong-" + managerPassword,
                                  hashPassword("wrong-" + managerPassword)};
     for (const QString &secret : secrets) {
-        for (const QString &line : log + feedback_.shown)
+        for (const QString &line : log + rig_->feedback.shown)
             QVERIFY2(!line.contains(secret), qPrintable(line));
         for (auto it = settings_->values.cbegin(); it != settings_->values.cend(); ++it)
             QVERIFY2(!it.value().contains(secret), qPrintable(it.key()));

@@ -98,13 +98,13 @@ void TestPages::initTestCase()
         registerAccountsFeature(host);
     }
     router.addControllerType<LoginController>(
-        [this] { return std::make_unique<LoginController>(rig_->context(&database_->db())); });
+        [this] { return std::make_unique<LoginController>(rig_->services(&database_->db())); });
     router.addControllerType<SignUpController>(
-        [this] { return std::make_unique<SignUpController>(rig_->context(&database_->db())); });
+        [this] { return std::make_unique<SignUpController>(rig_->services(&database_->db())); });
     router.addControllerType<ForgotPasswordController>(
-        [this] { return std::make_unique<ForgotPasswordController>(rig_->context(&database_->db())); });
+        [this] { return std::make_unique<ForgotPasswordController>(rig_->services(&database_->db())); });
     router.addControllerType<ResetPasswordController>(
-        [this] { return std::make_unique<ResetPasswordController>(rig_->context(&database_->db())); });
+        [this] { return std::make_unique<ResetPasswordController>(rig_->services(&database_->db())); });
 
     // The English texts, as a user sees them.
     translations_ = new AppTranslations(this);
@@ -301,7 +301,7 @@ void TestPages::forgottenPasswordPages()
         QTest::keyClick(window_, c.toLatin1());
     QTRY_COMPARE_WITH_TIMEOUT(rig_->routes, QStringList{"/resetPassword"}, 15000);
 
-    rig_->routeArguments = rig_->lastArguments;
+    rig_->openQuietly("/resetPassword", rig_->lastArguments);
     page = show("ResetPasswordPage");
     QVERIFY(page);
     auto *reset = registry().tryFind<ResetPasswordController>();

@@ -71,7 +71,7 @@ std::unique_ptr<LoginController> TestSignIn::makeController(Answer probe, int ti
 {
     client_ = fixture_->client(probe, timeoutMs);
     rig_->api = client_.get();
-    auto controller = std::make_unique<LoginController>(rig_->context(&database_->db()));
+    auto controller = std::make_unique<LoginController>(rig_->services(&database_->db()));
     controller->onInit();
     return controller;
 }

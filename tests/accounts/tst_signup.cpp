@@ -71,7 +71,7 @@ std::unique_ptr<SignUpController> TestSignUp::makeController(Answer probe, int t
 {
     client_ = fixture_->client(probe, timeoutMs);
     rig_->api = client_.get();
-    auto controller = std::make_unique<SignUpController>(rig_->context(&database_->db()));
+    auto controller = std::make_unique<SignUpController>(rig_->services(&database_->db()));
     controller->onInit();
     if (!QTest::qWaitFor([&] { return !controller->busy() && controller->status() != St::loading; }, 15000))
         qWarning("the sign-up controller did not finish loading");
@@ -95,7 +95,7 @@ void TestSignUp::initLoadsRepsVersionAndDevice()
 {
     client_ = fixture_->client();
     rig_->api = client_.get();
-    SignUpController controller(rig_->context(&database_->db()));
+    SignUpController controller(rig_->services(&database_->db()));
     controller.onInit();
     QCOMPARE(controller.status(), St::loading);
     QTRY_COMPARE_WITH_TIMEOUT(controller.status(), St::none, 15000);
@@ -146,7 +146,7 @@ void TestSignUp::repsFailure()
     fixture_->service->script("sales_rep.php", status, body);
     client_ = fixture_->client();
     rig_->api = client_.get();
-    SignUpController controller(rig_->context(&database_->db()));
+    SignUpController controller(rig_->services(&database_->db()));
     controller.onInit();
     QTRY_COMPARE_WITH_TIMEOUT(controller.status(), St::none, 15000);
     QCOMPARE(rig_->feedback.shown, QStringList{shown});
@@ -249,7 +249,7 @@ void TestSignUp::failureMessages()
     QFETCH(QString, shown);
     auto failing = fixture_->client(Answer(probe));
     rig_->api = failing.get();
-    auto second = std::make_unique<SignUpController>(rig_->context(&database_->db()));
+    auto second = std::make_unique<SignUpController>(rig_->services(&database_->db()));
     fixture_->service->script("signin.php", status, body);
     fill(*second);
     second->setSelectedRepId("1");
@@ -305,7 +305,7 @@ void TestSignUp::fieldRules()
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(bool, valid);
-    SignUpController controller(rig_->context(&database_->db()));
+    SignUpController controller(rig_->services(&database_->db()));
     fill(controller);
     QCOMPARE(controller.fieldError(field, value).isEmpty(), valid);
     if (field == "confirm_password" && !valid)

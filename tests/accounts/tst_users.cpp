@@ -5,9 +5,8 @@
 #include "accounts/userscontroller.h"
 #include "app/core/services.h"
 #include "database/firstrun.h"
-#include "tests/support/accountdefaults.h"
+#include "tests/accounts/accountrig.h"
 #include "tests/support/dbfixture.h"
-#include "tests/support/recordingfeedback.h"
 #include "tests/support/testfolder.h"
 
 #include <QtTest>
@@ -77,29 +76,26 @@ private:
 
     std::unique_ptr<TestDatabase> database_;
     std::shared_ptr<MemorySettings> settings_;
-    RecordingFeedback feedback_;
+    std::unique_ptr<AccountRig> rig_;
 };
 
 void TestUsers::init()
 {
     database_ = std::make_unique<TestDatabase>();
     settings_ = std::make_shared<MemorySettings>();
-    feedback_ = {};
+    rig_ = std::make_unique<AccountRig>();
     QVERIFY(populateDefaultData(database_->db(), ownerEmail, "Owner", hashPassword("owner-pass")).ok);
 }
 
 void TestUsers::cleanup()
 {
     database_.reset();
+    rig_.reset();
 }
 
 std::unique_ptr<UsersController> TestUsers::makeController()
 {
-    AccountContext c;
-    c.settings = settings_;
-    c.database = &database_->db();
-    c.feedback = &feedback_;
-    auto controller = std::make_unique<UsersController>(test::withQuietDefaults(c));
+    auto controller = std::make_unique<UsersController>(rig_->with(database_->db(), *settings_));
     controller->onInit();
     return controller;
 }
@@ -252,7 +248,7 @@ void TestUsers::saveStoresTheForm()
     QVERIFY(c->roleField()->text().isEmpty());
     QCOMPARE(c->selectedKeys(), (QStringList{"sales", "products"}));
     QVERIFY(!c->editing());
-    QVERIFY(feedback_.shown.isEmpty());
+    QVERIFY(rig_->feedback.shown.isEmpty());
 }
 
 void TestUsers::invalidFormWritesNothing_data()
@@ -313,7 +309,7 @@ void TestUsers::duplicateWritesNothing()
     const int before = userCount();
 
     QVERIFY(!c->saveUser());
-    QCOMPARE(feedback_.shown, QStringList{"snackbar|Error|" + UsersController::duplicateMessage});
+    QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|" + UsersController::duplicateMessage});
     QCOMPARE(userCount(), before);
     const auto stored = database_->db().findUserByEmail("carla@x.com");
     QVERIFY(stored);
@@ -383,7 +379,7 @@ void TestUsers::failureMidwayKeepsOldRights()
     const int before = userCount();
 
     QVERIFY(!c->saveUser());
-    QCOMPARE(feedback_.shown, QStringList{"snackbar|Error|Unexpected error occurred"});
+    QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|Unexpected error occurred"});
     QCOMPARE(userCount(), before);
     QVERIFY(!database_->db().findUserByEmail("fran@x.com"));
     const auto eva = database_->db().findUserByEmail("eva@x.com");
@@ -486,8 +482,8 @@ void TestUsers::secretsNeverShown()
     qInstallMessageHandler(previous);
     capturedLog = nullptr;
 
-    QCOMPARE(feedback_.shown.size(), 2);
-    for (const QString &line : log + feedback_.shown) {
+    QCOMPARE(rig_->feedback.shown.size(), 2);
+    for (const QString &line : log + rig_->feedback.shown) {
         QVERIFY2(!line.contains(password), qPrintable(line));
         QVERIFY2(!line.contains(hashPassword(password)), qPrintable(line));
     }
@@ -496,7 +492,7 @@ void TestUsers::secretsNeverShown()
 }
 
 QTEST_GUILESS_MAIN(TestUsers)
-// A context without one of its services refuses to make a controller, naming what is missing,
+// A bundle without one of its services refuses to make a controller, naming what is missing,
 // instead of a controller whose saves or messages silently go nowhere.
 void TestUsers::missingServiceIsLoud_data()
 {
@@ -510,21 +506,17 @@ void TestUsers::missingServiceIsLoud_data()
 void TestUsers::missingServiceIsLoud()
 {
     QFETCH(QString, missing);
-    AccountContext c;
-    c.settings = settings_;
-    c.database = &database_->db();
-    c.feedback = &feedback_;
-    c = test::withQuietDefaults(c);
-    if (missing == "settings")
-        c.settings.reset();
-    else if (missing == "feedback")
-        c.feedback = nullptr;
-    else if (missing == "navigation")
-        c.push = nullptr;
-    else
-        c.routeArguments = nullptr;
+    // The router gives both the navigation and the route arguments.
+    Services services;
+    services.add<AppDatabase>(database_->db());
+    if (missing != "settings")
+        services.add<Settings>(*settings_);
+    if (missing != "feedback")
+        services.add<Notifier>(rig_->feedback);
+    if (missing != "navigation" && missing != "route arguments")
+        services.add<Router>(rig_->router);
     try {
-        UsersController controller(c);
+        UsersController controller(services);
         QFAIL("a controller was made without its services");
     } catch (const MissingServiceError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(missing), e.what());

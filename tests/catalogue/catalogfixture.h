@@ -1,9 +1,15 @@
 #pragma once
 
 // A shop on a real database file in a temporary folder, with the application's folders
-// redirected into it, settings in memory, answering file dialogs and a snackbar recorder.
+// redirected into it, settings in memory, answering file dialogs and a snackbar recorder; its
+// own registry and router know the catalogue's controllers, as the application's do.
 
+#include "app/core/feature.h"
 #include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "catalogue/catalogueregistration.h"
 #include "platform/folders.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
@@ -20,14 +26,28 @@ namespace tolvane::test {
 struct Shop
 {
     Shop()
+        : router(registry)
+        , host(registry, router, services, sections)
     {
         folders::redirect(root.path());
         QDir().mkpath(folders::support());
         QDir().mkpath(folders::documents());
+        services.add<AppDatabase>(db()).add<Settings>(settings).add<Router>(router).add<Notifier>(notifier)
+            .add<FileDialogs>(dialogs);
+        registerCatalogueFeature(host);
     }
     ~Shop() { folders::redirect(QString()); }
 
     AppDatabase &db() { return database.db(); }
+
+    // The router's controller of a page, as the page reaches it (made, and its init run, at the
+    // first call).
+    template<class T>
+    T &controller()
+    {
+        return *qobject_cast<T *>(router.controller(QString::fromLatin1(T::staticMetaObject.className())
+                                                        .section(QLatin1String("::"), -1)));
+    }
 
     // "title|message" of each snackbar shown.
     QStringList snackbars() const
@@ -68,6 +88,11 @@ struct Shop
     FakeFileDialogs dialogs;
     Notifier notifier;
     std::unique_ptr<QSignalSpy> spy = std::make_unique<QSignalSpy>(&notifier, &Notifier::shown);
+    Registry registry;
+    Router router;
+    Services services;
+    Sections sections;
+    FeatureHost host;
 };
 
 } // namespace tolvane::test

@@ -10,17 +10,6 @@ using namespace tolvane::test;
 
 namespace {
 
-CategoryFormContext context(Shop &shop, CategoriesController *list = nullptr)
-{
-    CategoryFormContext c;
-    c.database = &shop.db();
-    c.settings = &shop.settings;
-    c.notifier = &shop.notifier;
-    c.fileDialogs = &shop.dialogs;
-    c.categoriesList = [list] { return list; };
-    return c;
-}
-
 QStringList names(const std::vector<Category> &rows)
 {
     QStringList out;
@@ -59,8 +48,8 @@ void TestCategories::addRules()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     Shop shop;
-    CategoriesController list(shop.db(), nullptr);
-    AddCategoryController form(context(shop, &list));
+    CategoriesController &list = shop.controller<CategoriesController>();
+    AddCategoryController form(shop.services);
     form.onInit();
     form.name()->setText(typed);
     QCOMPARE(form.saveNewCategory(), !stored.isEmpty());
@@ -85,7 +74,7 @@ void TestCategories::refusedSaves()
     const qint64 coffee = shop.db().insertCategory(categorySet("COFFEE"));
 
     // A deleted row keeps its name taken.
-    AddCategoryController add(context(shop));
+    AddCategoryController add(shop.services);
     add.onInit();
     add.name()->setText("tea");
     QVERIFY(!add.saveNewCategory());
@@ -94,7 +83,7 @@ void TestCategories::refusedSaves()
     QVERIFY(shop.snackbars().first().startsWith("Error|The category could not be saved: "));
 
     // A refused edit keeps the text and leaves the loading state.
-    EditCategoryController edit(context(shop));
+    EditCategoryController edit(shop.services);
     edit.initWith(*shop.db().findCategoryByName("COFFEE"));
     edit.name()->setText("tea");
     QVERIFY(!edit.saveCategoryChanges());
@@ -122,7 +111,7 @@ void TestCategories::editImage()
 
     for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
         shop.dialogs.answers.push_back(shop.file("pictures/" + name + ".png", name.toUtf8()));
-        EditCategoryController edit(context(shop));
+        EditCategoryController edit(shop.services);
         edit.initWith(*shop.db().findCategoryByName(name));
         edit.pickEditedCategoryImage();
         QCOMPARE(edit.newImagePath(), folders::support() + "/" + name + ".png");
@@ -142,7 +131,7 @@ void TestCategories::listSortDeleteAndPaging()
     for (int i = 0; i < 26; ++i)
         shop.db().insertCategory(categorySet(QStringLiteral("C%1").arg(i, 2, 10, QLatin1Char('0'))));
     {
-        CategoriesController list(shop.db(), nullptr);
+        CategoriesController list(shop.services);
         list.onInit();
         QCOMPARE(list.status(), St::success);
         QCOMPARE(list.categories().front().name, QStringLiteral("C25"));   // newest first
@@ -170,7 +159,7 @@ void TestCategories::listSortDeleteAndPaging()
         QCOMPARE(list.categories().size(), size_t(29));
         QCOMPARE(shop.db().categoryNameById(zed), QStringLiteral("Zed"));
     }
-    CategoriesController fresh(shop.db(), nullptr);
+    CategoriesController fresh(shop.services);
     fresh.onInit();
     QCOMPARE(fresh.rowsPerPage(), 10);
     QCOMPARE(newRowsPerPage()->value(), 10);

@@ -159,7 +159,7 @@ void TestCsvImport::guideExample()
 {
     QFETCH(QByteArray, bytes);
     Shop shop;
-    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductImportController importer(shop.services);
     const QString path = shop.file("guide.csv", bytes);
     QCOMPARE(runImport(shop, importer, path),
              QStringLiteral("Import Complete|Imported 3 new products\nUpdated 0 existing products\nSkipped 0 rows"));
@@ -180,7 +180,7 @@ void TestCsvImport::guideExample()
 void TestCsvImport::textColumnsKeepTheirText()
 {
     Shop shop;
-    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductImportController importer(shop.services);
     const QString path = shop.file("texts.csv",
         "name,barcode,description,image,price,initQty\r\n"
         "00123,00123,1e5,0x1F,12.50,7\r\n"
@@ -216,7 +216,7 @@ void TestCsvImport::rowDecisions()
     const qint64 tea = shop.db().insertProduct(stored);
     shop.db().deactivateProduct(tea);
     shop.addProduct("Coffee", 0, "C1");
-    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductImportController importer(shop.services);
     const QString path = shop.file("rows.csv",
         "name,barcode,price,categoryid\r\n"
         "Tea,T1,4.5,9\r\n"           // row 1: updates, reactivates, keeps the category
@@ -252,7 +252,7 @@ void TestCsvImport::manyErrors()
     QByteArray bytes = "name,barcode\r\n";
     for (int i = 0; i < 7; ++i)
         bytes += "Taken,other\r\n";
-    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductImportController importer(shop.services);
     const QString result = runImport(shop, importer, shop.file("seven.csv", bytes));
     QVERIFY2(result.endsWith("Row 5: Name \"Taken\" exists with different barcode\n...and 2 more"), qPrintable(result));
     QCOMPARE(result.count("exists with different barcode"), 5);
@@ -267,7 +267,7 @@ void TestCsvImport::batches()
         bytes += QStringLiteral("P%1,%2\r\n").arg(i).arg(i).toUtf8();
     // Row 60 (second batch) clashes with a unique column: it alone is lost.
     shop.addProduct("OTHER", 0, "P60");
-    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductImportController importer(shop.services);
     const QString result = runImport(shop, importer, shop.file("many.csv", bytes));
     QVERIFY2(result.startsWith("Import Complete|Imported 119 new products"), qPrintable(result));
     QVERIFY2(result.contains("Error processing row: Row 60: "), qPrintable(result));
@@ -282,7 +282,7 @@ void TestCsvImport::conflictsAndPreview()
     Shop shop;
     shop.addProduct("Tea", 0, "T1");
     shop.addProduct("Coffee", 0, "C1");
-    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductImportController importer(shop.services);
     const QString clashing = shop.file("clash.csv", "name,barcode,price\r\nTea,T2,1\r\nCake,C1,2\r\nBun,B,3\r\n");
     shop.dialogs.answers.push_back(clashing);
     importer.pickProductCsv();
@@ -312,7 +312,7 @@ void TestCsvImport::conflictsAndPreview()
 void TestCsvImport::checkErrors()
 {
     Shop shop;
-    ProductImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductImportController importer(shop.services);
     importer.checkProductCsv(shop.file("noname.csv", "title,price\r\nA,1"));
     QCOMPARE(importer.dialogKind(), QStringLiteral("errors"));
     QCOMPARE(importer.dialogLines().first().toMap().value("text").toString(), QStringLiteral("• Missing required columns"));
@@ -368,7 +368,7 @@ void TestCsvImport::exportRoundTrip()
     // Imported into another shop, the leading zeros stay.
     Shop other;
     const QString path = shop.root.path() + "/Documents/tolvane/csv/products_export.csv";
-    ProductImportController importer(other.db(), &other.notifier, &other.dialogs);
+    ProductImportController importer(other.services);
     runImport(other, importer, path);
     const auto tea = other.db().findProductByName("Tea");
     QVERIFY(tea);

@@ -21,17 +21,6 @@ struct Line
     bool active;
 };
 
-ProductFormContext formContext(Shop &shop, ProductsController *list = nullptr)
-{
-    ProductFormContext c;
-    c.database = &shop.db();
-    c.settings = &shop.settings;
-    c.notifier = &shop.notifier;
-    c.fileDialogs = &shop.dialogs;
-    c.productsList = [list] { return list; };
-    return c;
-}
-
 QStringList names(const std::vector<ProductListItem> &rows)
 {
     QStringList out;
@@ -98,7 +87,7 @@ void TestProducts::stockFigures()
             shop.db().insert(p);
         }
     }
-    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    ProductsController list(shop.services);
     list.onInit();
     QCOMPARE(list.status(), St::success);
     QCOMPARE(list.allProducts().size(), size_t(2));
@@ -113,7 +102,7 @@ void TestProducts::stockFigures()
     QCOMPARE(row.categoryName, QStringLiteral("Unknown Category"));
 
     // The movements page counts the same rows.
-    ProductMovementsController movements(shop.db(), nullptr);
+    ProductMovementsController movements(shop.services);
     movements.initWith(Product(row), std::nullopt, std::nullopt);
     QCOMPARE(movements.purchased(), purchased);
     QCOMPARE(movements.sold(), sold);
@@ -133,7 +122,7 @@ void TestProducts::deleteRules()
     s.active = false;
     shop.db().insertSale(s);
 
-    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    ProductsController list(shop.services);
     list.onInit();
     // Id 1 is locked in the table.
     const int lastRow = list.tablePage()->rowCount() - 1;
@@ -231,7 +220,7 @@ void TestProducts::imageDeletion()
         c.image = path;
         shop.db().insertCategory(c);
     }
-    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    ProductsController list(shop.services);
     list.deleteProduct(id, path);
     const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     QDir::setCurrent(previous);
@@ -247,7 +236,7 @@ void TestProducts::sorting()
     shop.addProduct("Alpha", 1);
     shop.addProduct("BETA", 9);
     shop.addProduct("alphabet", 3);
-    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    ProductsController list(shop.services);
     list.onInit();
     QCOMPARE(names(list.shownProducts()), (QStringList{"alphabet", "BETA", "Alpha", "beta"}));
     list.sortProductsBy("producto");
@@ -275,7 +264,7 @@ void TestProducts::searchAndPages()
     for (int i = 1; i <= 35; ++i)
         shop.addProduct(QStringLiteral("ITEM %1").arg(i, 2, 10, QLatin1Char('0')));
     shop.addProduct("PLAIN", 0, "XABCY");
-    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    ProductsController list(shop.services);
     list.onInit();
     QCOMPARE(list.tablePage()->pageCount(), 4);
     list.tablePage()->setPage(2);
@@ -305,7 +294,7 @@ void TestProducts::searchFollowsSortsAndReloads()
     shop.addProduct("SOAP", 9, "TEAB");
     const qint64 milk = shop.addProduct("MILK", 1);
     shop.addProduct("tea cup", 2);
-    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    ProductsController list(shop.services);
     list.onInit();
     const auto matching = [&](const QString &query) {
         std::vector<ProductListItem> out;
@@ -351,9 +340,9 @@ void TestProducts::addProduct()
     Shop shop;
     shop.settings.values.insert("roleid", "4");
     shop.db().insertCategory(categorySet("DRINKS"));
-    ProductsController list(shop.db(), shop.settings, &shop.notifier, nullptr);
+    ProductsController &list = shop.controller<ProductsController>();
     list.onInit();
-    AddProductController form(formContext(shop, &list));
+    AddProductController form(shop.services);
     form.onInit();
     QCOMPARE(form.categoryItems().size(), 1);
     form.nameField()->setText("cola");
@@ -385,7 +374,7 @@ void TestProducts::editProduct()
     const qint64 id = shop.db().insertProduct(set);
     const Product stored = *shop.db().findProductById(id);
 
-    EditProductController form(formContext(shop));
+    EditProductController form(shop.services);
     form.initWith(stored);
     QCOMPARE(form.priceField()->text(), QStringLiteral("2.0"));
     QCOMPARE(form.quantityField()->text(), QStringLiteral("3"));
@@ -401,7 +390,7 @@ void TestProducts::editProduct()
     // A new picture is copied into the support folder.
     const QString source = shop.file("pictures/new.png", "png bytes");
     shop.dialogs.answers.push_back(source);
-    EditProductController again(formContext(shop));
+    EditProductController again(shop.services);
     again.initWith(*row);
     again.pickEditedProductImage();
     QCOMPARE(again.newImagePath(), folders::support() + "/new.png");
@@ -437,7 +426,7 @@ void TestProducts::refusedSaves()
     const qint64 gone = shop.addProduct("GONE", 0, "999");
     shop.db().deactivateProduct(gone);
     shop.addProduct("OTHER", 0, "555");
-    AddProductController form(formContext(shop));
+    AddProductController form(shop.services);
     form.onInit();
     form.nameField()->setText(name);
     form.barcodeField()->setText(barcode);
@@ -464,10 +453,10 @@ void TestProducts::pickedImageCopies()
     const QString source = shop.file("pictures/tea.png", "my picture");
 
     shop.dialogs.answers = {source, source};
-    AddProductController first(formContext(shop));
+    AddProductController first(shop.services);
     first.pickNewProductImage();
     QCOMPARE(first.imagePath(), folder + "/tea-1.png");
-    AddProductController second(formContext(shop));
+    AddProductController second(shop.services);
     second.pickNewProductImage();
     QCOMPARE(second.imagePath(), folder + "/tea-1.png");   // the same file picked twice: one copy
     QFile kept(other);
@@ -475,7 +464,7 @@ void TestProducts::pickedImageCopies()
     QCOMPARE(kept.readAll(), QByteArray("other picture"));
 
     // Cancelled: nothing changes.
-    AddProductController third(formContext(shop));
+    AddProductController third(shop.services);
     third.pickNewProductImage();
     QCOMPARE(third.imagePath(), QString());
 }
@@ -491,17 +480,17 @@ void TestProducts::movementsArguments()
     const Sale sale = shop.db().salesOfProduct(coffee).front();
     const Product coffeeRow = *shop.db().findProductById(coffee);
 
-    ProductMovementsController byPurchase(shop.db(), nullptr);
+    ProductMovementsController byPurchase(shop.services);
     byPurchase.initWith(std::nullopt, purchase, sale);
     QCOMPARE(byPurchase.productName(), QStringLiteral("TEA"));
     QCOMPARE(byPurchase.stock(), qint64(6));
 
-    ProductMovementsController byProduct(shop.db(), nullptr);
+    ProductMovementsController byProduct(shop.services);
     byProduct.initWith(coffeeRow, purchase, sale);
     QCOMPARE(byProduct.productName(), QStringLiteral("COFFEE"));
     QCOMPARE(byProduct.stock(), qint64(6));
 
-    ProductMovementsController bySale(shop.db(), nullptr);
+    ProductMovementsController bySale(shop.services);
     bySale.initWith(std::nullopt, std::nullopt, sale);
     QCOMPARE(bySale.productName(), QStringLiteral("COFFEE"));
 
@@ -509,7 +498,7 @@ void TestProducts::movementsArguments()
     Sale orphan = sale;
     orphan.productid = 999;
     shop.db().insertSale(saleSet(999, 2));
-    ProductMovementsController missing(shop.db(), nullptr);
+    ProductMovementsController missing(shop.services);
     missing.initWith(std::nullopt, std::nullopt, orphan);
     QCOMPARE(missing.productName(), QStringLiteral("Product"));
     QCOMPARE(missing.imageSource(), QStringLiteral("qrc:/assets/images/no-photos.png"));

@@ -123,7 +123,7 @@ void TestZipImport::newProducts()
         {"pics/", ""},
     });
     QVERIFY(!archive.isEmpty());
-    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductZipImportController importer(shop.services);
     QCOMPARE(run(importer, archive), QString());
     const auto tea = shop.db().findProductByName("Tea");
     QVERIFY(tea);
@@ -166,7 +166,7 @@ void TestZipImport::skipAndModify()
 
     // Skip both: nothing changes and no picture is copied.
     {
-        ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+        ProductZipImportController importer(shop.services);
         QStringList asked;
         QCOMPARE(run(importer, archive, {false, false}, &asked), QString());
         QCOMPARE(asked, (QStringList{"product_exist_db: Tea", "product_exist_db: Coffee"}));
@@ -176,7 +176,7 @@ void TestZipImport::skipAndModify()
     }
     // Modify both: the archive's values, stored ones for absent members, active again.
     {
-        ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+        ProductZipImportController importer(shop.services);
         QCOMPARE(run(importer, archive, {true, true}), QString());
         const auto row = shop.db().findProductById(tea);
         QCOMPARE(row->price, 9.5);
@@ -203,7 +203,7 @@ void TestZipImport::hostileEntries()
         {"C:\\drive.png", "drive"},
         {"link.png", "/etc/passwd", true},
     });
-    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductZipImportController importer(shop.services);
     QCOMPARE(run(importer, archive), QString());
     // Nothing was written beside the import folder or outside Documents.
     const QString documents = folders::appDocuments();
@@ -224,16 +224,16 @@ void TestZipImport::missingProductsFile()
 {
     Shop shop;
     const QString archive = makeZip(shop.root.path() + "/empty.zip", {{"inner/products.json", "{}"}});
-    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductZipImportController importer(shop.services);
     QCOMPARE(run(importer, archive), QStringLiteral("products_file_not_found"));
     QCOMPARE(shop.snackbars(), QStringList{"Error|products_file_not_found"});
     QCOMPARE(shop.queryCount(), 0);
 
     // Not an archive at all, and a products.json that is no JSON.
-    ProductZipImportController other(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductZipImportController other(shop.services);
     QCOMPARE(run(other, shop.file("fake.zip", "not a zip")), QStringLiteral("The archive cannot be read"));
     const QString broken = makeZip(shop.root.path() + "/broken.zip", {{"products.json", "{nope"}});
-    ProductZipImportController third(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductZipImportController third(shop.services);
     QVERIFY(run(third, broken).startsWith("products.json is not JSON"));
 }
 
@@ -258,7 +258,7 @@ void TestZipImport::archiveBomb()
         {"a.bin", QByteArray(2000, 'a')},
         {"b.bin", QByteArray(2000, 'b')},
     });
-    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductZipImportController importer(shop.services);
     importer.setLimits({maxEntries, maxEntryBytes, maxTotalBytes});
     QVERIFY(!run(importer, archive).isEmpty());
     QCOMPARE(shop.snackbars().size(), 1);
@@ -274,7 +274,7 @@ void TestZipImport::report()
         json += QStringLiteral(R"(%1{"name": "P%2"})").arg(i > 1 ? "," : "").arg(i).toUtf8();
     json += "]}";
     const QString archive = makeZip(shop.root.path() + "/eight.zip", {{"products.json", json}});
-    ProductZipImportController importer(shop.db(), &shop.notifier, &shop.dialogs);
+    ProductZipImportController importer(shop.services);
     QCOMPARE(run(importer, archive), QString());
     QCOMPARE(importer.reportText(),
              QStringLiteral("🟢 inserted: 8\n🟡 updated: 0\n⏭️ skipped: 0\n❌ errors: 0\n"

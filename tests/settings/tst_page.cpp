@@ -1,8 +1,8 @@
 // The settings screen in a real window over a real database file: the maintenance rows from
 // tap to outcome, sign-out, the drawer, and the two layouts either side of the breakpoint.
 // With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) each layout is saved as a PNG.
-#include "accounts/accountcontext.h"
 #include "accounts/apiclient.h"
+#include "accounts/signupcontroller.h"
 #include "app/core/languagecontroller.h"
 #include "app/settings/settingscontroller.h"
 #include "database/connection.h"
@@ -518,7 +518,7 @@ void TestPage::deviceLanguage()
     // Sign-up sends the language of the current locale.
     page_->provide<ApiClient>(std::make_unique<ApiClient>());
     page_->provide<CredentialStore>(std::make_unique<FakeCredentialStore>());
-    QCOMPARE(accountContext(page_->services()).languageCode(), code);
+    QCOMPARE(SignUpController(page_->services()).currentLanguage(), code);
 
     if (locale == "C" || locale == "de_DE")
         page_->screenshot("settings_device_" + locale);

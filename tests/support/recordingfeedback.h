@@ -7,9 +7,14 @@
 namespace tolvane::test {
 
 // Records what the user would have been told, as "snackbar|title|message" or "dialog|title|message".
-class RecordingFeedback : public Feedback
+// `Base` is the Feedback the code under test is given: Feedback itself, or the Notifier.
+template<class Base>
+class Recording : public Base
 {
 public:
+    using Text = Feedback::Text;
+    using Style = Feedback::Style;
+
     void snackbar(const QString &title, const QString &message, Text) override
     {
         shown << QStringLiteral("snackbar|%1|%2").arg(title, message);
@@ -28,5 +33,7 @@ public:
     QStringList shown;
     QStringList styles;
 };
+
+using RecordingFeedback = Recording<Feedback>;
 
 } // namespace tolvane::test
