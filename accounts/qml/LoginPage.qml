@@ -19,22 +19,14 @@ Page {
         page.controller.submitLogin()
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        RowLayout {
-            anchors.fill: parent
-            Label {
-                text: qsTrId("Login")
-                color: "white"
-                font.pixelSize: 20
-                Layout.leftMargin: 16
-                Layout.fillWidth: true
-            }
-            ToolButton {
-                objectName: "languageButton"
-                contentItem: IconGlyph { glyph: "\ue894"; color: "white" }
-                onClicked: languagePicker.open()
-            }
+    header: PageBar {
+        title: qsTrId("Login")
+        navButton: false
+        backKeys: false
+        ToolButton {
+            objectName: "languageButton"
+            contentItem: IconGlyph { glyph: "\ue894"; color: "white" }
+            onClicked: languagePicker.open()
         }
     }
 

@@ -20,15 +20,10 @@ Page {
             page.controller.submitNewPassword()
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            x: 16
-            text: qsTrId("Reset Password")
-            color: "white"
-            font.pixelSize: 20
-        }
+    header: PageBar {
+        title: qsTrId("Reset Password")
+        navButton: false
+        backKeys: false
     }
 
     RequestStatusView {

@@ -21,28 +21,21 @@ Page {
         page.controller.submitSignUp()
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        RowLayout {
-            anchors.fill: parent
-            Label {
-                text: qsTrId("Register")
-                color: "white"
-                font.pixelSize: 20
-                Layout.leftMargin: 16
-            }
-            Item { Layout.fillWidth: true }
-            Label {
-                objectName: "versionLabel"
-                text: qsTrId("Version_number") + " : " + page.controller.appVersion
-                color: "white"
-                font.pixelSize: 10
-            }
-            ToolButton {
-                objectName: "loginAction"
-                contentItem: IconGlyph { glyph: "\uea77"; color: "white" }
-                onClicked: page.controller.openLogin()
-            }
+    header: PageBar {
+        title: qsTrId("Register")
+        navButton: false
+        backKeys: false
+        Label {
+            objectName: "versionLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTrId("Version_number") + " : " + page.controller.appVersion
+            color: "white"
+            font.pixelSize: 10
+        }
+        ToolButton {
+            objectName: "loginAction"
+            contentItem: IconGlyph { glyph: "\uea77"; color: "white" }
+            onClicked: page.controller.openLogin()
         }
     }
 
@@ -159,6 +152,14 @@ Page {
                         page.salesRepError = ""
                     }
                     function repId(index) { return page.controller.salesReps[index].id }
+                    // Names as written: an "&" is not a mnemonic.
+                    delegate: MenuItem {
+                        required property int index
+                        required property var modelData
+                        width: ListView.view.width
+                        text: ControlSupport.literalText(modelData.name)
+                        highlighted: repBox.highlightedIndex === index
+                    }
                     flat: true
                     background: Rectangle {
                         implicitHeight: 48

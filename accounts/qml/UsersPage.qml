@@ -33,24 +33,9 @@ Page {
             page.controller.saveUser()
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "menuButton"
-                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
-                onClicked: drawer.open()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTrId("users")
-                color: "white"
-                font.pixelSize: 20
-                horizontalAlignment: Text.AlignLeft
-            }
-        }
+    header: PageBar {
+        title: qsTrId("users")
+        drawer: drawer
     }
 
     AppDrawer {

@@ -4,7 +4,9 @@ import QtQml
 // Code points of the Material Icons font shipped in assets/fonts, by meaning.
 QtObject {
     readonly property string add: "\ue145"
+    readonly property string arrowBack: "\ue5c4"
     readonly property string arrowDropDown: "\ue5c5"
+    readonly property string menu: "\ue5d2"
     readonly property string backspace: "\ue14a"
     readonly property string category: "\ue574"
     readonly property string pictureAsPdf: "\ue415"

@@ -29,32 +29,17 @@ Page {
         event.accepted = true
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "menuButton"
-                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
-                onClicked: drawer.open()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTrId("settings")
+    header: PageBar {
+        title: qsTrId("settings")
+        drawer: drawer
+        ToolButton {
+            objectName: "logoutButton"
+            contentItem: IconGlyph {
+                glyph: "\ue9ba"   // logout
                 color: "white"
-                font.pixelSize: 20
-                horizontalAlignment: Text.AlignLeft
+                transform: Scale { origin.x: 12; xScale: LanguageController.rightToLeft ? -1 : 1 }
             }
-            ToolButton {
-                objectName: "logoutButton"
-                contentItem: IconGlyph {
-                    glyph: "\ue9ba"   // logout
-                    color: "white"
-                    transform: Scale { origin.x: 12; xScale: LanguageController.rightToLeft ? -1 : 1 }
-                }
-                onClicked: logoutDialog.open()
-            }
+            onClicked: logoutDialog.open()
         }
     }
 

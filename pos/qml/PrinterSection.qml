@@ -111,6 +111,14 @@ ColumnLayout {
                     model: section.printers ? section.printers.printerNames : []
                     currentIndex: section.printers ? section.printers.selectedPrinterIndex : -1
                     displayText: currentIndex < 0 ? qsTrId("select_printer") : currentText
+                    // Names as written: an "&" is not a mnemonic.
+                    delegate: MenuItem {
+                        required property int index
+                        required property string modelData
+                        width: ListView.view.width
+                        text: ControlSupport.literalText(modelData)
+                        highlighted: printerBox.highlightedIndex === index
+                    }
                     onActivated: index => {
                         if (index >= 0)
                             section.printers.selectWindowsPrinter(section.printers.printerNames[index])
@@ -154,6 +162,13 @@ ColumnLayout {
                          ? (section.printers && section.printers.selectedBluetooth !== ""
                             ? section.printers.selectedBluetooth : qsTrId("select_bluetooth_device"))
                          : currentText
+            delegate: MenuItem {
+                required property int index
+                required property string modelData
+                width: ListView.view.width
+                text: ControlSupport.literalText(modelData)
+                highlighted: bluetoothBox.highlightedIndex === index
+            }
             onActivated: index => {
                 if (index >= 0)
                     section.printers.selectBluetoothPrinter(section.printers.bluetoothNames[index])

@@ -64,6 +64,7 @@ Page {
                 sizeToPage: true
                 rowsPerPage: page.controller.rowsPerPage
                 rowsPerPageOptions: [10, 25, 50]
+                endRoom: addButton.room
                 onRowsPerPageChosen: function(rows) { page.controller.setRowsPerPage(rows) }
                 onHeaderTapped: function(column) { if (column === 0) page.controller.nameHeaderTapped() }
                 onCellAction: function(row, action) {
@@ -87,7 +88,12 @@ Page {
         }
     }
 
-    FloatingAddButton {
+    FloatingButton {
+        id: addButton
+        objectName: "floatingAddButton"
+        margin: 16
+        glyphColor: "black"
+        Material.background: Material.color(Material.Amber)
         onClicked: page.controller.openAdd()
     }
 }
