@@ -44,7 +44,7 @@ Page {
                 Layout.fillWidth: true
                 labelKey: "Email"
                 hintKey: "Email"
-                icon: "\ue0be"
+                icon: Glyphs.email
                 controller: page.controller.emailField
                 validator: (value) => page.controller.emailError(value)
             }

@@ -71,7 +71,7 @@ Page {
                 id: nameField
                 objectName: "nameField"
                 Layout.fillWidth: true
-                labelKey: "name"; hintKey: "name"; icon: "\ue7fd"
+                labelKey: "name"; hintKey: "name"; icon: Glyphs.person
                 controller: page.controller.nameField
                 validator: (v) => page.controller.fieldError("name", v)
             }
@@ -96,7 +96,7 @@ Page {
                 id: emailField
                 objectName: "emailField"
                 Layout.fillWidth: true
-                labelKey: "email"; hintKey: "email"; icon: "\ue0be"
+                labelKey: "email"; hintKey: "email"; icon: Glyphs.email
                 controller: page.controller.emailField
                 validator: (v) => page.controller.fieldError("email", v)
             }
@@ -105,7 +105,7 @@ Page {
                 objectName: "passwordField"
                 Layout.fillWidth: true
                 labelKey: "password"; hintKey: "password"
-                icon: page.controller.showPassword ? "\ue8f5" : "\ue8f4"
+                icon: page.controller.showPassword ? Glyphs.visibilityOff : Glyphs.visibility
                 obscure: !page.controller.showPassword
                 controller: page.controller.passwordField
                 validator: (v) => page.controller.fieldError("password", v)
@@ -116,7 +116,7 @@ Page {
                 objectName: "confirmField"
                 Layout.fillWidth: true
                 labelKey: "confirm_password"; hintKey: "confirm_password"
-                icon: page.controller.showPassword ? "\ue8f5" : "\ue8f4"
+                icon: page.controller.showPassword ? Glyphs.visibilityOff : Glyphs.visibility
                 obscure: !page.controller.showPassword
                 controller: page.controller.confirmPasswordField
                 validator: (v) => page.controller.fieldError("confirm_password", v)

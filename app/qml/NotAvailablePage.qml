@@ -4,7 +4,6 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tolvane.App
 import Tolvane.Core
-import Tolvane.Controls
 
 // Stands in for a screen that is not built yet. It carries the navigation drawer, so the user
 // can always reach the screens that exist (the point of sale is where sign-in lands).

@@ -366,7 +366,7 @@ Page {
                                         font.pixelSize: 16
                                         horizontalAlignment: Text.AlignLeft
                                     }
-                                    IconGlyph { glyph: databaseHeader.expanded ? "\ue5ce" : "\ue5cf"; size: 24 }
+                                    IconGlyph { glyph: databaseHeader.expanded ? Glyphs.expandLess : Glyphs.expandMore; size: 24 }
                                 }
                                 onClicked: expanded = !expanded
                             }
@@ -381,25 +381,25 @@ Page {
                                 }
                                 SettingsRow {
                                     objectName: "row_share_db"
-                                    glyph: "\ue80d"   // share
+                                    glyph: Glyphs.share
                                     titleKey: "share_db"
                                     onClicked: shareDialog.open()
                                 }
                                 SettingsRow {
                                     objectName: "row_import_tolvane_db"
-                                    glyph: "\ue9fc"   // upload file
+                                    glyph: Glyphs.uploadFile
                                     titleKey: "import_tolvane_db"
                                     onClicked: importDialog.open()
                                 }
                                 SettingsRow {
                                     objectName: "row_demo_db"
-                                    glyph: "\ue8d1"   // store
+                                    glyph: Glyphs.store
                                     titleKey: "demo_db"
                                     onClicked: demoChooser.open()
                                 }
                                 SettingsRow {
                                     objectName: "row_delete_db"
-                                    glyph: "\ue872"   // delete
+                                    glyph: Glyphs.remove
                                     titleKey: "delete_db"
                                     onClicked: resetDialog.open()
                                 }

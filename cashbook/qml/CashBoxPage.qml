@@ -57,7 +57,7 @@ Page {
                 icon.color: "transparent"
                 contentItem: RowLayout {
                     spacing: 16
-                    IconGlyph { glyph: "\ue145"; color: "#2E7D32" }   // add
+                    IconGlyph { glyph: Glyphs.add; color: ThemeController.income }
                     Label { Layout.fillWidth: true; text: qsTrId("add_funds"); font.pixelSize: 16; horizontalAlignment: Text.AlignLeft }
                 }
                 onClicked: {
@@ -71,7 +71,7 @@ Page {
                 text: qsTrId("add_expense")
                 contentItem: RowLayout {
                     spacing: 16
-                    IconGlyph { glyph: "\ue15d"; color: "#C62828" }   // remove_circle_outline
+                    IconGlyph { glyph: "\ue15d"; color: ThemeController.expense }   // remove_circle_outline
                     Label { Layout.fillWidth: true; text: qsTrId("add_expense"); font.pixelSize: 16; horizontalAlignment: Text.AlignLeft }
                 }
                 onClicked: {
@@ -101,8 +101,8 @@ Page {
                     Layout.preferredWidth: 1
                     title: qsTrId("income")
                     amountText: page.controller ? page.controller.totalIncomeText : ""
-                    accent: "#2E7D32"
-                    icon: "\ue5d8"   // arrow_upward
+                    accent: ThemeController.income
+                    icon: Glyphs.arrowUpward
                 }
                 CashSummaryCard {
                     objectName: "balanceCard"
@@ -119,8 +119,8 @@ Page {
                     Layout.preferredWidth: 1
                     title: qsTrId("outcome")
                     amountText: page.controller ? page.controller.totalOutcomeText : ""
-                    accent: "#C62828"
-                    icon: "\ue5db"   // arrow_downward
+                    accent: ThemeController.expense
+                    icon: Glyphs.arrowDownward
                 }
             }
 

@@ -120,7 +120,7 @@ Page {
                             IconGlyph {
                                 anchors.centerIn: parent
                                 // image, or PDF
-                                glyph: tile.isImage ? "\ue3f4" : "\ue415"
+                                glyph: tile.isImage ? "\ue3f4" : Glyphs.pictureAsPdf
                                 size: 28
                                 color: tile.isImage ? "#1565C0" : "#C62828"
                             }
@@ -136,7 +136,7 @@ Page {
                         }
                         ToolButton {
                             objectName: "deleteButton"
-                            contentItem: IconGlyph { glyph: "\ue872"; color: "#D32F2F" }   // delete
+                            contentItem: IconGlyph { glyph: Glyphs.remove; color: ThemeController.danger }
                             onClicked: {
                                 page.controller.confirmDeleteDocument(tile.path)
                                 deleteDialog.open()
@@ -185,7 +185,7 @@ Page {
             Button {
                 objectName: "confirmDeleteButton"
                 text: qsTrId("delete")
-                Material.background: "#D32F2F"
+                Material.background: ThemeController.danger
                 Material.foreground: "white"
                 DialogButtonBox.buttonRole: Dialog.InvalidRole
                 onClicked: page.controller.deleteDocument()

@@ -25,14 +25,14 @@ ColumnLayout {
         property bool expanded: false
         Layout.fillWidth: true
         contentItem: RowLayout {
-            IconGlyph { glyph: "\ue8ad"; size: 24; color: Material.primary }   // print
+            IconGlyph { glyph: Glyphs.print; size: 24; color: Material.primary }
             Label {
                 Layout.fillWidth: true
                 text: qsTrId("printer_settings")
                 font.pixelSize: 16
                 horizontalAlignment: Text.AlignLeft
             }
-            IconGlyph { glyph: header.expanded ? "\ue5ce" : "\ue5cf"; size: 24 }
+            IconGlyph { glyph: header.expanded ? Glyphs.expandLess : Glyphs.expandMore; size: 24 }
         }
         onClicked: expanded = !expanded
     }
@@ -48,7 +48,7 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 16
-            IconGlyph { glyph: "\ue8ad"; size: 24; color: Material.primary }
+            IconGlyph { glyph: Glyphs.print; size: 24; color: Material.primary }
             ComboBox {
                 id: connectionBox
                 objectName: "printerConnectionBox"

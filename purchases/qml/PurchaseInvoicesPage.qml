@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tolvane.Core
 import Tolvane.Controls
 import Tolvane.Purchases
