@@ -33,9 +33,24 @@ void ThemeController::loadTheme()
     }
 }
 
+namespace {
+
+// Colours with a meaning on the pages, alike in both modes: money in, money out, a removal.
+QVariantMap withMeaningColours(QVariantMap theme)
+{
+    theme.insert({{"income", "#2E7D32"},
+                  {"expense", "#C62828"},
+                  {"incomeBadge", "#C8E6C9"},
+                  {"expenseBadge", "#FFCDD2"},
+                  {"danger", "#D32F2F"}});
+    return theme;
+}
+
+} // namespace
+
 QVariantMap ThemeController::lightTheme()
 {
-    static const QVariantMap theme = {
+    static const QVariantMap theme = withMeaningColours({
         {"dark", false},
         {"fontFamily", "Roboto"},
         {"primary", "#134E34"},
@@ -52,20 +67,14 @@ QVariantMap ThemeController::lightTheme()
         {"appBar", "#134E34"},
         {"appBarText", "#FFFFFF"},
         {"divider", "#424242"},
-        // Colours with a meaning on the pages: money in, money out, a removal.
-        {"income", "#2E7D32"},
-        {"expense", "#C62828"},
-        {"incomeBadge", "#C8E6C9"},
-        {"expenseBadge", "#FFCDD2"},
-        {"danger", "#D32F2F"},
-    };
+    });
     return theme;
 }
 
 QVariantMap ThemeController::darkTheme()
 {
     // Blue-grey swatch; what is not set is the toolkit's dark default.
-    static const QVariantMap theme = {
+    static const QVariantMap theme = withMeaningColours({
         {"dark", true},
         {"fontFamily", "Roboto"},
         {"primary", "#607D8B"},
@@ -76,13 +85,7 @@ QVariantMap ThemeController::darkTheme()
         {"appBarText", "#FFFFFF"},
         {"title", "#FFFFFF"},
         {"foreground", "#FFFFFF"},
-        // Colours with a meaning on the pages: money in, money out, a removal.
-        {"income", "#2E7D32"},
-        {"expense", "#C62828"},
-        {"incomeBadge", "#C8E6C9"},
-        {"expenseBadge", "#FFCDD2"},
-        {"danger", "#D32F2F"},
-    };
+    });
     return theme;
 }
 
