@@ -12,22 +12,9 @@ Page {
 
     readonly property ForgotPasswordController controller: Router.controller("ForgotPasswordController") as ForgotPasswordController
 
-    header: ToolBar {
-        Material.background: Material.primary
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "backButton"
-                contentItem: IconGlyph { glyph: "\ue5c4"; color: "white" }
-                onClicked: Router.back()
-            }
-            Label {
-                text: qsTrId("Restore Password")
-                color: "white"
-                font.pixelSize: 20
-                Layout.fillWidth: true
-            }
-        }
+    header: PageBar {
+        title: qsTrId("Restore Password")
+        showBack: true
     }
 
     Flickable {
@@ -57,7 +44,7 @@ Page {
                 Layout.fillWidth: true
                 labelKey: "Email"
                 hintKey: "Email"
-                icon: "\ue0be"
+                icon: Glyphs.email
                 controller: page.controller.emailField
                 validator: (value) => page.controller.emailError(value)
             }

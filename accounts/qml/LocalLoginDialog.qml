@@ -48,7 +48,7 @@ Dialog {
                 Layout.fillWidth: true
                 label: qsTrId("email")
                 hint: qsTrId("email")
-                icon: "\ue0be"   // email
+                icon: Glyphs.email
                 controller: dialog.controller ? dialog.controller.emailField : null
             }
             FormTextField {
@@ -56,7 +56,7 @@ Dialog {
                 Layout.fillWidth: true
                 label: "Password"
                 hint: "Password"
-                icon: dialog.controller && !dialog.controller.passwordHidden ? "\ue8f4" : "\ue8f5"
+                icon: dialog.controller && !dialog.controller.passwordHidden ? Glyphs.visibility : Glyphs.visibilityOff
                 obscure: dialog.controller ? dialog.controller.passwordHidden : true
                 controller: dialog.controller ? dialog.controller.passwordField : null
                 onIconClicked: dialog.controller.togglePasswordHidden()

@@ -19,22 +19,14 @@ Page {
         page.controller.submitLogin()
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        RowLayout {
-            anchors.fill: parent
-            Label {
-                text: qsTrId("Login")
-                color: "white"
-                font.pixelSize: 20
-                Layout.leftMargin: 16
-                Layout.fillWidth: true
-            }
-            ToolButton {
-                objectName: "languageButton"
-                contentItem: IconGlyph { glyph: "\ue894"; color: "white" }
-                onClicked: languagePicker.open()
-            }
+    header: PageBar {
+        title: qsTrId("Login")
+        navButton: false
+        backKeys: false
+        ToolButton {
+            objectName: "languageButton"
+            contentItem: IconGlyph { glyph: Glyphs.language; color: "white" }
+            onClicked: languagePicker.open()
         }
     }
 
@@ -69,7 +61,7 @@ Page {
                     Layout.bottomMargin: 10
                     labelKey: "email"
                     hintKey: "email"
-                    icon: "\ue0be"
+                    icon: Glyphs.email
                     controller: page.controller.emailField
                     validator: (value) => page.controller.emailError(value)
                 }
@@ -79,7 +71,7 @@ Page {
                     Layout.fillWidth: true
                     labelKey: "password"
                     hintKey: "password"
-                    icon: page.controller.passwordHidden ? "\ue8f5" : "\ue8f4"
+                    icon: page.controller.passwordHidden ? Glyphs.visibilityOff : Glyphs.visibility
                     obscure: page.controller.passwordHidden
                     controller: page.controller.passwordField
                     validator: (value) => page.controller.passwordError(value)

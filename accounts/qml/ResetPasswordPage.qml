@@ -20,15 +20,10 @@ Page {
             page.controller.submitNewPassword()
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            x: 16
-            text: qsTrId("Reset Password")
-            color: "white"
-            font.pixelSize: 20
-        }
+    header: PageBar {
+        title: qsTrId("Reset Password")
+        navButton: false
+        backKeys: false
     }
 
     RequestStatusView {
@@ -54,7 +49,7 @@ Page {
                     Layout.bottomMargin: 10
                     labelKey: "Password"
                     hintKey: "Password"
-                    icon: page.controller.passwordHidden ? "\ue8f5" : "\ue8f4"
+                    icon: page.controller.passwordHidden ? Glyphs.visibilityOff : Glyphs.visibility
                     obscure: page.controller.passwordHidden
                     controller: page.controller.passwordField
                     validator: (value) => page.controller.passwordError(value)
@@ -73,7 +68,7 @@ Page {
                     Layout.fillWidth: true
                     labelKey: "Confirm Password"
                     hintKey: "Confirm Password"
-                    icon: page.controller.passwordHidden ? "\ue8f5" : "\ue8f4"
+                    icon: page.controller.passwordHidden ? Glyphs.visibilityOff : Glyphs.visibility
                     obscure: page.controller.passwordHidden
                     controller: page.controller.confirmPasswordField
                     validator: (value) => page.controller.passwordError(value)

@@ -21,28 +21,21 @@ Page {
         page.controller.submitSignUp()
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        RowLayout {
-            anchors.fill: parent
-            Label {
-                text: qsTrId("Register")
-                color: "white"
-                font.pixelSize: 20
-                Layout.leftMargin: 16
-            }
-            Item { Layout.fillWidth: true }
-            Label {
-                objectName: "versionLabel"
-                text: qsTrId("Version_number") + " : " + page.controller.appVersion
-                color: "white"
-                font.pixelSize: 10
-            }
-            ToolButton {
-                objectName: "loginAction"
-                contentItem: IconGlyph { glyph: "\uea77"; color: "white" }
-                onClicked: page.controller.openLogin()
-            }
+    header: PageBar {
+        title: qsTrId("Register")
+        navButton: false
+        backKeys: false
+        Label {
+            objectName: "versionLabel"
+            anchors.verticalCenter: parent.verticalCenter
+            text: qsTrId("Version_number") + " : " + page.controller.appVersion
+            color: "white"
+            font.pixelSize: 10
+        }
+        ToolButton {
+            objectName: "loginAction"
+            contentItem: IconGlyph { glyph: "\uea77"; color: "white" }
+            onClicked: page.controller.openLogin()
         }
     }
 
@@ -78,7 +71,7 @@ Page {
                 id: nameField
                 objectName: "nameField"
                 Layout.fillWidth: true
-                labelKey: "name"; hintKey: "name"; icon: "\ue7fd"
+                labelKey: "name"; hintKey: "name"; icon: Glyphs.person
                 controller: page.controller.nameField
                 validator: (v) => page.controller.fieldError("name", v)
             }
@@ -103,7 +96,7 @@ Page {
                 id: emailField
                 objectName: "emailField"
                 Layout.fillWidth: true
-                labelKey: "email"; hintKey: "email"; icon: "\ue0be"
+                labelKey: "email"; hintKey: "email"; icon: Glyphs.email
                 controller: page.controller.emailField
                 validator: (v) => page.controller.fieldError("email", v)
             }
@@ -112,7 +105,7 @@ Page {
                 objectName: "passwordField"
                 Layout.fillWidth: true
                 labelKey: "password"; hintKey: "password"
-                icon: page.controller.showPassword ? "\ue8f5" : "\ue8f4"
+                icon: page.controller.showPassword ? Glyphs.visibilityOff : Glyphs.visibility
                 obscure: !page.controller.showPassword
                 controller: page.controller.passwordField
                 validator: (v) => page.controller.fieldError("password", v)
@@ -123,7 +116,7 @@ Page {
                 objectName: "confirmField"
                 Layout.fillWidth: true
                 labelKey: "confirm_password"; hintKey: "confirm_password"
-                icon: page.controller.showPassword ? "\ue8f5" : "\ue8f4"
+                icon: page.controller.showPassword ? Glyphs.visibilityOff : Glyphs.visibility
                 obscure: !page.controller.showPassword
                 controller: page.controller.confirmPasswordField
                 validator: (v) => page.controller.fieldError("confirm_password", v)
@@ -159,6 +152,14 @@ Page {
                         page.salesRepError = ""
                     }
                     function repId(index) { return page.controller.salesReps[index].id }
+                    // Names as written: an "&" is not a mnemonic.
+                    delegate: MenuItem {
+                        required property int index
+                        required property var modelData
+                        width: ListView.view.width
+                        text: ControlSupport.literalText(modelData.name)
+                        highlighted: repBox.highlightedIndex === index
+                    }
                     flat: true
                     background: Rectangle {
                         implicitHeight: 48

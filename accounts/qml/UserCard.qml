@@ -83,7 +83,7 @@ Rectangle {
         ToolButton {
             objectName: "deleteUser_" + card.userId
             visible: !card.isAdmin
-            contentItem: IconGlyph { glyph: "\ue872"; color: Material.color(Material.Red) }   // delete
+            contentItem: IconGlyph { glyph: Glyphs.remove; color: Material.color(Material.Red) }
             onClicked: card.deleteRequested(card.userId, card.name)
         }
     }

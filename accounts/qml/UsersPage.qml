@@ -33,24 +33,9 @@ Page {
             page.controller.saveUser()
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "menuButton"
-                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
-                onClicked: drawer.open()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTrId("users")
-                color: "white"
-                font.pixelSize: 20
-                horizontalAlignment: Text.AlignLeft
-            }
-        }
+    header: PageBar {
+        title: qsTrId("users")
+        drawer: drawer
     }
 
     AppDrawer {
@@ -107,7 +92,7 @@ Page {
                             Layout.alignment: Qt.AlignTop
                             label: qsTrId("name")
                             hint: qsTrId("name")
-                            icon: "\ue7fd"   // person
+                            icon: Glyphs.person
                             controller: page.controller ? page.controller.nameField : null
                             validator: (value) => page.controller.nameError(value)
                         }
@@ -119,7 +104,7 @@ Page {
                             Layout.alignment: Qt.AlignTop
                             label: qsTrId("email")
                             hint: qsTrId("email")
-                            icon: "\ue0be"   // email
+                            icon: Glyphs.email
                             controller: page.controller ? page.controller.emailField : null
                             validator: (value) => page.controller.emailError(value)
                         }
@@ -131,7 +116,7 @@ Page {
                             Layout.alignment: Qt.AlignTop
                             label: qsTrId("password")
                             hint: qsTrId("password")
-                            icon: "\ue897"   // lock
+                            icon: Glyphs.lock
                             numeric: true
                             obscure: true
                             controller: page.controller ? page.controller.passwordField : null

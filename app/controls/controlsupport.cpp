@@ -1,6 +1,5 @@
 #include "controlsupport.h"
 
-#include <QCoreApplication>
 
 namespace tolvane {
 
@@ -10,11 +9,6 @@ QDate datePickerLastDate(const QDate &requested, const QDate &today)
     if (!requested.isValid() || requested < floor)
         return floor;
     return requested;
-}
-
-void ControlSupport::exitApp() const
-{
-    QCoreApplication::exit(0);
 }
 
 QString ControlSupport::datePickerLastDate(const QString &requestedIso) const

@@ -166,45 +166,4 @@ void LanguageController::apply(const QString &code)
     emit languageApplied(code);
 }
 
-QVariantMap LanguageController::lightTheme()
-{
-    static const QVariantMap theme = {
-        {"dark", false},
-        {"fontFamily", "Roboto"},
-        {"primary", "#134E34"},
-        {"onPrimary", "#FFFFFF"},
-        {"accent", "#134E34"},
-        {"secondary", "#63228B22"},
-        {"onSecondary", "#212121"},
-        {"hint", "#00BFA5"},
-        {"error", "#D32F2F"},
-        {"background", "#FAFAFA"},
-        {"surface", "#FFFFFF"},
-        {"foreground", "#424242"},
-        {"title", "#212121"},
-        {"appBar", "#134E34"},
-        {"appBarText", "#FFFFFF"},
-        {"divider", "#424242"},
-    };
-    return theme;
-}
-
-QVariantMap LanguageController::darkTheme()
-{
-    // Blue-grey swatch; what is not set is the toolkit's dark default.
-    static const QVariantMap theme = {
-        {"dark", true},
-        {"fontFamily", "Roboto"},
-        {"primary", "#607D8B"},
-        {"onPrimary", "#FFFFFF"},
-        {"accent", "#607D8B"},
-        {"secondary", "#63228B22"},
-        {"appBar", "#134E34"},
-        {"appBarText", "#FFFFFF"},
-        {"title", "#FFFFFF"},
-        {"foreground", "#FFFFFF"},
-    };
-    return theme;
-}
-
 } // namespace tolvane

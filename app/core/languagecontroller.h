@@ -20,7 +20,7 @@ namespace tolvane {
 class Settings;
 class ThemeController;
 
-// The nine choosable languages, the current language and the two themes.
+// The nine choosable languages and the current language.
 //
 // The language is applied to the running application through `languageApplied`, which the root
 // view turns into the translation table's current language, the layout direction and a
@@ -33,8 +33,6 @@ class LanguageController : public QObject
     Q_PROPERTY(QVariantList languages READ languages CONSTANT)
     Q_PROPERTY(QStringList fontFamilies READ fontFamilies NOTIFY localeChanged)
     Q_PROPERTY(QFont font READ font NOTIFY localeChanged)
-    Q_PROPERTY(QVariantMap lightTheme READ lightTheme CONSTANT)
-    Q_PROPERTY(QVariantMap darkTheme READ darkTheme CONSTANT)
 
 public:
     // Finds the settings store and the ThemeController in the registry; the latter look-up
@@ -62,8 +60,6 @@ public:
     QStringList fontFamilies() const { return fontFamiliesFor(locale_); }
     // The application's font with those families (the root window's font).
     QFont font() const;
-    static QVariantMap lightTheme();
-    static QVariantMap darkTheme();
 
     ThemeController *themeController() const { return theme_; }
 

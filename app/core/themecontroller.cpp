@@ -33,4 +33,60 @@ void ThemeController::loadTheme()
     }
 }
 
+namespace {
+
+// Colours with a meaning on the pages, alike in both modes: money in, money out, a removal.
+QVariantMap withMeaningColours(QVariantMap theme)
+{
+    theme.insert({{"income", "#2E7D32"},
+                  {"expense", "#C62828"},
+                  {"incomeBadge", "#C8E6C9"},
+                  {"expenseBadge", "#FFCDD2"},
+                  {"danger", "#D32F2F"}});
+    return theme;
+}
+
+} // namespace
+
+QVariantMap ThemeController::lightTheme()
+{
+    static const QVariantMap theme = withMeaningColours({
+        {"dark", false},
+        {"fontFamily", "Roboto"},
+        {"primary", "#134E34"},
+        {"onPrimary", "#FFFFFF"},
+        {"accent", "#134E34"},
+        {"secondary", "#63228B22"},
+        {"onSecondary", "#212121"},
+        {"hint", "#00BFA5"},
+        {"error", "#D32F2F"},
+        {"background", "#FAFAFA"},
+        {"surface", "#FFFFFF"},
+        {"foreground", "#424242"},
+        {"title", "#212121"},
+        {"appBar", "#134E34"},
+        {"appBarText", "#FFFFFF"},
+        {"divider", "#424242"},
+    });
+    return theme;
+}
+
+QVariantMap ThemeController::darkTheme()
+{
+    // Blue-grey swatch; what is not set is the toolkit's dark default.
+    static const QVariantMap theme = withMeaningColours({
+        {"dark", true},
+        {"fontFamily", "Roboto"},
+        {"primary", "#607D8B"},
+        {"onPrimary", "#FFFFFF"},
+        {"accent", "#607D8B"},
+        {"secondary", "#63228B22"},
+        {"appBar", "#134E34"},
+        {"appBarText", "#FFFFFF"},
+        {"title", "#FFFFFF"},
+        {"foreground", "#FFFFFF"},
+    });
+    return theme;
+}
+
 } // namespace tolvane

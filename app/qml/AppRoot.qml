@@ -6,8 +6,7 @@ import Tolvane.App
 ApplicationWindow {
     id: window
 
-    readonly property var theme: ThemeController.dark ? LanguageController.darkTheme
-                                                      : LanguageController.lightTheme
+    readonly property var theme: ThemeController.palette
 
     title: "Tolvane"
     // What the window asks for; it opens cut down to the free area of a smaller screen.

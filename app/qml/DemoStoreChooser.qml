@@ -61,7 +61,7 @@ Drawer {
                     contentItem: RowLayout {
                         spacing: 16
                         IconGlyph {
-                            glyph: "\ue8d1"   // store
+                            glyph: Glyphs.store
                             size: 24
                             color: Material.primary
                         }

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tolvane.App
-import Tolvane.Controls
+import Tolvane.Core
 
 // Stands in for a screen that is not built yet. It carries the navigation drawer, so the user
 // can always reach the screens that exist (the point of sale is where sign-in lands).
@@ -12,25 +12,12 @@ Page {
 
     property string routeName
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            LayoutMirroring.enabled: LanguageController.rightToLeft
-            LayoutMirroring.childrenInherit: true
-            ToolButton {
-                objectName: "menuButton"
-                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
-                onClicked: drawer.open()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: page.routeName
-                color: "white"
-                font.pixelSize: 20
-            }
-        }
+    header: PageBar {
+        title: page.routeName
+        drawer: drawer
+        backKeys: false
+        LayoutMirroring.enabled: LanguageController.rightToLeft
+        LayoutMirroring.childrenInherit: true
     }
 
     AppDrawer {

@@ -29,32 +29,17 @@ Page {
         event.accepted = true
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "menuButton"
-                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
-                onClicked: drawer.open()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTrId("settings")
+    header: PageBar {
+        title: qsTrId("settings")
+        drawer: drawer
+        ToolButton {
+            objectName: "logoutButton"
+            contentItem: IconGlyph {
+                glyph: "\ue9ba"   // logout
                 color: "white"
-                font.pixelSize: 20
-                horizontalAlignment: Text.AlignLeft
+                transform: Scale { origin.x: 12; xScale: LanguageController.rightToLeft ? -1 : 1 }
             }
-            ToolButton {
-                objectName: "logoutButton"
-                contentItem: IconGlyph {
-                    glyph: "\ue9ba"   // logout
-                    color: "white"
-                    transform: Scale { origin.x: 12; xScale: LanguageController.rightToLeft ? -1 : 1 }
-                }
-                onClicked: logoutDialog.open()
-            }
+            onClicked: logoutDialog.open()
         }
     }
 
@@ -381,7 +366,7 @@ Page {
                                         font.pixelSize: 16
                                         horizontalAlignment: Text.AlignLeft
                                     }
-                                    IconGlyph { glyph: databaseHeader.expanded ? "\ue5ce" : "\ue5cf"; size: 24 }
+                                    IconGlyph { glyph: databaseHeader.expanded ? Glyphs.expandLess : Glyphs.expandMore; size: 24 }
                                 }
                                 onClicked: expanded = !expanded
                             }
@@ -396,25 +381,25 @@ Page {
                                 }
                                 SettingsRow {
                                     objectName: "row_share_db"
-                                    glyph: "\ue80d"   // share
+                                    glyph: Glyphs.share
                                     titleKey: "share_db"
                                     onClicked: shareDialog.open()
                                 }
                                 SettingsRow {
                                     objectName: "row_import_tolvane_db"
-                                    glyph: "\ue9fc"   // upload file
+                                    glyph: Glyphs.uploadFile
                                     titleKey: "import_tolvane_db"
                                     onClicked: importDialog.open()
                                 }
                                 SettingsRow {
                                     objectName: "row_demo_db"
-                                    glyph: "\ue8d1"   // store
+                                    glyph: Glyphs.store
                                     titleKey: "demo_db"
                                     onClicked: demoChooser.open()
                                 }
                                 SettingsRow {
                                     objectName: "row_delete_db"
-                                    glyph: "\ue872"   // delete
+                                    glyph: Glyphs.remove
                                     titleKey: "delete_db"
                                     onClicked: resetDialog.open()
                                 }

@@ -127,9 +127,4 @@ void CurrencyModel::retranslate()
         emit dataChanged(index(0), index(int(entries_.size()) - 1), {NameRole, LabelRole, Qt::DisplayRole});
 }
 
-QString CurrencyModel::codeAt(int row) const
-{
-    return row >= 0 && row < entries_.size() ? entries_.at(row).code : QString();
-}
-
 } // namespace tolvane

@@ -36,7 +36,6 @@ public:
     int count() const { return int(entries_.size()); }
     // -1 for a code the table lacks.
     Q_INVOKABLE int indexOfCode(const QString &code) const;
-    Q_INVOKABLE QString codeAt(int row) const;
     void retranslate();
 
 private:

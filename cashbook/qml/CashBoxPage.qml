@@ -16,38 +16,21 @@ Page {
     readonly property alias drawer: drawer
     readonly property alias chooser: chooser
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "menuButton"
-                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
-                onClicked: drawer.open()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                text: qsTrId("cash box") + " :   " + qsTrId("balance")
-                color: "white"
-                font.pixelSize: 20
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-            }
-            ExportPdfAction {
-                id: pdfAction
-                objectName: "pdfAction"
-                enabled: page.controller ? page.controller.balancePdfAvailable : false
-                contentItem: IconGlyph { glyph: Glyphs.pictureAsPdf; color: "white"; size: 28 }
-                ToolTip.visible: hovered
-                ToolTip.text: qsTrId("generate_pdf")
-                dialog.title: qsTrId("generate_pdf")
-                dialog.text: qsTrId("pdf_confirmation_message")
-                dialog.confirmText: qsTrId("generate")
-                dialog.cancelText: qsTrId("cancel")
-                onExportRequested: page.controller.generateBalancePdf()
-            }
+    header: PageBar {
+        title: qsTrId("cash box") + " :   " + qsTrId("balance")
+        drawer: drawer
+        ExportPdfAction {
+            id: pdfAction
+            objectName: "pdfAction"
+            enabled: page.controller ? page.controller.balancePdfAvailable : false
+            contentItem: IconGlyph { glyph: Glyphs.pictureAsPdf; color: "white"; size: 28 }
+            ToolTip.visible: hovered
+            ToolTip.text: qsTrId("generate_pdf")
+            dialog.title: qsTrId("generate_pdf")
+            dialog.text: qsTrId("pdf_confirmation_message")
+            dialog.confirmText: qsTrId("generate")
+            dialog.cancelText: qsTrId("cancel")
+            onExportRequested: page.controller.generateBalancePdf()
         }
     }
 
@@ -74,7 +57,7 @@ Page {
                 icon.color: "transparent"
                 contentItem: RowLayout {
                     spacing: 16
-                    IconGlyph { glyph: "\ue145"; color: "#2E7D32" }   // add
+                    IconGlyph { glyph: Glyphs.add; color: ThemeController.income }
                     Label { Layout.fillWidth: true; text: qsTrId("add_funds"); font.pixelSize: 16; horizontalAlignment: Text.AlignLeft }
                 }
                 onClicked: {
@@ -88,7 +71,7 @@ Page {
                 text: qsTrId("add_expense")
                 contentItem: RowLayout {
                     spacing: 16
-                    IconGlyph { glyph: "\ue15d"; color: "#C62828" }   // remove_circle_outline
+                    IconGlyph { glyph: "\ue15d"; color: ThemeController.expense }   // remove_circle_outline
                     Label { Layout.fillWidth: true; text: qsTrId("add_expense"); font.pixelSize: 16; horizontalAlignment: Text.AlignLeft }
                 }
                 onClicked: {
@@ -118,8 +101,8 @@ Page {
                     Layout.preferredWidth: 1
                     title: qsTrId("income")
                     amountText: page.controller ? page.controller.totalIncomeText : ""
-                    accent: "#2E7D32"
-                    icon: "\ue5d8"   // arrow_upward
+                    accent: ThemeController.income
+                    icon: Glyphs.arrowUpward
                 }
                 CashSummaryCard {
                     objectName: "balanceCard"
@@ -136,8 +119,8 @@ Page {
                     Layout.preferredWidth: 1
                     title: qsTrId("outcome")
                     amountText: page.controller ? page.controller.totalOutcomeText : ""
-                    accent: "#C62828"
-                    icon: "\ue5db"   // arrow_downward
+                    accent: ThemeController.expense
+                    icon: Glyphs.arrowDownward
                 }
             }
 
@@ -165,6 +148,8 @@ Page {
                 clip: true
                 model: page.controller ? page.controller.shownTransactions : null
                 boundsBehavior: Flickable.StopAtBounds
+                // The last entry scrolls clear of the new-transaction button.
+                bottomMargin: newTransaction.room
                 ScrollBar.vertical: ScrollBar {}
                 delegate: Column {
                     id: row
@@ -191,30 +176,15 @@ Page {
                     }
                 }
             }
-            Item {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 60
-            }
         }
     }
 
-    RoundButton {
+    FloatingButton {
         id: newTransaction
         objectName: "newTransactionButton"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
+        margin: 16
+        label: qsTrId("new_transaction")
         Material.background: Material.primary
-        Material.foreground: "white"
-        radius: 16
-        leftPadding: 16
-        rightPadding: 20
-        implicitHeight: 56
-        contentItem: RowLayout {
-            spacing: 8
-            IconGlyph { glyph: "\ue145"; color: "white" }   // add
-            Label { text: qsTrId("new_transaction"); color: "white"; font.pixelSize: 16 }
-        }
         onClicked: chooser.open()
     }
 }

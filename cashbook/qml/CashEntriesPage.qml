@@ -132,12 +132,12 @@ Page {
                             Layout.alignment: Qt.AlignTop
                             Layout.topMargin: 6
                             enabled: page.controller && !page.controller.busy
-                            Material.background: page.expense ? "#D32F2F" : Material.primary
+                            Material.background: page.expense ? ThemeController.danger : Material.primary
                             Material.elevation: 0
                             radius: 10
                             implicitWidth: 52
                             implicitHeight: 52
-                            contentItem: IconGlyph { glyph: "\ue145"; color: "white"; size: 26 }   // add
+                            contentItem: IconGlyph { glyph: Glyphs.add; color: "white"; size: 26 }
                             onClicked: top.submit()
                         }
                     }

@@ -22,31 +22,9 @@ Page {
         page.saveRequested();
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "backButton"
-                contentItem: IconGlyph {
-                    id: navGlyph
-                    glyph: "\ue5c4"   // arrow_back
-                    color: "white"
-                    transform: Scale { origin.x: navGlyph.width / 2; xScale: LanguageController.rightToLeft ? -1 : 1 }
-                }
-                onClicked: Router.back()
-            }
-            Label {
-                objectName: "pageTitle"
-                Layout.fillWidth: true
-                text: qsTrId("cash box") + " :  " + qsTrId("edit") + " " + qsTrId(page.kindKey)
-                color: "white"
-                font.pixelSize: 20
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-            }
-        }
+    header: PageBar {
+        title: qsTrId("cash box") + " :  " + qsTrId("edit") + " " + qsTrId(page.kindKey)
+        showBack: true
     }
 
     DatePicker {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tolvane.Core
 import Tolvane.Controls
 
 // One row of an entries list: badge, description and date, the amount, edit and remove.
@@ -78,7 +79,7 @@ ItemDelegate {
         }
         ToolButton {
             objectName: "removeButton"
-            contentItem: IconGlyph { glyph: "\ue872"; color: "#D32F2F"; size: 22 }   // delete
+            contentItem: IconGlyph { glyph: Glyphs.remove; color: ThemeController.danger; size: 22 }
             ToolTip.visible: hovered
             ToolTip.text: qsTrId("remove")
             onClicked: tile.remove()

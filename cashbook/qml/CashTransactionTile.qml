@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tolvane.Core
 import Tolvane.Controls
 
 // One row of the cash box: badge, description and date, the amount and the balance after it.
@@ -14,7 +15,7 @@ Item {
     property string amountText
     property string balanceText
     property bool isIncome: true
-    readonly property color accent: isIncome ? "#2E7D32" : "#C62828"
+    readonly property color accent: isIncome ? ThemeController.income : ThemeController.expense
 
     implicitHeight: content.implicitHeight + 16
 
@@ -31,10 +32,10 @@ Item {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
             radius: 20
-            color: tile.isIncome ? "#C8E6C9" : "#FFCDD2"
+            color: tile.isIncome ? ThemeController.incomeBadge : ThemeController.expenseBadge
             IconGlyph {
                 anchors.centerIn: parent
-                glyph: tile.isIncome ? "\ue5d8" : "\ue5db"   // arrow_upward, arrow_downward
+                glyph: tile.isIncome ? Glyphs.arrowUpward : Glyphs.arrowDownward   // arrow_upward, arrow_downward
                 color: tile.accent
                 size: 22
             }

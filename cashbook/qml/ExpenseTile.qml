@@ -1,8 +1,10 @@
 import QtQuick
+import Tolvane.Core
+import Tolvane.Controls
 
 // A row of the expenses list: red, downward arrow.
 CashEntryTile {
-    badgeColor: "#FFCDD2"
-    accent: "#C62828"
-    arrow: "\ue5db"   // arrow_downward
+    badgeColor: ThemeController.expenseBadge
+    accent: ThemeController.expense
+    arrow: Glyphs.arrowDownward
 }

@@ -1,8 +1,10 @@
 import QtQuick
+import Tolvane.Core
+import Tolvane.Controls
 
 // A row of the incomes list: green, upward arrow.
 CashEntryTile {
-    badgeColor: "#C8E6C9"
+    badgeColor: ThemeController.incomeBadge
     accent: "#1B5E20"
-    arrow: "\ue5d8"   // arrow_upward
+    arrow: Glyphs.arrowUpward
 }

@@ -17,7 +17,7 @@ Page {
         showBack: true
         ToolButton {
             objectName: "importGuideButton"
-            contentItem: IconGlyph { glyph: "\ue2c6"; color: "white" }   // upload file
+            contentItem: IconGlyph { glyph: Glyphs.fileUpload; color: "white" }
             onClicked: page.controller.openProductImportGuide()
         }
     }

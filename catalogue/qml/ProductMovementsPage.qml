@@ -127,7 +127,7 @@ Page {
                                 Chip {
                                     anchors.centerIn: parent
                                     text: qsTrId(page.controller.paymentChip(line.paidCode))
-                                    glyph: page.controller.paymentChipIsPending(line.paidCode) ? "\ue8b5" : "\ue86c"
+                                    glyph: page.controller.paymentChipIsPending(line.paidCode) ? Glyphs.schedule : "\ue86c"
                                     tint: page.controller.paymentChipIsPending(line.paidCode) ? "#E53935" : "#43A047"
                                 }
                             }

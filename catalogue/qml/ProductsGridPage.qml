@@ -93,7 +93,7 @@ Page {
                         }
                         ToolButton {
                             objectName: "gridDeleteButton"
-                            contentItem: IconGlyph { glyph: "\ue872"; color: Material.color(Material.Red) }
+                            contentItem: IconGlyph { glyph: Glyphs.remove; color: Material.color(Material.Red) }
                             onClicked: {
                                 page.pendingDeleteId = cardItem.productId
                                 page.pendingDeleteImage = cardItem.image

@@ -75,8 +75,8 @@ ColumnLayout {
                         objectName: "sort_stockActual"
                         onTapped: table.controller.sortProductsBy("stockActual")
                     }
-                    HeaderCell { width: table.iconWidth; glyph: "\ue8b5"; tip: qsTrId("product_movements") }
-                    HeaderCell { width: table.iconWidth; text: table.wide ? qsTrId("remove") : ""; glyph: table.wide ? "" : "\ue872" }
+                    HeaderCell { width: table.iconWidth; glyph: Glyphs.schedule; tip: qsTrId("product_movements") }
+                    HeaderCell { width: table.iconWidth; text: table.wide ? qsTrId("remove") : ""; glyph: table.wide ? "" : Glyphs.remove }
                 }
             }
 
@@ -156,7 +156,7 @@ ColumnLayout {
                             objectName: "movementsButton"
                             width: table.iconWidth
                             height: parent.height
-                            contentItem: IconGlyph { glyph: "\ue8b5"; size: 22; color: Material.primary }
+                            contentItem: IconGlyph { glyph: Glyphs.schedule; size: 22; color: Material.primary }
                             onClicked: table.movementsRequested(rowItem.index)
                         }
                         ToolButton {
@@ -164,7 +164,7 @@ ColumnLayout {
                             width: table.iconWidth
                             height: parent.height
                             contentItem: IconGlyph {
-                                glyph: rowItem.locked ? "\ue897" : "\ue872"
+                                glyph: rowItem.locked ? Glyphs.lock : Glyphs.remove
                                 size: 22
                                 color: rowItem.locked ? Material.hintTextColor : Material.color(Material.Red)
                             }

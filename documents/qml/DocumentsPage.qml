@@ -16,24 +16,9 @@ Page {
     readonly property alias drawer: drawer
     readonly property alias deleteDialog: deleteDialog
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            ToolButton {
-                objectName: "menuButton"
-                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
-                onClicked: drawer.open()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTrId("documents")
-                color: "white"
-                font.pixelSize: 20
-                horizontalAlignment: Text.AlignLeft
-            }
-        }
+    header: PageBar {
+        title: qsTrId("documents")
+        drawer: drawer
     }
 
     AppDrawer {
@@ -107,6 +92,8 @@ Page {
                 anchors.fill: parent
                 clip: true
                 spacing: 8
+                // The last file scrolls clear of the import button.
+                bottomMargin: importButton.room
                 model: page.controller ? page.controller.files : null
                 delegate: ItemDelegate {
                     id: tile
@@ -133,7 +120,7 @@ Page {
                             IconGlyph {
                                 anchors.centerIn: parent
                                 // image, or PDF
-                                glyph: tile.isImage ? "\ue3f4" : "\ue415"
+                                glyph: tile.isImage ? "\ue3f4" : Glyphs.pictureAsPdf
                                 size: 28
                                 color: tile.isImage ? "#1565C0" : "#C62828"
                             }
@@ -149,7 +136,7 @@ Page {
                         }
                         ToolButton {
                             objectName: "deleteButton"
-                            contentItem: IconGlyph { glyph: "\ue872"; color: "#D32F2F" }   // delete
+                            contentItem: IconGlyph { glyph: Glyphs.remove; color: ThemeController.danger }
                             onClicked: {
                                 page.controller.confirmDeleteDocument(tile.path)
                                 deleteDialog.open()
@@ -161,15 +148,10 @@ Page {
         }
     }
 
-    RoundButton {
+    FloatingButton {
+        id: importButton
         objectName: "importButton"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 24
-        width: 56
-        height: 56
         Material.background: Material.primary
-        contentItem: IconGlyph { glyph: "\ue145"; color: "white" }   // add
         onClicked: page.controller.openImportGuide()
     }
 
@@ -203,7 +185,7 @@ Page {
             Button {
                 objectName: "confirmDeleteButton"
                 text: qsTrId("delete")
-                Material.background: "#D32F2F"
+                Material.background: ThemeController.danger
                 Material.foreground: "white"
                 DialogButtonBox.buttonRole: Dialog.InvalidRole
                 onClicked: page.controller.deleteDocument()

@@ -83,7 +83,7 @@ Item {
                 }
                 IconGlyph {
                     width: root.buttonWidth
-                    glyph: "\ue872"   // delete
+                    glyph: Glyphs.remove
                     size: root.compact ? 16 : 18
                 }
             }
@@ -164,7 +164,7 @@ Item {
                         objectName: "removeButton"
                         width: root.buttonWidth
                         anchors.verticalCenter: parent.verticalCenter
-                        contentItem: IconGlyph { glyph: "\ue872"; color: "#D32F2F"; size: 20 }
+                        contentItem: IconGlyph { glyph: Glyphs.remove; color: "#D32F2F"; size: 20 }
                         onClicked: root.controller.removeOneFromCart(line.index)
                     }
                 }

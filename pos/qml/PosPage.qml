@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tolvane.Core
 import Tolvane.Controls
 import Tolvane.Pos
@@ -38,33 +37,14 @@ Page {
         details.show(name, description, imageFile);
     }
 
-    header: ToolBar {
-        Material.background: Material.primary
-        Material.foreground: "white"
-        RowLayout {
-            anchors.fill: parent
-            spacing: 0
-            ToolButton {
-                objectName: "menuButton"
-                contentItem: IconGlyph { glyph: "\ue5d2"; color: "white" }   // menu
-                onClicked: drawer.open()
-            }
-            Label {
-                Layout.fillWidth: true
-                text: qsTrId("POS")
-                color: "white"
-                font.pixelSize: 20
-                elide: Text.ElideRight
-                horizontalAlignment: Text.AlignLeft
-            }
-            // The account label and menu: the local user's name, once, then the menu button.
-            SectionSlot {
-                place: "pos.appBar"
-                // As wide as what it holds: the title takes the rest, the menu stays at the end.
-                Layout.fillWidth: false
-                Layout.alignment: Qt.AlignVCenter
-            }
-            Item { implicitWidth: 8 }
+    header: PageBar {
+        title: qsTrId("POS")
+        drawer: drawer
+        backKeys: false
+        // The account label and menu: the local user's name, once, then the menu button.
+        SectionSlot {
+            place: "pos.appBar"
+            anchors.verticalCenter: parent.verticalCenter
         }
     }
 

@@ -25,14 +25,14 @@ ColumnLayout {
         property bool expanded: false
         Layout.fillWidth: true
         contentItem: RowLayout {
-            IconGlyph { glyph: "\ue8ad"; size: 24; color: Material.primary }   // print
+            IconGlyph { glyph: Glyphs.print; size: 24; color: Material.primary }
             Label {
                 Layout.fillWidth: true
                 text: qsTrId("printer_settings")
                 font.pixelSize: 16
                 horizontalAlignment: Text.AlignLeft
             }
-            IconGlyph { glyph: header.expanded ? "\ue5ce" : "\ue5cf"; size: 24 }
+            IconGlyph { glyph: header.expanded ? Glyphs.expandLess : Glyphs.expandMore; size: 24 }
         }
         onClicked: expanded = !expanded
     }
@@ -48,7 +48,7 @@ ColumnLayout {
         RowLayout {
             Layout.fillWidth: true
             spacing: 16
-            IconGlyph { glyph: "\ue8ad"; size: 24; color: Material.primary }
+            IconGlyph { glyph: Glyphs.print; size: 24; color: Material.primary }
             ComboBox {
                 id: connectionBox
                 objectName: "printerConnectionBox"
@@ -111,6 +111,14 @@ ColumnLayout {
                     model: section.printers ? section.printers.printerNames : []
                     currentIndex: section.printers ? section.printers.selectedPrinterIndex : -1
                     displayText: currentIndex < 0 ? qsTrId("select_printer") : currentText
+                    // Names as written: an "&" is not a mnemonic.
+                    delegate: MenuItem {
+                        required property int index
+                        required property string modelData
+                        width: ListView.view.width
+                        text: ControlSupport.literalText(modelData)
+                        highlighted: printerBox.highlightedIndex === index
+                    }
                     onActivated: index => {
                         if (index >= 0)
                             section.printers.selectWindowsPrinter(section.printers.printerNames[index])
@@ -154,6 +162,13 @@ ColumnLayout {
                          ? (section.printers && section.printers.selectedBluetooth !== ""
                             ? section.printers.selectedBluetooth : qsTrId("select_bluetooth_device"))
                          : currentText
+            delegate: MenuItem {
+                required property int index
+                required property string modelData
+                width: ListView.view.width
+                text: ControlSupport.literalText(modelData)
+                highlighted: bluetoothBox.highlightedIndex === index
+            }
             onActivated: index => {
                 if (index >= 0)
                     section.printers.selectBluetoothPrinter(section.printers.bluetoothNames[index])

@@ -23,7 +23,7 @@ Page {
         drawer: drawer
         ToolButton {
             objectName: "saleInvoicesButton"
-            contentItem: IconGlyph { glyph: "\ue8b0"; color: "white" }   // receipt
+            contentItem: IconGlyph { glyph: Glyphs.receipt; color: "white" }
             onClicked: page.controller.openSaleInvoices()
         }
     }

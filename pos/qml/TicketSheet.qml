@@ -89,7 +89,7 @@ Drawer {
                 highlighted: true
                 contentItem: RowLayout {
                     spacing: 8
-                    IconGlyph { glyph: "\ue80d"; size: 20; color: "white" }   // share
+                    IconGlyph { glyph: Glyphs.share; size: 20; color: "white" }
                     Label { text: qsTrId("share"); color: "white"; font.pixelSize: 16 }
                 }
                 onClicked: sheet.printer.shareTicket(sheet.shownPath)
@@ -100,7 +100,7 @@ Drawer {
                 highlighted: true
                 contentItem: RowLayout {
                     spacing: 8
-                    IconGlyph { glyph: "\ue8ad"; size: 20; color: "white" }   // print
+                    IconGlyph { glyph: Glyphs.print; size: 20; color: "white" }
                     Label { text: qsTrId("print"); color: "white"; font.pixelSize: 16 }
                 }
                 onClicked: sheet.printer.printTicket(sheet.shownPath)

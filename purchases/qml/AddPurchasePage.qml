@@ -136,7 +136,7 @@ Page {
                             leftPadding: 12
                             contentItem: Row {
                                 spacing: 6
-                                IconGlyph { glyph: "\ue145"; size: 20; color: Material.primary }
+                                IconGlyph { glyph: Glyphs.add; size: 20; color: Material.primary }
                                 Label { text: qsTrId("add"); color: Material.primary; font.pixelSize: 14
                                         anchors.verticalCenter: parent.verticalCenter }
                             }
@@ -282,7 +282,7 @@ Page {
                                 ToolButton {
                                     objectName: "removeLineButton"
                                     width: linesColumn.removeWidth
-                                    contentItem: IconGlyph { glyph: "\ue872"; color: Material.color(Material.Red); size: 22 }
+                                    contentItem: IconGlyph { glyph: Glyphs.remove; color: Material.color(Material.Red); size: 22 }
                                     onClicked: page.controller.removeLine(lineRow.index)
                                 }
                             }

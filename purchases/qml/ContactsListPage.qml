@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tolvane.Core
 import Tolvane.Controls
 import Tolvane.Purchases
@@ -64,6 +63,7 @@ Page {
                 sizeToPage: true
                 rowsPerPage: page.controller.rowsPerPage
                 rowsPerPageOptions: [10, 25, 50]
+                endRoom: addButton.room
                 onRowsPerPageChosen: function(rows) { page.controller.setRowsPerPage(rows) }
                 onHeaderTapped: function(column) { if (column === 0) page.controller.nameHeaderTapped() }
                 onCellAction: function(row, action) {
@@ -87,7 +87,12 @@ Page {
         }
     }
 
-    FloatingAddButton {
+    FloatingButton {
+        id: addButton
+        objectName: "floatingAddButton"
+        margin: 16
+        glyphColor: "black"
+        Material.background: Material.color(Material.Amber)
         onClicked: page.controller.openAdd()
     }
 }

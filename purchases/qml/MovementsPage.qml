@@ -40,7 +40,7 @@ Page {
                 RowLayout {
                     spacing: 12
                     Layout.leftMargin: 8
-                    IconGlyph { glyph: "\ue7fd"; size: 28; color: Material.primary }   // person
+                    IconGlyph { glyph: Glyphs.person; size: 28; color: Material.primary }
                     Label {
                         objectName: "partyName"
                         Layout.fillWidth: true

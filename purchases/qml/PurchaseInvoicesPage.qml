@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tolvane.Core
 import Tolvane.Controls
 import Tolvane.Purchases
@@ -31,6 +30,8 @@ Page {
             anchors.fill: parent
             clip: true
             spacing: 12
+            // The last card scrolls clear of the add button.
+            bottomMargin: addButton.room
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             header: Label {
@@ -65,7 +66,12 @@ Page {
         }
     }
 
-    FloatingAddButton {
+    FloatingButton {
+        id: addButton
+        objectName: "floatingAddButton"
+        margin: 16
+        glyphColor: "black"
+        Material.background: Material.color(Material.Amber)
         onClicked: page.controller.openAdd()
     }
 }

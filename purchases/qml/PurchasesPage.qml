@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Tolvane.Core
 import Tolvane.Controls
 import Tolvane.Purchases
@@ -23,7 +22,7 @@ Page {
         drawer: drawer
         ToolButton {
             objectName: "addPurchaseButton"
-            contentItem: IconGlyph { glyph: "\ue145"; color: "white" }
+            contentItem: IconGlyph { glyph: Glyphs.add; color: "white" }
             onClicked: page.controller.openAdd()
         }
     }
@@ -66,7 +65,7 @@ Page {
                 headerStart: Component {
                     ToolButton {
                         objectName: "invoicesButton"
-                        contentItem: IconGlyph { glyph: "\ue8b0"; color: Material.primary }   // receipt
+                        contentItem: IconGlyph { glyph: Glyphs.receipt; color: Material.primary }
                         onClicked: page.controller.openInvoices()
                     }
                 }

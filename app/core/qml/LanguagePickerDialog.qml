@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tolvane.Core
+import Tolvane.Controls
 
 // The choice of one of the nine languages. Names stand as written in every language.
 Dialog {
@@ -45,7 +46,7 @@ Dialog {
                     spacing: 16
                     Label {
                         // The globe of "language" (0xE366 elsewhere; 0xE894 in this font).
-                        text: "\ue894"
+                        text: Glyphs.language
                         font.family: "Material Icons"
                         font.pixelSize: 24
                         color: "#2196F3"

@@ -117,11 +117,14 @@ ApplicationWindow {
                     }
                 }
             }
-            DataTable {
+            ListTable {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 model: galleryProducts
-                Component.onCompleted: page = 1
+                rowsPerPage: 10
+                rowsPerPageOptions: [10, 20, 50, 100]
+                onRowsPerPageChosen: (rows) => rowsPerPage = rows
+                Component.onCompleted: pagedModel.page = 1
             }
         }
     }

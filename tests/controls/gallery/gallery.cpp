@@ -1,6 +1,8 @@
 // Renders the gallery page of the shared controls, light and dark, and saves one screenshot
 // of each: <out>/gallery_light.png and <out>/gallery_dark.png. Run under xvfb-run: the
 // offscreen platform drops the Material backgrounds.
+#include "app/controls/tablecells.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -50,14 +52,23 @@ int main(int argc, char **argv)
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(out);
 
+    // A table source as the list screens hand ListTable: texts and headers in the cell roles.
     QStandardItemModel products;
-    products.setHorizontalHeaderLabels({"Barcode", "Name", "Stock", "Price"});
+    products.setItemRoleNames(tolvane::cell::roleNames());
+    const auto cell = [](const QString &text) {
+        auto *item = new QStandardItem;
+        item->setData(text, tolvane::cell::Text);
+        return item;
+    };
     for (int i = 1; i <= 57; ++i) {
-        products.appendRow({new QStandardItem(QStringLiteral("84000%1").arg(i, 3, 10, QLatin1Char('0'))),
-                            new QStandardItem(QStringLiteral("Product %1").arg(i)),
-                            new QStandardItem(QString::number(i * 3 % 40)),
-                            new QStandardItem(QString::number(i * 1.25, 'f', 2))});
+        products.appendRow({cell(QStringLiteral("84000%1").arg(i, 3, 10, QLatin1Char('0'))),
+                            cell(QStringLiteral("Product %1").arg(i)),
+                            cell(QString::number(i * 3 % 40)),
+                            cell(QString::number(i * 1.25, 'f', 2))});
     }
+    const QStringList titles{"Barcode", "Name", "Stock", "Price"};
+    for (int column = 0; column < titles.size(); ++column)
+        products.setHeaderData(column, Qt::Horizontal, titles.at(column), tolvane::cell::Text);
 
     for (bool dark : {false, true}) {
         QQmlApplicationEngine engine;
