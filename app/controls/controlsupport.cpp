@@ -1,5 +1,6 @@
 #include "controlsupport.h"
 
+#include <QCoreApplication>
 
 namespace tolvane {
 
@@ -9,6 +10,11 @@ QDate datePickerLastDate(const QDate &requested, const QDate &today)
     if (!requested.isValid() || requested < floor)
         return floor;
     return requested;
+}
+
+void ControlSupport::exitApp() const
+{
+    QCoreApplication::exit(0);
 }
 
 QString ControlSupport::datePickerLastDate(const QString &requestedIso) const

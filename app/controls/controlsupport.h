@@ -19,6 +19,8 @@ class ControlSupport : public QObject
 public:
     using QObject::QObject;
 
+    // Ends the process with exit code 0 (the event loop returns 0).
+    Q_INVOKABLE void exitApp() const;
     // Dates cross to QML as "yyyy-MM-dd" so no time zone shifts them by a day.
     Q_INVOKABLE QString datePickerLastDate(const QString &requestedIso) const;
     Q_INVOKABLE QString today() const;

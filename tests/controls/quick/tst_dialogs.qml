@@ -13,6 +13,7 @@ Item {
         name: "Dialogs"
         when: windowShown
 
+        Component { id: exitComponent; ConfirmExitDialog {} }
         Component { id: exportComponent; ExportPdfAction {} }
         Component { id: pickerComponent; DatePicker {} }
         Component { id: spyComponent; SignalSpy {} }
@@ -51,6 +52,36 @@ Item {
             const texts = textCheck.textItems(item);
             compare(texts.length, 1, "one text shown");
             fuzzyCompare(texts[0].contentWidth, textCheck.plainWidth(expected, texts[0].font), 0.5);
+        }
+
+        function test_confirmExitAnswersAfterTheChoice_data() {
+            return [
+                { tag: "Si", button: "confirmButton", answer: true, exits: 1 },
+                { tag: "Cancelar", button: "cancelButton", answer: false, exits: 0 },
+                { tag: "tap outside", button: "", answer: false, exits: 0 },
+            ];
+        }
+        function test_confirmExitAnswersAfterTheChoice(data) {
+            let exits = 0;
+            const dialog = createTemporaryObject(exitComponent, scene, { exitAction: function() { ++exits; } });
+            let answer = undefined;
+            dialog.ask().then(function(a) { answer = a; });
+            tryCompare(dialog, "opened", true);
+            compare(dialog.title, "Alerta");
+            compare(dialog.text, "Quieres salir?");
+            wait(0);
+            compare(answer, undefined, "no answer before the user has chosen");
+            if (data.button !== "") {
+                const button = findChild(dialog.footer, data.button);
+                compare(button.text, data.answer ? "Si" : "Cancelar");
+                mouseClick(button);
+            } else {
+                mouseClick(scene, 3, 3);
+            }
+            tryCompare(dialog, "visible", false);
+            tryVerify(function() { return answer !== undefined; });
+            compare(answer, data.answer);
+            compare(exits, data.exits);
         }
 
         function test_exportPdfAction_data() {
