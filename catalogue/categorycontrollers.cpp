@@ -12,7 +12,7 @@
 #include "catalogue/productformcontrollers.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
-#include "documents/pdfdocuments.h"
+#include "pdf/pdfdocuments.h"
 #include "platform/filedialogs.h"
 
 #include <QDateTime>

@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -185,7 +186,7 @@ public:
     QList<int> choices() const { return rowsPerPageChoices(); }
     int sortColumnIndex() const { return sortColumnIndex_; }
     bool sortAscending() const { return sortAscending_; }
-    bool listPdfAvailable() const { return pdf_ != nullptr; }
+    bool listPdfAvailable() const { return !pdf_.isNull(); }
     const std::vector<Category> &categories() const { return categories_; }
 
     Q_INVOKABLE void loadCategories();
@@ -206,7 +207,7 @@ signals:
 private:
     AppDatabase &db_;
     Router *router_;
-    PdfDocuments *pdf_ = nullptr;
+    QPointer<PdfDocuments> pdf_;
     St status_ = St::none;
     std::vector<Category> categories_;
     int sortColumnIndex_ = 2;

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -52,7 +53,7 @@ public:
     PagedTableModel *tablePage() { return &tablePage_; }
     ProductListModel *gridRows() { return &gridModel_; }
     int currentPage() const { return tablePage_.page(); }
-    bool listPdfAvailable() const { return pdf_ != nullptr; }
+    bool listPdfAvailable() const { return !pdf_.isNull(); }
 
     const std::vector<ProductListItem> &allProducts() const { return all_; }
     // The rows of the table, in order.
@@ -101,7 +102,7 @@ private:
     Settings &settings_;
     Notifier *notifier_;
     Router *router_;
-    PdfDocuments *pdf_ = nullptr;
+    QPointer<PdfDocuments> pdf_;
     St status_ = St::none;
     qint64 roleId_ = 0;
     std::vector<ProductListItem> all_;
