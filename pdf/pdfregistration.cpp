@@ -10,9 +10,9 @@ namespace tolvane {
 void registerPdfDocuments(FeatureHost &host)
 {
     if (host.services().has<PdfDocuments>())
-        return;
+        return;   // one given already (a test's recording one)
     // Without its services the document service is left out; the printing screens that need
-    // it then fail loudly when they are made.
+    // it then show their PDF actions disabled.
     try {
         host.provide<PdfDocuments>(std::make_unique<PdfDocuments>(host.services()));
     } catch (const MissingServiceError &error) {
