@@ -1,11 +1,11 @@
 #include "app/core/feature.h"
+#include "app/core/fonts.h"
 #include "app/core/registry.h"
 #include "app/shell/startup.h"
 #include "platform/credentialstore.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QFontDatabase>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -19,9 +19,7 @@ namespace {
 
 void loadFonts()
 {
-    QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
+    tolvane::loadBuiltInFonts();
     // Roboto has no Arabic or Urdu letters: Cairo draws them.
     QFont font(QStringLiteral("Roboto"));
     font.setFamilies({QStringLiteral("Roboto"), QStringLiteral("Cairo")});

@@ -5,8 +5,8 @@
 #include "bench/shop.h"
 #include "bench/support.h"
 #include "database/appdatabase.h"
-#include "documents/documentbuilders.h"
-#include "documents/pdfwriter.h"
+#include "pdf/documentbuilders.h"
+#include "pdf/pdfwriter.h"
 #include "pos/salesrows.h"
 
 #include <QGuiApplication>

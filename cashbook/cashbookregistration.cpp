@@ -4,10 +4,6 @@
 #include "cashbook/cashboxcontroller.h"
 #include "cashbook/cashentriescontroller.h"
 #include "cashbook/cashentryeditcontroller.h"
-#include "documents/pdfdocuments.h"
-
-#include <QDebug>
-#include <QPointer>
 
 namespace tolvane {
 
@@ -33,22 +29,6 @@ void registerCashbookFeature(FeatureHost &host)
     host.addController<EditIncomeController>();
     host.addController<EditOutcomeController>();
     host.addController<CashBoxController>();
-
-    // The balance document, when the documents feature (registered before this one) is there.
-    // A build or a test without it clears what an earlier one left, so the action says so.
-    QPointer<PdfDocuments> pdf = host.services().find<PdfDocuments>();
-    if (!pdf) {
-        CashBoxController::setBalancePdfGenerator({});
-        return;
-    }
-    CashBoxController::setBalancePdfGenerator([pdf](CashBoxController &box) {
-        if (!pdf) {
-            qWarning().noquote() << "The documents service is gone; no balance document";
-            return;
-        }
-        const std::vector<CashTransaction> &rows = box.transactions();
-        pdf->exportBalance(PdfDocuments::hostOf(&box), QList<CashTransaction>(rows.begin(), rows.end()));
-    });
 }
 
 } // namespace tolvane

@@ -7,6 +7,7 @@
 #include "cashbook/cashentry.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
+#include "pdf/pdfdocuments.h"
 
 #include <QDebug>
 
@@ -15,12 +16,6 @@
 namespace tolvane {
 
 namespace {
-
-CashBoxController::BalancePdfGenerator &balancePdfGenerator()
-{
-    static CashBoxController::BalancePdfGenerator generator;
-    return generator;
-}
 
 QString searchDateText(const QDateTime &date)
 {
@@ -125,17 +120,8 @@ CashBoxController::CashBoxController(const Services &services, QObject *parent)
     , settings_(services.need<Settings>())
     , router_(services.need<Router>())
     , notifier_(services.need<Notifier>())
+    , pdf_(services.find<PdfDocuments>())
 {
-}
-
-void CashBoxController::setBalancePdfGenerator(BalancePdfGenerator generator)
-{
-    balancePdfGenerator() = std::move(generator);
-}
-
-bool CashBoxController::balancePdfAvailable()
-{
-    return bool(balancePdfGenerator());
 }
 
 void CashBoxController::onInit()
@@ -180,11 +166,12 @@ void CashBoxController::filterTransactions(const QString &text)
 
 void CashBoxController::generateBalancePdf()
 {
-    if (BalancePdfGenerator &generator = balancePdfGenerator()) {
-        generator(*this);
+    if (pdf_) {
+        pdf_->exportBalance(PdfDocuments::hostOf(this),
+                            QList<CashTransaction>(book_.transactions.begin(), book_.transactions.end()));
         return;
     }
-    qWarning().noquote() << "No balance document generator is registered";
+    qWarning().noquote() << "No PDF documents service; no balance document";
     notifier_.error(QStringLiteral("Unexpected error occurred"));
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -18,6 +19,7 @@ namespace tolvane {
 
 class AppDatabase;
 class Notifier;
+class PdfDocuments;
 class Router;
 class Settings;
 
@@ -89,18 +91,16 @@ class CashBoxController : public QObject
 public:
     explicit CashBoxController(const Services &services, QObject *parent = nullptr);
 
-    // What writes the balance document from this controller's rows; the registration sets it
-    // when the documents service is there. Without one the PDF action shows disabled.
-    using BalancePdfGenerator = std::function<void(CashBoxController &)>;
-    static void setBalancePdfGenerator(BalancePdfGenerator generator);
-    static bool balancePdfAvailable();
+    // The balance document is written by the PDF service; without one the PDF action shows
+    // disabled.
+    bool balancePdfAvailable() const { return !pdf_.isNull(); }
 
     // Reads the currency, then loads.
     void onInit();
 
     Q_INVOKABLE void loadCashBox();
     Q_INVOKABLE void filterTransactions(const QString &text);
-    // The PDF action's confirm button: hands the controller to the balance document generator.
+    // The PDF action's confirm button: hands every row to the PDF service.
     Q_INVOKABLE void generateBalancePdf();
 
     // Open the entry screens over this one (the new-transaction chooser).
@@ -131,6 +131,7 @@ private:
     Settings &settings_;
     Router &router_;
     Notifier &notifier_;
+    QPointer<PdfDocuments> pdf_;
     St status_ = St::none;
     QString currency_;
     CashBook book_;

@@ -9,7 +9,8 @@
 #include "catalogue/imagefiles.h"
 #include "catalogue/productformcontrollers.h"
 #include "database/appdatabase.h"
-#include "documents/pdfdocuments.h"
+#include "database/settings.h"
+#include "pdf/pdfdocuments.h"
 #include "platform/filedialogs.h"
 
 #include <QDateTime>

@@ -8,6 +8,8 @@
 #include "database/records.h"
 
 #include <QAbstractListModel>
+#include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -149,7 +151,7 @@ public:
     QList<int> choices() const { return rowsPerPageChoices(); }
     int sortColumnIndex() const { return sortColumnIndex_; }
     bool sortAscending() const { return sortAscending_; }
-    bool listPdfAvailable() const { return pdf_ != nullptr; }
+    bool listPdfAvailable() const { return !pdf_.isNull(); }
     const std::vector<Category> &categories() const { return categories_; }
 
     void loadCategories();
@@ -165,7 +167,7 @@ public:
     Q_INVOKABLE void generateCategoryListPdf();
 
 private:
-    PdfDocuments *pdf_ = nullptr;
+    QPointer<PdfDocuments> pdf_;
     std::vector<Category> categories_;
     int sortColumnIndex_ = 2;
     bool sortAscending_ = true;

@@ -2,12 +2,12 @@
 
 #include "database/appdatabase.h"
 #include "platform/folders.h"
+#include "platform/savefile.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace tolvane::images {
@@ -62,30 +62,6 @@ QString supportFolder()
     return folders::support();
 }
 
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error)
-{
-    QSaveFile file(path);
-    const auto fail = [&](const QString &message) {
-        if (error)
-            *error = message;
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
-    if (file.write(bytes) != bytes.size())
-        return fail(file.errorString());
-    // commit() can answer true after a failed last flush: check before it.
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
-}
-
 std::optional<QString> copyInto(const QString &source, const QString &folder)
 {
     const QFileInfo from(source);
@@ -106,13 +82,7 @@ std::optional<QString> copyInto(const QString &source, const QString &folder)
                 return target;
             continue;   // another picture keeps its name
         }
-        QFile in(source);
-        if (!in.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        const QByteArray bytes = in.readAll();
-        if (in.error() != QFileDevice::NoError)
-            return std::nullopt;
-        if (!writeFileSafely(target, bytes))
+        if (!copyWholeFile(source, target))
             return std::nullopt;
         return target;
     }

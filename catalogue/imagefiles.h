@@ -30,9 +30,6 @@ QString supportFolder();         // <support>
 // failure.
 std::optional<QString> copyInto(const QString &source, const QString &folder);
 
-// Writes `bytes` to `path` through a save file, flushed and checked: false keeps the old file.
-bool writeFileSafely(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
 // What a screen shows for a stored image: the placeholder for an asset path or the marker, else
 // the file's URL.
 QString displaySource(const QString &stored);

@@ -2,9 +2,9 @@
 
 #include "app/core/moneytext.h"
 #include "catalogue/csv.h"
-#include "catalogue/imagefiles.h"
 #include "database/appdatabase.h"
 #include "platform/folders.h"
+#include "platform/savefile.h"
 
 #include <QFileInfo>
 
@@ -48,7 +48,7 @@ ExportResult exportProductsCsv(AppDatabase &db, const QString &path)
             return result;
         }
         QString error;
-        if (!images::writeFileSafely(path, bytes, &error)) {
+        if (!writeWholeFile(path, bytes, {}, &error)) {
             result.error = error;
             return result;
         }

@@ -8,7 +8,7 @@
 #include "catalogue/productexport.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
-#include "documents/pdfdocuments.h"
+#include "pdf/pdfdocuments.h"
 
 #include <QDebug>
 

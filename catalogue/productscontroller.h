@@ -6,6 +6,8 @@
 #include "database/listitems.h"
 
 #include <QHash>
+#include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -41,7 +43,7 @@ public:
     PagedTableModel *tablePage() { return &tablePage_; }
     ProductListModel *gridRows() { return &gridModel_; }
     int currentPage() const { return tablePage_.page(); }
-    bool listPdfAvailable() const { return pdf_ != nullptr; }
+    bool listPdfAvailable() const { return !pdf_.isNull(); }
 
     const std::vector<ProductListItem> &allProducts() const { return all_; }
     // The rows of the table, in order.
@@ -83,7 +85,7 @@ private:
     const ProductListItem *allAt(int row) const;
     void refreshModels();
 
-    PdfDocuments *pdf_ = nullptr;
+    QPointer<PdfDocuments> pdf_;
     qint64 roleId_ = 0;
     std::vector<ProductListItem> all_;
     // Name, description and barcode of each row of all_ lower-cased at load, in all_'s order:

@@ -6,6 +6,7 @@
 #include "database/appdatabase.h"
 #include "platform/filedialogs.h"
 #include "platform/folders.h"
+#include "platform/savefile.h"
 
 #include <nlohmann/json.hpp>
 #include <quazip.h>
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -82,29 +82,29 @@ void unpack(const QString &archive, const QString &folder, const ZipLimits &limi
         QuaZipFile entry(&zip);
         if (!entry.open(QIODevice::ReadOnly))
             throw ImportFailure("An entry of the archive cannot be unpacked");
-        QSaveFile out(target);
-        if (!out.open(QIODevice::WriteOnly))
-            throw ImportFailure("The temporary folder cannot be written");
-        qint64 entryBytes = 0;
-        for (;;) {
-            const qint64 n = entry.read(buffer, sizeof buffer);
-            if (n < 0)
-                throw ImportFailure("An entry of the archive cannot be unpacked");
-            if (n == 0)
-                break;
-            entryBytes += n;
-            total += n;
-            if (entryBytes > limits.maxEntryBytes || total > limits.maxTotalBytes) {
-                out.cancelWriting();
-                throw ArchiveRefused("The archive unpacks to more than this device accepts");
+        // Each entry is written whole or not at all: a refusal or a damaged entry thrown from
+        // inside leaves nothing behind.
+        const bool written = writeWholeFileFrom(target, [&](QFileDevice &out) {
+            qint64 entryBytes = 0;
+            for (;;) {
+                const qint64 n = entry.read(buffer, sizeof buffer);
+                if (n < 0)
+                    throw ImportFailure("An entry of the archive cannot be unpacked");
+                if (n == 0)
+                    break;
+                entryBytes += n;
+                total += n;
+                if (entryBytes > limits.maxEntryBytes || total > limits.maxTotalBytes)
+                    throw ArchiveRefused("The archive unpacks to more than this device accepts");
+                if (out.write(buffer, n) != n)
+                    return false;
             }
-            if (out.write(buffer, n) != n)
-                throw ImportFailure("The temporary folder cannot be written");
-        }
-        entry.close();
-        if (entry.getZipError() != 0)
-            throw ImportFailure("An entry of the archive is damaged");
-        if (!out.flush() || out.error() != QFileDevice::NoError || !out.commit())
+            entry.close();
+            if (entry.getZipError() != 0)
+                throw ImportFailure("An entry of the archive is damaged");
+            return true;
+        });
+        if (!written)
             throw ImportFailure("The temporary folder cannot be written");
     }
     if (zip.getZipError() != 0)
@@ -156,11 +156,7 @@ bool copyFile(const QString &source, const QString &target)
 {
     if (!folders::ensure(QFileInfo(target).absolutePath()))
         return false;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = in.readAll();
-    return in.error() == QFileDevice::NoError && images::writeFileSafely(target, bytes);
+    return copyWholeFile(source, target);
 }
 
 QString listOf(const QStringList &names)

@@ -4,8 +4,7 @@ namespace tolvane {
 
 class FeatureHost;
 
-// The documents folder screen and the PDF documents service (PdfDocuments) the printing
-// screens call.
+// The documents folder screen, where a written PDF document opens.
 void registerDocumentsFeature(FeatureHost &host);
 
 } // namespace tolvane

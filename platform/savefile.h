@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <functional>
+
 namespace tolvane {
 
 // Flushes, checks and commits an open QSaveFile; false (old file kept) when anything failed.
@@ -25,17 +27,16 @@ inline bool commitChecked(QSaveFile &file)
     return file.commit();
 }
 
-// Writes `bytes` as the whole of `path` (its folder made when missing). `permissions` other than
-// the default are set before anything is written. False when the file could not be written in
-// full; the old file is then as it was. `error` gets the reason.
-inline bool writeWholeFile(const QString &path, const QByteArray &bytes,
-                           QFileDevice::Permissions permissions = {}, QString *error = nullptr)
+// Writes the whole of `path` (its folder made when missing) from `fill`, which is handed the
+// open file and answers false when it could not write all. Nothing replaces the old file unless
+// `fill` answered true and the write was complete; an exception from `fill` leaves the old file
+// too (and goes on). `error` gets the reason of a failed write.
+inline bool writeWholeFileFrom(const QString &path, const std::function<bool(QFileDevice &)> &fill,
+                               QString *error = nullptr)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && (permissions == QFileDevice::Permissions() || file.setPermissions(permissions))
-                         && file.write(bytes) == bytes.size();
+    QSaveFile file(path);   // discards its temporary file when left uncommitted
+    const bool written = file.open(QIODevice::WriteOnly) && fill(file) && file.error() == QFileDevice::NoError;
     if (!written) {
         if (error)
             *error = file.errorString();
@@ -49,6 +50,21 @@ inline bool writeWholeFile(const QString &path, const QByteArray &bytes,
         return false;
     }
     return true;
+}
+
+// Writes `bytes` as the whole of `path` (its folder made when missing). `permissions` other than
+// the default are set before anything is written. False when the file could not be written in
+// full; the old file is then as it was. `error` gets the reason.
+inline bool writeWholeFile(const QString &path, const QByteArray &bytes,
+                           QFileDevice::Permissions permissions = {}, QString *error = nullptr)
+{
+    return writeWholeFileFrom(
+        path,
+        [&](QFileDevice &file) {
+            return (permissions == QFileDevice::Permissions() || file.setPermissions(permissions))
+                   && file.write(bytes) == bytes.size();
+        },
+        error);
 }
 
 // Copies `from` to `to` in chunks through QSaveFile (an existing `to` is replaced only by a

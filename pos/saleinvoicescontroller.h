@@ -10,6 +10,7 @@
 
 #include <QAbstractListModel>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <vector>
@@ -80,7 +81,7 @@ public:
     // The PDF of one invoice; the card's, by its place among the cards on view.
     void generateSaleInvoicePdf(const SaleInvoice &invoice);
     Q_INVOKABLE void generateShownInvoicePdf(int card);
-    bool pdfAvailable() const { return pdf_ != nullptr; }
+    bool pdfAvailable() const { return !pdf_.isNull(); }
     // The add button: a sale is entered at the point of sale.
     Q_INVOKABLE void openAdd();
 
@@ -112,7 +113,7 @@ private:
     AppDatabase &db_;
     Settings &settings_;
     Router &router_;
-    PdfDocuments *pdf_ = nullptr;
+    QPointer<PdfDocuments> pdf_;
 
     St status_ = St::none;
     QString language_;

@@ -7,7 +7,7 @@
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
-#include "documents/pdfdocuments.h"
+#include "pdf/pdfdocuments.h"
 
 #include <QDebug>
 #include <QTimer>

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -108,7 +109,7 @@ public:
 
     // The sales list document of every row, in the table's order, whatever the search.
     Q_INVOKABLE void generateSalesListPdf();
-    bool pdfAvailable() const { return pdf_ != nullptr; }
+    bool pdfAvailable() const { return !pdf_.isNull(); }
 
     St status() const { return status_; }
     int statusValue() const { return int(status_); }
@@ -153,7 +154,7 @@ private:
     Settings &settings_;
     Router &router_;
     Notifier &notifier_;
-    PdfDocuments *pdf_ = nullptr;
+    QPointer<PdfDocuments> pdf_;
     Clock clock_;
 
     St status_ = St::none;

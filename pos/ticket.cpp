@@ -1,19 +1,19 @@
 #include "pos/ticket.h"
 
+#include "app/core/fonts.h"
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
 #include "platform/folders.h"
+#include "platform/savefile.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
-#include <QSaveFile>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -242,13 +242,8 @@ Logo loadLogo(const QString &path)
 bool ensureTicketFonts()
 {
     static const bool loaded = [] {
-        if (QFontDatabase::families().contains(ticketFamily))
-            return true;
-        QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("Cairo_*.ttf")});
-        bool any = false;
-        while (fonts.hasNext())
-            any = QFontDatabase::addApplicationFont(fonts.next()) >= 0 || any;
-        return any;
+        loadBuiltInFonts();
+        return QFontDatabase::families().contains(ticketFamily);
     }();
     return loaded;
 }
@@ -349,19 +344,9 @@ TicketFile writeTicketPng(const QImage &image, const QDateTime &writtenAt)
         result.error = folder;
         return result;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = path + QStringLiteral(": ") + file.errorString();
-        return result;
-    }
-    // commit() can answer true after a failed last flush: check before it.
-    if (file.write(png) != png.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        result.error = path + QStringLiteral(": ") + file.errorString();
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
-        result.error = path + QStringLiteral(": ") + file.errorString();
+    QString error;
+    if (!writeWholeFile(path, png, {}, &error)) {
+        result.error = path + QStringLiteral(": ") + error;
         return result;
     }
     result.path = path;

@@ -4,7 +4,7 @@
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "database/appdatabase.h"
-#include "purchases/purchasedocuments.h"
+#include "pdf/pdfdocuments.h"
 #include "purchases/purchaserows.h"
 
 #include <QDebug>
@@ -66,7 +66,7 @@ QHash<int, QByteArray> PurchaseInvoicesModel::roleNames() const
 PurchaseInvoicesController::PurchaseInvoicesController(const Services &services, QObject *parent)
     : PageController(services, parent)
     , model_(*this)
-    , documents_(services.find<PurchaseDocuments>())
+    , pdf_(services.find<PdfDocuments>())
 {
 }
 
@@ -100,8 +100,8 @@ void PurchaseInvoicesController::makePurchaseInvoice(const QString &key, const s
 
 void PurchaseInvoicesController::exportPurchaseInvoicePdf(int card)
 {
-    if (documents_ && card >= 0 && card < invoices_.size())
-        documents_->writePurchaseInvoice(this, invoices_.at(card));
+    if (pdf_ && card >= 0 && card < invoices_.size())
+        pdf_->exportPurchaseInvoice(PdfDocuments::hostOf(this), invoices_.at(card));
 }
 
 void PurchaseInvoicesController::openAdd()

@@ -4,13 +4,14 @@
 #include "app/core/pagecontroller.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 
 #include <functional>
 #include <vector>
 
 namespace tolvane {
 
-class PurchaseDocuments;
+class PdfDocuments;
 class PurchaseInvoicesController;
 
 // One card per invoice.
@@ -62,7 +63,7 @@ public:
     void makePurchaseInvoice(const QString &key, const std::vector<PurchaseListItem> &group);
 
     Q_INVOKABLE void exportPurchaseInvoicePdf(int card);
-    bool pdfAvailable() const { return documents_ != nullptr; }
+    bool pdfAvailable() const { return !pdf_.isNull(); }
     Q_INVOKABLE void openAdd();
 
     QAbstractItemModel *cards() { return &model_; }
@@ -75,7 +76,7 @@ private:
     QList<PurchaseInvoice> invoices_;
     std::vector<PurchaseListItem> rows_;
     PurchaseInvoicesModel model_;
-    PurchaseDocuments *documents_ = nullptr;
+    QPointer<PdfDocuments> pdf_;
 };
 
 } // namespace tolvane

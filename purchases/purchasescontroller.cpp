@@ -4,7 +4,7 @@
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "database/appdatabase.h"
-#include "purchases/purchasedocuments.h"
+#include "pdf/pdfdocuments.h"
 
 #include <QDebug>
 
@@ -113,7 +113,7 @@ QVariant PurchasesTableSource::headerData(int section, Qt::Orientation orientati
 PurchasesController::PurchasesController(const Services &services, QObject *parent)
     : PageController(services, parent)
     , source_(*this)
-    , documents_(services.find<PurchaseDocuments>())
+    , pdf_(services.find<PdfDocuments>())
 {
     for (const char *key : {"id", "date", "product", "provider", "paid"})
         sortDirections_.insert(QString::fromLatin1(key), true);
@@ -233,8 +233,8 @@ void PurchasesController::openInvoices()
 
 void PurchasesController::exportPurchasesListPdf()
 {
-    if (documents_)
-        documents_->writePurchasesList(this, rows_);
+    if (pdf_)
+        pdf_->exportPurchasesList(PdfDocuments::hostOf(this), QList<PurchaseListItem>(rows_.begin(), rows_.end()));
 }
 
 void PurchasesController::setWide(bool wide)

@@ -6,12 +6,13 @@
 #include "purchases/purchaserows.h"
 
 #include <QHash>
+#include <QPointer>
 
 #include <vector>
 
 namespace tolvane {
 
-class PurchaseDocuments;
+class PdfDocuments;
 
 
 class PurchasesController;
@@ -72,7 +73,7 @@ public:
 
     // The purchases list document, with the rows in their current order.
     Q_INVOKABLE void exportPurchasesListPdf();
-    bool pdfAvailable() const { return documents_ != nullptr; }
+    bool pdfAvailable() const { return !pdf_.isNull(); }
 
     QAbstractItemModel *table() { return &source_; }
     bool wide() const { return source_.wide(); }
@@ -93,7 +94,7 @@ private:
     bool sortAscending_ = false;
     bool loading_ = false;
     PurchasesTableSource source_;
-    PurchaseDocuments *documents_ = nullptr;
+    QPointer<PdfDocuments> pdf_;
 };
 
 } // namespace tolvane

@@ -1,12 +1,10 @@
 #include "purchases/purchasesfeature.h"
 
 #include "app/core/feature.h"
-#include "documents/pdfdocuments.h"
 #include "purchases/addpurchasecontroller.h"
 #include "purchases/contactscontroller.h"
 #include "purchases/editpurchasecontroller.h"
 #include "purchases/movementscontroller.h"
-#include "purchases/purchasedocuments.h"
 #include "purchases/purchaseinvoicescontroller.h"
 #include "purchases/purchasescontroller.h"
 
@@ -23,10 +21,6 @@ QUrl page(const char *file)
 
 void registerPurchasesFeature(FeatureHost &host)
 {
-    // The PDF buttons work through the documents service, registered before this feature.
-    if (PdfDocuments *pdf = host.services().find<PdfDocuments>(); pdf && !host.services().has<PurchaseDocuments>())
-        host.provide<PurchaseDocuments>(makePdfPurchaseDocuments(*pdf));
-
     host.addPage(QStringLiteral("/purview"), page("PurchasesPage.qml"));
     host.addPage(QStringLiteral("/puradd"), page("AddPurchasePage.qml"));
     host.addPage(QStringLiteral("/puredit"), page("EditPurchasePage.qml"));

@@ -10,8 +10,6 @@
 #include <QRandomGenerator>
 #include "platform/savefile.h"
 
-#include <QSaveFile>
-
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 

@@ -15,6 +15,7 @@
 #include "platform/urlopener.h"
 #include "app/core/themecontroller.h"
 #include "platform/credentialstore.h"
+#include "pdf/pdfregistration.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -201,6 +202,9 @@ void registerShellFeature(FeatureHost &host)
     host.addPage(QStringLiteral("/"), shellPage("StartPage.qml"));
     host.addPage(QStringLiteral("/settings"), shellPage("SettingsPage.qml"));
     host.addController<SettingsController>();
+    // The PDF service is the shell's to provide: every printing feature finds it, with or
+    // without the documents screen.
+    registerPdfDocuments(host);
 }
 
 void tellLostSettings(Registry &registry)

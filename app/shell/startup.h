@@ -95,7 +95,7 @@ void connectLanguage(LanguageController &language, QQmlEngine &engine,
 Services &applicationServices(Registry &registry);
 
 // The shell's own pages and controllers: the start page, the settings screen, the stand-in page
-// of routes no feature gave a page to.
+// of routes no feature gave a page to; and the PDF documents service.
 void registerShellFeature(FeatureHost &host);
 
 // Every route opens only for a user the drawer's rule lets see it; a refused one shows "Error".

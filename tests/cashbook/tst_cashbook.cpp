@@ -10,6 +10,7 @@
 #include "cashbook/cashentriescontroller.h"
 #include "cashbook/cashentryeditcontroller.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/recordingpdf.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -119,7 +120,6 @@ void TestCashbook::init()
 
 void TestCashbook::cleanup()
 {
-    CashBoxController::setBalancePdfGenerator({});
     snackbars_.reset();
     registry().clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -763,14 +763,14 @@ void TestCashbook::balancePdfSeam()
     QCOMPARE(snackbars_->size(), 1);
     QCOMPARE(snackbars_->first().at(0).toString(), QString("Error"));
 
-    int calls = 0;
-    size_t rows = 0;
-    CashBoxController::setBalancePdfGenerator([&](CashBoxController &c) {
-        ++calls;
-        rows = c.transactions().size();
-    });
+    // With the PDF service, a cash box opened now hands it its rows.
+    RecordingPdfDocuments pdf(*settings_, *router_, registry().find<Notifier>(), [] { return QString("en"); });
+    services_->add<PdfDocuments>(pdf);
+    box = openCashBox();
     box->filterTransactions("fuel");
     box->generateBalancePdf();
+    const int calls = int(pdf.requests.size());
+    const size_t rows = calls ? size_t(pdf.requests.front().rows) : 0;
     QCOMPARE(calls, 1);
     QCOMPARE(rows, size_t(2));   // every row, not only the shown ones
 }

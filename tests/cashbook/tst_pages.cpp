@@ -5,6 +5,7 @@
 // TOLVANE_SCREENSHOT_DIR set (under xvfb-run) every screen is saved as a PNG, in English and
 // Arabic.
 #include "app/core/languagecontroller.h"
+#include "app/core/notifier.h"
 #include "cashbook/cashbookregistration.h"
 #include "cashbook/cashboxcontroller.h"
 #include "cashbook/cashentriescontroller.h"
@@ -12,6 +13,7 @@
 #include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/pagetest.h"
+#include "tests/support/recordingpdf.h"
 
 #include <QtTest>
 
@@ -79,6 +81,7 @@ private:
     QQuickWindow *window_ = nullptr;
     QSignalSpy *snackbars_ = nullptr;
     Router *router_ = nullptr;
+    RecordingPdfDocuments *pdf_ = nullptr;
 };
 
 void TestPages::init()
@@ -90,6 +93,9 @@ void TestPages::init()
 
     page_->buildAppRoot();
     router_ = &page_->router();
+    // The PDF service records what the cash box asks to print.
+    pdf_ = &page_->provide<PdfDocuments>(std::make_unique<RecordingPdfDocuments>(
+        *settings_, *router_, registry().find<Notifier>(), [] { return QString("en"); }));
     page_->registerFeatures({registerShellFeature, registerCashbookFeature});
     snackbars_ = &page_->snackbars();
 
@@ -420,8 +426,6 @@ void TestPages::editThenLeaveGoesHome()
 void TestPages::pdfActionAsksFirst()
 {
     database_->insertIncome(incomeSet("SALARY", 100));
-    int calls = 0;
-    CashBoxController::setBalancePdfGenerator([&](CashBoxController &) { ++calls; });
     router_->clearAndOpen("/cashview");
     QVERIFY(page("cashBoxPage"));
     click("pdfAction");
@@ -432,8 +436,8 @@ void TestPages::pdfActionAsksFirst()
     screenshot("cashbox_pdf_dialog_en");
     click("confirmButton", dialog->property("footer").value<QObject *>());
     QTRY_VERIFY(!dialog->property("visible").toBool());
+    const int calls = int(pdf_->requests.size());
     QCOMPARE(calls, 1);
-    CashBoxController::setBalancePdfGenerator({});
 }
 
 void TestPages::screens_data()

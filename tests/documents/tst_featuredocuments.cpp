@@ -11,10 +11,11 @@
 #include "cashbook/cashbookregistration.h"
 #include "catalogue/catalogueregistration.h"
 #include "documents/documentsregistration.h"
-#include "documents/pdfdocuments.h"
+#include "pdf/pdfdocuments.h"
+#include "pdf/pdfregistration.h"
 #include "platform/folders.h"
 #include "purchases/purchasesfeature.h"
-#include "tests/documents/tst_pdfdocuments_support.h"
+#include "tests/pdf/tst_pdfdocuments_support.h"
 #include "tests/support/dbfixture.h"
 
 #include <QDir>
@@ -122,10 +123,13 @@ void TestFeatureDocuments::start(bool withDocuments)
     services_->add<AppDatabase>(database_->db()).add<Settings>(*settings_).add<Router>(*router_);
     services_->add<Notifier>(notifier).add<LanguageController>(language);
     sections_ = std::make_unique<Sections>();
-    // In the application's order: the documents first, then the screens that print.
+    // In the application's order: the PDF service and the documents first, then the screens
+    // that print.
     FeatureHost host(reg, *router_, *services_, *sections_);
-    if (withDocuments)
+    if (withDocuments) {
+        registerPdfDocuments(host);
         registerDocumentsFeature(host);
+    }
     registerCatalogueFeature(host);
     registerPurchasesFeature(host);
     registerCashbookFeature(host);

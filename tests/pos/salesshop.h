@@ -10,7 +10,7 @@
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "database/appdatabase.h"
-#include "documents/pdfdocuments.h"
+#include "pdf/pdfdocuments.h"
 #include "pos/posfeature.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/sqlitefile.h"

@@ -8,7 +8,7 @@
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "database/appdatabase.h"
-#include "documents/pdfdocuments.h"
+#include "pdf/pdfdocuments.h"
 #include "platform/folders.h"
 #include "pos/posfeature.h"
 #include "pos/salescontroller.h"

@@ -1,5 +1,7 @@
 #include "accountservice.h"
 
+#include "platform/savefile.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QPasswordDigestor>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
@@ -440,11 +441,7 @@ void AccountService::save() const
             {QStringLiteral("lang"), a.lang},
         });
     }
-    QSaveFile file(dataFile_);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("accounts"), list}}).toJson());
-    file.commit();
+    writeWholeFile(dataFile_, QJsonDocument(QJsonObject{{QStringLiteral("accounts"), list}}).toJson());
 }
 
 void AccountService::load()

@@ -1,4 +1,4 @@
-#include "documents/pdfdocuments.h"
+#include "pdf/pdfdocuments.h"
 
 #include "app/core/languagecontroller.h"
 #include "app/core/notifier.h"
@@ -6,7 +6,7 @@
 #include "app/core/services.h"
 #include "app/core/settingskeys.h"
 #include "database/settings.h"
-#include "documents/documentfiles.h"
+#include "pdf/documentfiles.h"
 
 #include <QDir>
 
@@ -21,6 +21,12 @@ struct Built
 {
     QByteArray bytes;
     QString error;
+};
+
+// Reaches the protected status setter of any page controller.
+struct PageStatus : PageController
+{
+    static void set(PageController &page, St status) { (page.*(&PageStatus::setStatus))(status); }
 };
 
 } // namespace
@@ -43,6 +49,12 @@ PdfDocuments::PdfDocuments(const Services &services, QObject *parent)
 }
 
 PdfDocuments::~PdfDocuments() = default;
+
+PdfDocuments::Host PdfDocuments::hostOfPage(PageController *controller)
+{
+    return Host{controller, [controller] { return controller->status(); },
+                [controller](St status) { PageStatus::set(*controller, status); }};
+}
 
 ShopTexts PdfDocuments::shopTexts()
 {

@@ -1,4 +1,4 @@
-#include "documents/documentbuilders.h"
+#include "pdf/documentbuilders.h"
 
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"

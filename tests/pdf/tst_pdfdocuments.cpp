@@ -5,11 +5,11 @@
 #include "app/core/notifier.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "documents/documentbuilders.h"
-#include "documents/documentfiles.h"
-#include "documents/pdfdocuments.h"
+#include "pdf/documentbuilders.h"
+#include "pdf/documentfiles.h"
+#include "pdf/pdfdocuments.h"
 #include "platform/folders.h"
-#include "tests/documents/tst_pdfdocuments_support.h"
+#include "tests/pdf/tst_pdfdocuments_support.h"
 #include "tests/support/testfolder.h"
 
 #include <QDir>

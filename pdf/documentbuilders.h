@@ -6,7 +6,7 @@
 
 #include "database/listitems.h"
 #include "database/records.h"
-#include "documents/pdfwriter.h"
+#include "pdf/pdfwriter.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,10 @@
-#include "documents/pdfwriter.h"
+#include "pdf/pdfwriter.h"
+
+#include "app/core/fonts.h"
 
 #include <QBuffer>
 #include <QFont>
-#include <QFontDatabase>
+#include <QFile>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
@@ -705,13 +707,11 @@ QStringList fontFamilies()
     static QString failure;
     QMutexLocker lock(&mutex);
     if (families.isEmpty() && failure.isEmpty()) {
-        QStringList latin;
-        QStringList arabic;
+        const QStringList unloaded = loadBuiltInFonts();
         const char *files[] = {"Roboto-Regular.ttf", "Roboto-Bold.ttf", "Cairo_400Regular.ttf", "Cairo_700Bold.ttf"};
         for (const char *file : files) {
             const QString path = QStringLiteral(":/assets/fonts/") + QLatin1String(file);
-            const int id = QFontDatabase::addApplicationFont(path);
-            if (id < 0) {
+            if (unloaded.contains(path) || !QFile::exists(path)) {
                 failure = QStringLiteral("The font cannot be loaded: ") + path;
                 break;
             }

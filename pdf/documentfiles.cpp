@@ -1,12 +1,12 @@
-#include "documents/documentfiles.h"
+#include "pdf/documentfiles.h"
 
 #include "app/core/moneytext.h"
-#include "documents/pdfwriter.h"
+#include "pdf/pdfwriter.h"
 #include "platform/folders.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tolvane {
 
@@ -52,22 +52,10 @@ QString writeDocumentFile(const QString &kind, const QString &fileName, const QB
     if (!folders::ensure(folderPath) || !QFileInfo(folderPath).isDir())
         throw pdf::DocumentError(QStringLiteral("The folder cannot be created: ") + folderPath);
     const QString path = freePath(QDir(folderPath), fileName);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw pdf::DocumentError(QStringLiteral("The file cannot be written: ") + path + QStringLiteral(" (")
-                                 + file.errorString() + QLatin1Char(')'));
-    const bool written = file.write(bytes) == bytes.size();
-    // commit() can answer true after a failed last flush; the flush is checked first.
-    if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit();
+    QString reason;
+    if (!writeWholeFile(path, bytes, {}, &reason))
         throw pdf::DocumentError(QStringLiteral("The file cannot be written: ") + path + QStringLiteral(" (") + reason
                                  + QLatin1Char(')'));
-    }
-    if (!file.commit())
-        throw pdf::DocumentError(QStringLiteral("The file cannot be written: ") + path + QStringLiteral(" (")
-                                 + file.errorString() + QLatin1Char(')'));
     return path;
 }
 

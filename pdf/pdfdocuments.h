@@ -5,10 +5,11 @@
 // once; the document is built away from the UI thread, then written under
 // Documents/tolvane/<kind> and the navigation stack replaced with "/documents" {"folder": kind}.
 //
-//     // in SalesController, with `PdfDocuments &pdf_ = services.need<PdfDocuments>();`
+//     // in SalesController, with `QPointer<PdfDocuments> pdf_ = services.find<PdfDocuments>();`
 //     Q_INVOKABLE void generateSalesListPdf()
 //     {
-//         pdf_.exportSalesList(PdfDocuments::hostOf(this), rows_, language_);
+//         if (pdf_)
+//             pdf_->exportSalesList(PdfDocuments::hostOf(this), rows_, language_);
 //     }
 //
 // The host's status goes to loading when the export starts and to success once the file is
@@ -17,9 +18,10 @@
 // navigate. A host released meanwhile is not touched; the file and the navigation still happen.
 
 #include "app/controls/status.h"
+#include "app/core/pagecontroller.h"
 #include "database/listitems.h"
 #include "database/records.h"
-#include "documents/documentbuilders.h"
+#include "pdf/documentbuilders.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,6 +29,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <type_traits>
 
 namespace tolvane {
 
@@ -49,12 +52,18 @@ public:
         std::function<void(St)> setStatus;
     };
 
-    // A host with `status()` and `setStatus(St)` members.
+    // A host with `status()` and `setStatus(St)` members. A page controller keeps its setter to
+    // itself and its subclasses; the export moves its status as the screen would (loading, then
+    // success or back to what it was).
     template<class C>
     static Host hostOf(C *controller)
     {
-        return Host{controller, [controller] { return controller->status(); },
-                    [controller](St s) { controller->setStatus(s); }};
+        if constexpr (std::is_base_of_v<PageController, C>) {
+            return hostOfPage(controller);
+        } else {
+            return Host{controller, [controller] { return controller->status(); },
+                        [controller](St s) { controller->setStatus(s); }};
+        }
     }
 
     // `currentLanguage` gives the application's language code (the Arabic-locale test).
@@ -64,15 +73,16 @@ public:
     explicit PdfDocuments(const Services &services, QObject *parent = nullptr);
     ~PdfDocuments() override;
 
-    void exportBalance(Host host, QList<CashTransaction> transactions);
-    void exportCategoryList(Host host, QList<Category> categories);
-    void exportProductsList(Host host, QList<ProductListItem> products);
-    void exportPurchasesList(Host host, QList<PurchaseListItem> purchases);
+    // Virtual so that a test can record what a screen asks to print.
+    virtual void exportBalance(Host host, QList<CashTransaction> transactions);
+    virtual void exportCategoryList(Host host, QList<Category> categories);
+    virtual void exportProductsList(Host host, QList<ProductListItem> products);
+    virtual void exportPurchasesList(Host host, QList<PurchaseListItem> purchases);
     // `language`: the sales table's own "lang" (its texts run right to left for "ar").
-    void exportSalesList(Host host, QList<SaleListItem> sales, const QString &language);
+    virtual void exportSalesList(Host host, QList<SaleListItem> sales, const QString &language);
     // `language` and `currency`: the sales-by-invoice screen's own.
-    void exportSaleInvoice(Host host, SaleInvoice invoice, const QString &language, const QString &currency);
-    void exportPurchaseInvoice(Host host, PurchaseInvoice invoice);
+    virtual void exportSaleInvoice(Host host, SaleInvoice invoice, const QString &language, const QString &currency);
+    virtual void exportPurchaseInvoice(Host host, PurchaseInvoice invoice);
 
     // Exports still being built.
     int running() const { return running_; }
@@ -84,6 +94,7 @@ signals:
     void failed(const QString &kind, const QString &message);
 
 private:
+    static Host hostOfPage(PageController *controller);
     using Builder = std::function<QByteArray()>;
     // The generator steps, the same for every kind; `invoiceCode` null for the lists.
     void run(const QString &kind, const QString &invoiceCode, Host host, Builder build);
