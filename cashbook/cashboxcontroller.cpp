@@ -120,11 +120,7 @@ QHash<int, QByteArray> CashTransactionModel::roleNames() const
 }
 
 CashBoxController::CashBoxController(const Services &services, QObject *parent)
-    : QObject(parent)
-    , database_(services.need<AppDatabase>())
-    , settings_(services.need<Settings>())
-    , router_(services.need<Router>())
-    , notifier_(services.need<Notifier>())
+    : PageController(services, parent)
 {
 }
 
@@ -148,13 +144,13 @@ void CashBoxController::loadCashBox()
 {
     CashBook book;
     try {
-        const std::vector<Income> incomes = database_.activeIncomes();
-        const std::vector<Outcome> outcomes = database_.activeOutcomes();
+        const std::vector<Income> incomes = db_.activeIncomes();
+        const std::vector<Outcome> outcomes = db_.activeOutcomes();
         book = buildCashBook(incomes, outcomes);
     } catch (const std::exception &error) {
         // The rows and totals stay as they were.
         qWarning().noquote() << "Cash box not loaded:" << error.what();
-        notifier_.error(QStringLiteral("Unexpected error occurred"));
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
         return;
     }
     book_ = std::move(book);
@@ -185,7 +181,7 @@ void CashBoxController::generateBalancePdf()
         return;
     }
     qWarning().noquote() << "No balance document generator is registered";
-    notifier_.error(QStringLiteral("Unexpected error occurred"));
+    showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
 }
 
 void CashBoxController::openIncomes()
@@ -196,14 +192,6 @@ void CashBoxController::openIncomes()
 void CashBoxController::openExpenses()
 {
     router_.open(QStringLiteral("/cashspent"));
-}
-
-void CashBoxController::setStatus(St status)
-{
-    if (status_ == status)
-        return;
-    status_ = status;
-    emit changed();
 }
 
 QString CashBoxController::totalIncomeText() const
