@@ -16,11 +16,6 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
-class Router;
-class Settings;
-
 CashTransaction incomeToTransaction(const Income &income);
 CashTransaction outcomeToTransaction(const Outcome &outcome);
 

@@ -19,11 +19,6 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
-class Router;
-class Settings;
-
 class CashEntriesController : public tolvane::PageController
 {
     Q_OBJECT

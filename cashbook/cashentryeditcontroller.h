@@ -18,10 +18,6 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
-class Router;
-
 class CashEntryEditController : public tolvane::PageController
 {
     Q_OBJECT

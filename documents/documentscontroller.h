@@ -10,8 +10,6 @@
 
 namespace tolvane {
 
-class Notifier;
-class Router;
 class Services;
 class UrlOpener;
 

@@ -24,12 +24,9 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
 class PosProductModel;
 class CartModel;
 class Services;
-class Settings;
 
 // The product sold most comes first.
 int compareBySoldDescending(const ProductListItem &a, const ProductListItem &b);

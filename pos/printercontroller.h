@@ -11,10 +11,8 @@
 
 namespace tolvane {
 
-class Feedback;
 class PrintSpooler;
 class Services;
-class Settings;
 class Share;
 
 // The platform pieces printing works with beside the page services, taken from the services;

@@ -9,9 +9,7 @@
 
 namespace tolvane {
 
-class Feedback;
 class Services;
-class Settings;
 
 // The printer rows of the settings screen: the connection kind, stored as soon as it is chosen,
 // and the network printer's address and port, stored when saved. A change is reported as done

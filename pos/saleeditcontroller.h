@@ -21,11 +21,7 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
-class Router;
 class Services;
-class Settings;
 
 class EditSaleController : public tolvane::PageController
 {

@@ -16,11 +16,8 @@
 
 namespace tolvane {
 
-class AppDatabase;
 class PdfDocuments;
-class Router;
 class Services;
-class Settings;
 class SaleInvoicesController;
 
 // The cards on view, their texts built here.

@@ -20,13 +20,8 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
 class PdfDocuments;
-class Router;
 class Services;
-class Settings;
-
 
 class SalesController;
 

@@ -17,10 +17,8 @@ namespace tolvane {
 class AppDatabase;
 struct DemoStore;
 struct Notice;
-class Feedback;
 class FileDialogs;
 class LanguageController;
-class Router;
 class Services;
 
 class Share;
