@@ -115,11 +115,7 @@ QHash<int, QByteArray> CashTransactionModel::roleNames() const
 }
 
 CashBoxController::CashBoxController(const Services &services, QObject *parent)
-    : QObject(parent)
-    , database_(services.need<AppDatabase>())
-    , settings_(services.need<Settings>())
-    , router_(services.need<Router>())
-    , notifier_(services.need<Notifier>())
+    : PageController(services, parent)
     , pdf_(services.find<PdfDocuments>())
 {
 }
@@ -134,13 +130,13 @@ void CashBoxController::loadCashBox()
 {
     CashBook book;
     try {
-        const std::vector<Income> incomes = database_.activeIncomes();
-        const std::vector<Outcome> outcomes = database_.activeOutcomes();
+        const std::vector<Income> incomes = db_.activeIncomes();
+        const std::vector<Outcome> outcomes = db_.activeOutcomes();
         book = buildCashBook(incomes, outcomes);
     } catch (const std::exception &error) {
         // The rows and totals stay as they were.
         qWarning().noquote() << "Cash box not loaded:" << error.what();
-        notifier_.error(QStringLiteral("Unexpected error occurred"));
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
         return;
     }
     book_ = std::move(book);
@@ -172,7 +168,7 @@ void CashBoxController::generateBalancePdf()
         return;
     }
     qWarning().noquote() << "No PDF documents service; no balance document";
-    notifier_.error(QStringLiteral("Unexpected error occurred"));
+    showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
 }
 
 void CashBoxController::openIncomes()
@@ -183,14 +179,6 @@ void CashBoxController::openIncomes()
 void CashBoxController::openExpenses()
 {
     router_.open(QStringLiteral("/cashspent"));
-}
-
-void CashBoxController::setStatus(St status)
-{
-    if (status_ == status)
-        return;
-    status_ = status;
-    emit changed();
 }
 
 QString CashBoxController::totalIncomeText() const

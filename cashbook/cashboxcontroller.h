@@ -3,7 +3,7 @@
 // The cash box ("/cashview"): every active income and expense in date order with the running
 // balance after each, three totals, and a search over the loaded rows.
 
-#include "app/controls/status.h"
+#include "app/core/pagecontroller.h"
 #include "app/core/services.h"
 #include "database/listitems.h"
 
@@ -17,11 +17,7 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
 class PdfDocuments;
-class Router;
-class Settings;
 
 CashTransaction incomeToTransaction(const Income &income);
 CashTransaction outcomeToTransaction(const Outcome &outcome);
@@ -72,12 +68,11 @@ private:
     QString currency_;
 };
 
-class CashBoxController : public QObject
+class CashBoxController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(QString currency READ currency NOTIFY changed)
     Q_PROPERTY(double totalIncome READ totalIncome NOTIFY changed)
     Q_PROPERTY(double totalOutcome READ totalOutcome NOTIFY changed)
@@ -107,9 +102,7 @@ public:
     Q_INVOKABLE void openIncomes();
     Q_INVOKABLE void openExpenses();
 
-    St status() const { return status_; }
-    void setStatus(St status);
-    int statusValue() const { return int(status_); }
+    using PageController::setStatus;
     QString currency() const { return currency_; }
     double totalIncome() const { return book_.totalIncome; }
     double totalOutcome() const { return book_.totalOutcome; }
@@ -123,16 +116,8 @@ public:
     const std::vector<CashTransaction> &shownTransactions() const { return shown_.rows(); }
     CashTransactionModel *shownModel() { return &shown_; }
 
-signals:
-    void changed();
-
 private:
-    AppDatabase &database_;
-    Settings &settings_;
-    Router &router_;
-    Notifier &notifier_;
     QPointer<PdfDocuments> pdf_;
-    St status_ = St::none;
     QString currency_;
     CashBook book_;
     CashTransactionModel shown_;

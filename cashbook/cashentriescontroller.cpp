@@ -1,10 +1,8 @@
 #include "cashbook/cashentriescontroller.h"
 
-#include "app/controls/controlsupport.h"
 #include "app/controls/ordering.h"
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
-#include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/settingskeys.h"
 #include "cashbook/cashboxcontroller.h"
@@ -21,6 +19,7 @@ namespace tolvane {
 
 namespace {
 
+const QString errorTitle = QStringLiteral("Error");
 const QString loadFailed = QStringLiteral("Unexpected error occurred");
 
 // The last entered leads, whatever its date: the entries sorted in place, and their rows.
@@ -39,16 +38,12 @@ std::vector<CashEntryRow> newestFirst(std::vector<Entry> &entries)
 
 CashEntriesController::CashEntriesController(const Services &services, QString defaultRoleId,
                                              bool tracksStatus, QObject *parent)
-    : QObject(parent)
-    , database_(services.need<AppDatabase>())
-    , settings_(services.need<Settings>())
-    , router_(services.need<Router>())
-    , notifier_(services.need<Notifier>())
+    : PageController(services, parent)
     , defaultRoleId_(std::move(defaultRoleId))
     , tracksStatus_(tracksStatus)
-    , selectedDate_(QDateTime::currentDateTime())
     , now_([] { return QDateTime::currentDateTime(); })
 {
+    connect(&date_, &DateField::pickerRequested, this, &CashEntriesController::datePickerRequested);
 }
 
 void CashEntriesController::onInit()
@@ -69,7 +64,7 @@ void CashEntriesController::load()
         qWarning().noquote() << "Cash entries not loaded:" << error.what();
         if (tracksStatus_)
             setStatus(St::failure);
-        notifier_.error(loadFailed);
+        showKey(errorTitle, loadFailed);
         return;
     }
     entries_.setRows(std::move(rows), currency_);
@@ -95,12 +90,12 @@ void CashEntriesController::add()
     const std::optional<qint64> roleId = parseWhole(roleId_);
     if (!roleId) {
         qWarning().noquote() << "Creator id is not a whole number:" << roleId_;
-        notifier_.error(QStringLiteral("Unexpected error occurred"));
+        showKey(errorTitle, QStringLiteral("Unexpected error occurred"));
         return;
     }
 
     adding_ = true;
-    const St before = status_;
+    const St before = status();
     if (tracksStatus_)
         setStatus(St::loading);
     emit changed();
@@ -116,7 +111,7 @@ void CashEntriesController::add()
         // Back to the list as it was; the form keeps its texts.
         if (tracksStatus_)
             setStatus(before == St::loading ? St::success : before);
-        notifier_.error(loadFailed);
+        showKey(errorTitle, loadFailed);
         return;
     }
     load();
@@ -130,7 +125,7 @@ void CashEntriesController::remove(qint64 id)
         deleteEntry(id);
     } catch (const std::exception &error) {
         qWarning().noquote() << "Cash entry not removed:" << error.what();
-        notifier_.error(loadFailed);
+        showKey(errorTitle, loadFailed);
         return;
     }
     emit changed();
@@ -141,51 +136,33 @@ void CashEntriesController::remove(qint64 id)
 
 void CashEntriesController::reloadCashBox(bool registerWhenMissing)
 {
-    QPointer<CashBoxController> box = registry().tryFind<CashBoxController>();
+    QPointer<CashBoxController> box = openedController<CashBoxController>();
     if (!box && registerWhenMissing)
-        box = qobject_cast<CashBoxController *>(router_.controller(QStringLiteral("CashBoxController")));
+        box = pageController<CashBoxController>("CashBoxController");
     if (box)
         box->loadCashBox();
 }
 
 void CashEntriesController::pickDate()
 {
-    emit datePickerRequested();
+    date_.openPicker();
 }
 
 void CashEntriesController::setPickedDate(const QString &iso)
 {
-    const QDate day = QDate::fromString(iso, Qt::ISODate);
-    if (!day.isValid())
-        return;
-    selectedDate_ = QDateTime(day, QTime(0, 0));
-    date_.setText(formatDate(day, entryDatePattern));
-    emit changed();
+    if (date_.pick(iso))
+        emit changed();
 }
 
 QString CashEntriesController::pickerStartDate() const
 {
-    const QDate last = datePickerLastDate(entryLastDate, QDate::currentDate());
-    return std::clamp(selectedDate_.date(), entryFirstDate, last).toString(Qt::ISODate);
-}
-
-QString CashEntriesController::selectedDateIso() const
-{
-    return selectedDate_.date().toString(Qt::ISODate);
+    return date_.pickerStart().toString(Qt::ISODate);
 }
 
 void CashEntriesController::editEntryAt(int row)
 {
     if (row >= 0 && row < entries_.count())
         openEdit(row);
-}
-
-void CashEntriesController::setStatus(St status)
-{
-    if (status_ == status)
-        return;
-    status_ = status;
-    emit changed();
 }
 
 IncomesController::IncomesController(const Services &services, QObject *parent)
@@ -195,18 +172,18 @@ IncomesController::IncomesController(const Services &services, QObject *parent)
 
 std::vector<CashEntryRow> IncomesController::readRows()
 {
-    incomes_ = database_.activeIncomes();
+    incomes_ = db_.activeIncomes();
     return newestFirst(incomes_);
 }
 
 void IncomesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)
 {
-    database_.insertIncome(newIncomeSet(fields, roleId, now));
+    db_.insertIncome(newIncomeSet(fields, roleId, now));
 }
 
 int IncomesController::deleteEntry(qint64 id)
 {
-    return database_.deleteIncome(id);
+    return db_.deleteIncome(id);
 }
 
 void IncomesController::openEdit(int row)
@@ -222,18 +199,18 @@ ExpensesController::ExpensesController(const Services &services, QObject *parent
 
 std::vector<CashEntryRow> ExpensesController::readRows()
 {
-    outcomes_ = database_.activeOutcomes();
+    outcomes_ = db_.activeOutcomes();
     return newestFirst(outcomes_);
 }
 
 void ExpensesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)
 {
-    database_.insertOutcome(newOutcomeSet(fields, roleId, now));
+    db_.insertOutcome(newOutcomeSet(fields, roleId, now));
 }
 
 int ExpensesController::deleteEntry(qint64 id)
 {
-    return database_.deleteOutcome(id);
+    return db_.deleteOutcome(id);
 }
 
 void ExpensesController::openEdit(int row)

@@ -4,8 +4,9 @@
 // entry and the list of the active entries of the table, newest first. The two are twins on one
 // base; each names its own operations for its page.
 
-#include "app/controls/status.h"
+#include "app/controls/datefield.h"
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 #include "app/core/services.h"
 #include "cashbook/cashentry.h"
 
@@ -18,23 +19,17 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
-class Router;
-class Settings;
-
-class CashEntriesController : public QObject
+class CashEntriesController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the base of the screens' controllers")
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(QString roleId READ roleId NOTIFY changed)
     Q_PROPERTY(QString currency READ currency NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(tolvane::TextController *descriptionField READ descriptionField CONSTANT)
     Q_PROPERTY(tolvane::TextController *amountField READ amountField CONSTANT)
-    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    Q_PROPERTY(tolvane::DateField *dateField READ dateField CONSTANT)
     // "yyyy-MM-dd", so no time zone moves the day on its way to the picker.
     Q_PROPERTY(QString selectedDate READ selectedDateIso NOTIFY changed)
     Q_PROPERTY(tolvane::CashEntryModel *entries READ entries CONSTANT)
@@ -56,24 +51,21 @@ public:
     // Opens the edit screen of the list row at `row`.
     Q_INVOKABLE void editEntryAt(int row);
 
-    St status() const { return status_; }
-    int statusValue() const { return int(status_); }
     QString roleId() const { return roleId_; }
     QString currency() const { return currency_; }
     bool busy() const { return adding_; }
     TextController *descriptionField() { return &description_; }
     TextController *amountField() { return &amount_; }
-    TextController *dateField() { return &date_; }
-    QDateTime selectedDate() const { return selectedDate_; }
-    QString selectedDateIso() const;
+    DateField *dateField() { return &date_; }
+    QDateTime selectedDate() const { return date_.date(); }
+    QString selectedDateIso() const { return date_.isoDate(); }
     CashEntryModel *entries() { return &entries_; }
 
     // A test's clock.
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
 signals:
-    void changed();
-    // The page opens the date picker on pickerStartDate().
+    // The date field asked for the picker (its pickerRequested tells the page where to open it).
     void datePickerRequested();
 
 protected:
@@ -91,24 +83,16 @@ protected:
     virtual int deleteEntry(qint64 id) = 0;
     virtual void openEdit(int row) = 0;
 
-    AppDatabase &database_;
-    Settings &settings_;
-    Router &router_;
-    Notifier &notifier_;
-
 private:
-    void setStatus(St status);
     void reloadCashBox(bool registerWhenMissing);
 
     const QString defaultRoleId_;
     const bool tracksStatus_;
-    St status_ = St::none;
     QString roleId_;
     QString currency_;
     TextController description_;
     TextController amount_;
-    TextController date_;
-    QDateTime selectedDate_;
+    DateField date_;
     CashEntryModel entries_;
     bool adding_ = false;
     std::function<QDateTime()> now_;
@@ -165,9 +149,5 @@ protected:
 private:
     std::vector<Outcome> outcomes_;
 };
-
-// The date picker's range on the cash-book screens.
-inline const QDate entryFirstDate{2000, 1, 1};
-inline const QDate entryLastDate{2030, 1, 1};
 
 } // namespace tolvane

@@ -1,9 +1,7 @@
 #include "cashbook/cashentryeditcontroller.h"
 
-#include "app/controls/controlsupport.h"
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
-#include "app/core/registry.h"
 #include "app/core/router.h"
 #include "cashbook/cashentriescontroller.h"
 #include "database/appdatabase.h"
@@ -11,29 +9,26 @@
 #include <QDebug>
 #include <QPointer>
 
-#include <algorithm>
 
 namespace tolvane {
 
 namespace {
 
+const QString errorTitle = QStringLiteral("Error");
 const QString entryGone = QStringLiteral("This entry no longer exists");
 
 } // namespace
 
 CashEntryEditController::CashEntryEditController(const Services &services, QObject *parent)
-    : QObject(parent)
-    , database_(services.need<AppDatabase>())
-    , router_(services.need<Router>())
-    , notifier_(services.need<Notifier>())
-    , selectedDate_(QDateTime::currentDateTime())
+    : PageController(services, parent)
     , now_([] { return QDateTime::currentDateTime(); })
 {
+    connect(&date_, &DateField::pickerRequested, this, &CashEntryEditController::datePickerRequested);
 }
 
 void CashEntryEditController::fill(const QString &description, double amount, const QDateTime &date)
 {
-    date_.setText(formatDate(date, entryDatePattern));
+    date_.write(date);
     description_.setText(description);
     amount_.setText(plainNumber(amount));
     emit changed();
@@ -41,18 +36,13 @@ void CashEntryEditController::fill(const QString &description, double amount, co
 
 void CashEntryEditController::setPickedDate(const QString &iso)
 {
-    const QDate day = QDate::fromString(iso, Qt::ISODate);
-    if (!day.isValid())
-        return;
-    selectedDate_ = QDateTime(day, QTime(0, 0));
-    date_.setText(formatDate(day, entryDatePattern));
-    emit changed();
+    if (date_.pick(iso))
+        emit changed();
 }
 
 QString CashEntryEditController::pickerStartDate() const
 {
-    const QDate last = datePickerLastDate(entryLastDate, QDate::currentDate());
-    return std::clamp(selectedDate_.date(), entryFirstDate, last).toString(Qt::ISODate);
+    return date_.pickerStart().toString(Qt::ISODate);
 }
 
 void CashEntryEditController::save(const std::function<bool(const EntryFields &, const QDateTime &)> &update,
@@ -65,7 +55,7 @@ void CashEntryEditController::save(const std::function<bool(const EntryFields &,
     if (!fields)
         return;   // the page shows the messages under the fields
     if (!hasEntry()) {
-        notifier_.error(entryGone);
+        showKey(errorTitle, entryGone);
         return;
     }
     bool changedRow = false;
@@ -73,12 +63,12 @@ void CashEntryEditController::save(const std::function<bool(const EntryFields &,
         changedRow = update(*fields, now_());
     } catch (const std::exception &error) {
         qWarning().noquote() << "Cash entry not saved:" << error.what();
-        notifier_.error(QStringLiteral("Unexpected error occurred"));
+        showKey(errorTitle, QStringLiteral("Unexpected error occurred"));
         return;
     }
     if (!changedRow) {
         // Removed meanwhile: nothing was saved, and the screen stays with what was typed.
-        notifier_.error(entryGone);
+        showKey(errorTitle, entryGone);
         return;
     }
 
@@ -116,10 +106,10 @@ void EditIncomeController::saveIncome()
 {
     const qint64 id = entry_ ? entry_->id : 0;
     save([this, id](const EntryFields &fields, const QDateTime &now) {
-            return database_.updateIncome(incomeUpdateSet(id, fields, now));
+            return db_.updateIncome(incomeUpdateSet(id, fields, now));
         },
         QStringLiteral("/cashadd"), QStringLiteral("IncomesController"),
-        [] { registry().remove<IncomesController>(); },
+        [this] { releaseController<IncomesController>(); },
         [](QObject *list) {
             if (auto *incomes = qobject_cast<IncomesController *>(list))
                 incomes->loadIncomes();
@@ -144,10 +134,10 @@ void EditOutcomeController::saveOutcome()
 {
     const qint64 id = entry_ ? entry_->id : 0;
     save([this, id](const EntryFields &fields, const QDateTime &now) {
-            return database_.updateOutcome(outcomeUpdateSet(id, fields, now));
+            return db_.updateOutcome(outcomeUpdateSet(id, fields, now));
         },
         QStringLiteral("/cashspent"), QStringLiteral("ExpensesController"),
-        [] { registry().remove<ExpensesController>(); },
+        [this] { releaseController<ExpensesController>(); },
         [](QObject *list) {
             if (auto *expenses = qobject_cast<ExpensesController *>(list))
                 expenses->loadExpenses();

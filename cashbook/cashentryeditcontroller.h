@@ -3,8 +3,9 @@
 // Editing one income ("/incomeedit") or one expense ("/outcomeedit"): date, description and
 // amount are written back to the same row, and the user lands on that table's screen alone.
 
-#include "app/controls/status.h"
+#include "app/controls/datefield.h"
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 #include "app/core/services.h"
 #include "cashbook/cashentry.h"
 
@@ -17,20 +18,15 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
-class Router;
-
-class CashEntryEditController : public QObject
+class CashEntryEditController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the base of the screens' controllers")
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(bool hasEntry READ hasEntry NOTIFY changed)
     Q_PROPERTY(tolvane::TextController *descriptionField READ descriptionField CONSTANT)
     Q_PROPERTY(tolvane::TextController *amountField READ amountField CONSTANT)
-    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    Q_PROPERTY(tolvane::DateField *dateField READ dateField CONSTANT)
     Q_PROPERTY(QString selectedDate READ selectedDateIso NOTIFY changed)
 
 public:
@@ -38,24 +34,22 @@ public:
     Q_INVOKABLE QString dateError(const QString &text) const { return entryDateError(text); }
     Q_INVOKABLE QString amountError(const QString &text) const { return entryAmountError(text); }
 
-    // The page opens the date picker on pickerStartDate(); a picked day ("yyyy-MM-dd") comes
-    // back through setPickedDate.
-    Q_INVOKABLE void pickEntryDate() { emit datePickerRequested(); }
+    // The date field asks the page for the picker; a picked day ("yyyy-MM-dd") comes back
+    // through setPickedDate.
+    Q_INVOKABLE void pickEntryDate() { date_.openPicker(); }
     Q_INVOKABLE void setPickedDate(const QString &iso);
     Q_INVOKABLE QString pickerStartDate() const;
 
-    int statusValue() const { return int(St::none); }
     virtual bool hasEntry() const = 0;
     TextController *descriptionField() { return &description_; }
     TextController *amountField() { return &amount_; }
-    TextController *dateField() { return &date_; }
-    QDateTime selectedDate() const { return selectedDate_; }
-    QString selectedDateIso() const { return selectedDate_.date().toString(Qt::ISODate); }
+    DateField *dateField() { return &date_; }
+    QDateTime selectedDate() const { return date_.date(); }
+    QString selectedDateIso() const { return date_.isoDate(); }
 
     void setClock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
 signals:
-    void changed();
     void datePickerRequested();
 
 protected:
@@ -70,15 +64,10 @@ protected:
               const QString &listRoute, const QString &listController,
               const std::function<void()> &dropList, const std::function<void(QObject *)> &reload);
 
-    AppDatabase &database_;
-    Router &router_;
-    Notifier &notifier_;
-
 private:
     TextController description_;
     TextController amount_;
-    TextController date_;
-    QDateTime selectedDate_;
+    DateField date_;
     std::function<QDateTime()> now_;
 };
 

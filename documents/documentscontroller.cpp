@@ -50,9 +50,7 @@ void DocumentFilesModel::reset(QStringList paths)
 }
 
 DocumentsController::DocumentsController(const Services &services, QObject *parent)
-    : QObject(parent)
-    , router_(services.need<Router>())
-    , notifier_(services.need<Notifier>())
+    : PageController(services, parent)
     , opener_(services.need<UrlOpener>())
 {
 }
@@ -134,7 +132,7 @@ bool DocumentsController::deleteDocument()
         return false;
     QFile file(path);
     if (!file.remove()) {
-        notifier_.error(QStringLiteral("The file could not be deleted: ") + QFileInfo(path).fileName());
+        showKey(QStringLiteral("Error"), QStringLiteral("The file could not be deleted: ") + QFileInfo(path).fileName());
         return false;
     }
     pendingDeletion_.clear();
@@ -147,7 +145,7 @@ bool DocumentsController::deleteDocument()
 void DocumentsController::openDocument(const QString &path)
 {
     if (!QFileInfo::exists(path) || !opener_.openUrl(QUrl::fromLocalFile(path)))
-        notifier_.error(QStringLiteral("The file could not be opened: ") + QFileInfo(path).fileName());
+        showKey(QStringLiteral("Error"), QStringLiteral("The file could not be opened: ") + QFileInfo(path).fileName());
 }
 
 void DocumentsController::openImportGuide()

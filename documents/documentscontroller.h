@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/pagecontroller.h"
+
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QObject>
@@ -8,8 +10,6 @@
 
 namespace tolvane {
 
-class Notifier;
-class Router;
 class Services;
 class UrlOpener;
 
@@ -42,7 +42,7 @@ private:
 
 // Route "/documents" {"folder": kind}: the documents and ticket images of one folder under
 // Documents/tolvane, opened with the system's application or deleted after a confirmation.
-class DocumentsController : public QObject
+class DocumentsController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -88,8 +88,6 @@ signals:
     void deletionFinished();
 
 private:
-    Router &router_;
-    Notifier &notifier_;
     UrlOpener &opener_;
     QString folder_ = QStringLiteral("tickets");
     QString pendingDeletion_;

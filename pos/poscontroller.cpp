@@ -18,7 +18,6 @@ namespace tolvane {
 
 namespace {
 
-const QString datePattern = QStringLiteral("dd-MM-yyyy");
 const QString trueText = QStringLiteral("true");
 const QString falseText = QStringLiteral("false");
 const QString errorTitle = QStringLiteral("Error");
@@ -58,18 +57,13 @@ ProductListItem makeProductListItem(const Product &product, qint64 roleId,
 }
 
 PosController::PosController(const Services &services, QObject *parent)
-    : PosController(services.need<AppDatabase>(), services.need<Settings>(), services.need<Notifier>(), parent)
+    : PageController(services, parent)
 {
     // Without a ticket feature in the build a sale makes no ticket.
     if (SaleTicketHandler *handler = services.find<SaleTicketHandler>()) {
         ticketStep_ = [handler](PosController &pos, const SaleTicket &ticket) { handler->saleStored(pos, ticket); };
     }
-}
-
-PosController::PosController(AppDatabase &database, Settings &settings, Notifier &notifier, QObject *parent)
-    : QObject(parent), database_(database), storage_(settings), notifier_(notifier)
-{
-    saleDate_ = now();
+    dateField_.setDate(now());
     gridModel_ = new PosProductModel(-1, this);
     stripModel_ = new PosProductModel(15, this);
     cartModel_ = new CartModel(cart_, this);
@@ -80,7 +74,7 @@ PosController::~PosController() = default;
 
 void PosController::initPos()
 {
-    saleDate_ = now();
+    dateField_.setDate(now());
     loadPosClients();
     loadPosProducts();
     paymentType_ = 1;
@@ -101,19 +95,19 @@ void PosController::closePos()
 
 void PosController::readSettings()
 {
-    businessName_ = storage_.valueOr(keys::businessName, businessName_);
-    extra_ = storage_.valueOr(keys::extra, extra_);
-    address_ = storage_.valueOr(keys::address, address_);
-    taxRate_ = storage_.valueOr(keys::tax, taxRate_);
-    currency_ = storage_.valueOr(keys::currency, currency_);
-    logoPath_ = storage_.valueOr(keys::logoPath, QString());
-    roleId_ = storage_.valueOr(keys::creatorRoleId, roleId_);
-    userName_ = storage_.valueOr(keys::username, QStringLiteral("-----"));
-    isEditingPrice_ = storage_.valueOr(keys::isEditingPrice, trueText);
-    isTicketShowing_ = storage_.valueOr(keys::isTicketShowing, trueText);
-    isAllowNegative_ = storage_.valueOr(keys::isAllowNegative, trueText);
-    isOutOfStock_ = storage_.valueOr(keys::isOutOfStock, trueText);
-    language_ = storage_.valueOr(keys::lang, QStringLiteral("en"));
+    businessName_ = settings_.valueOr(keys::businessName, businessName_);
+    extra_ = settings_.valueOr(keys::extra, extra_);
+    address_ = settings_.valueOr(keys::address, address_);
+    taxRate_ = settings_.valueOr(keys::tax, taxRate_);
+    currency_ = settings_.valueOr(keys::currency, currency_);
+    logoPath_ = settings_.valueOr(keys::logoPath, QString());
+    roleId_ = settings_.valueOr(keys::creatorRoleId, roleId_);
+    userName_ = settings_.valueOr(keys::username, QStringLiteral("-----"));
+    isEditingPrice_ = settings_.valueOr(keys::isEditingPrice, trueText);
+    isTicketShowing_ = settings_.valueOr(keys::isTicketShowing, trueText);
+    isAllowNegative_ = settings_.valueOr(keys::isAllowNegative, trueText);
+    isOutOfStock_ = settings_.valueOr(keys::isOutOfStock, trueText);
+    language_ = settings_.valueOr(keys::lang, QStringLiteral("en"));
     showOutOfStock_ = isOutOfStock_ == trueText;
 }
 
@@ -127,7 +121,7 @@ void PosController::refreshInvoiceNumber()
 {
     nextInvoice_.reset();
     try {
-        nextInvoice_ = database_.nextInvoiceNumber();
+        nextInvoice_ = db_.nextInvoiceNumber();
     } catch (const std::exception &e) {
         qWarning().noquote() << "Invoice number not read:" << e.what();
     }
@@ -165,7 +159,7 @@ bool PosController::listedBefore(const ProductListItem &a, const ProductListItem
 
 void PosController::takeSoldUnits(const std::vector<CartLine> &sold)
 {
-    if (!productsHeld_ || loadPending_) {
+    if (!productsHeld_ || loadPending()) {
         loadPosProducts();
         return;
     }
@@ -196,51 +190,58 @@ void PosController::takeSoldUnits(const std::vector<CartLine> &sold)
 
 void PosController::loadPosProducts()
 {
-    const quint64 generation = ++loadGeneration_;
-    loadPending_ = true;
-    status_ = St::loading;
-    notify();
     // From the event loop, so the page shows the loading state; a load requested meanwhile
     // replaces this one and only the latest lands in `products`.
-    QTimer::singleShot(0, this, [this, generation] {
-        if (generation != loadGeneration_)
-            return;
-        loadPending_ = false;
-        productsHeld_ = false;
-        loadRank_.clear();
-        try {
-            const qint64 roleId = parseWhole(roleId_).value_or(0);
-            QHash<qint64, QString> categoryNames;
-            for (const Category &c : database_.select<Category>())
-                categoryNames.insert(c.id, c.name);
-            const auto stock = database_.stockOfAllProducts();
-            std::vector<ProductListItem> loaded;
-            std::unordered_map<qint64, qsizetype> rank;
-            for (const Product &p : database_.activeProducts()) {
-                ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);
-                if (showOutOfStock_ || item.stock.value_or(0) > 0) {
-                    rank.emplace(item.id, qsizetype(loaded.size()));
-                    loaded.push_back(std::move(item));
-                }
-            }
-            std::stable_sort(loaded.begin(), loaded.end(), [](const ProductListItem &a, const ProductListItem &b) {
-                return compareBySoldDescending(a, b) < 0;
-            });
-            products_ = std::move(loaded);
-            loadRank_ = std::move(rank);
-            productsHeld_ = true;
-            status_ = St::success;
-        } catch (const std::exception &e) {
-            qWarning().noquote() << "Products not loaded:" << e.what();
-            products_.clear();
-            status_ = St::failure;
-        }
+    struct Loaded
+    {
+        std::vector<ProductListItem> products;
+        std::unordered_map<qint64, qsizetype> rank;
+    };
+    auto landed = [this] {
         publishProducts();
         notify();
         // After a sale the dialogs are gone: the next scan goes to the barcode field again.
         if (isScanning_ && barcodeFocus_)
             barcodeFocus_->forceActiveFocus();
-    });
+    };
+    startLoad<Loaded>(
+        [this] {
+            productsHeld_ = false;
+            loadRank_.clear();
+            const qint64 roleId = parseWhole(roleId_).value_or(0);
+            QHash<qint64, QString> categoryNames;
+            for (const Category &c : db_.select<Category>())
+                categoryNames.insert(c.id, c.name);
+            const auto stock = db_.stockOfAllProducts();
+            Loaded loaded;
+            for (const Product &p : db_.activeProducts()) {
+                ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);
+                if (showOutOfStock_ || item.stock.value_or(0) > 0) {
+                    loaded.rank.emplace(item.id, qsizetype(loaded.products.size()));
+                    loaded.products.push_back(std::move(item));
+                }
+            }
+            std::stable_sort(loaded.products.begin(), loaded.products.end(),
+                             [](const ProductListItem &a, const ProductListItem &b) {
+                                 return compareBySoldDescending(a, b) < 0;
+                             });
+            return loaded;
+        },
+        [this, landed](Loaded &loaded) {
+            products_ = std::move(loaded.products);
+            loadRank_ = std::move(loaded.rank);
+            productsHeld_ = true;
+            setStatus(St::success);
+            landed();
+        },
+        [this, landed](const std::exception &e) {
+            qWarning().noquote() << "Products not loaded:" << e.what();
+            products_.clear();
+            setStatus(St::failure);
+            landed();
+        });
+    setStatus(St::loading);
+    notify();
 }
 
 void PosController::loadPosClients()
@@ -248,7 +249,7 @@ void PosController::loadPosClients()
     if (clientsLoaded_)
         return;
     try {
-        clients_ = database_.activeClients();
+        clients_ = db_.activeClients();
     } catch (const std::exception &e) {
         qWarning().noquote() << "Clients not loaded:" << e.what();
         return;
@@ -308,13 +309,13 @@ void PosController::addToCart(const ProductListItem &product)
     const qint64 stock = product.stock.value_or(0);
     if (CartLine *line = lineOf(product.id)) {
         if (line->quantity >= stock && !allowNegative) {
-            notifier_.show(errorTitle, QStringLiteral("No more stock available"));
+            showKey(errorTitle, QStringLiteral("No more stock available"));
             return;
         }
         ++line->quantity;
     } else {
         if (stock < 1 && !allowNegative) {
-            notifier_.show(errorTitle, QStringLiteral("out_of_stock"));
+            showKey(errorTitle, QStringLiteral("out_of_stock"));
             return;
         }
         CartLine added;
@@ -336,7 +337,7 @@ void PosController::tapGridTile(int row)
         return;
     const ProductListItem product = filteredProducts_[size_t(row)];
     if (product.stock.value_or(0) < 1 && isAllowNegative_ == falseText) {
-        notifier_.show(errorTitle, QStringLiteral("Negative stock is not allowed"));
+        showKey(errorTitle, QStringLiteral("Negative stock is not allowed"));
         return;
     }
     addToCart(product);
@@ -358,20 +359,20 @@ void PosController::addProductByBarcode(const QString &code)
             return p.barcode && !p.barcode->isEmpty() && *p.barcode == code;
         });
         if (it == products_.end()) {
-            notifier_.show(errorTitle, QStringLiteral("Product not found"));
+            showKey(errorTitle, QStringLiteral("Product not found"));
             return;
         }
         const ProductListItem product = *it;
         if (product.stock.value_or(0) > 0) {
             addToCart(product);
         } else if (isAllowNegative_ == falseText) {
-            notifier_.show(errorTitle, QStringLiteral("Negative stock is not allowed"));
+            showKey(errorTitle, QStringLiteral("Negative stock is not allowed"));
         } else {
             addToCart(product);
         }
     } catch (const std::exception &e) {
         qWarning().noquote() << "Barcode entry failed:" << e.what();
-        notifier_.show(errorTitle, QStringLiteral("Product not found"));
+        showKey(errorTitle, QStringLiteral("Product not found"));
     }
 }
 
@@ -481,15 +482,14 @@ void PosController::applyEditedPrice(CartLine &line)
 
 void PosController::writeDateField(const QDateTime &date)
 {
-    writtenDate_ = formatDate(date.date(), datePattern);
-    dateField_.setText(writtenDate_);
+    dateField_.write(date);
+    writtenDate_ = dateField_.text();
 }
 
 void PosController::pickPosDate(const QDate &date)
 {
-    if (date.isValid()) {
-        saleDate_ = QDateTime(date, QTime(0, 0));
-        writeDateField(saleDate_);
+    if (dateField_.pick(date)) {
+        writtenDate_ = dateField_.text();
         datePicked_ = true;
     }
     notify();
@@ -552,33 +552,33 @@ bool PosController::completeSale(qint64 paymentType)
     // A second confirmation while a sale is being stored stores nothing more.
     if (completing_)
         return false;
-    const St before = status_;
+    const St before = status();
     paymentType_ = paymentType;
     if (cart_.empty())
         return false;
     completing_ = true;
-    status_ = St::loading;
+    setStatus(St::loading);
     auto refuse = [&](const QString &message) {
         completing_ = false;
-        status_ = before;
-        notifier_.show(errorTitle, message);
+        setStatus(before);
+        showKey(errorTitle, message);
         notify();
         return false;
     };
 
     // Unless a date was picked (or typed), the sale takes the moment it is confirmed.
     if (dateField_.text() != writtenDate_) {
-        const QDateTime typed = parseDate(dateField_.text(), datePattern);
+        const QDateTime typed = parseDate(dateField_.text(), DateField::pattern);
         if (!typed.isValid())
             return refuse(QStringLiteral("date_error"));
-        saleDate_ = typed;
+        dateField_.setDate(typed);
         writtenDate_ = dateField_.text();
         datePicked_ = true;
     } else if (!datePicked_) {
-        saleDate_ = now();
-        writeDateField(saleDate_);
+        dateField_.setDate(now());
+        writeDateField(dateField_.date());
     }
-    const QDateTime date = parseDate(dateField_.text(), datePattern);
+    const QDateTime date = parseDate(dateField_.text(), DateField::pattern);
     const std::optional<qint64> clientId = parseWhole(clientIdField_.text());
     if (!date.isValid())
         return refuse(QStringLiteral("date_error"));
@@ -589,7 +589,7 @@ bool PosController::completeSale(qint64 paymentType)
     const std::vector<CartLine> sold = cart_;
     const QString storedInvoice = invoiceField_.text();
     try {
-        database_.transaction([&] {
+        db_.transaction([&] {
             saveCartAsSales(sold, date, *clientId);
             if (paymentType_ == 1)
                 insertCashIncome(date);
@@ -601,7 +601,7 @@ bool PosController::completeSale(qint64 paymentType)
 
     if (ticketStep_) {
         SaleTicket ticket{logoPath_, businessName_, invoiceField_.text(), clientIdField_.text(), address_, extra_,
-                          subtotal_, taxAmount_, saleDate_, sold, currency_, taxRate_, paymentType_, language_};
+                          subtotal_, taxAmount_, dateField_.date(), sold, currency_, taxRate_, paymentType_, language_};
         try {
             ticketStep_(*this, ticket);
         } catch (const std::exception &e) {
@@ -624,7 +624,7 @@ bool PosController::completeSale(qint64 paymentType)
     stepInvoiceNumber(storedInvoice);
     takeSoldUnits(sold);
     completing_ = false;
-    status_ = loadPending_ ? St::loading : St::success;
+    setStatus(loadPending() ? St::loading : St::success);
     notify();
     return true;
 }
@@ -636,7 +636,7 @@ void PosController::saveCartAsSales(const std::vector<CartLine> &lines, const QD
     shared.clientid = clientId;
     shared.roleid = parseWhole(roleId_).value_or(0);
     shared.paid = paymentType_;
-    shared.user = parseWhole(storage_.valueOr(keys::status, QStringLiteral("2"))).value_or(2);
+    shared.user = parseWhole(settings_.valueOr(keys::status, QStringLiteral("2"))).value_or(2);
     shared.date = date;
     shared.active = true;
     for (const CartLine &line : lines)
@@ -650,7 +650,7 @@ void PosController::insertSaleLine(const CartLine &line, const SalesCompanion &s
     row.qty = line.quantity;
     row.price = line.price;
     row.timestamp = now();
-    database_.insertAll(std::vector<SalesCompanion>{row});
+    db_.insertAll(std::vector<SalesCompanion>{row});
 }
 
 void PosController::insertCashIncome(const QDateTime &date)
@@ -663,7 +663,7 @@ void PosController::insertCashIncome(const QDateTime &date)
     income.roleid = parseWhole(roleId_).value_or(0);
     income.saleid = invoiceField_.text();
     income.active = true;
-    database_.insertIncome(income);
+    db_.insertIncome(income);
 }
 
 } // namespace tolvane

@@ -4,8 +4,9 @@
 // the sale in progress with its totals, invoice code, date and client, and the completion of a
 // sale in cash or by card. The page shows it and calls its operations; every rule lives here.
 
-#include "app/controls/status.h"
+#include "app/controls/datefield.h"
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 #include "database/appdatabase.h"
 #include "database/listitems.h"
 
@@ -23,12 +24,9 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
 class PosProductModel;
 class CartModel;
 class Services;
-class Settings;
 
 // The product sold most comes first.
 int compareBySoldDescending(const ProductListItem &a, const ProductListItem &b);
@@ -80,14 +78,13 @@ public:
     virtual void saleStored(PosController &pos, const SaleTicket &ticket) = 0;
 };
 
-class PosController : public QObject
+class PosController : public tolvane::PageController
 {
     Q_OBJECT
     Q_MOC_INCLUDE("pos/posmodels.h")
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
 
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(QString language READ language NOTIFY changed)
     Q_PROPERTY(QString businessName READ businessName NOTIFY changed)
     Q_PROPERTY(QString currency READ currency NOTIFY changed)
@@ -101,7 +98,7 @@ class PosController : public QObject
     Q_PROPERTY(bool isEditingPrice READ priceEditable NOTIFY changed)
     Q_PROPERTY(bool completing READ completing NOTIFY changed)
     Q_PROPERTY(tolvane::TextController *invoiceField READ invoiceField CONSTANT)
-    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    Q_PROPERTY(tolvane::DateField *dateField READ dateField CONSTANT)
     Q_PROPERTY(tolvane::TextController *clientIdField READ clientIdField CONSTANT)
     Q_PROPERTY(tolvane::TextController *clientNameField READ clientNameField CONSTANT)
     Q_PROPERTY(tolvane::TextController *barcodeField READ barcodeField CONSTANT)
@@ -128,7 +125,6 @@ public:
     using TicketStep = std::function<void(PosController &, const SaleTicket &)>;
 
     explicit PosController(const Services &services, QObject *parent = nullptr);
-    PosController(AppDatabase &database, Settings &settings, Notifier &notifier, QObject *parent = nullptr);
     ~PosController() override;
 
     // The registry's init hook.
@@ -180,8 +176,6 @@ public:
     // Set by the ticket step once the image is written.
     void setTicketPath(const QString &path);
 
-    St status() const { return status_; }
-    int statusValue() const { return int(status_); }
     QString language() const { return language_; }
     QString businessName() const { return businessName_; }
     QString extra() const { return extra_; }
@@ -202,10 +196,10 @@ public:
     int paymentType() const { return int(paymentType_); }
     bool isScanning() const { return isScanning_; }
     bool completing() const { return completing_; }
-    QDateTime saleDate() const { return saleDate_; }
+    QDateTime saleDate() const { return dateField_.date(); }
 
     TextController *invoiceField() { return &invoiceField_; }
-    TextController *dateField() { return &dateField_; }
+    DateField *dateField() { return &dateField_; }
     TextController *clientIdField() { return &clientIdField_; }
     TextController *clientNameField() { return &clientNameField_; }
     TextController *barcodeField() { return &barcodeField_; }
@@ -229,10 +223,9 @@ public:
     int cartLineCount() const { return int(cart_.size()); }
     int cartUnits() const;
     bool cartEmpty() const { return cart_.empty(); }
-    bool nothingOffered() const { return status_ == St::success && products_.empty(); }
+    bool nothingOffered() const { return status() == St::success && products_.empty(); }
 
 signals:
-    void changed();
     void clientsChanged();
     void barcodeFocusChanged();
     // 300 ms after a confirmed sale that was stored, when "isTicketShowing" is "true".
@@ -259,9 +252,6 @@ private:
     CartLine *lineOf(qint64 productId);
     void watchPriceField(const std::shared_ptr<TextController> &field);
 
-    AppDatabase &database_;
-    Settings &storage_;
-    Notifier &notifier_;
     Clock clock_;
     TicketStep ticketStep_;
 
@@ -274,9 +264,9 @@ private:
     QString roleId_ = QStringLiteral("0");
     QString userName_;
     TextController invoiceField_;
-    TextController dateField_;
+    // Its date is the sale's.
+    DateField dateField_;
     qint64 paymentType_ = 1;
-    St status_ = St::none;
     QString ticketPath_;
     QString isTicketShowing_;
     QString isEditingPrice_;
@@ -288,7 +278,6 @@ private:
     bool isScanning_ = false;
     TextController barcodeField_;
     QPointer<QQuickItem> barcodeFocus_;
-    QDateTime saleDate_;
     std::vector<ProductListItem> products_;
     double subtotal_ = 0;
     double taxAmount_ = 0;
@@ -307,9 +296,6 @@ private:
     QString writtenDate_;
     bool completing_ = false;
     bool clientsLoaded_ = false;
-    // Each load carries its number; only the latest one lands in `products`.
-    quint64 loadGeneration_ = 0;
-    bool loadPending_ = false;
     // `products` holds the figures of a load that succeeded, kept up to date by this screen's
     // own sales; `loadRank` is each listed product's place in the load, which breaks ties of
     // the sold-most order as the load's stable sort did.

@@ -25,20 +25,18 @@ namespace tolvane {
 PrinterEnvironment printerEnvironment(const Services &services)
 {
     PrinterEnvironment env;
-    env.settings = &services.need<Settings>();
-    env.feedback = &services.need<Notifier>();
     env.share = &services.need<Share>();
     env.spooler = &services.need<PrintSpooler>();
     return env;
 }
 
 PrinterController::PrinterController(const Services &services, QObject *parent)
-    : PrinterController(printerEnvironment(services), parent)
+    : PrinterController(services, printerEnvironment(services), parent)
 {
 }
 
-PrinterController::PrinterController(PrinterEnvironment env, QObject *parent)
-    : QObject(parent), env_(std::move(env))
+PrinterController::PrinterController(const Services &services, PrinterEnvironment env, QObject *parent)
+    : PageController(services, parent), env_(std::move(env))
 {
 }
 
@@ -46,7 +44,7 @@ PrinterController::~PrinterController() = default;
 
 QString PrinterController::read(const QString &key, const QString &fallback) const
 {
-    return env_.settings ? env_.settings->valueOr(key, fallback) : fallback;
+    return settings_.valueOr(key, fallback);
 }
 
 void PrinterController::initPrinters()
@@ -86,8 +84,8 @@ bool PrinterController::select(QString &field, const QString &key, const QString
     if (name.isEmpty())
         return false;
     // The choice shows once it is stored; a failed write keeps the previous one.
-    if (!env_.settings || !env_.settings->writeValue(key, name)) {
-        showError(QStringLiteral("Unexpected error occurred"), true);
+    if (!settings_.writeValue(key, name)) {
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
         return false;
     }
     field = name;
@@ -141,18 +139,11 @@ QByteArray PrinterController::ticketJob(const QString &path, QString &error) con
     return escpos::ticketJob(image);
 }
 
-void PrinterController::showError(const QString &message, bool lookedUp)
-{
-    if (env_.feedback)
-        env_.feedback->snackbar(QStringLiteral("Error"), message,
-                                lookedUp ? Feedback::Text::LookedUp : Feedback::Text::Fixed);
-}
-
 void PrinterController::finishPrint(const QString &error)
 {
     if (!error.isEmpty()) {
         qDebug().noquote() << error;
-        showError(error, false);
+        showError(error);
     }
     emit printFinished(error.isEmpty(), error);
 }
@@ -194,9 +185,7 @@ void PrinterController::printTicketToSpooler(const QString &path)
         }
         if (printerName_.isEmpty()) {
             qDebug().noquote() << "select_printer";
-            if (env_.feedback)
-                env_.feedback->snackbar(QStringLiteral("Error"), QStringLiteral("select_printer"),
-                                        Feedback::Text::LookedUp);
+            showKey(QStringLiteral("Error"), QStringLiteral("select_printer"));
             emit printFinished(false, QStringLiteral("select_printer"));
             return;
         }
@@ -221,13 +210,13 @@ void PrinterController::shareTicket(const QString &path)
                 return;
             if (outcome == Share::Outcome::Failed) {
                 qDebug().noquote() << "Ticket share failed:" << QFileInfo(path).fileName();
-                self->showError(QStringLiteral("Unexpected error occurred"), true);
+                self->showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
             }
             emit self->shareFinished();
         });
     } catch (const std::exception &e) {
         qDebug().noquote() << e.what();
-        showError(QStringLiteral("Unexpected error occurred"), true);
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
     }
 }
 

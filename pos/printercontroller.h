@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/pagecontroller.h"
 #include "pos/printernetwork.h"
 
 #include <QObject>
@@ -10,23 +11,20 @@
 
 namespace tolvane {
 
-class Feedback;
 class PrintSpooler;
 class Services;
-class Settings;
 class Share;
 
-// What printing works with, taken from the services; tests give their own.
+// The platform pieces printing works with beside the page services, taken from the services;
+// tests give their own.
 struct PrinterEnvironment
 {
-    Settings *settings = nullptr;
-    Feedback *feedback = nullptr;
     Share *share = nullptr;
     PrintSpooler *spooler = nullptr;
     NetworkPrintLimits limits;
 };
 
-// Over the services' Settings, Notifier, Share and PrintSpooler; throws MissingServiceError when
+// Over the services' Share and PrintSpooler; throws MissingServiceError when
 // one of them is missing.
 PrinterEnvironment printerEnvironment(const Services &services);
 
@@ -35,7 +33,7 @@ PrinterEnvironment printerEnvironment(const Services &services);
 // network printer ("lan"). The printer name, address and port are those read at init; the
 // connection kind is read at every print. Every failure of a print or a share reaches the user
 // as an "Error" snackbar with its reason.
-class PrinterController : public QObject
+class PrinterController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -52,7 +50,7 @@ class PrinterController : public QObject
 
 public:
     explicit PrinterController(const Services &services, QObject *parent = nullptr);
-    explicit PrinterController(PrinterEnvironment env, QObject *parent = nullptr);
+    PrinterController(const Services &services, PrinterEnvironment env, QObject *parent = nullptr);
     ~PrinterController() override;
 
     // Registry init step.
@@ -111,7 +109,6 @@ private:
     // The ESC/POS job of the ticket at `path`; empty with `error` set when it cannot be read.
     QByteArray ticketJob(const QString &path, QString &error) const;
     void finishPrint(const QString &error);
-    void showError(const QString &message, bool lookedUp);
 
     PrinterEnvironment env_;
     QStringList printerNames_;

@@ -10,18 +10,8 @@
 namespace tolvane {
 
 PrinterSettingsController::PrinterSettingsController(const Services &services, QObject *parent)
-    : PrinterSettingsController(services.need<Settings>(), services.need<Notifier>(), parent)
+    : PageController(services, parent)
 {
-}
-
-PrinterSettingsController::PrinterSettingsController(Settings &settings, Feedback &feedback, QObject *parent)
-    : QObject(parent), settings_(settings), feedback_(feedback)
-{
-}
-
-void PrinterSettingsController::snackbar(const QString &title, const QString &message)
-{
-    feedback_.snackbar(title, message, Feedback::Text::LookedUp);
 }
 
 void PrinterSettingsController::loadSettings()
@@ -45,26 +35,24 @@ void PrinterSettingsController::setPrinterConnection(const QString &kind)
     if (!settings_.writeValue(keys::printerConnection, kind)) {
         printerConnection_ = previous;
         emit printerConnectionChanged();
-        snackbar(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
     }
 }
 
 bool PrinterSettingsController::saveNetworkPrinter()
 {
     if (!parsePrinterPort(printerPort_.text())) {
-        feedback_.snackbar(QStringLiteral("Error"),
-                           translated(QStringLiteral("port")) + QStringLiteral(" : 1 - 65535"),
-                           Feedback::Text::Fixed);
+        showError(translated(QStringLiteral("port")) + QStringLiteral(" : 1 - 65535"));
         return false;
     }
     // One write for both, so a failure cannot leave a new address beside an old port.
     const bool stored = settings_.writeValues({{keys::printerIp, printerIp_.text()},
                                                {keys::printerPort, printerPort_.text()}});
     if (!stored) {
-        snackbar(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
         return false;
     }
-    snackbar(QStringLiteral("printer_settings"), QStringLiteral("Printer settings saved successfully"));
+    showKey(QStringLiteral("printer_settings"), QStringLiteral("Printer settings saved successfully"));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 
 #include <QObject>
 #include <QString>
@@ -8,14 +9,12 @@
 
 namespace tolvane {
 
-class Feedback;
 class Services;
-class Settings;
 
 // The printer rows of the settings screen: the connection kind, stored as soon as it is chosen,
 // and the network printer's address and port, stored when saved. A change is reported as done
 // only once it is on disk; a failed write keeps the old value and shows "Error".
-class PrinterSettingsController : public QObject
+class PrinterSettingsController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -27,7 +26,6 @@ class PrinterSettingsController : public QObject
 
 public:
     explicit PrinterSettingsController(const Services &services, QObject *parent = nullptr);
-    PrinterSettingsController(Settings &settings, Feedback &feedback, QObject *parent = nullptr);
 
     // Registry init step.
     void onInit() { loadSettings(); }
@@ -46,15 +44,11 @@ public:
     static QString defaultPrinterIp() { return QStringLiteral("192.168.1.100"); }
 
 signals:
+    // The base's `changed` is not sent by the printer rows: the rest of the settings screen does
+    // not follow them.
     void printerConnectionChanged();
-    // Not sent by the printer rows: the rest of the settings screen does not follow them.
-    void changed();
 
 private:
-    void snackbar(const QString &title, const QString &message);
-
-    Settings &settings_;
-    Feedback &feedback_;
     QString printerConnection_ = QStringLiteral("usb");
     TextController printerIp_;
     TextController printerPort_;

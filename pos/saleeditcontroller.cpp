@@ -20,7 +20,6 @@ namespace tolvane {
 
 namespace {
 
-const QString datePattern = QStringLiteral("dd-MM-yyyy");
 const QString errorTitle = QStringLiteral("Error");
 const QString unexpectedError = QStringLiteral("Unexpected error occurred");
 const QString salesRoute = QStringLiteral("/saleview");
@@ -83,12 +82,9 @@ QString priceMessage(const QString &text)
 } // namespace
 
 EditSaleController::EditSaleController(const Services &services, QObject *parent)
-    : QObject(parent)
-    , db_(services.need<AppDatabase>())
-    , settings_(services.need<Settings>())
-    , router_(services.need<Router>())
-    , notifier_(services.need<Notifier>())
+    : PageController(services, parent)
 {
+    connect(&dateField_, &DateField::pickerRequested, this, &EditSaleController::datePickerRequested);
 }
 
 EditSaleController::~EditSaleController() = default;
@@ -120,8 +116,8 @@ void EditSaleController::initEditSale()
         qWarning().noquote() << "The sale's product is gone:" << s.productid;
     }
     invoiceField_.setText(s.invoice);
-    openedDateText_ = formatDate(s.date, datePattern);
-    dateField_.setText(openedDateText_);
+    dateField_.write(s.date);
+    openedDateText_ = dateField_.text();
     quantityField_.setText(QString::number(s.qty));
     priceField_.setText(plainNumber(s.price));
     paymentType_ = s.paid;
@@ -193,17 +189,12 @@ QUrl EditSaleController::productImageUrl() const
 
 void EditSaleController::pickEditSaleDate()
 {
-    emit datePickerRequested(saleDate_, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                             QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    dateField_.openPicker();
 }
 
 void EditSaleController::setPickedDate(const QString &isoDate)
 {
-    const QDate date = QDate::fromString(isoDate, Qt::ISODate);
-    if (date.isValid()) {
-        saleDate_ = QDateTime(date, QTime(0, 0));
-        dateField_.setText(formatDate(saleDate_, datePattern));
-    }
+    dateField_.pick(isoDate);
     emit changed();
 }
 
@@ -219,7 +210,7 @@ std::optional<EditSaleController::EditedValues> EditSaleController::readFields()
     const QString empty = qtTrId("this_field_cannot_be_empty");
     invoiceError_ = validateInput(invoiceField_.text(), 1, 30, QString());
     dateError_ = validateInput(dateField_.text(), 0, 100, QString());
-    if (dateError_.isEmpty() && !parseDate(dateField_.text(), datePattern).isValid())
+    if (dateError_.isEmpty() && !parseDate(dateField_.text(), DateField::pattern).isValid())
         dateError_ = qtTrId("date_error");
     quantityError_ = quantityMessage(quantityField_.text());
     priceError_ = priceMessage(priceField_.text());
@@ -244,7 +235,7 @@ std::optional<EditSaleController::EditedValues> EditSaleController::readFields()
     EditedValues v;
     v.invoice = invoiceField_.text();
     // Untouched, the date keeps the sale's time of day; a new day starts at midnight.
-    v.date = dateField_.text() == openedDateText_ ? sale_->date : parseDate(dateField_.text(), datePattern);
+    v.date = dateField_.text() == openedDateText_ ? sale_->date : parseDate(dateField_.text(), DateField::pattern);
     v.clientId = *clientId;
     v.productId = *productId;
     v.qty = *parseWhole(quantityField_.text());
@@ -290,19 +281,19 @@ EditSaleController::SaveResult EditSaleController::saveEditedSale()
     const std::optional<qint64> roleId = roleIdForRows();
     if (!roleId) {
         qWarning().noquote() << "Error saving sale: the role id is not a number:" << routeRoleId_.value_or(QString());
-        notifier_.show(errorTitle, unexpectedError);
+        showKey(errorTitle, unexpectedError);
         emit changed();
         return SaveResult::Failed;
     }
     try {
         if (!stockAllows(*edited)) {
-            notifier_.show(errorTitle, QStringLiteral("No more stock available"));
+            showKey(errorTitle, QStringLiteral("No more stock available"));
             emit changed();
             return SaveResult::Refused;
         }
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error reading the stock:" << error.what();
-        notifier_.show(errorTitle, unexpectedError);
+        showKey(errorTitle, unexpectedError);
         emit changed();
         return SaveResult::Failed;
     }
@@ -334,7 +325,7 @@ EditSaleController::SaveResult EditSaleController::saveEditedSale()
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error saving sale:" << error.what();
         saving_ = false;
-        notifier_.show(errorTitle, unexpectedError);
+        showKey(errorTitle, unexpectedError);
         emit changed();
         return SaveResult::Failed;
     }

@@ -5,8 +5,9 @@
 // values, deactivates the old one and rebuilds the cash-book income of the invoice (of both
 // invoices when the code changed), all in one transaction.
 
-#include "app/controls/status.h"
+#include "app/controls/datefield.h"
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 #include "database/records.h"
 
 #include <QDateTime>
@@ -20,20 +21,15 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
-class Router;
 class Services;
-class Settings;
 
-class EditSaleController : public QObject
+class EditSaleController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(tolvane::TextController *invoiceField READ invoiceField CONSTANT)
-    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    Q_PROPERTY(tolvane::DateField *dateField READ dateField CONSTANT)
     Q_PROPERTY(tolvane::TextController *quantityField READ quantityField CONSTANT)
     Q_PROPERTY(tolvane::TextController *priceField READ priceField CONSTANT)
     Q_PROPERTY(tolvane::TextController *productIdField READ productIdField CONSTANT)
@@ -81,10 +77,8 @@ public:
     SaveResult saveEditedSale();
     Q_INVOKABLE int save() { return int(saveEditedSale()); }
 
-    St status() const { return St::none; }
-    int statusValue() const { return int(St::none); }
     TextController *invoiceField() { return &invoiceField_; }
-    TextController *dateField() { return &dateField_; }
+    DateField *dateField() { return &dateField_; }
     TextController *quantityField() { return &quantityField_; }
     TextController *priceField() { return &priceField_; }
     TextController *productIdField() { return &productIdField_; }
@@ -107,12 +101,11 @@ public:
     QString clientError() const { return clientError_; }
     QString productError() const { return productError_; }
     const std::optional<Sale> &sale() const { return sale_; }
-    QDateTime saleDate() const { return saleDate_; }
+    QDateTime saleDate() const { return dateField_.date(); }
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
 signals:
-    void changed();
     void itemsChanged();
     void datePickerRequested(const QDateTime &initial, const QDateTime &first, const QDateTime &last);
     void validationFailed();
@@ -133,14 +126,10 @@ private:
     void showTableAgain();
     QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
-    AppDatabase &db_;
-    Settings &settings_;
-    Router &router_;
-    Notifier &notifier_;
     Clock clock_;
 
     TextController invoiceField_;
-    TextController dateField_;
+    DateField dateField_;
     qint64 paymentType_ = 0;
     TextController quantityField_;
     TextController priceField_;
@@ -150,7 +139,6 @@ private:
     TextController clientNameField_;
     bool priceDiffers_ = false;
     std::optional<QString> routeRoleId_;
-    QDateTime saleDate_ = QDateTime::currentDateTime();
     bool paid_ = false;
     QVariantList productItems_;
     QVariantList clientItems_;

@@ -9,7 +9,6 @@
 #include "pdf/pdfdocuments.h"
 
 #include <QDebug>
-#include <QTimer>
 
 namespace tolvane {
 
@@ -73,10 +72,7 @@ QHash<int, QByteArray> SaleInvoiceCardsModel::roleNames() const
 // --- controller ------------------------------------------------------------------------------
 
 SaleInvoicesController::SaleInvoicesController(const Services &services, QObject *parent)
-    : QObject(parent)
-    , db_(services.need<AppDatabase>())
-    , settings_(services.need<Settings>())
-    , router_(services.need<Router>())
+    : PageController(services, parent)
     , pdf_(services.find<PdfDocuments>())
     , cards_(*this)
 {
@@ -94,14 +90,6 @@ void SaleInvoicesController::initSaleInvoices()
     currency_ = settings_.valueOr(keys::currency, QStringLiteral("MAD"));
 }
 
-void SaleInvoicesController::setStatus(St status)
-{
-    if (status_ == status)
-        return;
-    status_ = status;
-    emit changed();
-}
-
 void SaleInvoicesController::refresh()
 {
     cards_.reset();
@@ -110,37 +98,30 @@ void SaleInvoicesController::refresh()
 
 void SaleInvoicesController::loadSaleInvoices()
 {
-    const quint64 generation = ++loadGeneration_;
-    pendingLoad_ = generation;
     invoices_.clear();
     search_.clear();
     shown_.clear();
     empty_ = false;
-    status_ = St::loading;
-    refresh();
-    QTimer::singleShot(0, this, [this, generation] { runLoad(generation); });
-}
-
-void SaleInvoicesController::runLoad(quint64 generation)
-{
-    if (generation != loadGeneration_)
-        return;
-    pendingLoad_ = 0;
-    try {
-        const std::vector<SaleListItem> rows = loadSaleListItems(db_, roleId_, false, true);
-        invoices_ = groupSaleInvoices(rows, taxRate_);
-        search_ = SaleInvoiceSearch::ofAll(invoices_);
-        applyFilter();
-        empty_ = rows.empty();
-        status_ = rows.empty() ? St::failure : St::success;
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading sale invoices:" << error.what();
-        invoices_.clear();
-        search_.clear();
-        shown_.clear();
-        empty_ = false;
-        status_ = St::failure;
-    }
+    startLoad<std::vector<SaleListItem>>(
+        [this] { return loadSaleListItems(db_, roleId_, false, true); },
+        [this](std::vector<SaleListItem> &rows) {
+            invoices_ = groupSaleInvoices(rows, taxRate_);
+            search_ = SaleInvoiceSearch::ofAll(invoices_);
+            applyFilter();
+            empty_ = rows.empty();
+            setStatus(rows.empty() ? St::failure : St::success);
+            refresh();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading sale invoices:" << error.what();
+            invoices_.clear();
+            search_.clear();
+            shown_.clear();
+            empty_ = false;
+            setStatus(St::failure);
+            refresh();
+        });
+    setStatus(St::loading);
     refresh();
 }
 

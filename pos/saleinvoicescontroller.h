@@ -4,7 +4,7 @@
 // month, client and payment code), newest first, with a search over the cards and one PDF per
 // card.
 
-#include "app/controls/status.h"
+#include "app/core/pagecontroller.h"
 #include "database/listitems.h"
 #include "pos/salesrows.h"
 
@@ -17,11 +17,8 @@
 
 namespace tolvane {
 
-class AppDatabase;
 class PdfDocuments;
-class Router;
 class Services;
-class Settings;
 class SaleInvoicesController;
 
 // The cards on view, their texts built here.
@@ -55,12 +52,11 @@ private:
     SaleInvoicesController &controller_;
 };
 
-class SaleInvoicesController : public QObject
+class SaleInvoicesController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel *cards READ cards CONSTANT)
     Q_PROPERTY(int invoiceCount READ invoiceCount NOTIFY changed)
     Q_PROPERTY(int shownCount READ shownCount NOTIFY changed)
@@ -85,16 +81,14 @@ public:
     // The add button: a sale is entered at the point of sale.
     Q_INVOKABLE void openAdd();
 
-    St status() const { return status_; }
-    int statusValue() const { return int(status_); }
-    void setStatus(St status);
+    using PageController::setStatus;
     QAbstractItemModel *cards() { return &cards_; }
     bool empty() const { return empty_; }
     QString language() const { return language_; }
     QString roleId() const { return roleId_; }
     QString taxRate() const { return taxRate_; }
     QString currency() const { return currency_; }
-    bool loading() const { return pendingLoad_ != 0; }
+    bool loading() const { return loadPending(); }
 
     const QList<SaleInvoice> &invoices() const { return invoices_; }
     int invoiceCount() const { return int(invoices_.size()); }
@@ -102,20 +96,12 @@ public:
     const SaleInvoice &shownAt(int i) const { return invoices_.at(shown_[size_t(i)]); }
     QList<SaleInvoice> filteredInvoices() const;
 
-signals:
-    void changed();
-
 private:
-    void runLoad(quint64 generation);
     void applyFilter();
     void refresh();
 
-    AppDatabase &db_;
-    Settings &settings_;
-    Router &router_;
     QPointer<PdfDocuments> pdf_;
 
-    St status_ = St::none;
     QString language_;
     QString roleId_ = QStringLiteral("0");
     QList<SaleInvoice> invoices_;
@@ -125,8 +111,6 @@ private:
     QString taxRate_ = QStringLiteral("20");
     QString currency_ = QStringLiteral("MAD");
     bool empty_ = false;
-    quint64 loadGeneration_ = 0;
-    quint64 pendingLoad_ = 0;
     SaleInvoiceCardsModel cards_;
 };
 

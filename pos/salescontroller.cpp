@@ -10,7 +10,6 @@
 #include "pdf/pdfdocuments.h"
 
 #include <QDebug>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -114,11 +113,7 @@ QVariant SalesTableSource::headerData(int section, Qt::Orientation orientation, 
 // --- controller ------------------------------------------------------------------------------
 
 SalesController::SalesController(const Services &services, QObject *parent)
-    : QObject(parent)
-    , db_(services.need<AppDatabase>())
-    , settings_(services.need<Settings>())
-    , router_(services.need<Router>())
-    , notifier_(services.need<Notifier>())
+    : PageController(services, parent)
     , pdf_(services.find<PdfDocuments>())
     , source_(*this)
 {
@@ -136,14 +131,6 @@ void SalesController::initSales()
     roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
 }
 
-void SalesController::setStatus(St status)
-{
-    if (status_ == status)
-        return;
-    status_ = status;
-    emit changed();
-}
-
 void SalesController::refresh()
 {
     source_.setSearchText(query_);
@@ -154,44 +141,38 @@ void SalesController::refresh()
 
 void SalesController::loadSales()
 {
-    const quint64 generation = ++loadGeneration_;
-    pendingLoad_ = generation;
     keys_.clear();
     rows_.clear();
     order_.clear();
     filtered_.clear();
     empty_ = false;
-    status_ = St::loading;
-    refresh();
-    QTimer::singleShot(0, this, [this, generation] { runLoad(generation); });
-}
-
-void SalesController::runLoad(quint64 generation)
-{
-    if (generation != loadGeneration_)
-        return;
-    pendingLoad_ = 0;
-    try {
-        keys_.clear();
-        rows_ = loadSaleListItems(db_, roleId_, true, false);
-        keys_.build(rows_);
-        order_.resize(rows_.size());
-        for (size_t i = 0; i < rows_.size(); ++i)
-            order_[i] = int(i);
-        if (lastSortKey_)
-            applySort(*lastSortKey_, lastSortAscending_);
-        applyFilter();
-        empty_ = rows_.empty();
-        status_ = rows_.empty() ? St::failure : St::success;
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading sales:" << error.what();
-        keys_.clear();
-        rows_.clear();
-        order_.clear();
-        filtered_.clear();
-        empty_ = false;
-        status_ = St::failure;
-    }
+    startLoad<std::vector<SaleListItem>>(
+        [this] { return loadSaleListItems(db_, roleId_, true, false); },
+        [this](std::vector<SaleListItem> &rows) {
+            keys_.clear();
+            rows_ = std::move(rows);
+            keys_.build(rows_);
+            order_.resize(rows_.size());
+            for (size_t i = 0; i < rows_.size(); ++i)
+                order_[i] = int(i);
+            if (lastSortKey_)
+                applySort(*lastSortKey_, lastSortAscending_);
+            applyFilter();
+            empty_ = rows_.empty();
+            setStatus(rows_.empty() ? St::failure : St::success);
+            refresh();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading sales:" << error.what();
+            keys_.clear();
+            rows_.clear();
+            order_.clear();
+            filtered_.clear();
+            empty_ = false;
+            setStatus(St::failure);
+            refresh();
+        });
+    setStatus(St::loading);
     refresh();
 }
 
@@ -248,7 +229,7 @@ bool SalesController::deleteSale(const SaleListItem &row, const QString &searchT
         deleteSaleWithIncome(db_, row, roleIdOf(roleId_), now());
     } catch (const std::exception &error) {
         qWarning().noquote() << "Error deleting sale:" << error.what();
-        notifier_.show(errorTitle, unexpectedError);
+        showKey(errorTitle, unexpectedError);
         return false;
     }
     query_ = searchText;

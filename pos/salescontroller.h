@@ -4,8 +4,8 @@
 // C++; a line is edited, deleted (its invoice's income rebuilt) or followed to the product's or
 // the client's movements.
 
-#include "app/controls/status.h"
 #include "app/controls/tablecells.h"
+#include "app/core/pagecontroller.h"
 #include "database/listitems.h"
 #include "pos/salesrows.h"
 
@@ -21,13 +21,8 @@
 
 namespace tolvane {
 
-class AppDatabase;
-class Notifier;
 class PdfDocuments;
-class Router;
 class Services;
-class Settings;
-
 
 class SalesController;
 
@@ -60,12 +55,11 @@ private:
     QString searchText_;
 };
 
-class SalesController : public QObject
+class SalesController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
-    Q_PROPERTY(int status READ statusValue NOTIFY changed)
     Q_PROPERTY(QAbstractItemModel *table READ table CONSTANT)
     Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY changed)
     Q_PROPERTY(int sortColumnIndex READ sortColumnIndex NOTIFY changed)
@@ -111,9 +105,7 @@ public:
     Q_INVOKABLE void generateSalesListPdf();
     bool pdfAvailable() const { return !pdf_.isNull(); }
 
-    St status() const { return status_; }
-    int statusValue() const { return int(status_); }
-    void setStatus(St status);
+    using PageController::setStatus;
     QAbstractItemModel *table() { return &source_; }
     SalesTableSource &source() { return source_; }
     bool wide() const { return source_.wide(); }
@@ -125,7 +117,7 @@ public:
     QString searchText() const { return query_; }
     QString language() const { return language_; }
     QString roleId() const { return roleId_; }
-    bool loading() const { return pendingLoad_ != 0; }
+    bool loading() const { return loadPending(); }
 
     // Every row, in the table's order.
     int rowCount() const { return int(order_.size()); }
@@ -138,26 +130,17 @@ public:
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
-signals:
-    void changed();
-
 private:
     const std::vector<int> &shown() const { return query_.isEmpty() ? order_ : filtered_; }
     bool validShown(int row) const { return row >= 0 && row < shownCount(); }
-    void runLoad(quint64 generation);
     void applyFilter();
     void applySort(SaleSortKey key, bool ascending);
     void refresh();
     QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
-    AppDatabase &db_;
-    Settings &settings_;
-    Router &router_;
-    Notifier &notifier_;
     QPointer<PdfDocuments> pdf_;
     Clock clock_;
 
-    St status_ = St::none;
     QString language_;
     QString roleId_ = QStringLiteral("0");
     // Rows in the order they were loaded (newest first); order_ and filtered_ index them.
@@ -173,8 +156,6 @@ private:
     std::optional<SaleSortKey> lastSortKey_;
     bool lastSortAscending_ = true;
     bool empty_ = false;
-    quint64 loadGeneration_ = 0;
-    quint64 pendingLoad_ = 0;
     SalesTableSource source_;
 };
 

@@ -121,6 +121,7 @@ QHash<int, QByteArray> PurchaseLinesModel::roleNames() const
 AddPurchaseController::AddPurchaseController(const Services &services, QObject *parent)
     : PageController(services, parent)
 {
+    connect(&date_, &DateField::pickerRequested, this, &AddPurchaseController::datePickerRequested);
     clearWhenFilled(providerId_, providerError_);
 }
 
@@ -280,16 +281,13 @@ void AddPurchaseController::setPaid(bool paid)
 
 void AddPurchaseController::pickPurchaseDate()
 {
-    emit datePickerRequested(purchaseDate_, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                             QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    date_.openPicker();
 }
 
 void AddPurchaseController::setPickedDate(const QDateTime &picked)
 {
-    if (picked.isValid()) {
-        purchaseDate_ = picked;
-        date_.setText(formatDate(picked, QStringLiteral("dd-MM-yyyy")));
-    }
+    if (picked.isValid())
+        date_.pick(picked.date());
     refresh();
 }
 
@@ -348,7 +346,7 @@ bool AddPurchaseController::savePurchase()
     refresh();
 
     // Everything is read and checked before the first write, so a refused save writes nothing.
-    const QDateTime date = parseDate(date_.text(), QStringLiteral("dd-MM-yyyy"));
+    const QDateTime date = parseDate(date_.text(), DateField::pattern);
     const auto providerId = parseWhole(providerId_.text());
     const auto paidCode = parseWhole(paidCode_.text());
     const qint64 roleId = parseWhole(roleId_).value_or(0);

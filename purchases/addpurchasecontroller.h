@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/datefield.h"
 #include "app/controls/textcontroller.h"
 #include "database/records.h"
 #include "app/core/pagecontroller.h"
@@ -81,7 +82,7 @@ class AddPurchaseController : public tolvane::PageController
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
     Q_PROPERTY(tolvane::TextController *invoiceField READ invoiceField CONSTANT)
-    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    Q_PROPERTY(tolvane::DateField *dateField READ dateField CONSTANT)
     Q_PROPERTY(tolvane::TextController *paidField READ paidField CONSTANT)
     Q_PROPERTY(tolvane::TextController *providerIdField READ providerIdField CONSTANT)
     Q_PROPERTY(tolvane::TextController *providerNameField READ providerNameField CONSTANT)
@@ -104,7 +105,7 @@ public:
     void loadProviderItems();
 
     TextController *invoiceField() { return &invoice_; }
-    TextController *dateField() { return &date_; }
+    DateField *dateField() { return &date_; }
     TextController *paidField() { return &paidCode_; }
     TextController *providerIdField() { return &providerId_; }
     TextController *providerNameField() { return &providerName_; }
@@ -116,7 +117,7 @@ public:
     QString roleId() const { return roleId_; }
     QString providerError() const { return providerError_; }
     bool saving() const { return saving_; }
-    QDateTime purchaseDate() const { return purchaseDate_; }
+    QDateTime purchaseDate() const { return date_.date(); }
 
     Q_INVOKABLE void addLine();
     Q_INVOKABLE void removeLine(int i);
@@ -164,7 +165,7 @@ private:
     void refresh();
 
     TextController invoice_;
-    TextController date_;
+    DateField date_;
     TextController paidCode_;
     TextController providerId_;
     TextController providerName_;
@@ -177,7 +178,6 @@ private:
     bool paid_ = true;
     bool saving_ = false;
     QString providerError_;
-    QDateTime purchaseDate_ = QDateTime::currentDateTime();
 };
 
 } // namespace tolvane

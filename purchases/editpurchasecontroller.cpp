@@ -29,6 +29,7 @@ QVariantList pickerItems(const auto &records)
 EditPurchaseController::EditPurchaseController(const Services &services, QObject *parent)
     : PageController(services, parent)
 {
+    connect(&date_, &DateField::pickerRequested, this, &EditPurchaseController::datePickerRequested);
     clearWhenFilled(providerId_, providerError_);
     clearWhenFilled(productId_, productError_);
 }
@@ -47,7 +48,7 @@ void EditPurchaseController::initEditPurchase()
     paid_.setText(QString::number(p.paid));
     purchaseId_ = p.id;
     invoice_.setText(p.invoice);
-    date_.setText(formatDate(p.date, QStringLiteral("dd-MM-yyyy")));
+    date_.write(p.date);
     quantity_.setText(QString::number(p.qty));
     cost_.setText(plainNumber(p.cost));
     price_.setText(plainNumber(p.price));
@@ -111,16 +112,13 @@ QString EditPurchaseController::amountError(const QString &text) const
 
 void EditPurchaseController::pickPurchaseDate()
 {
-    emit datePickerRequested(purchaseDate_, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                             QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+    date_.openPicker();
 }
 
 void EditPurchaseController::setPickedDate(const QDateTime &picked)
 {
-    if (picked.isValid()) {
-        purchaseDate_ = picked;
-        date_.setText(formatDate(picked, QStringLiteral("dd-MM-yyyy")));
-    }
+    if (picked.isValid())
+        date_.pick(picked.date());
     emit changed();
 }
 
@@ -143,7 +141,7 @@ bool EditPurchaseController::savePurchaseChanges()
         emit validationFailed();
         return false;
     }
-    const QDateTime date = parseDate(date_.text(), QStringLiteral("dd-MM-yyyy"));
+    const QDateTime date = parseDate(date_.text(), DateField::pattern);
     const auto providerId = parseWhole(providerId_.text());
     const auto productId = parseWhole(productId_.text());
     const auto qty = parseWhole(quantity_.text());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/datefield.h"
 #include "app/controls/textcontroller.h"
 #include "database/records.h"
 #include "app/core/pagecontroller.h"
@@ -18,7 +19,7 @@ class EditPurchaseController : public tolvane::PageController
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
     Q_PROPERTY(tolvane::TextController *invoiceField READ invoiceField CONSTANT)
-    Q_PROPERTY(tolvane::TextController *dateField READ dateField CONSTANT)
+    Q_PROPERTY(tolvane::DateField *dateField READ dateField CONSTANT)
     Q_PROPERTY(tolvane::TextController *paidField READ paidField CONSTANT)
     Q_PROPERTY(tolvane::TextController *quantityField READ quantityField CONSTANT)
     Q_PROPERTY(tolvane::TextController *costField READ costField CONSTANT)
@@ -42,7 +43,7 @@ public:
     void loadProviderItems();
 
     TextController *invoiceField() { return &invoice_; }
-    TextController *dateField() { return &date_; }
+    DateField *dateField() { return &date_; }
     TextController *paidField() { return &paid_; }
     TextController *quantityField() { return &quantity_; }
     TextController *costField() { return &cost_; }
@@ -80,7 +81,7 @@ private:
 
     QString roleId_;
     TextController invoice_;
-    TextController date_;
+    DateField date_;
     TextController paid_;
     TextController quantity_;
     TextController cost_;
@@ -89,7 +90,6 @@ private:
     TextController providerId_;
     TextController productName_;
     TextController productId_;
-    QDateTime purchaseDate_ = QDateTime::currentDateTime();
     QVariantList productItems_;
     QVariantList providerItems_;
     std::optional<qint64> purchaseId_;

@@ -17,6 +17,7 @@ PageController::PageController(const Services &services, QObject *parent)
     , settings_(services.need<Settings>())
     , router_(services.need<Router>())
     , notifier_(services.need<Notifier>())
+    , feedback_(services.has<Feedback>() ? services.need<Feedback>() : static_cast<Feedback &>(notifier_))
 {
 }
 
@@ -48,7 +49,7 @@ qint64 PageController::readRoleId(QString *text) const
 
 void PageController::showError(const QString &message)
 {
-    notifier_.snackbar(QStringLiteral("Error"), message, Feedback::Text::Fixed);
+    feedback_.snackbar(QStringLiteral("Error"), message, Feedback::Text::Fixed);
 }
 
 void PageController::showError(const std::exception &error)
@@ -58,12 +59,12 @@ void PageController::showError(const std::exception &error)
 
 void PageController::showFixed(const QString &title, const QString &message)
 {
-    notifier_.snackbar(title, message, Feedback::Text::Fixed);
+    feedback_.snackbar(title, message, Feedback::Text::Fixed);
 }
 
 void PageController::showKey(const QString &title, const QString &key)
 {
-    notifier_.snackbar(title, key, Feedback::Text::LookedUp);
+    feedback_.snackbar(title, key, Feedback::Text::LookedUp);
 }
 
 QObject *PageController::findController(const char *typeName)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/controls/status.h"
+#include "app/core/feedback.h"
+#include "app/core/router.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +21,6 @@ namespace tolvane {
 class AppDatabase;
 class TextController;
 class Notifier;
-class Router;
 class Services;
 class Settings;
 
@@ -58,6 +59,12 @@ protected:
     // The controller registered for another page (made when there is none), for a reload.
     template<class T>
     T *pageController(const char *typeName);
+    // The controller registered for another page when there is one; none is made.
+    template<class T>
+    T *openedController() { return router_.existingController<T>(); }
+    // Lets another page's controller go now, not when its route leaves the stack.
+    template<class T>
+    void releaseController() { router_.releaseController<T>(); }
 
     // A page's load: `work` runs after the current event (so the page shows its loading state
     // first) and `done` takes its result, or `failed` its error, on this thread. Starting
@@ -74,6 +81,9 @@ protected:
     Settings &settings_;
     Router &router_;
     Notifier &notifier_;
+    // Where the snackbars and dialogs go: the notifier, unless the services bring a Feedback of
+    // their own (a test's recorder).
+    Feedback &feedback_;
 
 private:
     QObject *findController(const char *typeName);

@@ -76,10 +76,6 @@ QUrl webPageUrl(const QString &host, const QString &page, const QString &lang)
 SettingsEnvironment settingsEnvironment(const Services &services)
 {
     SettingsEnvironment env;
-    env.settings = &services.need<Settings>();
-    env.database = &services.need<AppDatabase>();
-    env.feedback = &services.need<Notifier>();
-    env.router = &services.need<Router>();
     env.fileDialogs = &services.need<FileDialogs>();
     env.share = &services.need<Share>();
     env.urlOpener = &services.need<UrlOpener>();
@@ -94,18 +90,16 @@ SettingsEnvironment settingsEnvironment(const Services &services)
 }
 
 SettingsController::SettingsController(const Services &services, QObject *parent)
-    : SettingsController(settingsEnvironment(services), parent)
+    : SettingsController(services, settingsEnvironment(services), parent)
 {
 }
 
-SettingsController::SettingsController(SettingsEnvironment env, QObject *parent)
-    : QObject(parent)
+SettingsController::SettingsController(const Services &services, SettingsEnvironment env, QObject *parent)
+    : PageController(services, parent)
     , env_(std::move(env))
 {
-    if (!env_.settings || !env_.database || !env_.feedback || !env_.fileDialogs || !env_.share
-        || !env_.urlOpener || !env_.router)
-        throw MissingServiceError("the settings screen needs the settings, the database, the notifier, "
-                                  "the file dialogs, share, the URL opener and the router");
+    if (!env_.fileDialogs || !env_.share || !env_.urlOpener)
+        throw MissingServiceError("the settings screen needs the file dialogs, share and the URL opener");
     if (env_.webHost.isEmpty())
         env_.webHost = defaultWebHost();
     // Queued: the names are read again once the new language is in force everywhere, whoever
@@ -125,22 +119,17 @@ void SettingsController::onInit()
 
 QString SettingsController::read(const QString &key, const QString &fallback)
 {
-    return env_.settings->valueOr(key, fallback);
+    return settings_.valueOr(key, fallback);
 }
 
 bool SettingsController::write(const QString &key, const QString &value)
 {
-    return env_.settings->writeValue(key, value);
-}
-
-void SettingsController::snackbar(const QString &title, const QString &message)
-{
-    env_.feedback->snackbar(title, message, Feedback::Text::LookedUp);
+    return settings_.writeValue(key, value);
 }
 
 void SettingsController::reportWriteFailure()
 {
-    snackbar(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+    showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
 }
 
 QString SettingsController::supportDir() const
@@ -228,7 +217,7 @@ Settings::Pairs SettingsController::companyInfo() const
 
 bool SettingsController::saveCompanyInfo()
 {
-    return env_.settings->writeValues(companyInfo());
+    return settings_.writeValues(companyInfo());
 }
 
 bool SettingsController::saveTax()
@@ -250,17 +239,17 @@ void SettingsController::saveCompanyData()
     Settings::Pairs values = companyInfo();
     if (taxProblem.isEmpty())
         values.append({keys::tax, rate});
-    const bool stored = env_.settings->writeValues(values);
+    const bool stored = settings_.writeValues(values);
     if (!taxProblem.isEmpty()) {
         // The message is translated already.
-        env_.feedback->snackbar(QStringLiteral("Error"), taxProblem, Feedback::Text::Fixed);
+        showError(taxProblem);
         return;
     }
     if (!stored) {
         reportWriteFailure();
         return;
     }
-    snackbar(QStringLiteral("company_settings"), QStringLiteral("Settings saved successfully"));
+    showKey(QStringLiteral("company_settings"), QStringLiteral("Settings saved successfully"));
 }
 
 void SettingsController::setCurrency(const QString &code)
@@ -368,24 +357,22 @@ bool SettingsController::openExternalUrl(const QUrl &url)
 
 void SettingsController::signOut()
 {
-    tolvane::signOut(*env_.settings, *env_.router);
+    tolvane::signOut(settings_, router_);
 }
 
 void SettingsController::resetDatabase()
 {
-    env_.feedback->tell(tolvane::resetDatabase(*env_.database, accountEmail_, accountName_,
+    feedback_.tell(tolvane::resetDatabase(db_, accountEmail_, accountName_,
                                                accountPasswordHash_));
 }
 
 void SettingsController::loadDemo(Notice (*seed)(AppDatabase &, const QString &), const DemoStore &store)
 {
     const QString folder = env_.demoFolder.isEmpty() ? folders::appDocuments(QStringLiteral("demo")) : env_.demoFolder;
-    const Notice outcome = seed(*env_.database, folder);
-    env_.feedback->tell(outcome);
+    const Notice outcome = seed(db_, folder);
+    feedback_.tell(outcome);
     if (outcome.ok)
-        env_.feedback->snackbar(QStringLiteral("Done"),
-                                translated(store.label) + QStringLiteral(" store loaded successfully"),
-                                Feedback::Text::Fixed);
+        showFixed(QStringLiteral("Done"), translated(store.label) + QStringLiteral(" store loaded successfully"));
 }
 
 void SettingsController::loadElectronicsDemo()
@@ -426,7 +413,7 @@ void SettingsController::loadDemoStore(int index)
 
 void SettingsController::shareDatabaseBackup()
 {
-    const std::optional<QString> file = databaseFileToShare(*env_.settings, supportDir());
+    const std::optional<QString> file = databaseFileToShare(settings_, supportDir());
     if (!file)
         return;
     QPointer<SettingsController> self(this);
@@ -446,9 +433,9 @@ void SettingsController::importDatabase()
                                      [self](const std::optional<QString> &picked) {
                                          if (!self || !picked)
                                              return;
-                                         Settings *settings = self->env_.settings;
-                                         self->env_.feedback->tell(tolvane::importDatabase(
-                                             *self->env_.database, *picked,
+                                         Settings *settings = &self->settings_;
+                                         self->feedback_.tell(tolvane::importDatabase(
+                                             self->db_, *picked,
                                              [settings](const QString &path) {
                                                  return settings->writeValue(keys::db, path);
                                              },

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/controls/textcontroller.h"
+#include "app/core/pagecontroller.h"
 #include "app/settings/currencies.h"
 #include "database/settings.h"
 
@@ -16,26 +17,20 @@ namespace tolvane {
 class AppDatabase;
 struct DemoStore;
 struct Notice;
-class Feedback;
 class FileDialogs;
 class LanguageController;
-class Router;
 class Services;
 
 class Share;
 class UrlOpener;
 
-// What the settings screen works with, taken from the services (settingsEnvironment); tests give
-// their own.
+// The platform pieces the settings screen works with beside the page services, taken from the
+// services (settingsEnvironment); tests give their own.
 struct SettingsEnvironment
 {
-    Settings *settings = nullptr;
-    AppDatabase *database = nullptr;
-    Feedback *feedback = nullptr;
     FileDialogs *fileDialogs = nullptr;
     Share *share = nullptr;
     UrlOpener *urlOpener = nullptr;
-    Router *router = nullptr;
     LanguageController *language = nullptr;   // optional: the currency names follow its changes
     std::function<QString()> appVersion;
     std::function<QString()> appBuild;
@@ -44,9 +39,8 @@ struct SettingsEnvironment
     QString webHost;      // empty: the host this build was made for
 };
 
-// Over the services' Settings, AppDatabase, Notifier, Router, file dialogs, share and URL
-// opener, and their LanguageController when there is one. Throws MissingServiceError when one
-// of the others is missing.
+// Over the services' file dialogs, share and URL opener, and their LanguageController when there
+// is one. Throws MissingServiceError when one of the others is missing.
 SettingsEnvironment settingsEnvironment(const Services &services);
 
 // The host of the maker's web pages this build links to.
@@ -58,7 +52,7 @@ QUrl webPageUrl(const QString &host, const QString &page, const QString &lang);
 // State of the settings screen. Values are read once, by loadSettings; the switches, the
 // currency and the logo are stored as soon as they change, the texts of
 // the company card when it is saved. A change is reported as done only once it is on disk.
-class SettingsController : public QObject
+class SettingsController : public tolvane::PageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -84,7 +78,7 @@ class SettingsController : public QObject
 
 public:
     explicit SettingsController(const Services &services, QObject *parent = nullptr);
-    explicit SettingsController(SettingsEnvironment env, QObject *parent = nullptr);
+    SettingsController(const Services &services, SettingsEnvironment env, QObject *parent = nullptr);
     ~SettingsController() override;
 
     // Registry init step: loads the settings once control is back in the event loop, so the
@@ -169,7 +163,6 @@ public:
 
 
 signals:
-    void changed();
     void appVersionChanged();
     void currencyChanged();
 
@@ -178,7 +171,6 @@ private:
     bool write(const QString &key, const QString &value);
     void toggle(bool &flag, const QString &key, bool on);
     void reportWriteFailure();
-    void snackbar(const QString &title, const QString &message);
     QString supportDir() const;
 
     SettingsEnvironment env_;

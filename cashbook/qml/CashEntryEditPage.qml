@@ -30,15 +30,14 @@ Page {
     DatePicker {
         id: picker
         objectName: "datePicker"
-        firstDate: new Date(2000, 0, 1)
-        lastDate: new Date(2030, 0, 1)
         onDatePicked: (date) => page.controller.setPickedDate(picker.isoOf(date))
     }
     Connections {
-        target: page.controller
-        function onDatePickerRequested() {
-            const parts = page.controller.pickerStartDate().split("-");
-            picker.openAt(new Date(Number(parts[0]), Number(parts[1]) - 1, Number(parts[2])));
+        target: page.controller ? page.controller.dateField : null
+        function onPickerRequested(initial, first, last) {
+            picker.firstDate = first;
+            picker.lastDate = last;
+            picker.openAt(initial);
         }
     }
 

@@ -31,7 +31,7 @@ Page {
     }
     function openDatePicker() {
         if (controller)
-            datePicker.openAt(controller.saleDate);
+            controller.dateField.openPicker();
     }
     function showProductDetails(name, description, imageFile) {
         details.show(name, description, imageFile);
@@ -153,9 +153,15 @@ Page {
     DatePicker {
         id: datePicker
         objectName: "posDatePicker"
-        firstDate: new Date(2000, 0, 1)
-        lastDate: new Date(2030, 0, 1)
         onDatePicked: function(date) { page.controller.pickPosDateIso(datePicker.isoOf(date)); }
+    }
+    Connections {
+        target: page.controller ? page.controller.dateField : null
+        function onPickerRequested(initial, first, last) {
+            datePicker.firstDate = first;
+            datePicker.lastDate = last;
+            datePicker.openAt(initial);
+        }
     }
 
     ProductDetailsDialog {

@@ -3,6 +3,8 @@
 // the rows a completed sale leaves in the file, failures included.
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
 #include "app/core/services.h"
 #include "database/appdatabase.h"
 #include "pos/cashpayment.h"
@@ -107,6 +109,9 @@ private:
     std::unique_ptr<Shop> shop_;
     std::unique_ptr<MemorySettings> settings_;
     std::unique_ptr<Notifier> notifier_;
+    std::unique_ptr<Registry> registry_;
+    std::unique_ptr<Router> router_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<QSignalSpy> snackbars_;
     std::unique_ptr<PosController> pos_;
     QDateTime now_;
@@ -117,6 +122,10 @@ void TestPos::init()
     shop_ = std::make_unique<Shop>();
     settings_ = std::make_unique<MemorySettings>();
     notifier_ = std::make_unique<Notifier>();
+    registry_ = std::make_unique<Registry>();
+    router_ = std::make_unique<Router>(*registry_);
+    services_ = std::make_unique<Services>();
+    services_->add<AppDatabase>(shop_->db()).add<Settings>(*settings_).add<Notifier>(*notifier_).add<Router>(*router_);
     snackbars_ = std::make_unique<QSignalSpy>(notifier_.get(), &Notifier::shown);
     now_ = clockStart();
 }
@@ -125,6 +134,9 @@ void TestPos::cleanup()
 {
     pos_.reset();
     snackbars_.reset();
+    services_.reset();
+    router_.reset();
+    registry_.reset();
     notifier_.reset();
     settings_.reset();
     shop_.reset();
@@ -132,7 +144,7 @@ void TestPos::cleanup()
 
 PosController &TestPos::open()
 {
-    pos_ = std::make_unique<PosController>(shop_->db(), *settings_, *notifier_);
+    pos_ = std::make_unique<PosController>(*services_);
     pos_->setClock([this] { return now_; });
     pos_->initPos();
     if (!QTest::qWaitFor([this] { return pos_->status() != St::loading; }))
@@ -142,7 +154,7 @@ PosController &TestPos::open()
 
 std::unique_ptr<PosController> TestPos::openAnother()
 {
-    auto pos = std::make_unique<PosController>(shop_->db(), *settings_, *notifier_);
+    auto pos = std::make_unique<PosController>(*services_);
     pos->setClock([this] { return now_; });
     pos->initPos();
     if (!QTest::qWaitFor([&] { return pos->status() != St::loading; }))
@@ -997,7 +1009,7 @@ void TestPos::ticketHandlerComesFromTheServices()
     } recorder;
     shop_->product("A", "1", 10, 1.0);
     Services services;
-    services.add<AppDatabase>(shop_->db()).add<Settings>(*settings_).add<Notifier>(*notifier_);
+    services.add<AppDatabase>(shop_->db()).add<Settings>(*settings_).add<Notifier>(*notifier_).add<Router>(*router_);
     services.add<SaleTicketHandler>(recorder);
     PosController pos(services);
     pos.setClock([this] { return now_; });
@@ -1009,7 +1021,7 @@ void TestPos::ticketHandlerComesFromTheServices()
 
     // A build without the ticket feature sells all the same.
     Services bare;
-    bare.add<AppDatabase>(shop_->db()).add<Settings>(*settings_).add<Notifier>(*notifier_);
+    bare.add<AppDatabase>(shop_->db()).add<Settings>(*settings_).add<Notifier>(*notifier_).add<Router>(*router_);
     PosController plain(bare);
     plain.initPos();
     QVERIFY(QTest::qWaitFor([&] { return plain.status() == St::success; }));

@@ -1,10 +1,15 @@
 // Printing a ticket: the controller over a settings store in memory, a fake spooler and fake
 // receipt printers on 127.0.0.1 that record every byte, stop reading or reset; what reaches the
 // printer, what the user is told, and that nothing connects when nothing should.
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
 #include "pos/escpos.h"
 #include "pos/printercontroller.h"
 #include "pos/printernetwork.h"
 #include "tests/pos/tst_printer_fakes.h"
+#include "tests/support/dbfixture.h"
 #include "tests/support/memorysettings.h"
 #include "tests/support/fakeplatform.h"
 #include "tests/support/recordingfeedback.h"
@@ -136,6 +141,11 @@ private:
     std::unique_ptr<RecordingFeedback> feedback_;
     std::unique_ptr<FakeShare> share_;
     std::unique_ptr<FakeSpooler> spooler_;
+    std::unique_ptr<TestDatabase> database_;
+    Registry registry_;
+    Router router_{registry_};
+    Notifier notifier_;
+    Services services_;
     std::unique_ptr<PrinterController> controller_;
     NetworkPrintLimits limits_;
 };
@@ -154,18 +164,21 @@ void TestPrinter::init()
 void TestPrinter::cleanup()
 {
     controller_.reset();
+    database_.reset();
     folder_.reset();
 }
 
 PrinterController &TestPrinter::make()
 {
+    database_ = std::make_unique<TestDatabase>();
+    services_ = Services();
+    services_.add<Settings>(*store_).add<Feedback>(*feedback_).add<Notifier>(notifier_);
+    services_.add<AppDatabase>(database_->db()).add<Router>(router_);
     PrinterEnvironment env;
-    env.settings = store_.get();
-    env.feedback = feedback_.get();
     env.share = share_.get();
     env.spooler = spooler_.get();
     env.limits = limits_;
-    controller_ = std::make_unique<PrinterController>(env);
+    controller_ = std::make_unique<PrinterController>(services_, env);
     controller_->onInit();
     return *controller_;
 }

@@ -1,6 +1,11 @@
 // The printer rows' state of the settings screen against a settings store in memory: what it
 // loads, what it stores and when, and what the user is told.
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
 #include "pos/printersettingscontroller.h"
+#include "tests/support/dbfixture.h"
 #include "tests/support/memorysettings.h"
 #include "tests/support/recordingfeedback.h"
 
@@ -30,6 +35,11 @@ private:
 
     std::unique_ptr<MemorySettings> store_;
     std::unique_ptr<RecordingFeedback> feedback_;
+    std::unique_ptr<TestDatabase> database_;
+    Registry registry_;
+    Router router_{registry_};
+    Notifier notifier_;
+    Services services_;
     std::unique_ptr<PrinterSettingsController> controller_;
 };
 
@@ -42,7 +52,12 @@ void TestPrinterSettings::init()
 
 PrinterSettingsController &TestPrinterSettings::make()
 {
-    controller_ = std::make_unique<PrinterSettingsController>(*store_, *feedback_);
+    if (!database_)
+        database_ = std::make_unique<TestDatabase>();
+    services_ = Services();
+    services_.add<Settings>(*store_).add<Feedback>(*feedback_).add<Notifier>(notifier_);
+    services_.add<AppDatabase>(database_->db()).add<Router>(router_);
+    controller_ = std::make_unique<PrinterSettingsController>(services_);
     return *controller_;
 }
 

@@ -97,7 +97,7 @@ void TestPage::init()
         SettingsEnvironment env = settingsEnvironment(*services);
         env.supportDir = support;
         env.demoFolder = demo;
-        return std::make_unique<SettingsController>(env);
+        return std::make_unique<SettingsController>(*services, env);
     });
     snackbars_ = &page_->snackbars();
     dialogsShown_ = &page_->messageDialogs();

@@ -2,6 +2,8 @@
 // dialogs: what it loads, what it stores and when, and what the user is told.
 #include "app/core/registry.h"
 #include "app/core/router.h"
+#include "app/core/notifier.h"
+#include "app/core/services.h"
 #include "app/core/apptranslations.h"
 #include "app/core/languagecontroller.h"
 #include "app/settings/currencies.h"
@@ -95,6 +97,8 @@ private:
     std::unique_ptr<AppDatabase> database_;
     std::unique_ptr<Registry> registry_;
     std::unique_ptr<Router> router_;
+    Notifier notifier_;
+    Services services_;
     std::unique_ptr<SettingsController> controller_;
     AppTranslations *translations_ = nullptr;
 };
@@ -133,20 +137,19 @@ void TestSettings::cleanup()
 
 SettingsController &TestSettings::make(LanguageController *language)
 {
+    services_ = Services();
+    services_.add<Settings>(*store_).add<Feedback>(*feedback_).add<Notifier>(notifier_);
+    services_.add<AppDatabase>(*database_).add<Router>(*router_);
     SettingsEnvironment env;
     env.language = language;
-    env.settings = store_.get();
-    env.feedback = feedback_.get();
     env.fileDialogs = dialogs_.get();
     env.urlOpener = urls_.get();
     env.share = share_.get();
-    env.database = database_.get();
-    env.router = router_.get();
     env.appVersion = [] { return QStringLiteral("2.3.4"); };
     env.appBuild = [] { return QStringLiteral("4"); };
     env.supportDir = folder_->file("support");
     QDir().mkpath(env.supportDir);
-    controller_ = std::make_unique<SettingsController>(env);
+    controller_ = std::make_unique<SettingsController>(services_, env);
     return *controller_;
 }
 
