@@ -18,7 +18,6 @@ namespace tolvane {
 
 namespace {
 
-const QString datePattern = QStringLiteral("dd-MM-yyyy");
 const QString trueText = QStringLiteral("true");
 const QString falseText = QStringLiteral("false");
 const QString errorTitle = QStringLiteral("Error");

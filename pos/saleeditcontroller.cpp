@@ -20,7 +20,6 @@ namespace tolvane {
 
 namespace {
 
-const QString datePattern = QStringLiteral("dd-MM-yyyy");
 const QString errorTitle = QStringLiteral("Error");
 const QString unexpectedError = QStringLiteral("Unexpected error occurred");
 const QString salesRoute = QStringLiteral("/saleview");

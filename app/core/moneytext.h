@@ -39,6 +39,9 @@ QString groupedNumber(double value);
 std::optional<double> parseDecimal(QStringView text);
 std::optional<qint64> parseWhole(QStringView text);
 
+// The date of the screens: their date fields, tables and cards.
+inline const QString datePattern = QStringLiteral("dd-MM-yyyy");
+
 // Dates in the patterns of the screens and file names ("dd-MM-yyyy", "dd MMM yyyy", "dd-MM-yy",
 // "yyyyMMdd_HHmmss"), always in English (United States).
 QString formatDate(const QDateTime &dateTime, const QString &pattern);
