@@ -159,7 +159,7 @@ void CashEntriesController::setPickedDate(const QString &iso)
     if (!day.isValid())
         return;
     selectedDate_ = QDateTime(day, QTime(0, 0));
-    date_.setText(formatDate(day, entryDatePattern));
+    date_.setText(formatDate(day, datePattern));
     emit changed();
 }
 

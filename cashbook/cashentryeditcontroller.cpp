@@ -33,7 +33,7 @@ CashEntryEditController::CashEntryEditController(const Services &services, QObje
 
 void CashEntryEditController::fill(const QString &description, double amount, const QDateTime &date)
 {
-    date_.setText(formatDate(date, entryDatePattern));
+    date_.setText(formatDate(date, datePattern));
     description_.setText(description);
     amount_.setText(plainNumber(amount));
     emit changed();
@@ -45,7 +45,7 @@ void CashEntryEditController::setPickedDate(const QString &iso)
     if (!day.isValid())
         return;
     selectedDate_ = QDateTime(day, QTime(0, 0));
-    date_.setText(formatDate(day, entryDatePattern));
+    date_.setText(formatDate(day, datePattern));
     emit changed();
 }
 

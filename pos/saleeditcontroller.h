@@ -141,7 +141,7 @@ private:
 
     TextController invoiceField_;
     TextController dateField_;
-    qint64 paymentType_ = 0;
+    qint64 paymentType_ = codeOf(PaymentCode::Pending);
     TextController quantityField_;
     TextController priceField_;
     TextController productIdField_;

@@ -129,7 +129,7 @@ void AddPurchaseController::initAddPurchase()
     loadProductItems();
     loadProviderItems();
     addLine();
-    paidCode_.setText(QStringLiteral("1"));
+    paidCode_.setText(QString::number(codeOf(PaymentCode::Cash)));
     readRoleId(&roleId_);
     updatePricesText_ = settings_.valueOr(keys::updatePrices, QStringLiteral("true"));
     updatePrices_ = updatePricesText_ == QLatin1String("true");
@@ -274,7 +274,7 @@ QString AddPurchaseController::totalText() const
 void AddPurchaseController::setPaid(bool paid)
 {
     paid_ = paid;
-    paidCode_.setText(paid ? QStringLiteral("1") : QStringLiteral("0"));
+    paidCode_.setText(QString::number(cashOrPending(paid)));
     refresh();
 }
 
@@ -288,7 +288,7 @@ void AddPurchaseController::setPickedDate(const QDateTime &picked)
 {
     if (picked.isValid()) {
         purchaseDate_ = picked;
-        date_.setText(formatDate(picked, QStringLiteral("dd-MM-yyyy")));
+        date_.setText(formatDate(picked, datePattern));
     }
     refresh();
 }
@@ -348,7 +348,7 @@ bool AddPurchaseController::savePurchase()
     refresh();
 
     // Everything is read and checked before the first write, so a refused save writes nothing.
-    const QDateTime date = parseDate(date_.text(), QStringLiteral("dd-MM-yyyy"));
+    const QDateTime date = parseDate(date_.text(), datePattern);
     const auto providerId = parseWhole(providerId_.text());
     const auto paidCode = parseWhole(paidCode_.text());
     const qint64 roleId = parseWhole(roleId_).value_or(0);

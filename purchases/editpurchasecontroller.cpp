@@ -47,7 +47,7 @@ void EditPurchaseController::initEditPurchase()
     paid_.setText(QString::number(p.paid));
     purchaseId_ = p.id;
     invoice_.setText(p.invoice);
-    date_.setText(formatDate(p.date, QStringLiteral("dd-MM-yyyy")));
+    date_.setText(formatDate(p.date, datePattern));
     quantity_.setText(QString::number(p.qty));
     cost_.setText(plainNumber(p.cost));
     price_.setText(plainNumber(p.price));
@@ -119,7 +119,7 @@ void EditPurchaseController::setPickedDate(const QDateTime &picked)
 {
     if (picked.isValid()) {
         purchaseDate_ = picked;
-        date_.setText(formatDate(picked, QStringLiteral("dd-MM-yyyy")));
+        date_.setText(formatDate(picked, datePattern));
     }
     emit changed();
 }
@@ -143,7 +143,7 @@ bool EditPurchaseController::savePurchaseChanges()
         emit validationFailed();
         return false;
     }
-    const QDateTime date = parseDate(date_.text(), QStringLiteral("dd-MM-yyyy"));
+    const QDateTime date = parseDate(date_.text(), datePattern);
     const auto providerId = parseWhole(providerId_.text());
     const auto productId = parseWhole(productId_.text());
     const auto qty = parseWhole(quantity_.text());
