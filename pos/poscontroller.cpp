@@ -7,6 +7,7 @@
 #include "database/appdatabase.h"
 #include "database/settings.h"
 #include "pos/posmodels.h"
+#include "pos/salesrows.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -82,7 +83,7 @@ void PosController::initPos()
     saleDate_ = now();
     loadPosClients();
     loadPosProducts();
-    paymentType_ = 1;
+    paymentType_ = codeOf(PaymentCode::Cash);
     clientNameField_.setText(QStringLiteral("CLIENT"));
     clientIdField_.setText(QStringLiteral("1"));
     writeDateField(now());
@@ -508,7 +509,7 @@ void PosController::leaveWithCart()
 void PosController::setPaymentPaid(bool on)
 {
     paid_ = on;
-    paymentType_ = on ? 1 : 0;
+    paymentType_ = cashOrPending(on);
     notify();
 }
 
@@ -520,7 +521,7 @@ void PosController::setTicketPath(const QString &path)
 
 void PosController::completeCashSale()
 {
-    completeSale(paid_ ? 1 : 0);
+    completeSale(cashOrPending(paid_));
 }
 
 void PosController::completeCardSale()
@@ -530,7 +531,7 @@ void PosController::completeCardSale()
 
 void PosController::confirmCashPayment()
 {
-    afterConfirmation(completeSale(paid_ ? 1 : 0));
+    afterConfirmation(completeSale(cashOrPending(paid_)));
 }
 
 void PosController::confirmCardPayment()
@@ -590,8 +591,8 @@ bool PosController::completeSale(qint64 paymentType)
     try {
         database_.transaction([&] {
             saveCartAsSales(sold, date, *clientId);
-            if (paymentType_ == 1)
-                insertCashIncome(date);
+            if (paymentType_ == PaymentCode::Cash)
+                writeInvoiceIncome(database_, storedInvoice, subtotal_, date, parseWhole(roleId_).value_or(0), now());
         });
     } catch (const std::exception &e) {
         qWarning().noquote() << "Sale not stored:" << e.what();
@@ -650,19 +651,6 @@ void PosController::insertSaleLine(const CartLine &line, const SalesCompanion &s
     row.price = line.price;
     row.timestamp = now();
     database_.insertAll(std::vector<SalesCompanion>{row});
-}
-
-void PosController::insertCashIncome(const QDateTime &date)
-{
-    IncomesCompanion income;
-    income.description = invoiceField_.text();
-    income.amount = round2(subtotal_);
-    income.date = date;
-    income.timestamp = now();
-    income.roleid = parseWhole(roleId_).value_or(0);
-    income.saleid = invoiceField_.text();
-    income.active = true;
-    database_.insertIncome(income);
 }
 
 } // namespace tolvane

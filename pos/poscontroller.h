@@ -65,7 +65,7 @@ struct SaleTicket
     std::vector<CartLine> lines;
     QString currency;
     QString taxRate;
-    qint64 paymentType = 1;
+    qint64 paymentType = codeOf(PaymentCode::Cash);
     QString language;
 };
 
@@ -246,7 +246,6 @@ private:
     bool completeSale(qint64 paymentType);
     void afterConfirmation(bool stored);
     void insertSaleLine(const CartLine &line, const SalesCompanion &shared);
-    void insertCashIncome(const QDateTime &date);
     void saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId);
     void writeDateField(const QDateTime &date);
     void writeInvoiceField();
@@ -275,7 +274,7 @@ private:
     QString userName_;
     TextController invoiceField_;
     TextController dateField_;
-    qint64 paymentType_ = 1;
+    qint64 paymentType_ = codeOf(PaymentCode::Cash);
     St status_ = St::none;
     QString ticketPath_;
     QString isTicketShowing_;
