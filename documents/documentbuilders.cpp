@@ -1,7 +1,7 @@
 #include "documents/documentbuilders.h"
 
 #include "app/core/moneytext.h"
-#include "app/core/apptranslations.h"
+#include "app/core/notifier.h"
 
 #include <QFile>
 #include <QHash>
@@ -18,6 +18,12 @@ namespace {
 // Row pictures are 40 points wide; more pixels than this only make the file bigger.
 constexpr int rowImagePixels = 160;
 constexpr int logoPixels = 1200;
+
+// The tables' many fixed keys, looked up through translated().
+QString tr(const char *key)
+{
+    return translated(QString::fromLatin1(key));
+}
 
 Direction directionOf(bool rightToLeft)
 {
@@ -157,7 +163,7 @@ QByteArray buildBalancePdf(const QList<CashTransaction> &transactions, const Doc
     const TextStyle titleStyle = style(12, dir, true);
     std::vector<Cells> rows;
     Cells titles;
-    for (const QString &title : {QStringLiteral("ID"), translated("date"), translated("description"), translated("income"), translated("outcome"), translated("rest")})
+    for (const QString &title : {QStringLiteral("ID"), tr("date"), tr("description"), tr("income"), tr("outcome"), tr("rest")})
         titles.push_back(cell(title, titleStyle, titlePlace, 4));
     rows.push_back(ordered(titles, language));
 
@@ -175,7 +181,7 @@ QByteArray buildBalancePdf(const QList<CashTransaction> &transactions, const Doc
 
     Section section;
     section.margin = 10;
-    section.flow = {aligned(text(translated("balance"), style(20, dir, false, Align::center)), Align::center), vgap(20),
+    section.flow = {aligned(text(tr("balance"), style(20, dir, false, Align::center)), Align::center), vgap(20),
                     table(std::move(rows))};
     Document document;
     document.addSection(std::move(section));
@@ -233,7 +239,7 @@ QByteArray buildCategoryListPdf(const QList<Category> &categories, const ShopTex
     RowImages images;
     const TextStyle data = style(12, directionOf(language.arabicLocale));
     Cells titles;
-    for (const QString &title : {QStringLiteral("ID"), translated("image"), translated("name"), translated("created_at")})
+    for (const QString &title : {QStringLiteral("ID"), tr("image"), tr("name"), tr("created_at")})
         titles.push_back(pdfTextCell(title, language));
     std::vector<Cells> rows;
     rows.reserve(size_t(categories.size()));
@@ -241,7 +247,7 @@ QByteArray buildCategoryListPdf(const QList<Category> &categories, const ShopTex
         rows.push_back({centredCell(whole(c.id), data), images.cellFor(c.image), centredCell(c.name, data),
                         centredCell(formatDate(c.timestamp.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), data)});
     }
-    return oneSection(listFlow(shop, language, {translated("categories"), Spread::center}, titles, std::move(rows)));
+    return oneSection(listFlow(shop, language, {tr("categories"), Spread::center}, titles, std::move(rows)));
 }
 
 QByteArray buildProductsListPdf(const QList<ProductListItem> &products, const ShopTexts &shop,
@@ -252,8 +258,8 @@ QByteArray buildProductsListPdf(const QList<ProductListItem> &products, const Sh
     const TextStyle data = style(12, directionOf(language.arabicLocale));
     const TextStyle idStyle = style(12, Direction::none);
     Cells titles;
-    for (const QString &title : {QStringLiteral("ID"), translated("image"), translated("name"), translated("category"), translated("initial"),
-                                 translated("purchased"), translated("sold"), translated("Stock")})
+    for (const QString &title : {QStringLiteral("ID"), tr("image"), tr("name"), tr("category"), tr("initial"),
+                                 tr("purchased"), tr("sold"), tr("Stock")})
         titles.push_back(pdfTextCell(title, language));
     std::vector<Cells> rows;
     rows.reserve(size_t(products.size()));
@@ -266,7 +272,7 @@ QByteArray buildProductsListPdf(const QList<ProductListItem> &products, const Sh
                         centredCell(whole(p.purchased.value_or(0)), data), centredCell(whole(p.sold.value_or(0)), data),
                         centredCell(whole(p.stock.value_or(0)), data)});
     }
-    return oneSection(listFlow(shop, language, {translated("products"), Spread::start}, titles, std::move(rows)));
+    return oneSection(listFlow(shop, language, {tr("products"), Spread::start}, titles, std::move(rows)));
 }
 
 // --- purchases and sales lists ---------------------------------------------------------------
@@ -279,8 +285,8 @@ QByteArray buildPurchasesListPdf(const QList<PurchaseListItem> &purchases, const
     const TextStyle data = style(10, dir);
     std::vector<Cells> rows;
     Cells titles;
-    for (const QString &title : {QStringLiteral("ID"), translated("invoice"), translated("provider"), translated("product"), translated("quantity"),
-                                 translated("price"), translated("total"), translated("paid")})
+    for (const QString &title : {QStringLiteral("ID"), tr("invoice"), tr("provider"), tr("product"), tr("quantity"),
+                                 tr("price"), tr("total"), tr("paid")})
         titles.push_back(centredCell(title, titleStyle, 4));
     rows.push_back(ordered(titles, language));
     for (const PurchaseListItem &p : purchases) {
@@ -292,11 +298,11 @@ QByteArray buildPurchasesListPdf(const QList<PurchaseListItem> &purchases, const
             centredCell(whole(p.qty), data, 4),
             centredCell(plainNumber(p.price), data, 4),
             centredCell(p.total ? plainNumber(*p.total) : QString(), data, 4),
-            centredCell(p.paid != PaymentCode::Pending ? translated("paid") : translated("pending"), data, 4),
+            centredCell(p.paid != PaymentCode::Pending ? tr("paid") : tr("pending"), data, 4),
         }, language));
     }
     // The title stands at the left edge whatever the language.
-    return oneSection({aligned(text(translated("purchases_list"), style(18, dir)), Align::start), vgap(11), table(std::move(rows))});
+    return oneSection({aligned(text(tr("purchases_list"), style(18, dir)), Align::start), vgap(11), table(std::move(rows))});
 }
 
 QByteArray buildSalesListPdf(const QList<SaleListItem> &sales, const ShopTexts &shop, const DocumentLanguage &language)
@@ -306,12 +312,12 @@ QByteArray buildSalesListPdf(const QList<SaleListItem> &sales, const ShopTexts &
     const QImage logo = decodedLogo(shop.logoPath);
     const TextStyle data = style(10, dir);
     Cells titles;
-    for (const QString &title : {translated("ID"), translated("invoice"), translated("client"), translated("product"), translated("quantity"), translated("price"),
-                                 translated("total"), translated("paid")})
+    for (const QString &title : {tr("ID"), tr("invoice"), tr("client"), tr("product"), tr("quantity"), tr("price"),
+                                 tr("total"), tr("paid")})
         titles.push_back(centredCell(title, data));
     titles = ordered(titles, language);
-    const QString paidText = translated("Pagado");
-    const QString pendingText = translated("pendiente");
+    const QString paidText = tr("Pagado");
+    const QString pendingText = tr("pendiente");
 
     Document document;
     QList<QList<SaleListItem>> runs = chunkRows(sales, 29);
@@ -339,7 +345,7 @@ QByteArray buildSalesListPdf(const QList<SaleListItem> &sales, const ShopTexts &
                           QMarginsF(0, 10, 0, 0));
         };
         section.flow = {row({image(logo, 0, 80), hgap(20), text(shop.businessName, style(20, dir))}),
-                        aligned(text(translated("sales_list"), style(18, dir, false, Align::center)), Align::center), vgap(10),
+                        aligned(text(tr("sales_list"), style(18, dir, false, Align::center)), Align::center), vgap(10),
                         table(std::move(rows))};
         document.addSection(std::move(section));
     }
@@ -358,7 +364,7 @@ QByteArray buildSaleInvoicePdf(const SaleInvoice &invoice, const ShopTexts &shop
 
     std::vector<Cells> rows;
     Cells titles;
-    for (const QString &title : {translated("quantity"), translated("product"), translated("price"), translated("total")})
+    for (const QString &title : {tr("quantity"), tr("product"), tr("price"), tr("total")})
         titles.push_back(centredCell(title, body, 8));
     rows.push_back(ordered(titles, language));
     for (const SaleInvoiceLine &line : invoice.lines) {
@@ -367,7 +373,7 @@ QByteArray buildSaleInvoicePdf(const SaleInvoice &invoice, const ShopTexts &shop
                                language));
     }
 
-    const QString client = translated("client");
+    const QString client = tr("client");
     const Align clientSide = language.arabicSetting ? Align::end : Align::start;
     const QString code = invoice.invoice;
     const QString date = formatDate(invoice.date, QStringLiteral("dd-MM-yy"));
@@ -375,10 +381,10 @@ QByteArray buildSaleInvoicePdf(const SaleInvoice &invoice, const ShopTexts &shop
     // Card sales are paid as well as cash ones.
     const bool paid = invoice.paid == PaymentCode::Cash || invoice.paid == PaymentCode::Card;
     const QString currencyText = translated(currency);
-    const QString units = translated("units") + QStringLiteral("   ") + whole(invoice.units);
-    const QString payment = QStringLiteral("  ") + (paid ? translated("paid") : translated("pending"));
-    const QString tax = translated("tax") + QStringLiteral("   ") + fixed2(invoice.tax) + QStringLiteral("   ") + currencyText;
-    const QString total = translated("total") + QStringLiteral(" ") + fixed2(invoice.subtotal) + QStringLiteral("  ") + currencyText;
+    const QString units = tr("units") + QStringLiteral("   ") + whole(invoice.units);
+    const QString payment = QStringLiteral("  ") + (paid ? tr("paid") : tr("pending"));
+    const QString tax = tr("tax") + QStringLiteral("   ") + fixed2(invoice.tax) + QStringLiteral("   ") + currencyText;
+    const QString total = tr("total") + QStringLiteral(" ") + fixed2(invoice.subtotal) + QStringLiteral("  ") + currencyText;
     const QString clientName = invoice.clientName;
     const QString clientContact = invoice.clientContact;
     const QString address = shop.address;
@@ -399,8 +405,8 @@ QByteArray buildSaleInvoicePdf(const SaleInvoice &invoice, const ShopTexts &shop
                                clientSide);
         return column({row({image(logo, 150, 0), hgap(20), text(businessName, style(20, dir))}), vgap(10),
                        aligned(box(lines, frame), clientSide), vgap(5), vgap(10),
-                       row({text(translated("invoice") + QStringLiteral("   ") + code, body),
-                            text(translated("date") + QStringLiteral("   ") + date, body)},
+                       row({text(tr("invoice") + QStringLiteral("   ") + code, body),
+                            text(tr("date") + QStringLiteral("   ") + date, body)},
                            Spread::between),
                        vgap(10)});
     };
@@ -437,7 +443,7 @@ QByteArray buildPurchaseInvoicePdf(const PurchaseInvoice &invoice)
     }
     const QString code = invoice.invoice;
     const QString date = formatDate(invoice.date, QStringLiteral("dd-MM-yy"));
-    const QString payment = invoice.paid == PaymentCode::Cash ? translated("paid") : translated("pending");
+    const QString payment = invoice.paid == PaymentCode::Cash ? tr("paid") : tr("pending");
     const QString provider = invoice.providerName;
 
     // 2 cm of page margin and 10 points of padding inside it. A long invoice continues on further
@@ -445,14 +451,14 @@ QByteArray buildPurchaseInvoicePdf(const PurchaseInvoice &invoice)
     Section section;
     section.margin = 56.69 + 10;
     section.header = [=](int, int) -> ItemPtr {
-        return column({image(placeholder, 40, 40), text(translated("invoice"), style(15, Direction::ltr)), vgap(20),
+        return column({image(placeholder, 40, 40), text(tr("invoice"), style(15, Direction::ltr)), vgap(20),
                        row({text(QStringLiteral("Nº : ") + code, body), hgap(100), text(date, body)}), vgap(20),
                        row({text(payment, body), hgap(100), text(provider, body)}), vgap(20)},
                       Align::center);
     };
     section.flow = {table(std::move(rows)), vgap(20),
-                    row({text(translated("units") + QStringLiteral(" : ") + whole(invoice.units), body),
-                         text(translated("total") + QStringLiteral(" : ") + plainNumber(invoice.total), style(15, Direction::ltr))},
+                    row({text(tr("units") + QStringLiteral(" : ") + whole(invoice.units), body),
+                         text(tr("total") + QStringLiteral(" : ") + plainNumber(invoice.total), style(15, Direction::ltr))},
                         Spread::between)};
     Document document;
     document.addSection(std::move(section));
