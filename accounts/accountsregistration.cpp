@@ -32,8 +32,11 @@ void registerAccountsFeature(FeatureHost &host)
     for (const char *route : {"/login", "/signin", "/forget", "/resetPassword"})
         host.addOpenRoute(QString::fromLatin1(route));
     host.addRouteFamily(QStringLiteral("/roleadd"), QStringLiteral("roles"));
-    host.addDrawerTile({.place = drawerPlace::roles, .permission = QStringLiteral("roles"), .titleKey = QStringLiteral("Roles"),
-                        .icon = glyph(0xe899), .route = QStringLiteral("/roleadd")});
+    host.addDrawerTile({.place = drawerPlace::roles,
+                        .permission = QStringLiteral("roles"),
+                        .titleKey = QStringLiteral("Roles"),
+                        .icon = glyph(0xe899),
+                        .route = QStringLiteral("/roleadd")});
 
     host.addController<LoginController>();
     host.addController<SignUpController>();

@@ -25,8 +25,11 @@ void registerCashbookFeature(FeatureHost &host)
     host.addRouteFamily(QStringLiteral("/cash"), QStringLiteral("cashier"));
     host.addRouteFamily(QStringLiteral("/incomeedit"), QStringLiteral("cashier"));
     host.addRouteFamily(QStringLiteral("/outcomeedit"), QStringLiteral("cashier"));
-    host.addDrawerTile({.place = drawerPlace::cashier, .permission = QStringLiteral("cashier"), .titleKey = QStringLiteral("Cashier"),
-                        .icon = glyph(0xf17e), .route = QStringLiteral("/cashview")});
+    host.addDrawerTile({.place = drawerPlace::cashier,
+                        .permission = QStringLiteral("cashier"),
+                        .titleKey = QStringLiteral("Cashier"),
+                        .icon = glyph(0xf17e),
+                        .route = QStringLiteral("/cashview")});
     host.addPage(QStringLiteral("/cashadd"), page("IncomesPage.qml"));
     host.addPage(QStringLiteral("/cashspent"), page("ExpensesPage.qml"));
     host.addPage(QStringLiteral("/cashview"), page("CashBoxPage.qml"));

@@ -14,7 +14,8 @@ namespace {
 
 Conditions cashPaidLinesOf(const QString &invoice)
 {
-    return {whereEquals(QStringLiteral("invoice"), invoice), whereEquals(QStringLiteral("paid"), codeOf(PaymentCode::Cash)), whereActive()};
+    return {whereEquals(QStringLiteral("invoice"), invoice),
+            whereEquals(QStringLiteral("paid"), codeOf(PaymentCode::Cash)), whereActive()};
 }
 
 } // namespace

@@ -259,7 +259,10 @@ enum class PaymentCode : qint64 { Pending = 0, Cash = 1, Card = 2, Return = 3 };
 constexpr qint64 codeOf(PaymentCode code) { return qint64(code); }
 constexpr bool operator==(qint64 paid, PaymentCode code) { return paid == codeOf(code); }
 // The code of a sale or purchase that is either paid in cash or not yet paid.
-constexpr qint64 cashOrPending(bool paidInCash) { return codeOf(paidInCash ? PaymentCode::Cash : PaymentCode::Pending); }
+constexpr qint64 cashOrPending(bool paidInCash)
+{
+    return codeOf(paidInCash ? PaymentCode::Cash : PaymentCode::Pending);
+}
 
 // The rows of one invoice card: same invoice code, month of the date, party (client or
 // provider) and payment code. Its text is "invoice-MM/yyyy-party-paid"; grouping compares the

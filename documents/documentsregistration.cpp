@@ -19,8 +19,11 @@ void registerDocumentsFeature(FeatureHost &host)
     }
     host.addPage(QStringLiteral("/documents"), QUrl(QStringLiteral("qrc:/Tolvane/Documents/DocumentsPage.qml")));
     host.addRouteFamily(QStringLiteral("/documents"), QStringLiteral("documents"));
-    host.addDrawerTile({.place = drawerPlace::documents, .permission = QStringLiteral("documents"), .titleKey = QStringLiteral("documents"),
-                        .icon = glyph(0xe873), .route = QStringLiteral("/documents")});
+    host.addDrawerTile({.place = drawerPlace::documents,
+                        .permission = QStringLiteral("documents"),
+                        .titleKey = QStringLiteral("documents"),
+                        .icon = glyph(0xe873),
+                        .route = QStringLiteral("/documents")});
     host.addController<DocumentsController>();
 }
 

@@ -536,7 +536,8 @@ std::vector<int> SaleRowKeys::filter(const std::vector<int> &indexes, const QStr
 
 QString salePaidText(qint64 paid)
 {
-    return paid == PaymentCode::Cash || paid == PaymentCode::Card ? QStringLiteral("Pagado") : QStringLiteral("Pendiente");
+    const bool settled = paid == PaymentCode::Cash || paid == PaymentCode::Card;
+    return settled ? QStringLiteral("Pagado") : QStringLiteral("Pendiente");
 }
 
 QString saleSellerText(qint64 user)
@@ -599,8 +600,9 @@ SaleInvoiceSearch SaleInvoiceSearch::of(const SaleInvoice &invoice)
     SaleInvoiceSearch s;
     s.client = invoice.clientName.toLower();
     s.invoice = invoice.invoice.toLower();
-    for (const QString &pattern : {QStringLiteral("MMM dd, yyyy"), QStringLiteral("MM/dd/yyyy"), datePattern,
-                                   QStringLiteral("yyyy-MM-dd"), QStringLiteral("MMM yyyy"), QStringLiteral("MMMM yyyy")}) {
+    const QString patterns[] = {QStringLiteral("MMM dd, yyyy"), QStringLiteral("MM/dd/yyyy"), datePattern,
+                                QStringLiteral("yyyy-MM-dd"),   QStringLiteral("MMM yyyy"),   QStringLiteral("MMMM yyyy")};
+    for (const QString &pattern : patterns) {
         const QString text = formatDate(invoice.date, pattern);
         if (!text.isEmpty())
             s.dates += text.toLower() + separator;

@@ -44,8 +44,9 @@ private:
 };
 
 // What a feature registers itself with: its pages for the routes of the table, its drawer tiles
-// and route families, its controllers, its sections of other pages, the services it brings. Each feature library exports one function
-// `void register<Name>Feature(FeatureHost &)`; main calls them before the first page is built.
+// and route families, its controllers, its sections of other pages, the services it brings.
+// Each feature library exports one function `void register<Name>Feature(FeatureHost &)`; main
+// calls them before the first page is built.
 class FeatureHost
 {
 public:
@@ -88,7 +89,10 @@ public:
     // The feature's tiles of the navigation drawer and the permissions that gate its routes: the
     // routes starting with `prefix` need `permission`; an open route needs none.
     void addDrawerTile(const DrawerTile &tile) { tolvane::addDrawerTile(tile); }
-    void addRouteFamily(const QString &prefix, const QString &permission) { tolvane::addRouteFamily(prefix, permission); }
+    void addRouteFamily(const QString &prefix, const QString &permission)
+    {
+        tolvane::addRouteFamily(prefix, permission);
+    }
     void addOpenRoute(const QString &route) { tolvane::addOpenRoute(route); }
 
     // A component shown in the SectionSlot of `place` on another feature's page.

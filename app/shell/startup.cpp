@@ -202,8 +202,10 @@ void registerShellFeature(FeatureHost &host)
     host.addPage(QStringLiteral("/settings"), shellPage("SettingsPage.qml"));
     host.addOpenRoute(QStringLiteral("/"));
     host.addRouteFamily(QStringLiteral("/settings"), QStringLiteral("settings"));
-    host.addDrawerTile({.place = drawerPlace::settings, .permission = QStringLiteral("settings"),
-                        .titleKey = QStringLiteral("Settings"), .icon = glyph(0xe8b8),
+    host.addDrawerTile({.place = drawerPlace::settings,
+                        .permission = QStringLiteral("settings"),
+                        .titleKey = QStringLiteral("Settings"),
+                        .icon = glyph(0xe8b8),
                         .route = QStringLiteral("/settings")});
     host.addController<SettingsController>();
 }
