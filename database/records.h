@@ -253,7 +253,7 @@ TOLVANE_RECORD(Income, IncomesCompanion, schema::incomes, TOLVANE_INCOME_FIELDS,
 TOLVANE_RECORD(Outcome, OutcomesCompanion, schema::outcomes, TOLVANE_OUTCOME_FIELDS, TOLVANE_COPY_WITH_TIMESTAMP(OutcomesCompanion))
 
 // What the `paid` column of sales and purchases holds; the file keeps the integer. On a purchase
-// Card stands for a bank transfer, and Return is never written.
+// Card stands for a bank transfer, and Return has no meaning.
 enum class PaymentCode : qint64 { Pending = 0, Cash = 1, Card = 2, Return = 3 };
 
 constexpr qint64 codeOf(PaymentCode code) { return qint64(code); }

@@ -17,7 +17,7 @@ class Settings;
 // One tile of the navigation drawer, brought by the feature whose route it opens.
 struct DrawerTile
 {
-    int place = 0;        // the drawer orders its tiles by place, whoever registered them first
+    int place = 0;        // the drawer's order, whichever feature registers its tile first
     QString permission;   // screen key; empty: always shown
     QString titleKey;     // translation key
     QString icon;         // Material Icons glyph
