@@ -28,6 +28,15 @@ void registerAccountsFeature(FeatureHost &host)
     host.addPage(QStringLiteral("/forget"), page("ForgotPasswordPage.qml"));
     host.addPage(QStringLiteral("/resetPassword"), page("ResetPasswordPage.qml"));
     host.addPage(QStringLiteral("/roleadd"), page("UsersPage.qml"));
+    // Signing in and its way there need no permission.
+    for (const char *route : {"/login", "/signin", "/forget", "/resetPassword"})
+        host.addOpenRoute(QString::fromLatin1(route));
+    host.addRouteFamily(QStringLiteral("/roleadd"), QStringLiteral("roles"));
+    host.addDrawerTile({.place = drawerPlace::roles,
+                        .permission = QStringLiteral("roles"),
+                        .titleKey = QStringLiteral("Roles"),
+                        .icon = glyph(0xe899),
+                        .route = QStringLiteral("/roleadd")});
 
     host.addController<LoginController>();
     host.addController<SignUpController>();

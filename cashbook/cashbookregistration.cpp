@@ -18,6 +18,14 @@ QUrl page(const char *file)
 
 void registerCashbookFeature(FeatureHost &host)
 {
+    host.addRouteFamily(QStringLiteral("/cash"), QStringLiteral("cashier"));
+    host.addRouteFamily(QStringLiteral("/incomeedit"), QStringLiteral("cashier"));
+    host.addRouteFamily(QStringLiteral("/outcomeedit"), QStringLiteral("cashier"));
+    host.addDrawerTile({.place = drawerPlace::cashier,
+                        .permission = QStringLiteral("cashier"),
+                        .titleKey = QStringLiteral("Cashier"),
+                        .icon = glyph(0xf17e),
+                        .route = QStringLiteral("/cashview")});
     host.addPage(QStringLiteral("/cashadd"), page("IncomesPage.qml"));
     host.addPage(QStringLiteral("/cashspent"), page("ExpensesPage.qml"));
     host.addPage(QStringLiteral("/cashview"), page("CashBoxPage.qml"));

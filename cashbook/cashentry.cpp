@@ -1,6 +1,7 @@
 #include "cashbook/cashentry.h"
 
 #include "app/controls/validation.h"
+#include "app/core/apptranslations.h"
 #include "app/core/moneytext.h"
 #include "app/core/settingskeys.h"
 #include "database/settings.h"
@@ -17,8 +18,8 @@ QString entryDateError(const QString &text)
     // A minimum of 0 still refuses an empty date: the validator's empty rule comes first.
     if (QString message = validateInput(text, 0, 30, QString()); !message.isEmpty())
         return message;
-    if (!parseDate(text, entryDatePattern).isValid())
-        return qtTrId("date_error");
+    if (!parseDate(text, datePattern).isValid())
+        return translated("date_error");
     return {};
 }
 
@@ -27,7 +28,7 @@ QString entryAmountError(const QString &text)
     if (QString message = validateInput(text, 1, 100, QString()); !message.isEmpty())
         return message;
     if (!parseDecimal(text))
-        return qtTrId("number_error");
+        return translated("number_error");
     return {};
 }
 
@@ -37,7 +38,7 @@ std::optional<EntryFields> readEntryFields(const QString &description, const QSt
     if (!entryDescriptionError(description).isEmpty() || !entryDateError(date).isEmpty()
         || !entryAmountError(amount).isEmpty())
         return std::nullopt;
-    const QDateTime day = parseDate(date, entryDatePattern);
+    const QDateTime day = parseDate(date, datePattern);
     const std::optional<double> value = parseDecimal(amount);
     if (!day.isValid() || !value)
         return std::nullopt;

@@ -19,8 +19,6 @@ namespace tolvane {
 
 class Settings;
 
-// The pattern of the date field, typed or picked.
-inline const QString entryDatePattern = QStringLiteral("dd-MM-yyyy");
 // The pattern of the list rows and the cash box.
 inline const QString entryListDatePattern = QStringLiteral("dd MMM yyyy");
 

@@ -21,6 +21,19 @@ QUrl page(const char *file)
 
 void registerCatalogueFeature(FeatureHost &host)
 {
+    host.addRouteFamily(QStringLiteral("/cat"), QStringLiteral("categories"));
+    host.addRouteFamily(QStringLiteral("/item"), QStringLiteral("products"));
+    host.addRouteFamily(QStringLiteral("/importdoc"), QStringLiteral("products"));
+    host.addDrawerTile({.place = drawerPlace::categories,
+                        .permission = QStringLiteral("categories"),
+                        .titleKey = QStringLiteral("Categories"),
+                        .icon = glyph(0xe574),
+                        .route = QStringLiteral("/catview")});
+    host.addDrawerTile({.place = drawerPlace::products,
+                        .permission = QStringLiteral("products"),
+                        .titleKey = QStringLiteral("Products"),
+                        .icon = glyph(0xe1a1),
+                        .route = QStringLiteral("/itemviewtable")});
     host.addPage(QStringLiteral("/itemviewtable"), page("ProductsTablePage.qml"));
     host.addPage(QStringLiteral("/itemview"), page("ProductsGridPage.qml"));
     host.addPage(QStringLiteral("/itemadd"), page("AddProductPage.qml"));

@@ -118,11 +118,12 @@ void ProductMovementsController::loadProductMovements()
 
 QString ProductMovementsController::paymentChip(const QString &code)
 {
-    if (code == QLatin1String("1"))
+    const auto is = [&code](PaymentCode known) { return code == QString::number(codeOf(known)); };
+    if (is(PaymentCode::Cash))
         return QStringLiteral("paid_cash");
-    if (code == QLatin1String("2"))
+    if (is(PaymentCode::Card))
         return QStringLiteral("paid_card");
-    if (code == QLatin1String("3"))
+    if (is(PaymentCode::Return))
         return QStringLiteral("other");
     return QStringLiteral("pending");
 }

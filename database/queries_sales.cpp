@@ -12,11 +12,10 @@ using namespace queries;
 
 namespace {
 
-constexpr qint64 paidInCash = 1;
-
 Conditions cashPaidLinesOf(const QString &invoice)
 {
-    return {whereEquals(QStringLiteral("invoice"), invoice), whereEquals(QStringLiteral("paid"), paidInCash), whereActive()};
+    return {whereEquals(QStringLiteral("invoice"), invoice),
+            whereEquals(QStringLiteral("paid"), codeOf(PaymentCode::Cash)), whereActive()};
 }
 
 } // namespace

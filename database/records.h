@@ -252,4 +252,84 @@ TOLVANE_RECORD(Sale, SalesCompanion, schema::sales, TOLVANE_SALE_FIELDS, )
 TOLVANE_RECORD(Income, IncomesCompanion, schema::incomes, TOLVANE_INCOME_FIELDS, TOLVANE_COPY_WITH_TIMESTAMP(IncomesCompanion))
 TOLVANE_RECORD(Outcome, OutcomesCompanion, schema::outcomes, TOLVANE_OUTCOME_FIELDS, TOLVANE_COPY_WITH_TIMESTAMP(OutcomesCompanion))
 
+// What the `paid` column of sales and purchases holds; the file keeps the integer. On a purchase
+// Card stands for a bank transfer, and Return has no meaning.
+enum class PaymentCode : qint64 { Pending = 0, Cash = 1, Card = 2, Return = 3 };
+
+constexpr qint64 codeOf(PaymentCode code) { return qint64(code); }
+constexpr bool operator==(qint64 paid, PaymentCode code) { return paid == codeOf(code); }
+// The code of a sale or purchase that is either paid in cash or not yet paid.
+constexpr qint64 cashOrPending(bool paidInCash)
+{
+    return codeOf(paidInCash ? PaymentCode::Cash : PaymentCode::Pending);
+}
+
+// The rows of one invoice card: same invoice code, month of the date, party (client or
+// provider) and payment code. Its text is "invoice-MM/yyyy-party-paid"; grouping compares the
+// fields and makes no text.
+struct InvoiceGroupKey
+{
+    QString invoice;
+    bool dated = false;   // year and month are 0 with an invalid date
+    int year = 0;
+    int month = 0;
+    qint64 party = 0;
+    qint64 paid = 0;
+
+    static InvoiceGroupKey of(const QString &invoice, const QDateTime &date, qint64 party, qint64 paid)
+    {
+        InvoiceGroupKey key{invoice, date.isValid(), 0, 0, party, paid};
+        if (key.dated) {
+            const QDate day = date.date();
+            key.year = day.year();
+            key.month = day.month();
+        }
+        return key;
+    }
+    static InvoiceGroupKey of(const Sale &row) { return of(row.invoice, row.date, row.clientid, row.paid); }
+    static InvoiceGroupKey of(const Purchase &row) { return of(row.invoice, row.date, row.providerid, row.paid); }
+
+    QString text() const
+    {
+        const QString month = dated ? QDate(year, this->month, 1).toString(u"MM/yyyy") : QString();
+        return invoice + u'-' + month + u'-' + QString::number(party) + u'-' + QString::number(paid);
+    }
+    bool operator==(const InvoiceGroupKey &other) const = default;
+};
+
+inline size_t qHash(const InvoiceGroupKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.invoice, key.dated, key.year, key.month, key.party, key.paid);
+}
+
+// The rows (sales or purchases) by invoice card, each in the rows' order; cards keep the order
+// their keys first appear. The rows must outlive the answer.
+template <class Row>
+std::vector<std::vector<const Row *>> groupByInvoice(const std::vector<Row> &rows)
+{
+    QHash<InvoiceGroupKey, size_t> indexOfKey;
+    std::vector<std::vector<const Row *>> groups;
+    InvoiceGroupKey previous;
+    size_t previousGroup = 0;
+    for (const Row &row : rows) {
+        InvoiceGroupKey key = InvoiceGroupKey::of(row);
+        // The lines of one invoice come together: most rows join the group of the one before.
+        if (!groups.empty() && key == previous) {
+            groups[previousGroup].push_back(&row);
+            continue;
+        }
+        auto it = indexOfKey.constFind(key);
+        if (it == indexOfKey.constEnd()) {
+            previousGroup = groups.size();
+            indexOfKey.insert(key, previousGroup);
+            groups.push_back({&row});
+        } else {
+            previousGroup = *it;
+            groups[previousGroup].push_back(&row);
+        }
+        previous = std::move(key);
+    }
+    return groups;
+}
+
 } // namespace tolvane

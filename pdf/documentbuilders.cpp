@@ -19,6 +19,7 @@ namespace {
 constexpr int rowImagePixels = 160;
 constexpr int logoPixels = 1200;
 
+// The tables' many fixed keys, looked up through translated().
 QString tr(const char *key)
 {
     return translated(QString::fromLatin1(key));
@@ -297,7 +298,7 @@ QByteArray buildPurchasesListPdf(const QList<PurchaseListItem> &purchases, const
             centredCell(whole(p.qty), data, 4),
             centredCell(plainNumber(p.price), data, 4),
             centredCell(p.total ? plainNumber(*p.total) : QString(), data, 4),
-            centredCell(p.paid != 0 ? tr("paid") : tr("pending"), data, 4),
+            centredCell(p.paid != PaymentCode::Pending ? tr("paid") : tr("pending"), data, 4),
         }, language));
     }
     // The title stands at the left edge whatever the language.
@@ -334,7 +335,7 @@ QByteArray buildSalesListPdf(const QList<SaleListItem> &sales, const ShopTexts &
                 centredCell(whole(s.qty), data),
                 centredCell(plainNumber(s.price), data),
                 centredCell(plainNumber(s.lineTotal.value_or(double(s.qty) * s.price)), data),
-                centredCell(s.paid != 0 ? paidText : pendingText, data),
+                centredCell(s.paid != PaymentCode::Pending ? paidText : pendingText, data),
             }, language));
         }
         Section section;
@@ -377,8 +378,8 @@ QByteArray buildSaleInvoicePdf(const SaleInvoice &invoice, const ShopTexts &shop
     const QString code = invoice.invoice;
     const QString date = formatDate(invoice.date, QStringLiteral("dd-MM-yy"));
     const QString businessName = shop.businessName;
-    // Card sales (code 2) are paid as well as cash ones.
-    const bool paid = invoice.paid == 1 || invoice.paid == 2;
+    // Card sales are paid as well as cash ones.
+    const bool paid = invoice.paid == PaymentCode::Cash || invoice.paid == PaymentCode::Card;
     const QString currencyText = translated(currency);
     const QString units = tr("units") + QStringLiteral("   ") + whole(invoice.units);
     const QString payment = QStringLiteral("  ") + (paid ? tr("paid") : tr("pending"));
@@ -442,7 +443,7 @@ QByteArray buildPurchaseInvoicePdf(const PurchaseInvoice &invoice)
     }
     const QString code = invoice.invoice;
     const QString date = formatDate(invoice.date, QStringLiteral("dd-MM-yy"));
-    const QString payment = invoice.paid == 1 ? tr("paid") : tr("pending");
+    const QString payment = invoice.paid == PaymentCode::Cash ? tr("paid") : tr("pending");
     const QString provider = invoice.providerName;
 
     // 2 cm of page margin and 10 points of padding inside it. A long invoice continues on further

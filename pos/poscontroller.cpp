@@ -7,6 +7,7 @@
 #include "database/appdatabase.h"
 #include "database/settings.h"
 #include "pos/posmodels.h"
+#include "pos/salesrows.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -77,7 +78,7 @@ void PosController::initPos()
     dateField_.setDate(now());
     loadPosClients();
     loadPosProducts();
-    paymentType_ = 1;
+    paymentType_ = codeOf(PaymentCode::Cash);
     clientNameField_.setText(QStringLiteral("CLIENT"));
     clientIdField_.setText(QStringLiteral("1"));
     writeDateField(now());
@@ -509,7 +510,7 @@ void PosController::leaveWithCart()
 void PosController::setPaymentPaid(bool on)
 {
     paid_ = on;
-    paymentType_ = on ? 1 : 0;
+    paymentType_ = cashOrPending(on);
     notify();
 }
 
@@ -521,7 +522,7 @@ void PosController::setTicketPath(const QString &path)
 
 void PosController::completeCashSale()
 {
-    completeSale(paid_ ? 1 : 0);
+    completeSale(cashOrPending(paid_));
 }
 
 void PosController::completeCardSale()
@@ -531,7 +532,7 @@ void PosController::completeCardSale()
 
 void PosController::confirmCashPayment()
 {
-    afterConfirmation(completeSale(paid_ ? 1 : 0));
+    afterConfirmation(completeSale(cashOrPending(paid_)));
 }
 
 void PosController::confirmCardPayment()
@@ -591,8 +592,8 @@ bool PosController::completeSale(qint64 paymentType)
     try {
         db_.transaction([&] {
             saveCartAsSales(sold, date, *clientId);
-            if (paymentType_ == 1)
-                insertCashIncome(date);
+            if (paymentType_ == PaymentCode::Cash)
+                writeInvoiceIncome(db_, storedInvoice, subtotal_, date, parseWhole(roleId_).value_or(0), now());
         });
     } catch (const std::exception &e) {
         qWarning().noquote() << "Sale not stored:" << e.what();
@@ -651,19 +652,6 @@ void PosController::insertSaleLine(const CartLine &line, const SalesCompanion &s
     row.price = line.price;
     row.timestamp = now();
     db_.insertAll(std::vector<SalesCompanion>{row});
-}
-
-void PosController::insertCashIncome(const QDateTime &date)
-{
-    IncomesCompanion income;
-    income.description = invoiceField_.text();
-    income.amount = round2(subtotal_);
-    income.date = date;
-    income.timestamp = now();
-    income.roleid = parseWhole(roleId_).value_or(0);
-    income.saleid = invoiceField_.text();
-    income.active = true;
-    db_.insertIncome(income);
 }
 
 } // namespace tolvane

@@ -63,7 +63,7 @@ struct SaleTicket
     std::vector<CartLine> lines;
     QString currency;
     QString taxRate;
-    qint64 paymentType = 1;
+    qint64 paymentType = codeOf(PaymentCode::Cash);
     QString language;
 };
 
@@ -239,7 +239,6 @@ private:
     bool completeSale(qint64 paymentType);
     void afterConfirmation(bool stored);
     void insertSaleLine(const CartLine &line, const SalesCompanion &shared);
-    void insertCashIncome(const QDateTime &date);
     void saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId);
     void writeDateField(const QDateTime &date);
     void writeInvoiceField();
@@ -266,7 +265,7 @@ private:
     TextController invoiceField_;
     // Its date is the sale's.
     DateField dateField_;
-    qint64 paymentType_ = 1;
+    qint64 paymentType_ = codeOf(PaymentCode::Cash);
     QString ticketPath_;
     QString isTicketShowing_;
     QString isEditingPrice_;

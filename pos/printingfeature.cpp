@@ -76,6 +76,7 @@ void registerTicketPrinting(FeatureHost &host)
 
     // "/printer" opens the settings screen, whose printer rows are this feature's section.
     host.addPage(QStringLiteral("/printer"), QUrl(QStringLiteral("qrc:/Tolvane/App/SettingsPage.qml")));
+    host.addRouteFamily(QStringLiteral("/printer"), QStringLiteral("settings"));
     host.addController<PrinterController>();
     host.addController<PrinterSettingsController>();
     host.addSection(QStringLiteral("settings.printer"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/PrinterSection.qml")));

@@ -48,7 +48,7 @@ std::optional<Sale> saleArgument(const QVariant &value)
 
 QString lessThan(int minimum)
 {
-    return qtTrId("value_cannot_be_less_than") + QLatin1Char(' ') + QString::number(minimum);
+    return translated("value_cannot_be_less_than") + QLatin1Char(' ') + QString::number(minimum);
 }
 
 // A whole number of at least 1.
@@ -58,11 +58,11 @@ QString quantityMessage(const QString &text)
         return message;
     const std::optional<double> number = parseDecimal(text);
     if (!number)
-        return qtTrId("number_error");
+        return translated("number_error");
     if (*number < 1)
         return lessThan(1);
     if (!parseWhole(text))
-        return qtTrId("number_error");
+        return translated("number_error");
     return {};
 }
 
@@ -73,7 +73,7 @@ QString priceMessage(const QString &text)
         return message;
     const std::optional<double> number = parseDecimal(text);
     if (!number)
-        return qtTrId("number_error");
+        return translated("number_error");
     if (*number < 0)
         return lessThan(0);
     return {};
@@ -121,7 +121,7 @@ void EditSaleController::initEditSale()
     quantityField_.setText(QString::number(s.qty));
     priceField_.setText(plainNumber(s.price));
     paymentType_ = s.paid;
-    paid_ = s.paid == 1;
+    paid_ = s.paid == PaymentCode::Cash;
     // A name that is gone shows empty.
     try {
         productNameField_.setText(db_.productNameById(s.productid).value_or(QString()));
@@ -201,17 +201,17 @@ void EditSaleController::setPickedDate(const QString &isoDate)
 void EditSaleController::setEditPaid(bool value)
 {
     paid_ = value;
-    paymentType_ = value ? 1 : 0;
+    paymentType_ = cashOrPending(value);
     emit changed();
 }
 
 std::optional<EditSaleController::EditedValues> EditSaleController::readFields()
 {
-    const QString empty = qtTrId("this_field_cannot_be_empty");
+    const QString empty = translated("this_field_cannot_be_empty");
     invoiceError_ = validateInput(invoiceField_.text(), 1, 30, QString());
     dateError_ = validateInput(dateField_.text(), 0, 100, QString());
-    if (dateError_.isEmpty() && !parseDate(dateField_.text(), DateField::pattern).isValid())
-        dateError_ = qtTrId("date_error");
+    if (dateError_.isEmpty() && !parseDate(dateField_.text(), datePattern).isValid())
+        dateError_ = translated("date_error");
     quantityError_ = quantityMessage(quantityField_.text());
     priceError_ = priceMessage(priceField_.text());
     const std::optional<qint64> clientId = parseWhole(clientIdField_.text());

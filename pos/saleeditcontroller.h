@@ -130,7 +130,7 @@ private:
 
     TextController invoiceField_;
     DateField dateField_;
-    qint64 paymentType_ = 0;
+    qint64 paymentType_ = codeOf(PaymentCode::Pending);
     TextController quantityField_;
     TextController priceField_;
     TextController productIdField_;

@@ -40,7 +40,7 @@ QVariant SaleInvoiceCardsModel::data(const QModelIndex &index, int role) const
     case DateTextRole: return formatDate(invoice.date, QStringLiteral("MMM dd, yyyy"));
     case ClientNameRole: return invoice.clientName;
     case PaidRole: return int(invoice.paid);
-    case PaidKeyRole: return invoice.paid != 0 ? QStringLiteral("paid") : QStringLiteral("pending");
+    case PaidKeyRole: return invoice.paid != PaymentCode::Pending ? QStringLiteral("paid") : QStringLiteral("pending");
     case UnitsRole: return QString::number(invoice.units);
     case SubtotalTextRole: return plainNumber(invoice.subtotal);
     case TaxTextRole: return plainNumber(invoice.tax);

@@ -12,8 +12,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr qint64 cashPaid = 1;
-constexpr qint64 cardPaid = 2;
 // Cannot be typed: a query never matches across two date forms.
 constexpr QChar separator = QChar(0x1F);
 
@@ -538,18 +536,13 @@ std::vector<int> SaleRowKeys::filter(const std::vector<int> &indexes, const QStr
 
 QString salePaidText(qint64 paid)
 {
-    return paid == cashPaid || paid == cardPaid ? QStringLiteral("Pagado") : QStringLiteral("Pendiente");
+    const bool settled = paid == PaymentCode::Cash || paid == PaymentCode::Card;
+    return settled ? QStringLiteral("Pagado") : QStringLiteral("Pendiente");
 }
 
 QString saleSellerText(qint64 user)
 {
     return user == 2 ? QStringLiteral("Admin") : QStringLiteral("empleado");
-}
-
-QString saleGroupKey(const Sale &row)
-{
-    return row.invoice + QLatin1Char('-') + formatDate(row.date, QStringLiteral("MM/yyyy")) + QLatin1Char('-')
-        + QString::number(row.clientid) + QLatin1Char('-') + QString::number(row.paid);
 }
 
 SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row)
@@ -584,36 +577,6 @@ SaleInvoice makeSaleInvoiceAt(const std::vector<const SaleListItem *> &group, do
     return invoice;
 }
 
-// What saleGroupKey says of a row, without making its text.
-struct GroupKey
-{
-    QString invoice;
-    int month = 0;   // year × 12 + month; 0 with an invalid date
-    bool dated = false;
-    qint64 clientid = 0;
-    qint64 paid = 0;
-
-    static GroupKey of(const Sale &row)
-    {
-        GroupKey key{row.invoice, 0, row.date.isValid(), row.clientid, row.paid};
-        if (key.dated) {
-            const QDate day = row.date.date();
-            key.month = day.year() * 12 + day.month();
-        }
-        return key;
-    }
-    bool operator==(const GroupKey &other) const
-    {
-        return dated == other.dated && month == other.month && clientid == other.clientid && paid == other.paid
-            && invoice == other.invoice;
-    }
-};
-
-size_t qHash(const GroupKey &key, size_t seed = 0)
-{
-    return qHashMulti(seed, key.invoice, key.month, key.dated, key.clientid, key.paid);
-}
-
 } // namespace
 
 SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate)
@@ -623,28 +586,7 @@ SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, cons
 
 QList<SaleInvoice> groupSaleInvoices(const std::vector<SaleListItem> &rows, const QString &taxRate)
 {
-    QHash<GroupKey, size_t> indexOfKey;
-    std::vector<std::vector<const SaleListItem *>> groups;
-    GroupKey previous;
-    size_t previousGroup = 0;
-    for (const SaleListItem &row : rows) {
-        GroupKey key = GroupKey::of(row);
-        // The lines of one invoice come together: most rows join the group of the one before.
-        if (!groups.empty() && key == previous) {
-            groups[previousGroup].push_back(&row);
-            continue;
-        }
-        auto it = indexOfKey.constFind(key);
-        if (it == indexOfKey.constEnd()) {
-            previousGroup = groups.size();
-            indexOfKey.insert(key, previousGroup);
-            groups.push_back({&row});
-        } else {
-            previousGroup = *it;
-            groups[previousGroup].push_back(&row);
-        }
-        previous = std::move(key);
-    }
+    const auto groups = groupByInvoice(rows);
     const double rate = parseDecimal(taxRate).value_or(0.0);
     QList<SaleInvoice> invoices;
     invoices.reserve(qsizetype(groups.size()));
@@ -658,8 +600,10 @@ SaleInvoiceSearch SaleInvoiceSearch::of(const SaleInvoice &invoice)
     SaleInvoiceSearch s;
     s.client = invoice.clientName.toLower();
     s.invoice = invoice.invoice.toLower();
-    for (const char *pattern : {"MMM dd, yyyy", "MM/dd/yyyy", "dd-MM-yyyy", "yyyy-MM-dd", "MMM yyyy", "MMMM yyyy"}) {
-        const QString text = formatDate(invoice.date, QString::fromLatin1(pattern));
+    const QString patterns[] = {QStringLiteral("MMM dd, yyyy"), QStringLiteral("MM/dd/yyyy"), datePattern,
+                                QStringLiteral("yyyy-MM-dd"),   QStringLiteral("MMM yyyy"),   QStringLiteral("MMMM yyyy")};
+    for (const QString &pattern : patterns) {
+        const QString text = formatDate(invoice.date, pattern);
         if (!text.isEmpty())
             s.dates += text.toLower() + separator;
     }
@@ -719,10 +663,16 @@ void rebuildInvoiceIncome(AppDatabase &db, const QString &invoice, qint64 roleId
     const std::optional<QDateTime> dated = date ? date : db.earliestCashPaidSaleDate(invoice);
     if (!dated)
         return;
+    writeInvoiceIncome(db, invoice, total, *dated, roleId, now);
+}
+
+void writeInvoiceIncome(AppDatabase &db, const QString &invoice, double amount, const QDateTime &date,
+                        qint64 roleId, const QDateTime &now)
+{
     IncomesCompanion income;
     income.description = invoice;
-    income.amount = total;
-    income.date = *dated;
+    income.amount = round2(amount);
+    income.date = date;
     income.timestamp = now;
     income.roleid = roleId;
     income.saleid = invoice;

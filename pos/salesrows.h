@@ -126,13 +126,11 @@ private:
 QString salePaidText(qint64 paid);     // "Pagado" for cash and card, else "Pendiente"
 QString saleSellerText(qint64 user);   // "Admin" for 2, else "empleado"
 
-// "invoice-MM/yyyy-clientid-paid": the rows that share it make one invoice card.
-QString saleGroupKey(const Sale &row);
 SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row);
 // One invoice of the rows of one group, in the group's order; its head is the first row.
 // `taxRate` is the setting's text: 0 when it is not a number.
 SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate);
-// Groups rows in their order; groups keep the order their keys first appear.
+// Groups rows by groupByInvoice.
 QList<SaleInvoice> groupSaleInvoices(const std::vector<SaleListItem> &rows, const QString &taxRate);
 // The search of the invoice cards; `lowerQuery` is already lower-cased.
 bool saleInvoiceMatches(const SaleInvoice &invoice, const QString &lowerQuery);
@@ -152,6 +150,11 @@ struct SaleInvoiceSearch
     static std::vector<SaleInvoiceSearch> ofAll(const QList<SaleInvoice> &invoices);
     bool matches(const QString &lowerQuery) const;
 };
+
+// Writes the active income of `invoice`: its code as description and sale id, `amount` rounded
+// to cents. A sale paid in cash writes it at once; rebuildInvoiceIncome after an edit.
+void writeInvoiceIncome(AppDatabase &db, const QString &invoice, double amount, const QDateTime &date,
+                        qint64 roleId, const QDateTime &now);
 
 // Deactivates the incomes of `invoice` and writes one for its active cash-paid lines (their
 // total, rounded to cents) when there is any: dated `date`, or the earliest of their dates when

@@ -10,6 +10,19 @@ namespace tolvane {
 
 void registerSellingScreens(FeatureHost &host)
 {
+    // The point of sale is the home everyone reaches.
+    host.addOpenRoute(QStringLiteral("/pos"));
+    host.addRouteFamily(QStringLiteral("/sale"), QStringLiteral("sales"));
+    host.addDrawerTile({.place = drawerPlace::home,
+                        .titleKey = QStringLiteral("Home"),
+                        .icon = glyph(0xe88a),
+                        .route = QStringLiteral("/pos")});
+    host.addDrawerTile({.place = drawerPlace::sales,
+                        .permission = QStringLiteral("sales"),
+                        .titleKey = QStringLiteral("Sales"),
+                        .icon = glyph(0xf05b),
+                        .route = QStringLiteral("/saleview"),
+                        .mirrored = true});
     host.addPage(QStringLiteral("/pos"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/PosPage.qml")));
     host.addController<PosController>();
     host.addPage(QStringLiteral("/saleview"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/SalesPage.qml")));

@@ -2,7 +2,8 @@
 
 #include "app/core/fonts.h"
 #include "app/core/moneytext.h"
-#include "app/core/notifier.h"
+#include "app/core/apptranslations.h"
+#include "database/records.h"
 #include "platform/folders.h"
 #include "platform/savefile.h"
 
@@ -190,11 +191,11 @@ private:
 
 QString paymentText(int code)
 {
-    switch (code) {
-    case 0: return translated(QStringLiteral("not_payed"));
-    case 1: return translated(QStringLiteral("payed_by_cash"));
-    case 2: return translated(QStringLiteral("payed_by_card"));
-    case 3: return translated(QStringLiteral("payed_by_return"));
+    switch (PaymentCode(code)) {
+    case PaymentCode::Pending: return translated(QStringLiteral("not_payed"));
+    case PaymentCode::Cash: return translated(QStringLiteral("payed_by_cash"));
+    case PaymentCode::Card: return translated(QStringLiteral("payed_by_card"));
+    case PaymentCode::Return: return translated(QStringLiteral("payed_by_return"));
     default: return {};
     }
 }
@@ -268,7 +269,7 @@ TicketLayout layoutTicket(const TicketInput &input)
     t.line(translated(QStringLiteral("Address")) + QStringLiteral(" : ") + input.address, 20, true, true);
     t.line(input.extra, 20, true, true);
     t.rule();
-    t.row2(formatDate(input.saleDate, QStringLiteral("dd-MM-yyyy HH:mm")), input.client, 20, 20);
+    t.row2(formatDate(input.saleDate, datePattern + QStringLiteral(" HH:mm")), input.client, 20, 20);
     t.row2(input.invoice, translated(QStringLiteral("pay_method")) + QStringLiteral(" : ") + paymentText(input.paymentType),
            20, 20);
     t.skip(g::margin);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/records.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QList>
@@ -41,7 +43,7 @@ struct TicketInput
     QList<TicketLine> lines;
     QString currency;
     QString taxRate;        // as text, printed as it is
-    int paymentType = 0;    // 0 pending, 1 cash, 2 card, 3 return
+    int paymentType = int(PaymentCode::Pending);
     QString language;       // "ar" lays the centred lines out right to left
 };
 

@@ -130,7 +130,7 @@ void AddPurchaseController::initAddPurchase()
     loadProductItems();
     loadProviderItems();
     addLine();
-    paidCode_.setText(QStringLiteral("1"));
+    paidCode_.setText(QString::number(codeOf(PaymentCode::Cash)));
     readRoleId(&roleId_);
     updatePricesText_ = settings_.valueOr(keys::updatePrices, QStringLiteral("true"));
     updatePrices_ = updatePricesText_ == QLatin1String("true");
@@ -275,7 +275,7 @@ QString AddPurchaseController::totalText() const
 void AddPurchaseController::setPaid(bool paid)
 {
     paid_ = paid;
-    paidCode_.setText(paid ? QStringLiteral("1") : QStringLiteral("0"));
+    paidCode_.setText(QString::number(cashOrPending(paid)));
     refresh();
 }
 
@@ -346,7 +346,7 @@ bool AddPurchaseController::savePurchase()
     refresh();
 
     // Everything is read and checked before the first write, so a refused save writes nothing.
-    const QDateTime date = parseDate(date_.text(), DateField::pattern);
+    const QDateTime date = parseDate(date_.text(), datePattern);
     const auto providerId = parseWhole(providerId_.text());
     const auto paidCode = parseWhole(paidCode_.text());
     const qint64 roleId = parseWhole(roleId_).value_or(0);

@@ -141,7 +141,7 @@ bool EditPurchaseController::savePurchaseChanges()
         emit validationFailed();
         return false;
     }
-    const QDateTime date = parseDate(date_.text(), DateField::pattern);
+    const QDateTime date = parseDate(date_.text(), datePattern);
     const auto providerId = parseWhole(providerId_.text());
     const auto productId = parseWhole(productId_.text());
     const auto qty = parseWhole(quantity_.text());

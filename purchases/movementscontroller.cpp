@@ -19,9 +19,9 @@ MovementTotals movementTotals(const std::vector<MovementRow> &rows)
     for (const MovementRow &r : rows) {
         const double line = double(r.qty) * r.amount;
         t.total += line;
-        if (r.paid == 1)
+        if (r.paid == PaymentCode::Cash)
             t.paid += line;
-        else if (r.paid == 0)
+        else if (r.paid == PaymentCode::Pending)
             t.pending += line;
     }
     return t;

@@ -37,8 +37,8 @@ QVariant PurchaseInvoicesModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case InvoiceRole: return invoice.invoice;
     case ProviderRole: return invoice.providerName;
-    case PaidRole: return invoice.paid != 0;
-    case DateRole: return formatDate(invoice.date, QStringLiteral("dd-MM-yyyy"));
+    case PaidRole: return invoice.paid != PaymentCode::Pending;
+    case DateRole: return formatDate(invoice.date, datePattern);
     case UnitsRole: return QString::number(invoice.units);
     case TotalRole: return plainNumber(invoice.total);
     case LinesRole: {

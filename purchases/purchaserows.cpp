@@ -155,12 +155,6 @@ void sortPurchaseRows(std::vector<PurchaseListItem> &rows, PurchaseSortKey key, 
     });
 }
 
-QString purchaseGroupKey(const Purchase &row)
-{
-    return row.invoice + QLatin1Char('-') + formatDate(row.date, QStringLiteral("MM/yyyy"))
-        + QLatin1Char('-') + QString::number(row.providerid) + QLatin1Char('-') + QString::number(row.paid);
-}
-
 PurchaseInvoice makePurchaseInvoice(const QString &key, const std::vector<PurchaseListItem> &group)
 {
     Q_UNUSED(key);
@@ -188,27 +182,16 @@ PurchaseInvoice makePurchaseInvoice(const QString &key, const std::vector<Purcha
 
 QList<PurchaseInvoice> groupPurchaseInvoices(const std::vector<PurchaseListItem> &rows)
 {
-    QHash<QString, int> indexOfKey;
-    QStringList keys;
-    std::vector<std::vector<PurchaseListItem>> groups;
-    for (const PurchaseListItem &row : rows) {
-        const QString key = purchaseGroupKey(row);
-        auto it = indexOfKey.constFind(key);
-        int index;
-        if (it == indexOfKey.constEnd()) {
-            index = int(groups.size());
-            indexOfKey.insert(key, index);
-            keys << key;
-            groups.emplace_back();
-        } else {
-            index = *it;
-        }
-        groups[size_t(index)].push_back(row);
-    }
+    const auto groups = groupByInvoice(rows);
     QList<PurchaseInvoice> invoices;
     invoices.reserve(qsizetype(groups.size()));
-    for (size_t i = 0; i < groups.size(); ++i)
-        invoices.append(makePurchaseInvoice(keys.at(qsizetype(i)), groups[i]));
+    for (const auto &group : groups) {
+        std::vector<PurchaseListItem> lines;
+        lines.reserve(group.size());
+        for (const PurchaseListItem *row : group)
+            lines.push_back(*row);
+        invoices.append(makePurchaseInvoice(InvoiceGroupKey::of(*group.front()).text(), lines));
+    }
     return invoices;
 }
 
@@ -228,21 +211,22 @@ QString shortContact(const QString &contact)
 
 PaymentState salePaymentState(qint64 paid)
 {
-    switch (paid) {
-    case 0: return {QStringLiteral("pending"), QStringLiteral("#F44336")};
-    case 1: return {QStringLiteral("paid_cash"), QStringLiteral("#4CAF50")};
-    case 2: return {QStringLiteral("paid_card"), QStringLiteral("#2196F3")};
-    case 3: return {QStringLiteral("other"), QStringLiteral("#FF9800")};
+    switch (PaymentCode(paid)) {
+    case PaymentCode::Pending: return {QStringLiteral("pending"), QStringLiteral("#F44336")};
+    case PaymentCode::Cash: return {QStringLiteral("paid_cash"), QStringLiteral("#4CAF50")};
+    case PaymentCode::Card: return {QStringLiteral("paid_card"), QStringLiteral("#2196F3")};
+    case PaymentCode::Return: return {QStringLiteral("other"), QStringLiteral("#FF9800")};
     default: return {QStringLiteral("unknown"), QStringLiteral("#9E9E9E")};
     }
 }
 
 PaymentState purchasePaymentState(qint64 paid)
 {
-    switch (paid) {
-    case 0: return {QStringLiteral("pending"), QStringLiteral("#F44336")};
-    case 1: return {QStringLiteral("paid_cash"), QStringLiteral("#4CAF50")};
-    case 2: return {QStringLiteral("paid_transfer"), QStringLiteral("#3F51B5")};
+    switch (PaymentCode(paid)) {
+    case PaymentCode::Pending: return {QStringLiteral("pending"), QStringLiteral("#F44336")};
+    case PaymentCode::Cash: return {QStringLiteral("paid_cash"), QStringLiteral("#4CAF50")};
+    case PaymentCode::Card: return {QStringLiteral("paid_transfer"), QStringLiteral("#3F51B5")};
+    case PaymentCode::Return:
     default: return {QStringLiteral("unknown"), QStringLiteral("#9E9E9E")};
     }
 }

@@ -56,13 +56,10 @@ int compareNames(const std::optional<QString> &a, const std::optional<QString> &
 // Stable sort of `rows` by `key`.
 void sortPurchaseRows(std::vector<PurchaseListItem> &rows, PurchaseSortKey key, bool ascending);
 
-// "invoice-MM/yyyy-providerid-paid": rows sharing it belong to one invoice.
-QString purchaseGroupKey(const Purchase &row);
-
 // One invoice of the rows of one group (in the group's order); its head is the first row.
 PurchaseInvoice makePurchaseInvoice(const QString &key, const std::vector<PurchaseListItem> &group);
 
-// Groups rows in their order by purchaseGroupKey; groups keep the order their keys first appear.
+// Groups rows by groupByInvoice.
 QList<PurchaseInvoice> groupPurchaseInvoices(const std::vector<PurchaseListItem> &rows);
 
 // Two-line product cell: names of more than 30 characters are split after the 30th.

@@ -57,7 +57,7 @@ QVariantMap purchaseCell(const PurchaseListItem &row, int wideColumn)
         break;
     case 6: c["text"] = plainNumber(row.cost); break;
     case 7:
-        c["text"] = row.paid == 1 ? "paid" : "pending";
+        c["text"] = row.paid == PaymentCode::Cash ? "paid" : "pending";
         c["translate"] = true;
         break;
     case 8:

@@ -21,6 +21,25 @@ QUrl page(const char *file)
 
 void registerPurchasesFeature(FeatureHost &host)
 {
+    host.addRouteFamily(QStringLiteral("/provider"), QStringLiteral("providers"));
+    host.addRouteFamily(QStringLiteral("/pur"), QStringLiteral("purchases"));
+    host.addRouteFamily(QStringLiteral("/client"), QStringLiteral("clients"));
+    host.addDrawerTile({.place = drawerPlace::providers,
+                        .permission = QStringLiteral("providers"),
+                        .titleKey = QStringLiteral("Providers"),
+                        .icon = glyph(0xe558),
+                        .route = QStringLiteral("/providerview")});
+    host.addDrawerTile({.place = drawerPlace::purchases,
+                        .permission = QStringLiteral("purchases"),
+                        .titleKey = QStringLiteral("Purchases"),
+                        .icon = glyph(0xe8cc),
+                        .route = QStringLiteral("/purview")});
+    host.addDrawerTile({.place = drawerPlace::clients,
+                        .permission = QStringLiteral("clients"),
+                        .titleKey = QStringLiteral("Clients"),
+                        .icon = glyph(0xe7fb),
+                        .route = QStringLiteral("/clientview")});
+
     host.addPage(QStringLiteral("/purview"), page("PurchasesPage.qml"));
     host.addPage(QStringLiteral("/puradd"), page("AddPurchasePage.qml"));
     host.addPage(QStringLiteral("/puredit"), page("EditPurchasePage.qml"));

@@ -8,34 +8,57 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace tolvane {
 
 namespace {
+
+struct Navigation
+{
+    std::vector<DrawerTile> tiles;
+    QStringList open;
+    std::vector<std::pair<QString, QString>> families;
+};
+
+Navigation &navigation()
+{
+    static Navigation registered;
+    return registered;
+}
+
+} // namespace
 
 QString glyph(char32_t codePoint)
 {
     return QString::fromUcs4(&codePoint, 1);
 }
 
-} // namespace
-
 const std::vector<DrawerTile> &drawerTiles()
 {
-    // Glyphs of the installed Material Icons font, chosen by meaning.
-    static const std::vector<DrawerTile> tiles = {
-        {QString(), QStringLiteral("Home"), glyph(0xe88a), QStringLiteral("/pos"), false},
-        {QStringLiteral("categories"), QStringLiteral("Categories"), glyph(0xe574), QStringLiteral("/catview"), false},
-        {QStringLiteral("products"), QStringLiteral("Products"), glyph(0xe1a1), QStringLiteral("/itemviewtable"), false},
-        {QStringLiteral("providers"), QStringLiteral("Providers"), glyph(0xe558), QStringLiteral("/providerview"), false},
-        {QStringLiteral("purchases"), QStringLiteral("Purchases"), glyph(0xe8cc), QStringLiteral("/purview"), false},
-        {QStringLiteral("clients"), QStringLiteral("Clients"), glyph(0xe7fb), QStringLiteral("/clientview"), false},
-        {QStringLiteral("sales"), QStringLiteral("Sales"), glyph(0xf05b), QStringLiteral("/saleview"), true},
-        {QStringLiteral("cashier"), QStringLiteral("Cashier"), glyph(0xf17e), QStringLiteral("/cashview"), false},
-        {QStringLiteral("documents"), QStringLiteral("documents"), glyph(0xe873), QStringLiteral("/documents"), false},
-        {QStringLiteral("roles"), QStringLiteral("Roles"), glyph(0xe899), QStringLiteral("/roleadd"), false},
-        {QStringLiteral("settings"), QStringLiteral("Settings"), glyph(0xe8b8), QStringLiteral("/settings"), false},
-    };
-    return tiles;
+    return navigation().tiles;
+}
+
+void addDrawerTile(const DrawerTile &tile)
+{
+    std::vector<DrawerTile> &tiles = navigation().tiles;
+    std::erase_if(tiles, [&tile](const DrawerTile &kept) { return kept.route == tile.route; });
+    const auto after = std::upper_bound(tiles.begin(), tiles.end(), tile.place,
+                                        [](int place, const DrawerTile &kept) { return place < kept.place; });
+    tiles.insert(after, tile);
+}
+
+void addRouteFamily(const QString &prefix, const QString &permission)
+{
+    auto &families = navigation().families;
+    std::erase_if(families, [&prefix](const auto &kept) { return kept.first == prefix; });
+    families.emplace_back(prefix, permission);
+}
+
+void addOpenRoute(const QString &route)
+{
+    if (!navigation().open.contains(route))
+        navigation().open.append(route);
 }
 
 bool mayUse(const QString &permission, const QStringList &allowed, const QString &roleId)
@@ -56,20 +79,12 @@ std::vector<DrawerTile> allowedTiles(const QStringList &allowed, const QString &
 
 QString routePermission(const QString &route)
 {
-    static const QStringList open = {QStringLiteral("/"), QStringLiteral("/login"), QStringLiteral("/signin"),
-                                     QStringLiteral("/forget"), QStringLiteral("/resetPassword"),
-                                     QStringLiteral("/pos")};
-    if (open.contains(route))
+    const Navigation &registered = navigation();
+    if (registered.open.contains(route))
         return {};
-    static const std::pair<const char *, const char *> families[] = {
-        {"/cat", "categories"},  {"/item", "products"},   {"/importdoc", "products"},
-        {"/provider", "providers"}, {"/pur", "purchases"}, {"/client", "clients"},
-        {"/sale", "sales"},      {"/cash", "cashier"},    {"/incomeedit", "cashier"},
-        {"/outcomeedit", "cashier"}, {"/documents", "documents"}, {"/roleadd", "roles"},
-        {"/settings", "settings"}, {"/printer", "settings"}};
-    for (const auto &[prefix, permission] : families) {
-        if (route.startsWith(QLatin1String(prefix)))
-            return QLatin1String(permission);
+    for (const auto &[prefix, permission] : registered.families) {
+        if (route.startsWith(prefix))
+            return permission;
     }
     // A route of no family is no screen anyone was given.
     return QStringLiteral("?");

@@ -14,9 +14,10 @@ class AppDatabase;
 class Router;
 class Settings;
 
-// One tile of the navigation drawer.
+// One tile of the navigation drawer, brought by the feature whose route it opens.
 struct DrawerTile
 {
+    int place = 0;        // the drawer's order, whichever feature registers its tile first
     QString permission;   // screen key; empty: always shown
     QString titleKey;     // translation key
     QString icon;         // Material Icons glyph
@@ -24,9 +25,23 @@ struct DrawerTile
     bool mirrored = false;   // drawn mirrored in right-to-left layouts
 };
 
-// Home, categories, products, providers, purchases, clients, sales, cash register, documents,
-// roles, settings.
+// A tile's icon: the glyph of the installed Material Icons font at `codePoint`, chosen by meaning.
+QString glyph(char32_t codePoint);
+
+// The places of the tiles: one list, so that the drawer's order is read in one spot.
+namespace drawerPlace {
+enum : int { home, categories, products, providers, purchases, clients, sales, cashier, documents, roles, settings };
+}
+
+// The tiles the features registered (FeatureHost::addDrawerTile), by place. Registering a tile
+// of a route again replaces it.
 const std::vector<DrawerTile> &drawerTiles();
+void addDrawerTile(const DrawerTile &tile);
+
+// The gate's families, registered by the features that own the routes: the routes starting with
+// `prefix` need `permission`; an open route needs none, signed in or not.
+void addRouteFamily(const QString &prefix, const QString &permission);
+void addOpenRoute(const QString &route);
 
 // Home always; every other tile when `allowed` holds its key or "all", or for the owner
 // (roleId "1").
@@ -47,8 +62,8 @@ QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QStrin
 // "1"), to a user holding "all", or to one holding that permission.
 bool mayUse(const QString &permission, const QStringList &allowed, const QString &roleId);
 
-// The permission a route needs: "" for the routes everyone reaches ("/", the account pages,
-// "/pos"), else the key of its screen family ("/item…" "products", "/sale…" "sales", …).
+// The permission a route needs: "" for an open route, else the key of its family; "?" (no one's)
+// for a route of no family.
 QString routePermission(const QString &route);
 
 // Whether the signed-in user may open `route`, by the drawer's rule. False when the rights

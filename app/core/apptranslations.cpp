@@ -94,6 +94,14 @@ QString AppTranslations::lookup(const QString &key) const
     return key;
 }
 
+QString translated(const QString &key)
+{
+    if (key.isEmpty())
+        return key;
+    const QByteArray id = key.toUtf8();
+    return qtTrId(id.constData());
+}
+
 bool AppTranslations::isRightToLeft(const QString &code)
 {
     // fa, he and ps have no table but still mirror the layout when they are the device's language.

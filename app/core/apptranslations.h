@@ -45,4 +45,8 @@ private:
     QString m_current;
 };
 
+// The one look-up of C++: `key` in the installed translation table (qsTrId's in QML); a key it
+// lacks comes back unchanged.
+QString translated(const QString &key);
+
 } // namespace tolvane

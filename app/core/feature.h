@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/appdrawer.h"
 #include "app/core/router.h"
 #include "app/core/services.h"
 
@@ -42,9 +43,10 @@ private:
     QList<Section> sections_;
 };
 
-// What a feature registers itself with: its pages for the routes of the table, its
-// controllers, its sections of other pages, the services it brings. Each feature library exports one function
-// `void register<Name>Feature(FeatureHost &)`; main calls them before the first page is built.
+// What a feature registers itself with: its pages for the routes of the table, its drawer tiles
+// and route families, its controllers, its sections of other pages, the services it brings.
+// Each feature library exports one function `void register<Name>Feature(FeatureHost &)`; main
+// calls them before the first page is built.
 class FeatureHost
 {
 public:
@@ -83,6 +85,15 @@ public:
         Services *services = &services_;
         router_.addControllerType<T>([services, factory] { return factory(*services); });
     }
+
+    // The feature's tiles of the navigation drawer and the permissions that gate its routes: the
+    // routes starting with `prefix` need `permission`; an open route needs none.
+    void addDrawerTile(const DrawerTile &tile) { tolvane::addDrawerTile(tile); }
+    void addRouteFamily(const QString &prefix, const QString &permission)
+    {
+        tolvane::addRouteFamily(prefix, permission);
+    }
+    void addOpenRoute(const QString &route) { tolvane::addOpenRoute(route); }
 
     // A component shown in the SectionSlot of `place` on another feature's page.
     void addSection(const QString &place, const QUrl &page) { sections_.add(place, page); }

@@ -4,6 +4,7 @@
 // built here and never follow the UI locale; dates use the en-US names of months whatever the
 // language of the screens.
 
+#include "app/controls/datefield.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -38,6 +39,9 @@ QString groupedNumber(double value);
 // a value that does not fit.
 std::optional<double> parseDecimal(QStringView text);
 std::optional<qint64> parseWhole(QStringView text);
+
+// The date of the screens: their date fields (where the pattern is kept), tables and cards.
+inline const QString datePattern = DateField::pattern;
 
 // Dates in the patterns of the screens and file names ("dd-MM-yyyy", "dd MMM yyyy", "dd-MM-yy",
 // "yyyyMMdd_HHmmss"), always in English (United States).

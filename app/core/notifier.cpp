@@ -32,12 +32,4 @@ void Notifier::dialog(const QString &title, const QString &message, Text text)
     emit dialogShown(translated(title), text == Text::LookedUp ? translated(message) : message);
 }
 
-QString translated(const QString &key)
-{
-    if (key.isEmpty())
-        return key;
-    const QByteArray id = key.toUtf8();
-    return qtTrId(id.constData());
-}
-
 } // namespace tolvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/apptranslations.h"
 #include "app/core/feedback.h"
 
 #include <QObject>
@@ -37,8 +38,5 @@ signals:
                const QString &background = {});
     void dialogShown(const QString &title, const QString &message);
 };
-
-// Looks `key` up in the installed translation table; a key it lacks comes back unchanged.
-QString translated(const QString &key);
 
 } // namespace tolvane

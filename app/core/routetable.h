@@ -6,13 +6,13 @@
 
 namespace tolvane {
 
-// A named route: the name of its page and the keys of the argument map that page reads. The
-// page itself is given by the feature that builds it (Router::setPage); a route whose feature
-// is not in the build opens the generic "not available" page.
+// A named route and the keys of the argument map its page reads: what the shell needs to open
+// it. The page is given by the feature that builds it (Router::setPage), and so are its drawer
+// tile and permission; a route whose feature is not in the build opens the generic "not
+// available" page.
 struct RouteEntry
 {
     QString name;
-    QString pageName;
     QStringList arguments;
 };
 

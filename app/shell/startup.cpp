@@ -201,6 +201,13 @@ void registerShellFeature(FeatureHost &host)
     host.router().setFallbackPage(shellPage("NotAvailablePage.qml"));
     host.addPage(QStringLiteral("/"), shellPage("StartPage.qml"));
     host.addPage(QStringLiteral("/settings"), shellPage("SettingsPage.qml"));
+    host.addOpenRoute(QStringLiteral("/"));
+    host.addRouteFamily(QStringLiteral("/settings"), QStringLiteral("settings"));
+    host.addDrawerTile({.place = drawerPlace::settings,
+                        .permission = QStringLiteral("settings"),
+                        .titleKey = QStringLiteral("Settings"),
+                        .icon = glyph(0xe8b8),
+                        .route = QStringLiteral("/settings")});
     host.addController<SettingsController>();
     // The PDF service is the shell's to provide: every printing feature finds it, with or
     // without the documents screen.

@@ -9,6 +9,7 @@
 #include "database/firstrun.h"
 #include "tests/accounts/accountrig.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/everyfeature.h"
 #include "tests/support/fakecredentialstore.h"
 #include "tests/support/testfolder.h"
 
@@ -39,6 +40,7 @@ class TestLocalLogin : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { registerEveryFeature(); }
     void init();
     void cleanup();
 

@@ -11,6 +11,7 @@
 #include "documents/documentscontroller.h"
 #include "purchases/purchaserows.h"
 #include "tests/app/tst_translations_scan.h"
+#include "tests/support/everyfeature.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -74,6 +75,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
+        test::registerEveryFeature();
         m_translations = std::make_unique<AppTranslations>();
         QVERIFY(m_translations->translationKeys().contains(u"en"_qs));
         QVERIFY(m_translations->translationKeys().contains(u"ar"_qs));

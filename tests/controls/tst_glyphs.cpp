@@ -23,7 +23,7 @@ namespace {
 const QString shippedFont = QStringLiteral(":/assets/fonts/MaterialIcons-Regular.ttf");
 
 // Code points of the Private Use Area (where icon fonts put their glyphs), by file relative to
-// the source folder. QML writes them as "\ue145"; the drawer's C++ as glyph(0xe145).
+// the source folder. QML writes them as "\ue145"; the drawer tiles' C++ as glyph(0xe145).
 std::map<QString, std::set<uint>> usedCodePoints(const QString &root)
 {
     const QRegularExpression qmlEscape(QStringLiteral("\\\\u([0-9a-fA-F]{4})"));
@@ -105,9 +105,10 @@ void TestGlyphs::everyUsedCodePointIsInTheIconFont_data()
             ++count;
         }
     }
-    // The glyph names, the drawer and the screens of every feature were read.
+    // The glyph names, the drawer (its tiles come with the shell and the features) and the screens
+    // of every feature were read.
     QVERIFY(used.count(QStringLiteral("app/controls/Glyphs.qml")));
-    QVERIFY(used.count(QStringLiteral("app/core/appdrawer.cpp")));
+    QVERIFY(used.count(QStringLiteral("app/shell/startup.cpp")));
     for (const char *folder : {"accounts/", "cashbook/", "catalogue/", "documents/", "pos/", "purchases/"}) {
         bool read = false;
         for (const auto &entry : used)

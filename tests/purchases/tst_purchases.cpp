@@ -616,7 +616,7 @@ void TestPurchases::invoices()
 
     auto *c = f->controller<PurchaseInvoicesController>("PurchaseInvoicesController");
     QCOMPARE(c->invoiceCount(), 1);
-    QCOMPARE(purchaseGroupKey(c->rows().front()), QString("A-77-03/2025-4-1"));
+    QCOMPARE(InvoiceGroupKey::of(c->rows().front()).text(), QString("A-77-03/2025-4-1"));
     const PurchaseInvoice one = c->invoices().front();
     QCOMPARE(one.invoice, QString("A-77"));
     QCOMPARE(one.providerName, QString("PROVIDER 4"));
@@ -634,7 +634,7 @@ void TestPurchases::invoices()
     f->db().insert(april);
     c->loadInvoices();
     QCOMPARE(c->invoiceCount(), 2);
-    QCOMPARE(purchaseGroupKey(c->rows().front()), QString("A-77-04/2025-4-2"));
+    QCOMPARE(InvoiceGroupKey::of(c->rows().front()).text(), QString("A-77-04/2025-4-2"));
     QVERIFY(c->cards()->data(c->cards()->index(0, 0), PurchaseInvoicesModel::PaidRole).toBool());
     QCOMPARE(c->invoices()[1].units, qint64(4));
     auto *table = f->controller<PurchasesController>("PurchasesController");

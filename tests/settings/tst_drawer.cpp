@@ -7,6 +7,7 @@
 #include "database/connection.h"
 #include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/everyfeature.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -19,7 +20,11 @@ class TestDrawer : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        registerEveryFeature();
+    }
 
     void tiles_data();
     void tiles();

@@ -5,6 +5,8 @@
 #include "app/core/languagecontroller.h"
 #include "app/core/settingsaccess.h"
 #include "app/core/themecontroller.h"
+#include "pos/posfeature.h"
+#include "tests/support/everyfeature.h"
 #include "tests/support/memorysettings.h"
 
 #include <QDirIterator>
@@ -118,11 +120,62 @@ private slots:
         QVERIFY(read > 20);
     }
 
+    // The features bring their drawer tiles: no source of app/ names a tile's translation key or
+    // page, nor its route outside the route table (which lists every route, so that one opens
+    // without its feature). The point of sale is the exception: the shell's home, opened at the
+    // start and by Back.
+    void shellNamesNoFeatureTile()
+    {
+        const QString root = qEnvironmentVariable("TOLVANE_SOURCE_DIR");
+        QVERIFY(!root.isEmpty());
+        Registry every;
+        Router withEvery(every);
+        Services everyServices;
+        Sections everySections;
+        FeatureHost host(every, withEvery, everyServices, everySections);
+        test::registerEveryFeature(host);
+        QStringList keys, pages, routes;
+        for (const DrawerTile &tile : drawerTiles()) {
+            // A tile of the shell's own has its page before any feature is registered.
+            if (router->pageFor(tile.route).toString() != "qrc:/Tolvane/App/NotAvailablePage.qml")
+                continue;
+            keys << tile.titleKey;
+            pages << withEvery.pageFor(tile.route).fileName().section('.', 0, 0);
+            if (tile.route != "/pos")
+                routes << tile.route;
+        }
+        QCOMPARE(keys.size(), 10);
+        QDirIterator files(root + "/app", {"*.cpp", "*.h", "*.qml", "*.in"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QString &key : keys)
+                QVERIFY2(!text.contains('"' + key + '"'), qPrintable(file.fileName() + ": " + key));
+            for (const QString &page : pages)
+                QVERIFY2(!text.contains(page), qPrintable(file.fileName() + ": " + page));
+            if (file.fileName().endsWith("/app/core/routetable.cpp"))
+                continue;
+            for (const QString &route : routes)
+                QVERIFY2(!text.contains('"' + route + '"'), qPrintable(file.fileName() + ": " + route));
+        }
+    }
+
     void tableHoldsEveryRoute()
     {
         QCOMPARE(routeTable().size(), 39);
         QCOMPARE(routeTable().first().name, "/");
-        QCOMPARE(findRoute("/settings")->pageName, findRoute("/printer")->pageName);
+        {
+            Registry printing;
+            Router withPrinting(printing);
+            Services printingServices;
+            Sections printingSections;
+            FeatureHost host(printing, withPrinting, printingServices, printingSections);
+            registerShellFeature(host);
+            registerTicketPrinting(host);
+            QCOMPARE(withPrinting.pageFor("/settings"), withPrinting.pageFor("/printer"));
+        }
         QVERIFY(findRoute("/itemview"));
         QVERIFY(!findRoute("/saleadd"));
         QVERIFY(!findRoute("/Settings"));

@@ -19,6 +19,7 @@
 #include "database/appdatabase.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
+#include "tests/support/everyfeature.h"
 #include "tests/support/testfolder.h"
 
 #include <QDir>
@@ -134,6 +135,8 @@ public:
     {
         QStandardPaths::setTestModeEnabled(true);
         QQuickStyle::setStyle("Material");
+        // Every drawer shows the tiles of all features, whichever pages the test registers.
+        registerEveryFeature();
         if (fonts == Fonts::none)
             return;
         QDirIterator files(":/assets/fonts", {"*.ttf"});
