@@ -3,6 +3,7 @@
 // frame that shows the filtered page. Drawn by the software backend on the offscreen platform;
 // a frame counts once the window reports it swapped.
 
+#include "app/core/fonts.h"
 #include "app/core/feature.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
@@ -19,9 +20,7 @@
 #include "platform/urlopener.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
-#include <QFontDatabase>
 #include <QPointer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -207,9 +206,7 @@ int main(int argc, char **argv)
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")});
-    while (fonts.hasNext())
-        QFontDatabase::addApplicationFont(fonts.next());
+    loadBuiltInFonts();
 
     QTemporaryDir folder;
     folders::redirect(folder.path());

@@ -7,6 +7,7 @@
 #include "database/appdatabase.h"
 #include "database/settings.h"
 #include "pos/posmodels.h"
+#include "pos/postiming.h"
 #include "pos/salesrows.h"
 
 #include <QDebug>
@@ -542,7 +543,7 @@ void PosController::confirmCardPayment()
 
 void PosController::afterConfirmation(bool stored)
 {
-    QTimer::singleShot(300, this, [this, stored] {
+    QTimer::singleShot(PosTiming::ticketSheetDelayMs, this, [this, stored] {
         if (stored && isTicketShowing_ == trueText)
             emit ticketSheetRequested();
     });

@@ -168,7 +168,7 @@ public:
     Q_INVOKABLE void setPaymentPaid(bool on);
     Q_INVOKABLE void completeCashSale();
     Q_INVOKABLE void completeCardSale();
-    // The confirmations' "confirm": the sale, then 300 ms later the ticket sheet when the
+    // The confirmations' "confirm": the sale, then a moment later (PosTiming) the ticket sheet when the
     // settings ask for it and the sale was stored.
     Q_INVOKABLE void confirmCashPayment();
     Q_INVOKABLE void confirmCardPayment();
@@ -228,7 +228,7 @@ public:
 signals:
     void clientsChanged();
     void barcodeFocusChanged();
-    // 300 ms after a confirmed sale that was stored, when "isTicketShowing" is "true".
+    // PosTiming::ticketSheetDelayMs after a confirmed sale that was stored, when "isTicketShowing" is "true".
     void ticketSheetRequested();
 
 private:

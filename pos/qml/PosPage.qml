@@ -173,7 +173,7 @@ Page {
         id: zoom
     }
 
-    // The sale's ticket: the controller asks for it 300 ms after a stored sale when the
+    // The sale's ticket: the controller asks for it a moment (PosTiming) after a stored sale when the
     // settings want it shown; the sheet opens only on this sale's written ticket.
     TicketSheet {
         id: ticketSheet

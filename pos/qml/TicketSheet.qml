@@ -8,7 +8,8 @@ import Tolvane.Pos
 
 // The sheet of a sale's ticket: the image, scrolled when it is taller than the sheet, with a
 // share and a print button. The point of sale binds ticketPath and ticketShowing and calls
-// afterPaymentConfirmed() when the cashier confirms a payment; 300 ms later the sheet opens
+// afterPaymentConfirmed() when the cashier confirms a payment; a moment later
+// (PosTiming.ticketSheetDelay) the sheet opens
 // when the setting asks for it and this sale's ticket is there.
 Drawer {
     id: sheet
@@ -46,7 +47,7 @@ Drawer {
 
     Timer {
         id: afterSale
-        interval: 300
+        interval: PosTiming.ticketSheetDelay
         onTriggered: {
             if (sheet.ticketShowing)
                 sheet.showTicketSheet()

@@ -2,6 +2,8 @@
 // written in the QML of every folder (and the drawer's, handed to QML from C++) must be in the
 // font that IconGlyph ends up drawing with, and in the shipped file itself, which is all a
 // computer without the font installed has. A missing one is drawn as an empty box.
+#include "app/core/fonts.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFontDatabase>
@@ -73,9 +75,7 @@ void TestGlyphs::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     // As the application starts: every font of assets/fonts made known.
     QVERIFY(QFile::exists(shippedFont));
-    QDirIterator fonts(QStringLiteral(":/assets/fonts"), {QStringLiteral("*.ttf")});
-    while (fonts.hasNext())
-        QVERIFY(QFontDatabase::addApplicationFont(fonts.next()) >= 0);
+    QCOMPARE(tolvane::loadBuiltInFonts(), QStringList());
 
     engine_ = std::make_unique<QQmlEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/"));

@@ -10,6 +10,7 @@
 #include "pos/cashpayment.h"
 #include "pos/poscontroller.h"
 #include "pos/posmodels.h"
+#include "pos/postiming.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/sqlitefile.h"
 
@@ -920,7 +921,7 @@ void TestPos::ticketSheetFollowsTheSetting()
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"1"});
     // An empty cart stores nothing and opens no sheet.
     card ? pos.confirmCardPayment() : pos.confirmCashPayment();
-    QTest::qWait(400);
+    QTest::qWait(PosTiming::ticketSheetDelayMs + 100);
     QCOMPARE(sheets.count(), sheet ? 1 : 0);
 }
 

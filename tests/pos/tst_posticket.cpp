@@ -4,12 +4,13 @@
 // With TOLVANE_SCREENSHOT_DIR set (under xvfb-run) the open sheet is saved as a PNG.
 #include "database/connection.h"
 #include "platform/folders.h"
-#include "pos/posfeature.h"
 #include "pos/poscontroller.h"
+#include "pos/posfeature.h"
+#include "pos/postiming.h"
 #include "tests/pos/tst_printer_fakes.h"
-#include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/pagetest.h"
 #include "tests/support/sqlitefile.h"
 
@@ -173,8 +174,8 @@ void TestPosTicket::ticketAfterSale()
         QCOMPARE(shown->property("implicitWidth").toInt(), 639);
         screenshot(QStringLiteral("pos_ticket_sheet_%1").arg(card ? "card" : "cash"));
     } else {
-        // The controller's 300 ms step has long passed; nothing asked for the sheet.
-        QTest::qWait(700);
+        // The controller's step has long passed; nothing asked for the sheet.
+        QTest::qWait(2 * PosTiming::ticketSheetDelayMs + 100);
         QCOMPARE(requested.size(), 0);
         QVERIFY(!ticketSheet->property("opened").toBool());
         QVERIFY(!ticketSheet->property("visible").toBool());

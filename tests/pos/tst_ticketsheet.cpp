@@ -7,12 +7,13 @@
 #include "database/firstrun.h"
 #include "pos/escpos.h"
 #include "pos/posfeature.h"
+#include "pos/postiming.h"
 #include "pos/printercontroller.h"
 #include "pos/printersettingscontroller.h"
 #include "pos/ticket.h"
 #include "tests/pos/tst_printer_fakes.h"
-#include "tests/support/memorysettings.h"
 #include "tests/support/fakeplatform.h"
+#include "tests/support/memorysettings.h"
 #include "tests/support/pagetest.h"
 
 #include <QtTest>
@@ -188,7 +189,7 @@ void TestTicketSheet::noSheetWithoutTicketOrSetting()
     sheet->setProperty("ticketPath", ticket.path);
     sheet->setProperty("ticketShowing", false);
     QVERIFY(QMetaObject::invokeMethod(sheet, "afterPaymentConfirmed"));
-    QTest::qWait(600);
+    QTest::qWait(2 * PosTiming::ticketSheetDelayMs);
     QVERIFY(!sheet->property("opened").toBool());
     QVERIFY(!sheet->property("visible").toBool());
 }

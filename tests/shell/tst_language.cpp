@@ -1,12 +1,12 @@
+#include "app/core/apptranslations.h"
+#include "app/core/fonts.h"
+#include "app/core/languagecontroller.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/core/apptranslations.h"
-#include "app/core/languagecontroller.h"
-#include "app/shell/startup.h"
 #include "app/core/themecontroller.h"
+#include "app/shell/startup.h"
 #include "tests/support/memorysettings.h"
 
-#include <QDirIterator>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRawFont>
@@ -37,9 +37,7 @@ private slots:
     void initTestCase()
     {
         QStandardPaths::setTestModeEnabled(true);
-        QDirIterator fonts(":/assets/fonts", {"*.ttf"});
-        while (fonts.hasNext())
-            QFontDatabase::addApplicationFont(fonts.next());
+        loadBuiltInFonts();
     }
 
     void init()

@@ -11,6 +11,7 @@
 // Header only: the support library links no Qt Quick; the page tests link it all.
 
 #include "app/core/feature.h"
+#include "app/core/fonts.h"
 #include "app/core/notifier.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
@@ -23,8 +24,6 @@
 #include "tests/support/testfolder.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlApplicationEngine>
@@ -139,9 +138,7 @@ public:
         registerEveryFeature();
         if (fonts == Fonts::none)
             return;
-        QDirIterator files(":/assets/fonts", {"*.ttf"});
-        while (files.hasNext())
-            QFontDatabase::addApplicationFont(files.next());
+        loadBuiltInFonts();
         if (fonts == Fonts::addedAndDefault) {
             QFont font("Roboto");
             font.setFamilies({"Roboto", "Cairo"});
