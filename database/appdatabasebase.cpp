@@ -23,7 +23,7 @@ void bindConditions(sqlite::Statement &st, const Conditions &where, int first)
 } // namespace
 
 AppDatabaseBase::AppDatabaseBase(std::shared_ptr<DatabaseConnection> connection)
-    : m_connection(std::move(connection))
+    : connection_(std::move(connection))
 {
 }
 
@@ -31,8 +31,8 @@ AppDatabaseBase::~AppDatabaseBase() = default;
 
 std::vector<const TableObject *> AppDatabaseBase::allTables() const
 {
-    return {&m_users, &m_userPermissions, &m_categories, &m_products, &m_clients,
-            &m_providers, &m_purchases, &m_sales, &m_incomes, &m_outcomes};
+    return {&users_, &userPermissions_, &categories_, &products_, &clients_,
+            &providers_, &purchases_, &sales_, &incomes_, &outcomes_};
 }
 
 QString AppDatabaseBase::integrityMessage(const QString &setText, const std::vector<IntegrityError> &errors)

@@ -36,21 +36,21 @@ public:
 
     static constexpr int schemaVersion = schema::version;
 
-    const UsersTable &users() const { return m_users; }
-    const UserPermissionsTable &userPermissions() const { return m_userPermissions; }
-    const CategoriesTable &categories() const { return m_categories; }
-    const ProductsTable &products() const { return m_products; }
-    const ClientsTable &clients() const { return m_clients; }
-    const ProvidersTable &providers() const { return m_providers; }
-    const PurchasesTable &purchases() const { return m_purchases; }
-    const SalesTable &sales() const { return m_sales; }
-    const IncomesTable &incomes() const { return m_incomes; }
-    const OutcomesTable &outcomes() const { return m_outcomes; }
+    const UsersTable &users() const { return users_; }
+    const UserPermissionsTable &userPermissions() const { return userPermissions_; }
+    const CategoriesTable &categories() const { return categories_; }
+    const ProductsTable &products() const { return products_; }
+    const ClientsTable &clients() const { return clients_; }
+    const ProvidersTable &providers() const { return providers_; }
+    const PurchasesTable &purchases() const { return purchases_; }
+    const SalesTable &sales() const { return sales_; }
+    const IncomesTable &incomes() const { return incomes_; }
+    const OutcomesTable &outcomes() const { return outcomes_; }
     std::vector<const TableObject *> allTables() const;
 
-    DatabaseConnection &connection() { return *m_connection; }
+    DatabaseConnection &connection() { return *connection_; }
     // The open SQLite connection (opened at the first use). Throws DatabaseError.
-    sqlite::Connection &sql() { return m_connection->get(); }
+    sqlite::Connection &sql() { return connection_->get(); }
 
     template <class R>
     std::vector<R> select(const Conditions &where = {}, const std::vector<Order> &order = {}, int limit = -1)
@@ -169,17 +169,17 @@ private:
     int updateColumns(const TableDef &table, const Columns &columns, const Conditions &where);
     int deleteRows(const TableDef &table, const Conditions &where);
 
-    std::shared_ptr<DatabaseConnection> m_connection;
-    UsersTable m_users;
-    UserPermissionsTable m_userPermissions;
-    CategoriesTable m_categories;
-    ProductsTable m_products;
-    ClientsTable m_clients;
-    ProvidersTable m_providers;
-    PurchasesTable m_purchases;
-    SalesTable m_sales;
-    IncomesTable m_incomes;
-    OutcomesTable m_outcomes;
+    std::shared_ptr<DatabaseConnection> connection_;
+    UsersTable users_;
+    UserPermissionsTable userPermissions_;
+    CategoriesTable categories_;
+    ProductsTable products_;
+    ClientsTable clients_;
+    ProvidersTable providers_;
+    PurchasesTable purchases_;
+    SalesTable sales_;
+    IncomesTable incomes_;
+    OutcomesTable outcomes_;
 };
 
 // A second connection, to a file picked for import; never registered, closed after use.

@@ -9,7 +9,7 @@
 namespace tolvane {
 
 DatabaseConnection::DatabaseConnection(Opener opener)
-    : m_opener(std::move(opener))
+    : opener_(std::move(opener))
 {
 }
 
@@ -17,11 +17,11 @@ DatabaseConnection::~DatabaseConnection() = default;
 
 sqlite::Connection &DatabaseConnection::get()
 {
-    switch (m_state) {
+    switch (state_) {
     case State::Open:
-        return *m_connection;
+        return *connection_;
     case State::Failed:
-        throw *m_failure;
+        throw *failure_;
     case State::Closed:
         throw DatabaseError(QStringLiteral("The database connection is closed"));
     case State::Opening:
@@ -30,24 +30,24 @@ sqlite::Connection &DatabaseConnection::get()
     case State::Created:
         break;
     }
-    m_state = State::Opening;
+    state_ = State::Opening;
     try {
-        m_connection = m_opener();
-        m_state = State::Open;
-        return *m_connection;
+        connection_ = opener_();
+        state_ = State::Open;
+        return *connection_;
     } catch (const DatabaseError &e) {
-        m_failure = e;
+        failure_ = e;
     } catch (const std::exception &e) {
-        m_failure = DatabaseError(QString::fromUtf8(e.what()));
+        failure_ = DatabaseError(QString::fromUtf8(e.what()));
     }
-    m_state = State::Failed;
-    throw *m_failure;
+    state_ = State::Failed;
+    throw *failure_;
 }
 
 void DatabaseConnection::close()
 {
-    m_connection.reset();
-    m_state = State::Closed;
+    connection_.reset();
+    state_ = State::Closed;
 }
 
 void makeOwnerOnlyFolder(const QString &folder)

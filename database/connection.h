@@ -26,15 +26,15 @@ public:
 
     // The open connection; opens it first when needed. Throws DatabaseError.
     sqlite::Connection &get();
-    State state() const { return m_state; }
+    State state() const { return state_; }
     // Ends the connection; every later statement fails.
     void close();
 
 private:
-    Opener m_opener;
-    std::unique_ptr<sqlite::Connection> m_connection;
-    State m_state = State::Created;
-    std::optional<DatabaseError> m_failure;
+    Opener opener_;
+    std::unique_ptr<sqlite::Connection> connection_;
+    State state_ = State::Created;
+    std::optional<DatabaseError> failure_;
 };
 
 // Opens a SQLite file for reading and writing, creating its parent folder and the file when

@@ -24,34 +24,34 @@ class FieldValue
 public:
     using ValueType = T;
     FieldValue() = default;
-    FieldValue(std::nullopt_t) : m_present(true) {}
-    FieldValue(const std::optional<T> &value) : m_present(true), m_value(value) {}
+    FieldValue(std::nullopt_t) : present_(true) {}
+    FieldValue(const std::optional<T> &value) : present_(true), value_(value) {}
     template <class U>
         requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, FieldValue>
                  && !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t>
                  && !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>>)
-    FieldValue(U &&value) : m_present(true), m_value(T(std::forward<U>(value)))
+    FieldValue(U &&value) : present_(true), value_(T(std::forward<U>(value)))
     {
     }
 
     static FieldValue absent() { return {}; }
-    bool present() const { return m_present; }
-    bool isNull() const { return m_present && !m_value; }
-    const std::optional<T> &value() const { return m_value; }
+    bool present() const { return present_; }
+    bool isNull() const { return present_ && !value_; }
+    const std::optional<T> &value() const { return value_; }
 
     QString toString() const
     {
-        return m_present ? QStringLiteral("Value(") + values::text(m_value) + QLatin1Char(')')
+        return present_ ? QStringLiteral("Value(") + values::text(value_) + QLatin1Char(')')
                          : QStringLiteral("Value.absent()");
     }
     friend bool operator==(const FieldValue &a, const FieldValue &b)
     {
-        return a.m_present == b.m_present && values::same(a.m_value, b.m_value);
+        return a.present_ == b.present_ && values::same(a.value_, b.value_);
     }
 
 private:
-    bool m_present = false;
-    std::optional<T> m_value;
+    bool present_ = false;
+    std::optional<T> value_;
 };
 
 // One result row keyed by column (or "prefix.column").

@@ -23,13 +23,13 @@ class DatabaseError : public std::runtime_error
 {
 public:
     explicit DatabaseError(const QString &message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_code(code) {}
+        : std::runtime_error(message.toStdString()), code_(code) {}
     // The SQLite result code, or 0 for errors of our own layer.
-    int code() const { return m_code; }
+    int code() const { return code_; }
     QString message() const { return QString::fromUtf8(what()); }
 
 private:
-    int m_code;
+    int code_;
 };
 
 namespace sqlite {
@@ -50,14 +50,14 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
     bool inTransaction() const;
-    QString path() const { return m_path; }
-    sqlite3 *handle() const { return m_db; }
+    QString path() const { return path_; }
+    sqlite3 *handle() const { return db_; }
 
     [[noreturn]] void fail(int rc) const;
 
 private:
-    sqlite3 *m_db = nullptr;
-    QString m_path;
+    sqlite3 *db_ = nullptr;
+    QString path_;
 };
 
 class Statement
@@ -86,8 +86,8 @@ public:
     QString text(int i) const;
 
 private:
-    Connection *m_connection;
-    sqlite3_stmt *m_stmt = nullptr;
+    Connection *connection_;
+    sqlite3_stmt *stmt_ = nullptr;
 };
 
 // A transaction that nests: the outermost level is BEGIN/COMMIT, inner levels are savepoints.
@@ -102,9 +102,9 @@ public:
     void commit();
 
 private:
-    Connection &m_connection;
-    QString m_savepoint;
-    bool m_done = false;
+    Connection &connection_;
+    QString savepoint_;
+    bool done_ = false;
 };
 
 } // namespace sqlite

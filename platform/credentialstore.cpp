@@ -10,11 +10,11 @@ namespace {
 class SystemCredentialStore final : public CredentialStore
 {
 public:
-    explicit SystemCredentialStore(const QString &service) : m_service(service) {}
+    explicit SystemCredentialStore(const QString &service) : service_(service) {}
 
     std::optional<QString> read(const QString &entry) override
     {
-        QKeychain::ReadPasswordJob job(m_service);
+        QKeychain::ReadPasswordJob job(service_);
         prepare(job, entry);
         run(job);
         if (job.error() == QKeychain::EntryNotFound)
@@ -25,7 +25,7 @@ public:
 
     void write(const QString &entry, const QString &value) override
     {
-        QKeychain::WritePasswordJob job(m_service);
+        QKeychain::WritePasswordJob job(service_);
         prepare(job, entry);
         job.setTextData(value);
         run(job);
@@ -34,7 +34,7 @@ public:
 
     void remove(const QString &entry) override
     {
-        QKeychain::DeletePasswordJob job(m_service);
+        QKeychain::DeletePasswordJob job(service_);
         prepare(job, entry);
         run(job);
         if (job.error() == QKeychain::EntryNotFound)
@@ -75,7 +75,7 @@ private:
         throw CredentialStoreError(message.toStdString());
     }
 
-    QString m_service;
+    QString service_;
 };
 
 } // namespace

@@ -25,11 +25,11 @@ class PagedTableModel : public QAbstractTableModel
 public:
     explicit PagedTableModel(QObject *parent = nullptr);
 
-    QAbstractItemModel *sourceModel() const { return m_source; }
+    QAbstractItemModel *sourceModel() const { return source_; }
     void setSourceModel(QAbstractItemModel *model);
-    int rowsPerPage() const { return m_rowsPerPage; }
+    int rowsPerPage() const { return rowsPerPage_; }
     void setRowsPerPage(int rows);
-    int page() const { return m_page; }
+    int page() const { return page_; }
     void setPage(int page);
     int pageCount() const;
     int totalRows() const;
@@ -38,8 +38,8 @@ public:
     // "1–10 of 57"; "0–0 of 0" for an empty table.
     QString rangeText() const;
 
-    Q_INVOKABLE void nextPage() { setPage(m_page + 1); }
-    Q_INVOKABLE void previousPage() { setPage(m_page - 1); }
+    Q_INVOKABLE void nextPage() { setPage(page_ + 1); }
+    Q_INVOKABLE void previousPage() { setPage(page_ - 1); }
     Q_INVOKABLE void firstPage() { setPage(0); }
     Q_INVOKABLE void lastPage() { setPage(pageCount() - 1); }
     // The source row of a shown row, for actions on a tapped row.
@@ -61,10 +61,10 @@ private:
     template<class Change>
     void changePaging(Change change);
 
-    QPointer<QAbstractItemModel> m_source;
-    int m_sourceChanging = 0;   // source changes announced and not yet done
-    int m_rowsPerPage = 10;
-    int m_page = 0;
+    QPointer<QAbstractItemModel> source_;
+    int sourceChanging_ = 0;   // source changes announced and not yet done
+    int rowsPerPage_ = 10;
+    int page_ = 0;
 };
 
 } // namespace tolvane

@@ -83,8 +83,8 @@ SearchPickerModel::SearchPickerModel(QObject *parent) : QAbstractListModel(paren
 QVariantList SearchPickerModel::items() const
 {
     QVariantList out;
-    out.reserve(m_items.size());
-    for (const auto &item : m_items)
+    out.reserve(items_.size());
+    for (const auto &item : items_)
         out.append(item.toVariantMap());
     return out;
 }
@@ -100,20 +100,20 @@ void SearchPickerModel::setItems(const QVariantList &items)
 
 void SearchPickerModel::setPickerItems(const QList<SearchPickerItem> &items)
 {
-    m_items = items;
-    m_lowerText.clear();
-    m_lowerText.reserve(m_items.size());
-    for (const auto &item : m_items)
-        m_lowerText.append(item.textForm().toLower());
+    items_ = items;
+    lowerText_.clear();
+    lowerText_.reserve(items_.size());
+    for (const auto &item : items_)
+        lowerText_.append(item.textForm().toLower());
     refilter();
     emit itemsChanged();
 }
 
 void SearchPickerModel::setQuery(const QString &query)
 {
-    if (query == m_query)
+    if (query == query_)
         return;
-    m_query = query;
+    query_ = query;
     refilter();
     emit queryChanged();
 }
@@ -122,7 +122,7 @@ void SearchPickerModel::refilter()
 {
     const int before = count();
     beginResetModel();
-    m_shown = filterLowered(m_lowerText, m_query);
+    shown_ = filterLowered(lowerText_, query_);
     endResetModel();
     if (before != count())
         emit countChanged();
@@ -132,12 +132,12 @@ QVariantMap SearchPickerModel::itemAt(int row) const
 {
     if (row < 0 || row >= count())
         return {};
-    return m_items[m_shown[row]].toVariantMap();
+    return items_[shown_[row]].toVariantMap();
 }
 
 QVariantMap SearchPickerModel::findByValue(const QString &value) const
 {
-    for (const auto &item : m_items) {
+    for (const auto &item : items_) {
         if (item.value() == value)
             return item.toVariantMap();
     }
@@ -153,7 +153,7 @@ QVariant SearchPickerModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
-    const SearchPickerItem &item = m_items[m_shown[index.row()]];
+    const SearchPickerItem &item = items_[shown_[index.row()]];
     switch (role) {
     case Qt::DisplayRole:
     case NameRole:

@@ -47,9 +47,9 @@ public:
     QVariantList items() const;
     void setItems(const QVariantList &items);
     void setPickerItems(const QList<SearchPickerItem> &items);
-    QString query() const { return m_query; }
+    QString query() const { return query_; }
     void setQuery(const QString &query);
-    int count() const { return int(m_shown.size()); }
+    int count() const { return int(shown_.size()); }
 
     // The item of a shown row as a map, for the pick handler.
     Q_INVOKABLE QVariantMap itemAt(int row) const;
@@ -68,10 +68,10 @@ signals:
 private:
     void refilter();
 
-    QList<SearchPickerItem> m_items;
-    QList<QString> m_lowerText;   // lower-cased text forms, computed once per item list
-    QList<int> m_shown;
-    QString m_query;
+    QList<SearchPickerItem> items_;
+    QList<QString> lowerText_;   // lower-cased text forms, computed once per item list
+    QList<int> shown_;
+    QString query_;
 };
 
 } // namespace tolvane

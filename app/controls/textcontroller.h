@@ -16,12 +16,12 @@ class TextController : public QObject
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
 public:
     using QObject::QObject;
-    QString text() const { return m_text; }
+    QString text() const { return text_; }
     void setText(const QString &text)
     {
-        if (text == m_text)
+        if (text == text_)
             return;
-        m_text = text;
+        text_ = text;
         emit textChanged();
     }
     Q_INVOKABLE void clear() { setText(QString()); }
@@ -30,7 +30,7 @@ signals:
     void textChanged();
 
 private:
-    QString m_text;
+    QString text_;
 };
 
 } // namespace tolvane

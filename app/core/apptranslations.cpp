@@ -48,44 +48,44 @@ AppTranslations::AppTranslations(QObject *parent)
     for (const QString &code : kTableOrder) {
         QHash<QString, QString> table;
         if (loadTable(u":/assets/translations/%1.json"_qs.arg(code), table)) {
-            m_tables.insert(code, std::move(table));
-            m_codes.append(code);
+            tables_.insert(code, std::move(table));
+            codes_.append(code);
         }
     }
 }
 
 const QMap<QString, QHash<QString, QString>> &AppTranslations::translationKeys() const
 {
-    return m_tables;
+    return tables_;
 }
 
 QStringList AppTranslations::languageCodes() const
 {
-    return m_codes;
+    return codes_;
 }
 
 void AppTranslations::setCurrentLanguage(const QString &code)
 {
-    m_current = code;
+    current_ = code;
 }
 
 QString AppTranslations::currentLanguage() const
 {
-    return m_current;
+    return current_;
 }
 
 AppTranslations::Tables::const_iterator AppTranslations::currentTable() const
 {
     // A device language the table lacks reads the English texts, never the keys; a key missing
     // from a language the table has still shows as itself.
-    const auto table = m_tables.constFind(m_current);
-    return table != m_tables.constEnd() ? table : m_tables.constFind(QStringLiteral("en"));
+    const auto table = tables_.constFind(current_);
+    return table != tables_.constEnd() ? table : tables_.constFind(QStringLiteral("en"));
 }
 
 QString AppTranslations::lookup(const QString &key) const
 {
     const auto table = currentTable();
-    if (table != m_tables.constEnd()) {
+    if (table != tables_.constEnd()) {
         const auto text = table->constFind(key);
         if (text != table->constEnd()) {
             return *text;
@@ -125,7 +125,7 @@ QString AppTranslations::translate(const char *context, const char *sourceText,
         return {};
     }
     const auto table = currentTable();
-    if (table == m_tables.constEnd()) {
+    if (table == tables_.constEnd()) {
         return {};
     }
     // A null result makes Qt show the id itself, which is the rule for a missing key.

@@ -40,9 +40,9 @@ public:
 private:
     using Tables = QMap<QString, QHash<QString, QString>>;
     Tables::const_iterator currentTable() const;
-    Tables m_tables;
-    QStringList m_codes;
-    QString m_current;
+    Tables tables_;
+    QStringList codes_;
+    QString current_;
 };
 
 // The one look-up of C++: `key` in the installed translation table (qsTrId's in QML); a key it

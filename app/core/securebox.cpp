@@ -76,16 +76,16 @@ QByteArray secureRandomBytes(int count)
     return out;
 }
 
-SecureBox::SecureBox(const QString &path, const QByteArray &key) : m_path(path), m_key(key)
+SecureBox::SecureBox(const QString &path, const QByteArray &key) : path_(path), key_(key)
 {
-    if (m_key.size() != keySize)
+    if (key_.size() != keySize)
         throw SecureBoxError("the box key must be 32 bytes");
-    m_key.detach();
+    key_.detach();
 }
 
 SecureBox::~SecureBox()
 {
-    OPENSSL_cleanse(m_key.data(), size_t(m_key.size()));
+    OPENSSL_cleanse(key_.data(), size_t(key_.size()));
 }
 
 QByteArray SecureBox::seal(const QByteArray &key, const QByteArray &plain)
@@ -154,93 +154,93 @@ std::optional<QByteArray> SecureBox::unseal(const QByteArray &key, const QByteAr
 
 void SecureBox::open()
 {
-    m_values.clear();
-    m_movedAside.clear();
+    values_.clear();
+    movedAside_.clear();
 
-    QFile file(m_path);
+    QFile file(path_);
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw SecureBoxError(QStringLiteral("cannot read the settings box %1: %2")
-                                 .arg(m_path, file.errorString()).toStdString());
+                                 .arg(path_, file.errorString()).toStdString());
     const QByteArray sealed = file.readAll();
     const bool readFailed = file.error() != QFileDevice::NoError;
     file.close();
     if (readFailed)
-        throw SecureBoxError(QStringLiteral("cannot read the settings box %1").arg(m_path).toStdString());
+        throw SecureBoxError(QStringLiteral("cannot read the settings box %1").arg(path_).toStdString());
 
-    if (const auto plain = unseal(m_key, sealed)) {
+    if (const auto plain = unseal(key_, sealed)) {
         if (auto values = deserialize(*plain)) {
-            m_values = std::move(*values);
+            values_ = std::move(*values);
             return;
         }
     }
 
-    m_movedAside = moveAside();
+    movedAside_ = moveAside();
     qCWarning(lcStorage).noquote() << "The settings box could not be opened with its key; kept as"
-                                     << m_movedAside << "and a new box started";
+                                     << movedAside_ << "and a new box started";
 }
 
 QString SecureBox::moveAside()
 {
-    const QFileInfo info(m_path);
+    const QFileInfo info(path_);
     const QString base = info.absoluteDir().filePath(
         info.fileName() + QStringLiteral(".unreadable-")
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")));
     QString target = base;
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = base + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(m_path, target))
+    if (!QFile::rename(path_, target))
         throw SecureBoxError(QStringLiteral("cannot move the unreadable settings box %1 aside")
-                                 .arg(m_path).toStdString());
+                                 .arg(path_).toStdString());
     return target;
 }
 
 std::optional<QString> SecureBox::value(const QString &key) const
 {
-    const auto it = m_values.constFind(key);
-    if (it == m_values.cend())
+    const auto it = values_.constFind(key);
+    if (it == values_.cend())
         return std::nullopt;
     return *it;
 }
 
 bool SecureBox::put(const QString &key, const QString &value)
 {
-    auto next = m_values;
+    auto next = values_;
     next.insert(key, value);
     if (!save(next))
         return false;
-    m_values = std::move(next);
+    values_ = std::move(next);
     return true;
 }
 
 bool SecureBox::put(const QList<QPair<QString, QString>> &values)
 {
-    auto next = m_values;
+    auto next = values_;
     for (const auto &pair : values)
         next.insert(pair.first, pair.second);
     if (!save(next))
         return false;
-    m_values = std::move(next);
+    values_ = std::move(next);
     return true;
 }
 
 bool SecureBox::remove(const QString &key)
 {
-    if (!m_values.contains(key))
+    if (!values_.contains(key))
         return true;
-    auto next = m_values;
+    auto next = values_;
     next.remove(key);
     if (!save(next))
         return false;
-    m_values = std::move(next);
+    values_ = std::move(next);
     return true;
 }
 
 bool SecureBox::save(const QMap<QString, QString> &values)
 {
     QByteArray plain = serialize(values);
-    const QByteArray sealed = seal(m_key, plain);
+    const QByteArray sealed = seal(key_, plain);
     OPENSSL_cleanse(plain.data(), size_t(plain.size()));
     if (sealed.isEmpty()) {
         qCWarning(lcStorage) << "The settings box could not be sealed";
@@ -249,7 +249,7 @@ bool SecureBox::save(const QMap<QString, QString> &values)
 
     // Sealed or not, the box is the user's alone.
     QString error;
-    if (!writeWholeFile(m_path, sealed, QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error)) {
+    if (!writeWholeFile(path_, sealed, QFileDevice::ReadOwner | QFileDevice::WriteOwner, &error)) {
         qCWarning(lcStorage).noquote() << "The settings box could not be written:" << error;
         return false;
     }

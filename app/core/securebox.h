@@ -53,7 +53,7 @@ public:
     bool remove(const QString &key);
 
     // Where an unreadable file was moved by open(), empty when none was.
-    QString movedAsidePath() const { return m_movedAside; }
+    QString movedAsidePath() const { return movedAside_; }
 
     static QByteArray seal(const QByteArray &key, const QByteArray &plain);
     // Nothing when the data was not sealed under this key or was changed since.
@@ -63,10 +63,10 @@ private:
     bool save(const QMap<QString, QString> &values);
     QString moveAside();
 
-    QString m_path;
-    QByteArray m_key;
-    QMap<QString, QString> m_values;
-    QString m_movedAside;
+    QString path_;
+    QByteArray key_;
+    QMap<QString, QString> values_;
+    QString movedAside_;
 };
 
 } // namespace tolvane

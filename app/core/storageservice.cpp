@@ -41,7 +41,7 @@ void writeEntry(CredentialStore &store, const QString &entry, const QString &val
 } // namespace
 
 StorageService::StorageService(CredentialStore &credentials, const QString &supportDir, QObject *parent)
-    : QObject(parent), m_secureStore(credentials), m_supportDir(supportDir)
+    : QObject(parent), secureStore_(credentials), supportDir_(supportDir)
 {
 }
 
@@ -63,8 +63,8 @@ QString StorageService::secureKeyEntryName(const QString &salt)
 
 QString StorageService::resolvedSupportDir() const
 {
-    if (!m_supportDir.isEmpty())
-        return m_supportDir;
+    if (!supportDir_.isEmpty())
+        return supportDir_;
     return folders::support();
 }
 
@@ -76,18 +76,18 @@ QString StorageService::boxPath() const
 
 QString StorageService::deviceSalt(bool boxExists)
 {
-    if (auto salt = readEntry(m_secureStore, credentialEntries::deviceSalt))
+    if (auto salt = readEntry(secureStore_, credentialEntries::deviceSalt))
         return *salt;
     if (boxExists)
         throw StorageError(missingKeyText());
     const QString salt = QString::fromLatin1(secureRandomBytes(32).toBase64(QByteArray::Base64UrlEncoding));
-    writeEntry(m_secureStore, credentialEntries::deviceSalt, salt);
+    writeEntry(secureStore_, credentialEntries::deviceSalt, salt);
     return salt;
 }
 
 void StorageService::initStorage()
 {
-    if (m_box)
+    if (box_)
         return;
 
     const QString dir = resolvedSupportDir();
@@ -102,7 +102,7 @@ void StorageService::initStorage()
     const QString entryName = secureKeyEntryName(deviceSalt(boxExists));
 
     QByteArray boxKey;
-    if (const auto stored = readEntry(m_secureStore, entryName)) {
+    if (const auto stored = readEntry(secureStore_, entryName)) {
         auto decoded = QByteArray::fromBase64Encoding(stored->toUtf8(), QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
             throw StorageError("the stored settings key is not valid base64");
@@ -111,7 +111,7 @@ void StorageService::initStorage()
         throw StorageError(missingKeyText());
     } else {
         boxKey = secureRandomBytes(SecureBox::keySize);
-        writeEntry(m_secureStore, entryName, QString::fromLatin1(boxKey.toBase64()));
+        writeEntry(secureStore_, entryName, QString::fromLatin1(boxKey.toBase64()));
     }
 
     const auto wipeKey = qScopeGuard([&] { OPENSSL_cleanse(boxKey.data(), size_t(boxKey.size())); });
@@ -121,8 +121,8 @@ void StorageService::initStorage()
     try {
         auto box = std::make_unique<SecureBox>(QDir(dir).filePath(boxFileName()), boxKey);
         box->open();
-        m_movedAside = box->movedAsidePath();
-        m_box = std::move(box);
+        movedAside_ = box->movedAsidePath();
+        box_ = std::move(box);
     } catch (const SecureBoxError &e) {
         throw StorageError(e.what());
     }
@@ -150,15 +150,15 @@ void StorageService::removeLeftoverWrites(const QString &dir)
 
 bool StorageService::isOpen() const
 {
-    return m_box != nullptr;
+    return box_ != nullptr;
 }
 
 std::optional<QString> StorageService::readValue(const QString &key)
 {
-    if (!m_box)
+    if (!box_)
         return std::nullopt;
     try {
-        return m_box->value(key);
+        return box_->value(key);
     } catch (...) {
         return std::nullopt;
     }
@@ -166,12 +166,12 @@ std::optional<QString> StorageService::readValue(const QString &key)
 
 bool StorageService::writeValue(const QString &key, const QString &value)
 {
-    if (!m_box) {
+    if (!box_) {
         qCWarning(lcStorage).noquote() << "Settings box not open; not written:" << key;
         return false;
     }
     try {
-        if (m_box->put(key, value))
+        if (box_->put(key, value))
             return true;
     } catch (...) {
     }
@@ -181,12 +181,12 @@ bool StorageService::writeValue(const QString &key, const QString &value)
 
 bool StorageService::writeValues(const Pairs &values)
 {
-    if (!m_box) {
+    if (!box_) {
         qCWarning(lcStorage).noquote() << "Settings box not open; not written:" << values.size() << "keys";
         return false;
     }
     try {
-        if (m_box->put(values))
+        if (box_->put(values))
             return true;
     } catch (...) {
     }
@@ -196,12 +196,12 @@ bool StorageService::writeValues(const Pairs &values)
 
 bool StorageService::removeValue(const QString &key)
 {
-    if (!m_box) {
+    if (!box_) {
         qCWarning(lcStorage).noquote() << "Settings box not open; not removed:" << key;
         return false;
     }
     try {
-        if (m_box->remove(key))
+        if (box_->remove(key))
             return true;
     } catch (...) {
     }

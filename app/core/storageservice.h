@@ -55,7 +55,7 @@ public:
     static QString boxFileName() { return QStringLiteral("sb"); }
     // Where an unreadable box was moved by initStorage (its settings are lost to this start),
     // empty when none was.
-    QString movedAsidePath() const { return m_movedAside; }
+    QString movedAsidePath() const { return movedAside_; }
     QString boxPath() const;
 
 private:
@@ -64,10 +64,10 @@ private:
     static void removeLeftoverWrites(const QString &dir);
     QString resolvedSupportDir() const;
 
-    CredentialStore &m_secureStore;
-    QString m_supportDir;
-    std::unique_ptr<SecureBox> m_box;
-    QString m_movedAside;
+    CredentialStore &secureStore_;
+    QString supportDir_;
+    std::unique_ptr<SecureBox> box_;
+    QString movedAside_;
 };
 
 } // namespace tolvane

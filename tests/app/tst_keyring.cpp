@@ -78,52 +78,52 @@ private:
     bool waitForSecretService();
     void stop(QProcess &process);
 
-    QTemporaryDir m_tmp;
-    QProcessEnvironment m_env;
-    QProcess m_bus;
-    QProcess m_keyring;
+    QTemporaryDir tmp_;
+    QProcessEnvironment env_;
+    QProcess bus_;
+    QProcess keyring_;
 };
 
 bool TestKeyring::startBus()
 {
-    const QString config = m_tmp.filePath(QStringLiteral("bus.conf"));
+    const QString config = tmp_.filePath(QStringLiteral("bus.conf"));
     QFile file(config);
-    if (!file.open(QIODevice::WriteOnly) || file.write(busConfig(m_tmp.filePath(QStringLiteral("bus")))) < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(busConfig(tmp_.filePath(QStringLiteral("bus")))) < 0)
         return false;
     file.close();
 
-    m_bus.setProcessEnvironment(m_env);
-    m_bus.setProcessChannelMode(QProcess::SeparateChannels);
-    m_bus.start(QStringLiteral("dbus-daemon"),
+    bus_.setProcessEnvironment(env_);
+    bus_.setProcessChannelMode(QProcess::SeparateChannels);
+    bus_.start(QStringLiteral("dbus-daemon"),
                 {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-    if (!m_bus.waitForStarted(10000)) {
-        qWarning() << "dbus-daemon did not start:" << m_bus.errorString();
+    if (!bus_.waitForStarted(10000)) {
+        qWarning() << "dbus-daemon did not start:" << bus_.errorString();
         return false;
     }
-    const QString address = waitForLine(m_bus, QStringLiteral("unix:"), QDeadlineTimer(20000));
+    const QString address = waitForLine(bus_, QStringLiteral("unix:"), QDeadlineTimer(20000));
     if (address.isEmpty()) {
-        qWarning() << "dbus-daemon gave no address:" << m_bus.readAllStandardError();
+        qWarning() << "dbus-daemon gave no address:" << bus_.readAllStandardError();
         return false;
     }
-    m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+    env_.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
     return true;
 }
 
 bool TestKeyring::startKeyring()
 {
-    m_keyring.setProcessEnvironment(m_env);
-    m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
+    keyring_.setProcessEnvironment(env_);
+    keyring_.start(QStringLiteral("gnome-keyring-daemon"),
                     {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets"),
-                     QStringLiteral("--control-directory=") + m_tmp.filePath(QStringLiteral("run/keyring"))});
-    if (!m_keyring.waitForStarted(10000)) {
-        qWarning() << "gnome-keyring-daemon did not start:" << m_keyring.errorString();
+                     QStringLiteral("--control-directory=") + tmp_.filePath(QStringLiteral("run/keyring"))});
+    if (!keyring_.waitForStarted(10000)) {
+        qWarning() << "gnome-keyring-daemon did not start:" << keyring_.errorString();
         return false;
     }
     // --unlock reads the login keyring's password from stdin; a fresh home gets a new, open keyring.
-    m_keyring.write("tolvane-test-keyring");
-    m_keyring.closeWriteChannel();
-    if (waitForLine(m_keyring, QStringLiteral("GNOME_KEYRING_CONTROL="), QDeadlineTimer(20000)).isEmpty()) {
-        qWarning() << "gnome-keyring-daemon is not ready:" << m_keyring.readAllStandardError();
+    keyring_.write("tolvane-test-keyring");
+    keyring_.closeWriteChannel();
+    if (waitForLine(keyring_, QStringLiteral("GNOME_KEYRING_CONTROL="), QDeadlineTimer(20000)).isEmpty()) {
+        qWarning() << "gnome-keyring-daemon is not ready:" << keyring_.readAllStandardError();
         return false;
     }
     return true;
@@ -134,7 +134,7 @@ bool TestKeyring::waitForSecretService()
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
         QProcess probe;
-        probe.setProcessEnvironment(m_env);
+        probe.setProcessEnvironment(env_);
         probe.start(QStringLiteral("dbus-send"),
                     {QStringLiteral("--session"), QStringLiteral("--print-reply"),
                      QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
@@ -149,20 +149,20 @@ bool TestKeyring::waitForSecretService()
 void TestKeyring::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_tmp.isValid());
+    QVERIFY(tmp_.isValid());
     for (const char *sub : {"home/data", "home/config", "home/cache", "run"})
-        QVERIFY(QDir().mkpath(m_tmp.filePath(QString::fromLatin1(sub))));
-    QVERIFY(QFile::setPermissions(m_tmp.filePath(QStringLiteral("run")),
+        QVERIFY(QDir().mkpath(tmp_.filePath(QString::fromLatin1(sub))));
+    QVERIFY(QFile::setPermissions(tmp_.filePath(QStringLiteral("run")),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
 
-    m_env = QProcessEnvironment::systemEnvironment();
-    m_env.insert(QStringLiteral("HOME"), m_tmp.filePath(QStringLiteral("home")));
-    m_env.insert(QStringLiteral("XDG_DATA_HOME"), m_tmp.filePath(QStringLiteral("home/data")));
-    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_tmp.filePath(QStringLiteral("home/config")));
-    m_env.insert(QStringLiteral("XDG_CACHE_HOME"), m_tmp.filePath(QStringLiteral("home/cache")));
-    m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_tmp.filePath(QStringLiteral("run")));
-    m_env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    m_env.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert(QStringLiteral("HOME"), tmp_.filePath(QStringLiteral("home")));
+    env_.insert(QStringLiteral("XDG_DATA_HOME"), tmp_.filePath(QStringLiteral("home/data")));
+    env_.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp_.filePath(QStringLiteral("home/config")));
+    env_.insert(QStringLiteral("XDG_CACHE_HOME"), tmp_.filePath(QStringLiteral("home/cache")));
+    env_.insert(QStringLiteral("XDG_RUNTIME_DIR"), tmp_.filePath(QStringLiteral("run")));
+    env_.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env_.remove(QStringLiteral("GNOME_KEYRING_CONTROL"));
 
     QVERIFY2(startBus(), "could not start a private D-Bus session");
     QVERIFY2(startKeyring(), "could not start gnome-keyring-daemon");
@@ -170,7 +170,7 @@ void TestKeyring::initTestCase()
 
     // This process talks to the private bus only; the desktop variables would steer the
     // credential store towards another backend.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", m_env.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).toLocal8Bit());
+    qputenv("DBUS_SESSION_BUS_ADDRESS", env_.value(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")).toLocal8Bit());
     for (const char *name : {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "KDE_SESSION_VERSION", "DESKTOP_SESSION"})
         qunsetenv(name);
 }
@@ -190,8 +190,8 @@ void TestKeyring::stop(QProcess &process)
 
 void TestKeyring::cleanupTestCase()
 {
-    stop(m_keyring);
-    stop(m_bus);
+    stop(keyring_);
+    stop(bus_);
 }
 
 void TestKeyring::credentialStoreRoundTrip_data()
@@ -254,11 +254,11 @@ void TestKeyring::storageServiceRoundTrip()
 void TestKeyring::unreachableServiceFailsInit()
 {
     // This process keeps its bus connection, so the unreachable case runs in a child of its own.
-    QProcessEnvironment env = m_env;
+    QProcessEnvironment env = env_;
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
-               QStringLiteral("unix:path=") + m_tmp.filePath(QStringLiteral("no-bus-here")));
+               QStringLiteral("unix:path=") + tmp_.filePath(QStringLiteral("no-bus-here")));
     env.remove(QStringLiteral("DISPLAY"));
-    env.insert(QStringLiteral("TOLVANE_KEYRING_PROBE"), m_tmp.filePath(QStringLiteral("probe-support")));
+    env.insert(QStringLiteral("TOLVANE_KEYRING_PROBE"), tmp_.filePath(QStringLiteral("probe-support")));
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
@@ -266,7 +266,7 @@ void TestKeyring::unreachableServiceFailsInit()
     const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
     QVERIFY2(child.exitCode() == 0, qPrintable(output));
     QVERIFY2(output.startsWith(QLatin1String("StorageError")), qPrintable(output));
-    QVERIFY(!QFile::exists(m_tmp.filePath(QStringLiteral("probe-support/sb"))));
+    QVERIFY(!QFile::exists(tmp_.filePath(QStringLiteral("probe-support/sb"))));
 }
 
 // The child of unreachableServiceFailsInit: opens the store without a reachable Secret Service.

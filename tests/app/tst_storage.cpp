@@ -79,8 +79,8 @@ private slots:
     void defaultSupportFolder();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString boxFile() const { return QDir(m_dir->path()).filePath(QStringLiteral("sb")); }
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString boxFile() const { return QDir(dir_->path()).filePath(QStringLiteral("sb")); }
 };
 
 void TestStorage::initTestCase()
@@ -90,14 +90,14 @@ void TestStorage::initTestCase()
 
 void TestStorage::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
 }
 
 void TestStorage::firstStartWritesSaltThenKey()
 {
     FakeCredentialStore store;
-    StorageService service(store, m_dir->path());
+    StorageService service(store, dir_->path());
     service.initStorage();
     QVERIFY(service.isOpen());
 
@@ -126,7 +126,7 @@ void TestStorage::secondStartReadsBackWithoutRewriting()
 {
     FakeCredentialStore store;
     {
-        StorageService first(store, m_dir->path());
+        StorageService first(store, dir_->path());
         first.initStorage();
         QVERIFY(first.writeValue(keys::businessName, QStringLiteral("Épicerie Ñandú 商店")));
         QVERIFY(first.writeValue(keys::tax, QStringLiteral("20")));
@@ -134,7 +134,7 @@ void TestStorage::secondStartReadsBackWithoutRewriting()
     const auto entriesBefore = store.entries();
     store.clearWrites();
 
-    StorageService second(store, m_dir->path());
+    StorageService second(store, dir_->path());
     second.initStorage();
     QVERIFY(store.writes().isEmpty());
     QCOMPARE(store.entries(), entriesBefore);
@@ -166,7 +166,7 @@ void TestStorage::entryNameDependsOnSalt()
     // Two devices: two fresh salts, two different entries.
     FakeCredentialStore storeA, storeB;
     QTemporaryDir dirB;
-    StorageService deviceA(storeA, m_dir->path());
+    StorageService deviceA(storeA, dir_->path());
     StorageService deviceB(storeB, dirB.path());
     deviceA.initStorage();
     deviceB.initStorage();
@@ -176,7 +176,7 @@ void TestStorage::entryNameDependsOnSalt()
 void TestStorage::absentEmptyAndRemovedValues()
 {
     FakeCredentialStore store;
-    StorageService service(store, m_dir->path());
+    StorageService service(store, dir_->path());
     service.initStorage();
 
     QCOMPARE(service.readValue(keys::lang), std::nullopt);
@@ -193,7 +193,7 @@ void TestStorage::absentEmptyAndRemovedValues()
     QCOMPARE(service.readValue(keys::lang), std::nullopt);
 
     // Removal and empty values survive a restart.
-    StorageService again(store, m_dir->path());
+    StorageService again(store, dir_->path());
     again.initStorage();
     QCOMPARE(again.readValue(keys::lang), std::nullopt);
     QCOMPARE(again.readValue(keys::roleId), QStringLiteral("1"));
@@ -219,13 +219,13 @@ void TestStorage::unusableStoredKey()
     setFileBytes(boxFile(), oldBox);
     const auto entriesBefore = store.entries();
 
-    StorageService service(store, m_dir->path());
+    StorageService service(store, dir_->path());
     QVERIFY_THROWS_EXCEPTION(StorageError, service.initStorage());
     QVERIFY(!service.isOpen());
     QCOMPARE(store.entries(), entriesBefore);
     QVERIFY(store.writes().isEmpty());
     QCOMPARE(fileBytes(boxFile()), oldBox);
-    QVERIFY(movedAsideFiles(m_dir->path()).isEmpty());
+    QVERIFY(movedAsideFiles(dir_->path()).isEmpty());
 
     QCOMPARE(service.readValue(keys::email), std::nullopt);
     QVERIFY(!service.writeValue(keys::email, QStringLiteral("a@b.c")));
@@ -237,7 +237,7 @@ void TestStorage::unreachableCredentialStore()
 {
     FakeCredentialStore store;
     store.setUnreachable(true);
-    StorageService service(store, m_dir->path());
+    StorageService service(store, dir_->path());
     QVERIFY_THROWS_EXCEPTION(StorageError, service.initStorage());
     QVERIFY(!service.isOpen());
     QCOMPARE(service.readValue(keys::lang), std::nullopt);
@@ -268,7 +268,7 @@ void TestStorage::unreadableBoxIsMovedAside()
     QFETCH(QString, damage);
     FakeCredentialStore store;
     {
-        StorageService first(store, m_dir->path());
+        StorageService first(store, dir_->path());
         first.initStorage();
         QVERIFY(first.writeValue(keys::email, QStringLiteral("owner@example.com")));
     }
@@ -291,25 +291,25 @@ void TestStorage::unreadableBoxIsMovedAside()
         store.preset(entry, QString::fromLatin1(QByteArray(32, '\x11').toBase64()));
     setFileBytes(boxFile(), data);
 
-    StorageService second(store, m_dir->path());
+    StorageService second(store, dir_->path());
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not be opened with its key")));
     second.initStorage();
     QVERIFY(second.isOpen());
     QCOMPARE(second.readValue(keys::email), std::nullopt);
 
     // The unreadable file is kept byte for byte, not overwritten.
-    const QStringList aside = movedAsideFiles(m_dir->path());
+    const QStringList aside = movedAsideFiles(dir_->path());
     QCOMPARE(aside.size(), 1);
     QVERIFY(QRegularExpression(QStringLiteral("^sb\\.unreadable-\\d{8}_\\d{6}$")).match(aside.first()).hasMatch());
-    QCOMPARE(fileBytes(QDir(m_dir->path()).filePath(aside.first())), data);
-    QCOMPARE(second.movedAsidePath(), QDir(m_dir->path()).filePath(aside.first()));
+    QCOMPARE(fileBytes(QDir(dir_->path()).filePath(aside.first())), data);
+    QCOMPARE(second.movedAsidePath(), QDir(dir_->path()).filePath(aside.first()));
 
     // The new box works and is the one opened next time.
     QVERIFY(second.writeValue(keys::email, QStringLiteral("new@example.com")));
-    StorageService third(store, m_dir->path());
+    StorageService third(store, dir_->path());
     third.initStorage();
     QCOMPARE(third.readValue(keys::email), QStringLiteral("new@example.com"));
-    QCOMPARE(movedAsideFiles(m_dir->path()).size(), 1);
+    QCOMPARE(movedAsideFiles(dir_->path()).size(), 1);
 }
 
 void TestStorage::boxWithoutItsKeyIsNoFirstStart_data()
@@ -326,7 +326,7 @@ void TestStorage::boxWithoutItsKeyIsNoFirstStart()
     QFETCH(bool, saltShown);
     FakeCredentialStore store;
     {
-        StorageService first(store, m_dir->path());
+        StorageService first(store, dir_->path());
         first.initStorage();
         QVERIFY(first.writeValue(keys::email, QStringLiteral("owner@example.com")));
     }
@@ -336,7 +336,7 @@ void TestStorage::boxWithoutItsKeyIsNoFirstStart()
     if (saltShown)
         locked.preset(credentialEntries::deviceSalt, salt);
 
-    StorageService second(locked, m_dir->path());
+    StorageService second(locked, dir_->path());
     try {
         second.initStorage();
         QFAIL("opened a box without its key");
@@ -346,10 +346,10 @@ void TestStorage::boxWithoutItsKeyIsNoFirstStart()
     QVERIFY(!second.isOpen());
     QVERIFY(locked.writes().isEmpty());
     QCOMPARE(fileBytes(boxFile()), box);
-    QVERIFY(movedAsideFiles(m_dir->path()).isEmpty());
+    QVERIFY(movedAsideFiles(dir_->path()).isEmpty());
 
     // Unlocked again, the same box opens with everything in it.
-    StorageService third(store, m_dir->path());
+    StorageService third(store, dir_->path());
     third.initStorage();
     QCOMPARE(third.readValue(keys::email), QStringLiteral("owner@example.com"));
 }
@@ -357,11 +357,11 @@ void TestStorage::boxWithoutItsKeyIsNoFirstStart()
 void TestStorage::leftoverWritesAreRemoved()
 {
     FakeCredentialStore store;
-    const QDir dir(m_dir->path());
+    const QDir dir(dir_->path());
     setFileBytes(dir.filePath(QStringLiteral("sb.Ab3xY9")), "half a box");
     setFileBytes(dir.filePath(QStringLiteral("sb.unreadable-20260101_120000")), "kept");
     setFileBytes(dir.filePath(QStringLiteral("sb.notes")), "not ours to judge");
-    StorageService service(store, m_dir->path());
+    StorageService service(store, dir_->path());
     service.initStorage();
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("sb.Ab3xY9"))));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("sb.unreadable-20260101_120000"))));
@@ -372,7 +372,7 @@ void TestStorage::leftoverWritesAreRemoved()
 void TestStorage::fileHoldsNoKeyOrValue()
 {
     FakeCredentialStore store;
-    StorageService service(store, m_dir->path());
+    StorageService service(store, dir_->path());
     service.initStorage();
     const QList<std::pair<QString, QString>> written = {
         {keys::email, QStringLiteral("owner@example.com")},
@@ -407,7 +407,7 @@ void TestStorage::fileHoldsNoKeyOrValue()
 void TestStorage::failedWriteKeepsPreviousState()
 {
     FakeCredentialStore store;
-    StorageService service(store, m_dir->path());
+    StorageService service(store, dir_->path());
     service.initStorage();
     QVERIFY(service.writeValue(keys::currency, QStringLiteral("MAD")));
     QVERIFY(service.writeValue(keys::username, QStringLiteral("cashier")));
@@ -435,11 +435,11 @@ void TestStorage::severalKeysInOneWrite()
 {
     FakeCredentialStore store;
     {
-        StorageService service(store, m_dir->path());
+        StorageService service(store, dir_->path());
         service.initStorage();
         QVERIFY(service.writeValues({{keys::businessName, QStringLiteral("Corner")}, {keys::tax, QStringLiteral("7.5")}}));
     }
-    StorageService reopened(store, m_dir->path());
+    StorageService reopened(store, dir_->path());
     reopened.initStorage();
     QCOMPARE(reopened.readValue(keys::businessName), QStringLiteral("Corner"));
     QCOMPARE(reopened.readValue(keys::tax), QStringLiteral("7.5"));

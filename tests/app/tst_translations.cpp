@@ -55,7 +55,7 @@ bool startsOrEndsWithBlank(const QString &text)
     do {                                                                                       \
         if (!QFile::exists(resourcePath(code)))                                                \
             QSKIP(qPrintable(u"no table for %1 yet"_qs.arg(code)));                            \
-        QVERIFY2(m_translations->translationKeys().contains(code),                             \
+        QVERIFY2(translations_->translationKeys().contains(code),                             \
                  qPrintable(u"table %1 is in the resources but did not load"_qs.arg(code)));   \
     } while (false)
 
@@ -64,11 +64,11 @@ class TranslationsTest : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<AppTranslations> m_translations;
+    std::unique_ptr<AppTranslations> translations_;
 
     const QHash<QString, QString> &table(const QString &code) const
     {
-        return m_translations->translationKeys().find(code).value();
+        return translations_->translationKeys().find(code).value();
     }
 
 private slots:
@@ -76,14 +76,14 @@ private slots:
     {
         QStandardPaths::setTestModeEnabled(true);
         test::registerEveryFeature();
-        m_translations = std::make_unique<AppTranslations>();
-        QVERIFY(m_translations->translationKeys().contains(u"en"_qs));
-        QVERIFY(m_translations->translationKeys().contains(u"ar"_qs));
+        translations_ = std::make_unique<AppTranslations>();
+        QVERIFY(translations_->translationKeys().contains(u"en"_qs));
+        QVERIFY(translations_->translationKeys().contains(u"ar"_qs));
     }
 
     void init()
     {
-        m_translations->setCurrentLanguage(QString());
+        translations_->setCurrentLanguage(QString());
     }
 
     void languageCodesFollowTableOrder()
@@ -93,9 +93,9 @@ private slots:
             if (QFile::exists(resourcePath(code)))
                 expected.append(code);
         }
-        QCOMPARE(m_translations->languageCodes(), expected);
-        QCOMPARE(m_translations->translationKeys().size(), expected.size());
-        QVERIFY(!m_translations->isEmpty());
+        QCOMPARE(translations_->languageCodes(), expected);
+        QCOMPARE(translations_->translationKeys().size(), expected.size());
+        QVERIFY(!translations_->isEmpty());
     }
 
     // Each language holds the full key set except the one sign-up key no screen looks up:
@@ -137,7 +137,7 @@ private slots:
     void keyKinds()
     {
         QSet<QString> all;
-        for (const auto &t : m_translations->translationKeys())
+        for (const auto &t : translations_->translationKeys())
             all.unite(keySet(t));
         QCOMPARE(all.size(), 509);
 
@@ -297,8 +297,8 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QString, text);
-        m_translations->setCurrentLanguage(u"en"_qs);
-        QCOMPARE(m_translations->lookup(key), text);
+        translations_->setCurrentLanguage(u"en"_qs);
+        QCOMPARE(translations_->lookup(key), text);
     }
 
     void lookup_data()
@@ -353,9 +353,9 @@ private slots:
         QFETCH(QString, expected);
         if (!language.isEmpty() && kAllCodes.contains(language))
             REQUIRE_TABLE(language);
-        m_translations->setCurrentLanguage(language);
-        QCOMPARE(m_translations->currentLanguage(), language);
-        QCOMPARE(m_translations->lookup(key), expected);
+        translations_->setCurrentLanguage(language);
+        QCOMPARE(translations_->currentLanguage(), language);
+        QCOMPARE(translations_->lookup(key), expected);
     }
 
     void rightToLeft_data()

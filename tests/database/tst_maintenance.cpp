@@ -76,104 +76,104 @@ class MaintenanceTest : public QObject
 {
     Q_OBJECT
 
-    TestFolder m_dir;
-    QString m_file;
-    QString m_demo;
-    std::unique_ptr<AppDatabase> m_db;
-    RecordingFeedback m_feedback;
+    TestFolder dir_;
+    QString file_;
+    QString demo_;
+    std::unique_ptr<AppDatabase> db_;
+    RecordingFeedback feedback_;
     // Shows the notice as the screens do, and answers whether the step succeeded.
     bool told(const Notice &notice)
     {
-        m_feedback.tell(notice);
+        feedback_.tell(notice);
         return notice.ok;
     }
-    int m_run = 0;
+    int run_ = 0;
 
 private slots:
     void init()
     {
-        ++m_run;
-        m_file = m_dir.file(QStringLiteral("run%1/db/tolvane_db.tolvane").arg(m_run));
-        m_demo = m_dir.file(QStringLiteral("run%1/demo").arg(m_run));
-        m_db = std::make_unique<AppDatabase>(openFileConnection(m_file));
-        m_feedback.shown.clear();
+        ++run_;
+        file_ = dir_.file(QStringLiteral("run%1/db/tolvane_db.tolvane").arg(run_));
+        demo_ = dir_.file(QStringLiteral("run%1/demo").arg(run_));
+        db_ = std::make_unique<AppDatabase>(openFileConnection(file_));
+        feedback_.shown.clear();
     }
 
     void firstRunRows()
     {
-        QVERIFY(told(populateDefaultData(*m_db, ownerEmail, QStringLiteral("Ana López"), ownerHash)));
-        QCOMPARE(queryRows(m_file, "SELECT id, name, email, password, status, roleid, active FROM users;"),
+        QVERIFY(told(populateDefaultData(*db_, ownerEmail, QStringLiteral("Ana López"), ownerHash)));
+        QCOMPARE(queryRows(file_, "SELECT id, name, email, password, status, roleid, active FROM users;"),
                  QStringList{"1|ANA LÓPEZ|owner@shop.example|" + ownerHash + "|2|1|1"});
-        QCOMPARE(queryRows(m_file, "SELECT id, user_id, screen, can_access FROM user_permissions;"), QStringList{"1|1|all|1"});
-        QCOMPARE(queryRows(m_file, "SELECT id, name, image, roleid FROM categories;"), QStringList{"1|NO CATEGORY|assets/images/no-photos.png|1"});
-        QCOMPARE(queryRows(m_file, "SELECT id, name, contact FROM clients;"), QStringList{"1|CLIENT|#"});
-        QCOMPARE(queryRows(m_file, "SELECT id, name, contact FROM providers;"), QStringList{"1|PROVIDER|#"});
-        QCOMPARE(queryRows(m_file, "SELECT id, barcode, name, description, init_qty, cost, price, categoryid FROM products;"),
+        QCOMPARE(queryRows(file_, "SELECT id, user_id, screen, can_access FROM user_permissions;"), QStringList{"1|1|all|1"});
+        QCOMPARE(queryRows(file_, "SELECT id, name, image, roleid FROM categories;"), QStringList{"1|NO CATEGORY|assets/images/no-photos.png|1"});
+        QCOMPARE(queryRows(file_, "SELECT id, name, contact FROM clients;"), QStringList{"1|CLIENT|#"});
+        QCOMPARE(queryRows(file_, "SELECT id, name, contact FROM providers;"), QStringList{"1|PROVIDER|#"});
+        QCOMPARE(queryRows(file_, "SELECT id, barcode, name, description, init_qty, cost, price, categoryid FROM products;"),
                  QStringList{"1|NO PRODUCT|NO PRODUCT|NO PRODUCT|0|0.0|0.0|1"});
-        QVERIFY(m_feedback.shown.isEmpty());
+        QVERIFY(feedback_.shown.isEmpty());
 
         // Again: nothing is added.
-        const QStringList before = counts(m_file);
-        QVERIFY(told(populateDefaultData(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash)));
-        QCOMPARE(counts(m_file), before);
+        const QStringList before = counts(file_);
+        QVERIFY(told(populateDefaultData(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash)));
+        QCOMPARE(counts(file_), before);
     }
 
     void firstRunFillsOnlyWhatIsMissing()
     {
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        m_db->update(ClientsCompanion{.active = false}, {{"id", qint64(1)}});
-        execSql(m_file, "DELETE FROM providers;");
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Other"), ownerHash);
-        QCOMPARE(counts(m_file).mid(0, 6), (QStringList{"users=1", "user_permissions=1", "categories=1", "products=1", "clients=1", "providers=1"}));
-        QCOMPARE(queryRows(m_file, "SELECT id FROM providers;"), QStringList{"2"});
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        db_->update(ClientsCompanion{.active = false}, {{"id", qint64(1)}});
+        execSql(file_, "DELETE FROM providers;");
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Other"), ownerHash);
+        QCOMPARE(counts(file_).mid(0, 6), (QStringList{"users=1", "user_permissions=1", "categories=1", "products=1", "clients=1", "providers=1"}));
+        QCOMPARE(queryRows(file_, "SELECT id FROM providers;"), QStringList{"2"});
     }
 
     void populateFailureIsReportedAndUndone()
     {
-        m_db->isDatabaseEmpty();
-        execSql(m_file, "CREATE TRIGGER refuse BEFORE INSERT ON products BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
-        QVERIFY(!told(populateDefaultData(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash)));
-        QCOMPARE(m_feedback.shown, QStringList{"snackbar|Error|Failed to populate database. Please try again."});
-        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM users;"), QStringList{"0"});
+        db_->isDatabaseEmpty();
+        execSql(file_, "CREATE TRIGGER refuse BEFORE INSERT ON products BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+        QVERIFY(!told(populateDefaultData(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash)));
+        QCOMPARE(feedback_.shown, QStringList{"snackbar|Error|Failed to populate database. Please try again."});
+        QCOMPARE(queryRows(file_, "SELECT count(*) FROM users;"), QStringList{"0"});
     }
 
     void resetEmptiesAndRefills()
     {
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        m_db->insert(CategoriesCompanion{.name = "DRINKS", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
-        m_db->insert(UsersCompanion{.name = "STAFF", .email = "staff@shop.example", .password = "h", .status = 0, .roleid = 1,
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        db_->insert(CategoriesCompanion{.name = "DRINKS", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        db_->insert(UsersCompanion{.name = "STAFF", .email = "staff@shop.example", .password = "h", .status = 0, .roleid = 1,
                                     .timestamp = QDateTime::currentDateTime()});
 
         // The session's e-mail is the staff member's after a staff login: the owner row decides.
-        QVERIFY(told(resetDatabase(*m_db, QStringLiteral("staff@shop.example"), QString(), QString())));
-        QCOMPARE(m_feedback.shown, QStringList{"snackbar|Success|Database reset successfully."});
-        QCOMPARE(queryRows(m_file, "SELECT id, name, email, password FROM users;"),
+        QVERIFY(told(resetDatabase(*db_, QStringLiteral("staff@shop.example"), QString(), QString())));
+        QCOMPARE(feedback_.shown, QStringList{"snackbar|Success|Database reset successfully."});
+        QCOMPARE(queryRows(file_, "SELECT id, name, email, password FROM users;"),
                  QStringList{"1|ANA|owner@shop.example|" + ownerHash});
-        QCOMPARE(queryRows(m_file, "SELECT id, name FROM categories;"), QStringList{"1|NO CATEGORY"});
+        QCOMPARE(queryRows(file_, "SELECT id, name FROM categories;"), QStringList{"1|NO CATEGORY"});
 
         // Ids start again at 1 in every table.
-        const qint64 id = m_db->insert(OutcomesCompanion{.description = "x", .amount = 1.0, .date = QDateTime::currentDateTime(),
+        const qint64 id = db_->insert(OutcomesCompanion{.description = "x", .amount = 1.0, .date = QDateTime::currentDateTime(),
                                                          .timestamp = QDateTime::currentDateTime(), .roleid = 1});
         QCOMPARE(id, 1);
     }
 
     void resetOfAnEmptyDatabaseUsesTheGivenOwner()
     {
-        QVERIFY(told(resetDatabase(*m_db, QString(), QString(), QString())));
-        QCOMPARE(queryRows(m_file, "SELECT id, name, email, password FROM users;"), QStringList{"1|||"});
+        QVERIFY(told(resetDatabase(*db_, QString(), QString(), QString())));
+        QCOMPARE(queryRows(file_, "SELECT id, name, email, password FROM users;"), QStringList{"1|||"});
     }
 
     void failedRefillLeavesTheDataIntact()
     {
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        m_db->insert(CategoriesCompanion{.name = "DRINKS", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
-        const QStringList before = counts(m_file);
-        execSql(m_file, "CREATE TRIGGER refuse BEFORE INSERT ON clients BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        db_->insert(CategoriesCompanion{.name = "DRINKS", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        const QStringList before = counts(file_);
+        execSql(file_, "CREATE TRIGGER refuse BEFORE INSERT ON clients BEGIN SELECT RAISE(ABORT, 'disk says no'); END;");
 
-        QVERIFY(!told(resetDatabase(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash)));
-        QCOMPARE(m_feedback.shown, QStringList{"snackbar|Error|Failed to reset database."});
-        QCOMPARE(counts(m_file), before);
-        QCOMPARE(queryRows(m_file, "SELECT name FROM categories ORDER BY id;"), (QStringList{"NO CATEGORY", "DRINKS"}));
+        QVERIFY(!told(resetDatabase(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash)));
+        QCOMPARE(feedback_.shown, QStringList{"snackbar|Error|Failed to reset database."});
+        QCOMPARE(counts(file_), before);
+        QCOMPARE(queryRows(file_, "SELECT name FROM categories ORDER BY id;"), (QStringList{"NO CATEGORY", "DRINKS"}));
     }
 
     void demoStoreCounts_data()
@@ -193,78 +193,78 @@ private slots:
         QFETCH(int, store);
         QFETCH(int, categories);
         QFETCH(int, products);
-        fillDemoFolder(m_demo);
+        fillDemoFolder(demo_);
         const DemoStore &s = demoStores()[store];
         QCOMPARE(s.label, QString::fromLatin1(QTest::currentDataTag()));
-        QVERIFY(told(loadDemoStore(*m_db, s, m_demo)));
-        QCOMPARE(m_feedback.shown, QStringList{"snackbar|Success|Demo data populated successfully."});
-        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{QString::number(categories)});
-        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{QString::number(products)});
+        QVERIFY(told(loadDemoStore(*db_, s, demo_)));
+        QCOMPARE(feedback_.shown, QStringList{"snackbar|Success|Demo data populated successfully."});
+        QCOMPARE(queryRows(file_, "SELECT count(*) FROM categories;"), QStringList{QString::number(categories)});
+        QCOMPARE(queryRows(file_, "SELECT count(*) FROM products;"), QStringList{QString::number(products)});
 
         // A second load adds nothing.
-        QVERIFY(told(loadDemoStore(*m_db, s, m_demo)));
-        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{QString::number(products)});
+        QVERIFY(told(loadDemoStore(*db_, s, demo_)));
+        QCOMPARE(queryRows(file_, "SELECT count(*) FROM products;"), QStringList{QString::number(products)});
     }
 
     void demoProductRow()
     {
-        fillDemoFolder(m_demo);
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        loadDemoData(*m_db, electronicsStore().categories, electronicsStore().products, m_demo);
-        QCOMPARE(queryRows(m_file, "SELECT barcode, name, description, image, init_qty, cost, price, categoryid, roleid, active "
+        fillDemoFolder(demo_);
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        loadDemoData(*db_, electronicsStore().categories, electronicsStore().products, demo_);
+        QCOMPARE(queryRows(file_, "SELECT barcode, name, description, image, init_qty, cost, price, categoryid, roleid, active "
                                    "FROM products WHERE name LIKE 'SAMSUNG 55%';"),
-                 QStringList{QStringLiteral("SAMSUNG 55\" QLED TV|SAMSUNG 55\" QLED TV|4K UHD SMART TV, HDR10+|%1/samsung_qled.webp|10|480.0|649.99|4|1|1").arg(m_demo)});
-        QCOMPARE(queryRows(m_file, "SELECT name, image FROM categories WHERE id = 4;"),
-                 QStringList{QStringLiteral("TV & Audio|%1/tv_audio.png").arg(m_demo)});
+                 QStringList{QStringLiteral("SAMSUNG 55\" QLED TV|SAMSUNG 55\" QLED TV|4K UHD SMART TV, HDR10+|%1/samsung_qled.webp|10|480.0|649.99|4|1|1").arg(demo_)});
+        QCOMPARE(queryRows(file_, "SELECT name, image FROM categories WHERE id = 4;"),
+                 QStringList{QStringLiteral("TV & Audio|%1/tv_audio.png").arg(demo_)});
 
-        loadDemoData(*m_db, clothingStore().categories, clothingStore().products, m_demo);
-        QCOMPARE(queryRows(m_file, "SELECT description FROM products WHERE name = 'SNEAKERS';"), QStringList{"UNI  SEX SPORTS SNEAKERS"});
+        loadDemoData(*db_, clothingStore().categories, clothingStore().products, demo_);
+        QCOMPARE(queryRows(file_, "SELECT description FROM products WHERE name = 'SNEAKERS';"), QStringList{"UNI  SEX SPORTS SNEAKERS"});
         // "Accessories" exists from the first store: its image stays and the wallet goes into it.
-        QCOMPARE(queryRows(m_file, "SELECT c.image FROM products p JOIN categories c ON c.id = p.categoryid WHERE p.name = 'MEN WALLET';"),
-                 QStringList{m_demo + "/accessories.png"});
+        QCOMPARE(queryRows(file_, "SELECT c.image FROM products p JOIN categories c ON c.id = p.categoryid WHERE p.name = 'MEN WALLET';"),
+                 QStringList{demo_ + "/accessories.png"});
     }
 
     void allFiveStoresOnAFirstRunDatabase()
     {
-        fillDemoFolder(m_demo);
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        m_db->insert(CategoriesCompanion{.name = "accessories", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
-        m_db->insert(ProductsCompanion{.name = "Jeans", .description = "d", .image = "i", .initQty = 0, .cost = 1.0, .price = 1.0,
+        fillDemoFolder(demo_);
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        db_->insert(CategoriesCompanion{.name = "accessories", .image = "i", .roleid = 1, .timestamp = QDateTime::currentDateTime()});
+        db_->insert(ProductsCompanion{.name = "Jeans", .description = "d", .image = "i", .initQty = 0, .cost = 1.0, .price = 1.0,
                                        .categoryid = 1, .roleid = 1, .timestamp = QDateTime::currentDateTime()});
         for (const DemoStore &s : demoStores())
-            QVERIFY(told(loadDemoStore(*m_db, s, m_demo)));
+            QVERIFY(told(loadDemoStore(*db_, s, demo_)));
         // Names compare exactly: "accessories" and "Jeans" do not match the stores' entries.
-        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{"27"});
-        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{"79"});
+        QCOMPARE(queryRows(file_, "SELECT count(*) FROM categories;"), QStringList{"27"});
+        QCOMPARE(queryRows(file_, "SELECT count(*) FROM products;"), QStringList{"79"});
         QCOMPARE(demoImageAssets().size(), 103);
     }
 
     void failedDemoLoadLeavesNothing()
     {
-        fillDemoFolder(m_demo);
-        m_db->insert(ProductsCompanion{.barcode = "LG SOUNDBAR", .name = "SOUNDBAR", .description = "d", .image = "i", .initQty = 0,
+        fillDemoFolder(demo_);
+        db_->insert(ProductsCompanion{.barcode = "LG SOUNDBAR", .name = "SOUNDBAR", .description = "d", .image = "i", .initQty = 0,
                                        .cost = 1.0, .price = 1.0, .categoryid = 1, .roleid = 1, .timestamp = QDateTime::currentDateTime()});
-        QVERIFY(!told(loadDemoStore(*m_db, electronicsStore(), m_demo)));
-        QCOMPARE(m_feedback.shown.size(), 1);
-        QVERIFY(m_feedback.shown.first().startsWith("snackbar|Error|UNIQUE constraint failed: products.barcode"));
-        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM categories;"), QStringList{"0"});
-        QCOMPARE(queryRows(m_file, "SELECT count(*) FROM products;"), QStringList{"1"});
+        QVERIFY(!told(loadDemoStore(*db_, electronicsStore(), demo_)));
+        QCOMPARE(feedback_.shown.size(), 1);
+        QVERIFY(feedback_.shown.first().startsWith("snackbar|Error|UNIQUE constraint failed: products.barcode"));
+        QCOMPARE(queryRows(file_, "SELECT count(*) FROM categories;"), QStringList{"0"});
+        QCOMPARE(queryRows(file_, "SELECT count(*) FROM products;"), QStringList{"1"});
     }
 
     void demoImagesCopiedOnlyWhenMissing()
     {
         QVERIFY2(QFile::exists(QStringLiteral(":/assets/images/db/iphone14.webp")), "the demo images are built in");
-        QDir().mkpath(m_demo);
-        QFile kept(m_demo + "/iphone14.webp");
+        QDir().mkpath(demo_);
+        QFile kept(demo_ + "/iphone14.webp");
         QVERIFY(kept.open(QIODevice::WriteOnly));
         kept.write("mine");
         kept.close();
-        copyDemoImages(m_demo);
-        QCOMPARE(QDir(m_demo).entryList(QDir::Files).size(), 103);
-        QFile again(m_demo + "/iphone14.webp");
+        copyDemoImages(demo_);
+        QCOMPARE(QDir(demo_).entryList(QDir::Files).size(), 103);
+        QFile again(demo_ + "/iphone14.webp");
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll(), QByteArray("mine"));
-        QFile asset(":/assets/images/db/galaxy_s23.webp"), copy(m_demo + "/galaxy_s23.webp");
+        QFile asset(":/assets/images/db/galaxy_s23.webp"), copy(demo_ + "/galaxy_s23.webp");
         QVERIFY(asset.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
         QCOMPARE(copy.readAll(), asset.readAll());
     }
@@ -315,9 +315,9 @@ private slots:
     {
         QFETCH(QString, setup);
         QFETCH(QString, message);
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        const QString support = QFileInfo(m_file).absolutePath() + "/..";
-        const QString picked = m_dir.file(QStringLiteral("picked%1.tolvane").arg(m_run));
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(file_).absolutePath() + "/..";
+        const QString picked = dir_.file(QStringLiteral("picked%1.tolvane").arg(run_));
         if (setup == "garbage") {
             QFile f(picked);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -330,8 +330,8 @@ private slots:
         const QByteArray pickedBefore = digest(picked);
         const QStringList folderBefore = QDir(support + "/db").entryList(QDir::Files);
         bool wrote = false;
-        QVERIFY(!told(importDatabase(*m_db, picked, [&](const QString &) { return wrote = true; }, support)));
-        QCOMPARE(m_feedback.shown, QStringList{message});
+        QVERIFY(!told(importDatabase(*db_, picked, [&](const QString &) { return wrote = true; }, support)));
+        QCOMPARE(feedback_.shown, QStringList{message});
         QVERIFY(!wrote);
         QCOMPARE(digest(picked), pickedBefore);
         QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folderBefore);
@@ -339,9 +339,9 @@ private slots:
 
     void importRefusesADamagedFile()
     {
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        const QString support = QFileInfo(m_file).absolutePath() + "/..";
-        const QString picked = m_dir.file(QStringLiteral("damaged%1.tolvane").arg(m_run));
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(file_).absolutePath() + "/..";
+        const QString picked = dir_.file(QStringLiteral("damaged%1.tolvane").arg(run_));
         makeOwnedFile(picked, 40);
         damagePageOf(picked, "sales");
         // The owner still reads; only SQLite's own check sees the damage.
@@ -350,10 +350,10 @@ private slots:
         const QByteArray pickedBefore = digest(picked);
         const QStringList folderBefore = QDir(support + "/db").entryList(QDir::Files);
         bool wrote = false;
-        QVERIFY(!told(importDatabase(*m_db, picked, [&](const QString &) { return wrote = true; }, support)));
-        QCOMPARE(m_feedback.shown.size(), 1);
-        QVERIFY2(m_feedback.shown.first().startsWith("dialog|Error|Error importing database the file is damaged: Page "),
-                 qPrintable(m_feedback.shown.first()));
+        QVERIFY(!told(importDatabase(*db_, picked, [&](const QString &) { return wrote = true; }, support)));
+        QCOMPARE(feedback_.shown.size(), 1);
+        QVERIFY2(feedback_.shown.first().startsWith("dialog|Error|Error importing database the file is damaged: Page "),
+                 qPrintable(feedback_.shown.first()));
         QVERIFY(!wrote);
         QCOMPARE(digest(picked), pickedBefore);
         QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folderBefore);
@@ -370,22 +370,22 @@ private slots:
     void importOwnFiles()
     {
         QFETCH(bool, demo);
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        const QString support = QFileInfo(m_file).absolutePath() + "/..";
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(file_).absolutePath() + "/..";
         MemorySettings settings;
-        const QString other = m_dir.file(QStringLiteral("own%1").arg(m_run));
+        const QString other = dir_.file(QStringLiteral("own%1").arg(run_));
         {
             AppDatabase made(openAppDatabaseConnection(settings, other));
             QVERIFY(populateDefaultData(made, ownerEmail, QStringLiteral("Ana"), ownerHash).ok);
             if (demo) {
-                fillDemoFolder(m_demo);
-                QVERIFY(loadDemoStore(made, groceryStore(), m_demo).ok);
+                fillDemoFolder(demo_);
+                QVERIFY(loadDemoStore(made, groceryStore(), demo_).ok);
             }
         }
         const QString picked = other + "/db/tolvane_db.tolvane";
         QString written;
-        QVERIFY(told(importDatabase(*m_db, picked, [&](const QString &path) { written = path; return true; }, support)));
-        QCOMPARE(m_feedback.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
+        QVERIFY(told(importDatabase(*db_, picked, [&](const QString &path) { written = path; return true; }, support)));
+        QCOMPARE(feedback_.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
         QCOMPARE(digest(written), digest(picked));
     }
 
@@ -401,12 +401,12 @@ private slots:
     void importInstallsTheCheckedCopy()
     {
         QFETCH(QString, change);
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        const QString support = QFileInfo(m_file).absolutePath() + "/..";
-        const QString picked = m_dir.file(QStringLiteral("changing%1.tolvane").arg(m_run));
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(file_).absolutePath() + "/..";
+        const QString picked = dir_.file(QStringLiteral("changing%1.tolvane").arg(run_));
         makeOwnedFile(picked, 3);
         const QByteArray checked = digest(picked);
-        const QString stranger = m_dir.file(QStringLiteral("stranger%1.tolvane").arg(m_run));
+        const QString stranger = dir_.file(QStringLiteral("stranger%1.tolvane").arg(run_));
         {
             AppDatabase db(openFileConnection(stranger));
             insertDefaultRows(db, QStringLiteral("someone@else.example"), QStringLiteral("Eve"), ownerHash);
@@ -425,8 +425,8 @@ private slots:
             }
         };
         QString written;
-        QVERIFY(told(importDatabase(*m_db, picked, [&](const QString &path) { written = path; return true; }, support, changePicked)));
-        QCOMPARE(m_feedback.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
+        QVERIFY(told(importDatabase(*db_, picked, [&](const QString &path) { written = path; return true; }, support, changePicked)));
+        QCOMPARE(feedback_.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
         QVERIFY(digest(picked) != checked);
         QCOMPARE(digest(written), checked);
         QCOMPARE(queryRows(written, "SELECT email FROM users ORDER BY id LIMIT 1;"), QStringList{ownerEmail});
@@ -435,9 +435,9 @@ private slots:
 
     void importCopiesTheFileAndSetsTheKey()
     {
-        insertDefaultRows(*m_db, ownerEmail, QStringLiteral("Ana"), ownerHash);
-        const QString support = QFileInfo(m_file).absolutePath() + "/..";
-        const QString picked = m_dir.file(QStringLiteral("good%1.tolvane").arg(m_run));
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(file_).absolutePath() + "/..";
+        const QString picked = dir_.file(QStringLiteral("good%1.tolvane").arg(run_));
         {
             AppDatabase other(openFileConnection(picked));
             insertDefaultRows(other, ownerEmail, QStringLiteral("Ana"), ownerHash);
@@ -445,31 +445,31 @@ private slots:
         }
         const QByteArray before = digest(picked);
         QString written;
-        QVERIFY(told(importDatabase(*m_db, picked, [&](const QString &path) { written = path; return true; }, support)));
-        QCOMPARE(m_feedback.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
+        QVERIFY(told(importDatabase(*db_, picked, [&](const QString &path) { written = path; return true; }, support)));
+        QCOMPARE(feedback_.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
         QVERIFY(QFileInfo(written).fileName().startsWith("tolvane_db_backup_"));
         QVERIFY(written.endsWith(".tolvane"));
         QCOMPARE(digest(written), before);
         QCOMPARE(digest(picked), before);
 
         // When "db" cannot be written the import is a failure and leaves no copy behind.
-        m_feedback.shown.clear();
+        feedback_.shown.clear();
         const QStringList folder = QDir(support + "/db").entryList(QDir::Files);
-        QVERIFY(!told(importDatabase(*m_db, picked, [](const QString &) { return false; }, support)));
-        QCOMPARE(m_feedback.shown, QStringList{"dialog|Error|Error importing database the settings could not be saved"});
+        QVERIFY(!told(importDatabase(*db_, picked, [](const QString &) { return false; }, support)));
+        QCOMPARE(feedback_.shown, QStringList{"dialog|Error|Error importing database the settings could not be saved"});
         QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folder);
     }
 
     void backupSharesTheFileInUse()
     {
         MemorySettings settings;
-        const QString support = m_dir.file(QStringLiteral("share%1").arg(m_run));
+        const QString support = dir_.file(QStringLiteral("share%1").arg(run_));
         QCOMPARE(databaseFileToShare(settings, support), std::nullopt);
         { AppDatabase db(openAppDatabaseConnection(settings, support)); db.isDatabaseEmpty(); }
         QCOMPARE(databaseFileToShare(settings, support), std::optional<QString>(support + "/db/tolvane_db.tolvane"));
-        settings.values.insert("db", m_file);
-        m_db->isDatabaseEmpty();
-        QCOMPARE(databaseFileToShare(settings, support), std::optional<QString>(m_file));
+        settings.values.insert("db", file_);
+        db_->isDatabaseEmpty();
+        QCOMPARE(databaseFileToShare(settings, support), std::optional<QString>(file_));
     }
 
     // The backup holds the users' password hashes: the copy the user keeps is theirs alone, like
@@ -485,14 +485,14 @@ private slots:
     {
         QFETCH(bool, targetExists);
         MemorySettings settings;
-        const QString support = m_dir.file(QStringLiteral("backup%1").arg(m_run));
+        const QString support = dir_.file(QStringLiteral("backup%1").arg(run_));
         {
             AppDatabase db(openAppDatabaseConnection(settings, support));
             insertDefaultRows(db, ownerEmail, QStringLiteral("Ana"), ownerHash);
         }
         const std::optional<QString> file = databaseFileToShare(settings, support);
         QVERIFY(file);
-        const QString target = m_dir.file(QStringLiteral("kept%1/tolvane_db.tolvane").arg(m_run));
+        const QString target = dir_.file(QStringLiteral("kept%1/tolvane_db.tolvane").arg(run_));
         QDir().mkpath(QFileInfo(target).absolutePath());
         if (targetExists) {
             QFile old(target);

@@ -40,15 +40,15 @@ class RecordsTest : public QObject
     Q_OBJECT
 
 private:
-    TestFolder m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    QString m_file;
+    TestFolder dir_;
+    std::unique_ptr<AppDatabase> db_;
+    QString file_;
 
 private slots:
     void init()
     {
-        m_file = m_dir.file(QStringLiteral("r%1.tolvane").arg(QDateTime::currentMSecsSinceEpoch()));
-        m_db = std::make_unique<AppDatabase>(openFileConnection(m_file));
+        file_ = dir_.file(QStringLiteral("r%1.tolvane").arg(QDateTime::currentMSecsSinceEpoch()));
+        db_ = std::make_unique<AppDatabase>(openFileConnection(file_));
     }
 
     void requiredFieldsOfEveryTable_data()
@@ -74,7 +74,7 @@ private slots:
         const QString table = QString::fromLatin1(QTest::currentDataTag());
         // An empty insert set of the table: every required field is reported, in column order.
         QString message;
-        auto tryInsert = [&](auto set) { message = integrityMessageOf([&] { m_db->insert(set); }); return set.toString(); };
+        auto tryInsert = [&](auto set) { message = integrityMessageOf([&] { db_->insert(set); }); return set.toString(); };
         QString setText;
         if (table == "users") setText = tryInsert(UsersCompanion{});
         else if (table == "user_permissions") setText = tryInsert(UserPermissionsCompanion{});
@@ -92,7 +92,7 @@ private slots:
             expected += QStringLiteral("• ") + field + QStringLiteral(": ") + requiredMessage + QLatin1Char('\n');
         QVERIFY(setText.startsWith(setName + QLatin1Char('(')));
         QCOMPARE(message, expected);
-        QCOMPARE(m_db->connection().state(), DatabaseConnection::State::Created);   // no SQL ran
+        QCOMPARE(db_->connection().state(), DatabaseConnection::State::Created);   // no SQL ran
     }
 
     void nullInANonNullField()
@@ -102,42 +102,42 @@ private slots:
         QCOMPARE(nullName.checkIntegrity(true),
                  (std::vector<IntegrityError>{{"name", notNullMessage}, {"active", notNullMessage}}));
 
-        const qint64 id = m_db->insert(minimalProduct());
-        const QString message = integrityMessageOf([&] { m_db->update(ProductsCompanion{.price = std::nullopt}, {{"id", id}}); });
+        const qint64 id = db_->insert(minimalProduct());
+        const QString message = integrityMessageOf([&] { db_->update(ProductsCompanion{.price = std::nullopt}, {{"id", id}}); });
         QVERIFY(message.endsWith(QStringLiteral("• price: ") + notNullMessage + QLatin1Char('\n')));
-        QCOMPARE(m_db->selectSingle<Product>({{"id", id}}).price, 2.0);
+        QCOMPARE(db_->selectSingle<Product>({{"id", id}}).price, 2.0);
 
         // Optional columns take a null.
-        QVERIFY(m_db->update(ProductsCompanion{.barcode = std::nullopt}, {{"id", id}}) == 1);
+        QVERIFY(db_->update(ProductsCompanion{.barcode = std::nullopt}, {{"id", id}}) == 1);
     }
 
     void partialUpdateWithNoFieldRunsNothing()
     {
         QVERIFY(ProductsCompanion{}.checkIntegrity(false).empty());
-        QCOMPARE(m_db->update(ProductsCompanion{}, {{"id", qint64(1)}}), 0);
+        QCOMPARE(db_->update(ProductsCompanion{}, {{"id", qint64(1)}}), 0);
         // Nothing ran: not even the file was opened.
-        QCOMPARE(m_db->connection().state(), DatabaseConnection::State::Created);
+        QCOMPARE(db_->connection().state(), DatabaseConnection::State::Created);
     }
 
     void minimalInsertUsesDefaults()
     {
-        const qint64 first = m_db->insert(minimalProduct());
+        const qint64 first = db_->insert(minimalProduct());
         ProductsCompanion second = minimalProduct();
-        const qint64 next = m_db->insert(second);   // two null barcodes and names are both stored
+        const qint64 next = db_->insert(second);   // two null barcodes and names are both stored
         QCOMPARE(next, first + 1);
-        const Product p = m_db->selectSingle<Product>({{"id", first}});
+        const Product p = db_->selectSingle<Product>({{"id", first}});
         QVERIFY(!p.barcode && !p.name);
         QVERIFY(p.active);
-        QCOMPARE(queryRows(m_file, QStringLiteral("SELECT active FROM products WHERE id = %1;").arg(first)), QStringList{"1"});
+        QCOMPARE(queryRows(file_, QStringLiteral("SELECT active FROM products WHERE id = %1;").arg(first)), QStringList{"1"});
 
         ProductsCompanion withCode = minimalProduct();
         withCode.barcode = QStringLiteral("abc");
-        m_db->insert(withCode);
+        db_->insert(withCode);
         withCode.barcode = QStringLiteral("ABC");
-        m_db->insert(withCode);   // texts compare exactly
+        db_->insert(withCode);   // texts compare exactly
         try {
             withCode.barcode = QStringLiteral("abc");
-            m_db->insert(withCode);
+            db_->insert(withCode);
             QFAIL("a taken barcode must be refused");
         } catch (const InvalidDataError &) {
             QFAIL("SQLite refuses it, not the integrity check");
@@ -148,11 +148,11 @@ private slots:
 
     void storedValuesAreConverted()
     {
-        m_db->isDatabaseEmpty();
-        execSql(m_file, QStringLiteral(
+        db_->isDatabaseEmpty();
+        execSql(file_, QStringLiteral(
             "INSERT INTO products (id, barcode, name, description, image, init_qty, cost, price, categoryid, roleid, timestamp, active) "
             "VALUES (7, 123, NULL, 'd', 'i', 4.9, 2, 3, '5', 1, 0, 1);"));
-        const Product p = m_db->selectSingle<Product>({{"id", qint64(7)}});
+        const Product p = db_->selectSingle<Product>({{"id", qint64(7)}});
         QCOMPARE(*p.barcode, QStringLiteral("123"));     // a stored number read as text
         QCOMPARE(p.initQty, 4);                          // a real cut to its integer part
         QCOMPARE(p.categoryid, 5);                       // a text parsed
@@ -165,19 +165,19 @@ private slots:
         const QDateTime withMs(QDate(2024, 1, 2), QTime(10, 15, 30, 750));
         ProductsCompanion set = minimalProduct();
         set.timestamp = withMs;
-        const qint64 id = m_db->insert(set);
-        QCOMPARE(m_db->selectSingle<Product>({{"id", id}}).timestamp, QDateTime(QDate(2024, 1, 2), QTime(10, 15, 30)));
+        const qint64 id = db_->insert(set);
+        QCOMPARE(db_->selectSingle<Product>({{"id", id}}).timestamp, QDateTime(QDate(2024, 1, 2), QTime(10, 15, 30)));
 
-        execSql(m_file, QStringLiteral("UPDATE products SET init_qty = 'many' WHERE id = 7;"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->selectSingle<Product>({{"id", qint64(7)}}));
+        execSql(file_, QStringLiteral("UPDATE products SET init_qty = 'many' WHERE id = 7;"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db_->selectSingle<Product>({{"id", qint64(7)}}));
     }
 
     void nullInARequiredStoredFieldFailsTheSelect()
     {
-        m_db->isDatabaseEmpty();
+        db_->isDatabaseEmpty();
         // Only a file from elsewhere can hold this: categories.name admits NULL in SQL.
-        execSql(m_file, QStringLiteral("INSERT INTO categories (name, image, roleid, timestamp) VALUES (NULL, 'i', 1, 0);"));
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->select<Category>());
+        execSql(file_, QStringLiteral("INSERT INTO categories (name, image, roleid, timestamp) VALUES (NULL, 'i', 1, 0);"));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db_->select<Category>());
     }
 
     void mapRowWithPrefix()
@@ -219,7 +219,7 @@ private slots:
     void passwordNeverShown()
     {
         UsersCompanion user{.name = "ANA", .password = "5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8", .status = 2};
-        const QString message = integrityMessageOf([&] { m_db->insert(user); });
+        const QString message = integrityMessageOf([&] { db_->insert(user); });
         QVERIFY(message.startsWith(QStringLiteral("Sorry, UsersCompanion(")));
         QVERIFY(message.contains(QStringLiteral("password: Value(<redacted>)")));
         QVERIFY(!message.contains(QStringLiteral("5e8848")));
@@ -249,9 +249,9 @@ private slots:
 
     void equalityAndHash()
     {
-        const qint64 id = m_db->insert(minimalProduct());
-        const Product a = m_db->selectSingle<Product>({{"id", id}});
-        const Product b = m_db->selectSingle<Product>({{"id", id}});
+        const qint64 id = db_->insert(minimalProduct());
+        const Product a = db_->selectSingle<Product>({{"id", id}});
+        const Product b = db_->selectSingle<Product>({{"id", id}});
         QVERIFY(a == b);
         QCOMPARE(qHash(a), qHash(b));
 
@@ -272,73 +272,73 @@ private slots:
 
     void replaceAndPartialUpdate()
     {
-        const qint64 id = m_db->insert(minimalProduct());
-        m_db->update(ProductsCompanion{.barcode = "B1", .active = false}, {{"id", id}});
+        const qint64 id = db_->insert(minimalProduct());
+        db_->update(ProductsCompanion{.barcode = "B1", .active = false}, {{"id", id}});
 
         // A replace: absent optional columns keep their values, an absent active turns true.
         ProductsCompanion full = minimalProduct();
         full.id = id;
         full.name = QStringLiteral("NEW");
-        QVERIFY(m_db->replace(full));
-        const Product p = m_db->selectSingle<Product>({{"id", id}});
+        QVERIFY(db_->replace(full));
+        const Product p = db_->selectSingle<Product>({{"id", id}});
         QCOMPARE(*p.barcode, QStringLiteral("B1"));
         QCOMPARE(*p.name, QStringLiteral("NEW"));
         QVERIFY(p.active);
 
         full.id = qint64(999);
-        QVERIFY(!m_db->replace(full));
+        QVERIFY(!db_->replace(full));
         ProductsCompanion noDescription = full;
         noDescription.id = id;
         noDescription.description = FieldValue<QString>::absent();
-        QVERIFY(integrityMessageOf([&] { m_db->replace(noDescription); }).contains(QStringLiteral("• description: ")));
+        QVERIFY(integrityMessageOf([&] { db_->replace(noDescription); }).contains(QStringLiteral("• description: ")));
 
-        QCOMPARE(m_db->update(ProductsCompanion{.price = 9.0}, {{"id", qint64(12345)}}), 0);
-        QCOMPARE(m_db->remove<Product>({{"id", id}}), 1);
-        QCOMPARE(m_db->remove<Product>({{"id", id}}), 0);
+        QCOMPARE(db_->update(ProductsCompanion{.price = 9.0}, {{"id", qint64(12345)}}), 0);
+        QCOMPARE(db_->remove<Product>({{"id", id}}), 1);
+        QCOMPARE(db_->remove<Product>({{"id", id}}), 0);
     }
 
     void insertOrIgnoreAndBatches()
     {
         CategoriesCompanion cat{.name = "DRINKS", .image = "i", .roleid = 1, .timestamp = someTime};
-        QCOMPARE(m_db->insertOrIgnore(cat), std::optional<qint64>(1));
-        QCOMPARE(m_db->insertOrIgnore(cat), std::nullopt);
+        QCOMPARE(db_->insertOrIgnore(cat), std::optional<qint64>(1));
+        QCOMPARE(db_->insertOrIgnore(cat), std::nullopt);
 
         std::vector<CategoriesCompanion> batch{cat, cat};
         batch[0].name = QStringLiteral("FOOD");
-        QVERIFY_THROWS_EXCEPTION(DatabaseError, m_db->insertAll(batch));   // second is a duplicate
-        QCOMPARE(m_db->select<Category>().size(), size_t(1));               // all or nothing
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db_->insertAll(batch));   // second is a duplicate
+        QCOMPARE(db_->select<Category>().size(), size_t(1));               // all or nothing
         batch[1].name = QStringLiteral("TOOLS");
-        m_db->insertAll(batch);
-        QCOMPARE(m_db->select<Category>({}, {{"id", true}}).front().name, QStringLiteral("TOOLS"));
+        db_->insertAll(batch);
+        QCOMPARE(db_->select<Category>({}, {{"id", true}}).front().name, QStringLiteral("TOOLS"));
     }
 
     void transactionsNest()
     {
         CategoriesCompanion cat{.name = "A", .image = "i", .roleid = 1, .timestamp = someTime};
-        m_db->transaction([&] {
-            m_db->insert(cat);
+        db_->transaction([&] {
+            db_->insert(cat);
             try {
-                m_db->transaction([&] {
+                db_->transaction([&] {
                     CategoriesCompanion b = cat;
                     b.name = QStringLiteral("B");
-                    m_db->insert(b);
+                    db_->insert(b);
                     throw std::runtime_error("inner fails");
                 });
             } catch (const std::runtime_error &) {
             }
         });
-        const auto rows = m_db->select<Category>();
+        const auto rows = db_->select<Category>();
         QCOMPARE(rows.size(), size_t(1));
         QCOMPARE(rows.front().name, QStringLiteral("A"));
 
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, m_db->transaction([&] {
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, db_->transaction([&] {
             CategoriesCompanion c = cat;
             c.name = QStringLiteral("C");
-            m_db->insert(c);
+            db_->insert(c);
             throw std::runtime_error("outer fails");
         }));
-        QCOMPARE(m_db->select<Category>().size(), size_t(1));
-        QVERIFY(!m_db->sql().inTransaction());
+        QCOMPARE(db_->select<Category>().size(), size_t(1));
+        QVERIFY(!db_->sql().inTransaction());
     }
 
     void foreignKeysAreNotEnforced()
@@ -346,13 +346,13 @@ private slots:
         // Stored data relies on it: rows name users and sales invoices that need not exist.
         IncomesCompanion income{.description = "F-1/2024", .amount = 3.0, .date = someTime, .timestamp = someTime,
                                 .roleid = 42, .saleid = "F-1/2024"};
-        QVERIFY(m_db->insert(income) > 0);
-        const qint64 product = m_db->insert(minimalProduct());
+        QVERIFY(db_->insert(income) > 0);
+        const qint64 product = db_->insert(minimalProduct());
         SalesCompanion sale{.invoice = "F-1/2024", .clientid = 9, .productid = product, .roleid = 9, .qty = 1,
                             .price = 2.0, .paid = 1, .user = 2, .date = someTime, .timestamp = someTime};
-        m_db->insert(sale);
-        QCOMPARE(m_db->remove<Product>({{"id", product}}), 1);
-        QCOMPARE(m_db->select<Sale>().size(), size_t(1));
+        db_->insert(sale);
+        QCOMPARE(db_->remove<Product>({{"id", product}}), 1);
+        QCOMPARE(db_->select<Sale>().size(), size_t(1));
     }
 };
 

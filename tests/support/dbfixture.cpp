@@ -7,11 +7,11 @@ QString databaseFile(const TestFolder &folder) { return folder.file(QStringLiter
 }
 
 TestDatabase::TestDatabase()
-    : m_path(databaseFile(m_folder))
-    , m_db(openFileConnection(m_path))
+    : path_(databaseFile(folder_))
+    , db_(openFileConnection(path_))
 {
     // Durability is no concern of a throw-away file; this keeps many small commits quick.
-    m_db.sql().execute(QStringLiteral("PRAGMA synchronous = OFF;"));
+    db_.sql().execute(QStringLiteral("PRAGMA synchronous = OFF;"));
 }
 
 QDateTime at(int year, int month, int day, int hour, int minute)

@@ -10,13 +10,13 @@ class TestDatabase
 {
 public:
     TestDatabase();
-    AppDatabase &db() { return m_db; }
-    QString path() const { return m_path; }
+    AppDatabase &db() { return db_; }
+    QString path() const { return path_; }
 
 private:
-    TestFolder m_folder;
-    QString m_path;
-    AppDatabase m_db;
+    TestFolder folder_;
+    QString path_;
+    AppDatabase db_;
 };
 
 // A whole-second local time, as the database gives it back.

@@ -4,15 +4,15 @@ namespace tolvane {
 
 void FakeCredentialStore::checkReachable() const
 {
-    if (m_unreachable)
+    if (unreachable_)
         throw CredentialStoreError("No keychain service available");
 }
 
 std::optional<QString> FakeCredentialStore::read(const QString &entry)
 {
     checkReachable();
-    const auto it = m_entries.constFind(entry);
-    if (it == m_entries.cend())
+    const auto it = entries_.constFind(entry);
+    if (it == entries_.cend())
         return std::nullopt;
     return *it;
 }
@@ -20,14 +20,14 @@ std::optional<QString> FakeCredentialStore::read(const QString &entry)
 void FakeCredentialStore::write(const QString &entry, const QString &value)
 {
     checkReachable();
-    m_entries.insert(entry, value);
-    m_writes.append(entry);
+    entries_.insert(entry, value);
+    writes_.append(entry);
 }
 
 void FakeCredentialStore::remove(const QString &entry)
 {
     checkReachable();
-    m_entries.remove(entry);
+    entries_.remove(entry);
 }
 
 } // namespace tolvane

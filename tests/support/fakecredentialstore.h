@@ -17,20 +17,20 @@ public:
     void write(const QString &entry, const QString &value) override;
     void remove(const QString &entry) override;
 
-    void setUnreachable(bool unreachable) { m_unreachable = unreachable; }
+    void setUnreachable(bool unreachable) { unreachable_ = unreachable; }
     // Sets an entry without recording a write, as if an earlier run had stored it.
-    void preset(const QString &entry, const QString &value) { m_entries.insert(entry, value); }
+    void preset(const QString &entry, const QString &value) { entries_.insert(entry, value); }
 
-    const QMap<QString, QString> &entries() const { return m_entries; }
-    const QStringList &writes() const { return m_writes; }
-    void clearWrites() { m_writes.clear(); }
+    const QMap<QString, QString> &entries() const { return entries_; }
+    const QStringList &writes() const { return writes_; }
+    void clearWrites() { writes_.clear(); }
 
 private:
     void checkReachable() const;
 
-    QMap<QString, QString> m_entries;
-    QStringList m_writes;
-    bool m_unreachable = false;
+    QMap<QString, QString> entries_;
+    QStringList writes_;
+    bool unreachable_ = false;
 };
 
 } // namespace tolvane

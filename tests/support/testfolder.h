@@ -17,17 +17,17 @@ public:
     TestFolder()
     {
         QStandardPaths::setTestModeEnabled(true);
-        folders::redirect(m_dir.path());
+        folders::redirect(dir_.path());
     }
     ~TestFolder() { folders::redirect({}); }
     TestFolder(const TestFolder &) = delete;
     TestFolder &operator=(const TestFolder &) = delete;
-    bool isValid() const { return m_dir.isValid(); }
-    QString path() const { return m_dir.path(); }
-    QString file(const QString &name) const { return QDir(m_dir.path()).filePath(name); }
+    bool isValid() const { return dir_.isValid(); }
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return QDir(dir_.path()).filePath(name); }
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir dir_;
 };
 
 } // namespace tolvane::test
