@@ -7,7 +7,7 @@
 #include "database/appdatabase.h"
 #include "pdf/documentbuilders.h"
 #include "pdf/pdfwriter.h"
-#include "pos/salesrows.h"
+#include "pos/salesload.h"
 
 #include <QGuiApplication>
 

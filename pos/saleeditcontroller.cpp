@@ -11,7 +11,7 @@
 #include "database/settings.h"
 #include "pos/posmodels.h"
 #include "pos/salescontroller.h"
-#include "pos/salesrows.h"
+#include "pos/saleincome.h"
 
 #include <QDebug>
 #include <QPointer>

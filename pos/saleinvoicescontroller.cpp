@@ -7,6 +7,7 @@
 #include "database/appdatabase.h"
 #include "database/settings.h"
 #include "pdf/pdfdocuments.h"
+#include "pos/salesload.h"
 
 #include <QDebug>
 

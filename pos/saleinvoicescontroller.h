@@ -6,7 +6,7 @@
 
 #include "app/core/pagecontroller.h"
 #include "database/listitems.h"
-#include "pos/salesrows.h"
+#include "pos/saleinvoicegroups.h"
 
 #include <QAbstractListModel>
 #include <QObject>

@@ -8,6 +8,8 @@
 #include "database/appdatabase.h"
 #include "database/settings.h"
 #include "pdf/pdfdocuments.h"
+#include "pos/saleincome.h"
+#include "pos/salesload.h"
 
 #include <QDebug>
 

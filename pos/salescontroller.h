@@ -7,7 +7,7 @@
 #include "app/controls/tablecells.h"
 #include "app/core/pagecontroller.h"
 #include "database/listitems.h"
-#include "pos/salesrows.h"
+#include "pos/salestable.h"
 
 #include <QDateTime>
 #include <QHash>

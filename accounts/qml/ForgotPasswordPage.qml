@@ -9,6 +9,7 @@ import Tolvane.Accounts
 // Route "/forget": the verification code is requested by e-mail, then typed in the boxes.
 Page {
     id: page
+    objectName: "forgotPasswordPage"
 
     readonly property ForgotPasswordController controller: Router.controller("ForgotPasswordController") as ForgotPasswordController
 

@@ -9,6 +9,7 @@ import Tolvane.Accounts
 // Route "/login": the owner's web sign-in.
 Page {
     id: page
+    objectName: "loginPage"
 
     readonly property LoginController controller: Router.controller("LoginController") as LoginController
 

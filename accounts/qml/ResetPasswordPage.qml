@@ -10,6 +10,7 @@ import Tolvane.Accounts
 // nothing here: the road ends on the sign-in page.
 Page {
     id: page
+    objectName: "resetPasswordPage"
 
     readonly property ResetPasswordController controller: Router.controller("ResetPasswordController") as ResetPasswordController
 

@@ -9,6 +9,7 @@ import Tolvane.Accounts
 // Route "/signin": a new shop owner registers with the account service.
 Page {
     id: page
+    objectName: "signUpPage"
 
     readonly property SignUpController controller: Router.controller("SignUpController") as SignUpController
     property string salesRepError

@@ -7,7 +7,6 @@
 #include "accounts/passwordresetcontrollers.h"
 #include "accounts/signupcontroller.h"
 #include "app/core/apptranslations.h"
-#include "app/core/languagecontroller.h"
 #include "tests/accounts/servicefixture.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/pagetest.h"
@@ -16,31 +15,6 @@
 
 using namespace tolvane;
 using namespace tolvane::test;
-
-namespace {
-
-const char *harness = R"(
-import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
-ApplicationWindow {
-    width: 1000
-    height: 1000
-    visible: true
-    Material.primary: "#134E34"
-    Material.accent: "#134E34"
-    property bool rtl: false
-    LayoutMirroring.enabled: rtl
-    LayoutMirroring.childrenInherit: true
-    StackView { id: stack; objectName: "stack"; anchors.fill: parent }
-    function show(url) {
-        stack.clear(StackView.Immediate)
-        return url === "" ? null : stack.push(url, {}, StackView.Immediate)
-    }
-}
-)";
-
-} // namespace
 
 class TestPages : public QObject
 {
@@ -61,7 +35,11 @@ private slots:
     void signUpPageInEveryLanguage();
 
 private:
-    QQuickItem *show(const QString &page);
+    // The route on a fresh stack, once its page is there.
+    QQuickItem *show(const QString &route, const QString &pageName, const QVariantMap &arguments = {})
+    {
+        return page_->open(route, pageName, arguments);
+    }
     static QQuickItem *findItem(QQuickItem *root, const QString &name)
     {
         return qobject_cast<QQuickItem *>(PageTest::find(root, name));
@@ -70,48 +48,19 @@ private:
     void click(QQuickItem *page, const QString &button) { page_->click(button, page); }
     void screenshot(const QString &name) { page_->screenshot(name, 200); }
 
-    // The window and the engine stay for the whole case; the service, the client and the
-    // database are made again for each test.
-    std::unique_ptr<PageTest> page_;
+    // The service, the client and the database outlive the window and the controllers on them.
     std::unique_ptr<ServiceFixture> fixture_;
     std::unique_ptr<ControllerRig> rig_;
     std::unique_ptr<TestDatabase> database_;
     std::unique_ptr<ApiClient> client_;
-    Sections sections_;
+    std::unique_ptr<PageTest> page_;
+    std::unique_ptr<AppTranslations> translations_;
     QQuickWindow *window_ = nullptr;
-    AppTranslations *translations_ = nullptr;
 };
 
 void TestPages::initTestCase()
 {
     PageTest::setUpApplication(PageTest::Fonts::none);
-    page_ = std::make_unique<PageTest>();
-    Registry &reg = registry();
-    Router &router = reg.put<Router>(std::make_unique<Router>(reg));
-    reg.put<Notifier>(std::make_unique<Notifier>());
-    reg.put<LanguageController>(std::make_unique<LanguageController>());
-    {
-        // The feature's own registration gives the pages; the controllers below replace its
-        // controllers with ones on the test's services.
-        FeatureHost host(reg, router, page_->services(), sections_);
-        registerShellFeature(host);
-        registerAccountsFeature(host);
-    }
-    router.addControllerType<LoginController>(
-        [this] { return std::make_unique<LoginController>(rig_->services(&database_->db())); });
-    router.addControllerType<SignUpController>(
-        [this] { return std::make_unique<SignUpController>(rig_->services(&database_->db())); });
-    router.addControllerType<ForgotPasswordController>(
-        [this] { return std::make_unique<ForgotPasswordController>(rig_->services(&database_->db())); });
-    router.addControllerType<ResetPasswordController>(
-        [this] { return std::make_unique<ResetPasswordController>(rig_->services(&database_->db())); });
-
-    // The English texts, as a user sees them.
-    translations_ = new AppTranslations(this);
-    translations_->setCurrentLanguage("en");
-    QCoreApplication::installTranslator(translations_);
-
-    QVERIFY((window_ = page_->showWindow(harness)));
 }
 
 void TestPages::init()
@@ -121,16 +70,43 @@ void TestPages::init()
     database_ = std::make_unique<TestDatabase>();
     client_ = fixture_->client();
     rig_->api = client_.get();
+
+    page_ = std::make_unique<PageTest>();
+    page_->buildAppRoot();
+    // The feature's own registration gives the pages; the controllers below replace its
+    // controllers with ones on the test's services.
+    page_->registerFeatures({registerShellFeature, registerAccountsFeature});
+    Router &router = page_->router();
+    router.addControllerType<LoginController>(
+        [this] { return std::make_unique<LoginController>(rig_->services(&database_->db())); });
+    router.addControllerType<SignUpController>(
+        [this] { return std::make_unique<SignUpController>(rig_->services(&database_->db())); });
+    router.addControllerType<ForgotPasswordController>(
+        [this] { return std::make_unique<ForgotPasswordController>(rig_->services(&database_->db())); });
+    router.addControllerType<ResetPasswordController>(
+        [this] { return std::make_unique<ResetPasswordController>(rig_->services(&database_->db())); });
+
+    // The English texts, as a user sees them; installed last, so they are the ones looked up.
+    translations_ = std::make_unique<AppTranslations>();
+    translations_->setCurrentLanguage("en");
+    QCoreApplication::installTranslator(translations_.get());
+
+    PageWindow shape;
+    shape.width = 1000;
+    shape.height = 1000;
+    shape.mirrored = false;
+    shape.snackbar = PageWindow::Snackbar::none;
+    shape.extra = QStringLiteral("    property bool rtl: false\n"
+                                 "    LayoutMirroring.enabled: rtl\n"
+                                 "    LayoutMirroring.childrenInherit: true\n");
+    QVERIFY((window_ = page_->showWindow(shape)));
 }
 
 void TestPages::cleanup()
 {
-    QMetaObject::invokeMethod(window_, "show", Q_ARG(QVariant, QVariant(QString())));
-    registry().remove<LoginController>();
-    registry().remove<SignUpController>();
-    registry().remove<ForgotPasswordController>();
-    registry().remove<ResetPasswordController>();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window_ = nullptr;
+    page_.reset();
+    translations_.reset();
     client_.reset();
     rig_.reset();
     database_.reset();
@@ -139,23 +115,12 @@ void TestPages::cleanup()
 
 void TestPages::cleanupTestCase()
 {
-    page_.reset();
-}
-
-QQuickItem *TestPages::show(const QString &page)
-{
-    QVariant pushed;
-    QMetaObject::invokeMethod(window_, "show", Q_RETURN_ARG(QVariant, pushed),
-                              Q_ARG(QVariant, QVariant("qrc:/Tolvane/Accounts/" + page + ".qml")));
-    auto *item = pushed.value<QQuickItem *>();
-    if (!item)
-        qWarning() << "page did not load:" << page;
-    return item;
+    registry().clear();
 }
 
 void TestPages::signUpThroughThePage()
 {
-    QQuickItem *page = show("SignUpPage");
+    QQuickItem *page = show("/signin", "signUpPage");
     QVERIFY(page);
     auto *controller = registry().tryFind<SignUpController>();
     QVERIFY(controller);
@@ -219,7 +184,7 @@ void TestPages::signUpButtonReachableWithMessages()
         window_->setProperty("rtl", false);
         page_->engine().retranslate();
     });
-    QQuickItem *page = show("SignUpPage");
+    QQuickItem *page = show("/signin", "signUpPage");
     QVERIFY(page);
     auto *controller = registry().tryFind<SignUpController>();
     QVERIFY(controller);
@@ -254,7 +219,7 @@ void TestPages::signInThroughThePage()
 {
     fixture_->service->addAccount("Lina Haddad", "lina@shop.test", "lina+pass");
     rig_->settings->values.insert("email", "lina@shop.test");
-    QQuickItem *page = show("LoginPage");
+    QQuickItem *page = show("/login", "loginPage");
     QVERIFY(page);
     auto *controller = registry().tryFind<LoginController>();
     QVERIFY(controller);
@@ -277,7 +242,7 @@ void TestPages::signInThroughThePage()
 void TestPages::forgottenPasswordPages()
 {
     fixture_->service->addAccount("Lina", "lina@shop.test", "old pass");
-    QQuickItem *page = show("ForgotPasswordPage");
+    QQuickItem *page = show("/forget", "forgotPasswordPage");
     QVERIFY(page);
     auto *forgot = registry().tryFind<ForgotPasswordController>();
     QVERIFY(forgot);
@@ -302,7 +267,7 @@ void TestPages::forgottenPasswordPages()
     QTRY_COMPARE_WITH_TIMEOUT(rig_->routes, QStringList{"/resetPassword"}, 15000);
 
     rig_->openQuietly("/resetPassword", rig_->lastArguments);
-    page = show("ResetPasswordPage");
+    page = show("/resetPassword", "resetPasswordPage", rig_->lastArguments);
     QVERIFY(page);
     auto *reset = registry().tryFind<ResetPasswordController>();
     QVERIFY(reset);
@@ -335,7 +300,7 @@ void TestPages::signUpPageInEveryLanguage()
     translations_->setCurrentLanguage(code);
     window_->setProperty("rtl", AppTranslations::isRightToLeft(code));
     page_->engine().retranslate();
-    QQuickItem *page = show("SignUpPage");
+    QQuickItem *page = show("/signin", "signUpPage");
     QVERIFY(page);
     QCOMPARE(qtTrId("save"), translations_->translationKeys().value(code).value("save"));
     screenshot("signup_" + code);

@@ -1,8 +1,6 @@
-#include "pos/salesrows.h"
+#include "pos/salestable.h"
 
-#include "app/controls/ordering.h"
-#include "app/core/moneytext.h"
-#include "database/appdatabase.h"
+#include <QHash>
 
 #include <algorithm>
 #include <bit>
@@ -11,9 +9,6 @@
 namespace tolvane {
 
 namespace {
-
-// Cannot be typed: a query never matches across two date forms.
-constexpr QChar separator = QChar(0x1F);
 
 template<class T>
 int threeWay(const T &a, const T &b)
@@ -39,83 +34,6 @@ bool containsLower(const std::optional<QString> &text, const QString &lowerQuery
 }
 
 } // namespace
-
-SaleNames SaleNames::read(AppDatabase &db)
-{
-    SaleNames names;
-    for (const Product &p : db.select<Product>())
-        names.products.insert(p.id, p.name);
-    for (const Client &c : db.select<Client>())
-        names.clients.insert(c.id, ClientEntry{c.name, c.contact});
-    return names;
-}
-
-const std::optional<QString> &SaleNames::product(qint64 id) const
-{
-    auto it = products.constFind(id);
-    if (it == products.constEnd())
-        throw DatabaseError(QStringLiteral("No element: no product with the id %1").arg(id));
-    return *it;
-}
-
-const SaleNames::ClientEntry &SaleNames::client(qint64 id) const
-{
-    auto it = clients.constFind(id);
-    if (it == clients.constEnd())
-        throw DatabaseError(QStringLiteral("No element: no client with the id %1").arg(id));
-    return *it;
-}
-
-qint64 roleIdOf(const QString &text)
-{
-    const std::optional<qint64> value = parseWhole(text);
-    if (!value)
-        throw DatabaseError(QStringLiteral("Invalid number: %1").arg(text));
-    return *value;
-}
-
-std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &roleId, bool withTotals,
-                                            bool withContacts)
-{
-    const qint64 role = roleIdOf(roleId);
-    // The names first: the texts of the products read for them and let go leave room that the
-    // sales' invoice codes then take.
-    const SaleNames names = SaleNames::read(db);
-    std::vector<Sale> sales = db.activeSales();
-    // The query gives the oldest first as a rule: then the rows are made from its end, newest
-    // first, and need no sort.
-    const bool ascending = std::adjacent_find(sales.begin(), sales.end(), [](const Sale &a, const Sale &b) {
-                               return !(a.id < b.id);
-                           }) == sales.end();
-    std::vector<SaleListItem> rows;
-    rows.reserve(sales.size());
-    const auto add = [&](Sale &s) {
-        SaleListItem item;
-        static_cast<Sale &>(item) = std::move(s);
-        // The lines of one invoice come together: one copy of its code serves them all.
-        if (!rows.empty() && rows.back().invoice == item.invoice)
-            item.invoice = rows.back().invoice;
-        item.roleid = role;
-        item.active = true;
-        item.productName = names.product(item.productid);
-        const SaleNames::ClientEntry &client = names.client(item.clientid);
-        item.clientName = client.name;
-        if (withContacts)
-            item.clientContact = client.contact;
-        if (withTotals)
-            item.lineTotal = item.price * double(item.qty);
-        rows.push_back(std::move(item));
-    };
-    if (ascending) {
-        for (auto it = sales.rbegin(); it != sales.rend(); ++it)
-            add(*it);
-    } else {
-        for (Sale &s : sales)
-            add(s);
-        sortByIdDescending(rows);
-    }
-    return rows;
-}
 
 std::optional<SaleSortKey> saleSortKeyOf(const QString &key)
 {
@@ -543,149 +461,6 @@ QString salePaidText(qint64 paid)
 QString saleSellerText(qint64 user)
 {
     return user == 2 ? QStringLiteral("Admin") : QStringLiteral("empleado");
-}
-
-SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row)
-{
-    return SaleInvoiceLine{row.productName.value_or(QString()), row.qty, round2(row.price),
-                           round2(double(row.qty) * row.price)};
-}
-
-namespace {
-
-SaleInvoice makeSaleInvoiceAt(const std::vector<const SaleListItem *> &group, double taxRate)
-{
-    SaleInvoice invoice;
-    if (group.empty())
-        return invoice;
-    double sum = 0;
-    invoice.lines.reserve(qsizetype(group.size()));
-    for (const SaleListItem *row : group) {
-        SaleInvoiceLine line = makeSaleInvoiceLine(*row);
-        sum += line.total;
-        invoice.units += line.quantity;
-        invoice.lines.append(std::move(line));
-    }
-    const SaleListItem &head = *group.front();
-    invoice.invoice = head.invoice;
-    invoice.date = head.date;
-    invoice.clientName = head.clientName.value_or(QString());
-    invoice.clientContact = head.clientContact.value_or(QString());
-    invoice.paid = head.paid;
-    invoice.subtotal = round2(sum);
-    invoice.tax = round2(invoice.subtotal * taxRate / 100.0);
-    return invoice;
-}
-
-} // namespace
-
-SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate)
-{
-    return makeSaleInvoiceAt(group, parseDecimal(taxRate).value_or(0.0));
-}
-
-QList<SaleInvoice> groupSaleInvoices(const std::vector<SaleListItem> &rows, const QString &taxRate)
-{
-    const auto groups = groupByInvoice(rows);
-    const double rate = parseDecimal(taxRate).value_or(0.0);
-    QList<SaleInvoice> invoices;
-    invoices.reserve(qsizetype(groups.size()));
-    for (const auto &group : groups)
-        invoices.append(makeSaleInvoiceAt(group, rate));
-    return invoices;
-}
-
-SaleInvoiceSearch SaleInvoiceSearch::of(const SaleInvoice &invoice)
-{
-    SaleInvoiceSearch s;
-    s.client = invoice.clientName.toLower();
-    s.invoice = invoice.invoice.toLower();
-    const QString patterns[] = {QStringLiteral("MMM dd, yyyy"), QStringLiteral("MM/dd/yyyy"), datePattern,
-                                QStringLiteral("yyyy-MM-dd"),   QStringLiteral("MMM yyyy"),   QStringLiteral("MMMM yyyy")};
-    for (const QString &pattern : patterns) {
-        const QString text = formatDate(invoice.date, pattern);
-        if (!text.isEmpty())
-            s.dates += text.toLower() + separator;
-    }
-    s.dayMonth = formatDate(invoice.date, QStringLiteral("dd/MM"));
-    s.monthDay = formatDate(invoice.date, QStringLiteral("MMM dd")).toLower();
-    s.year = invoice.date.isValid() ? QString::number(invoice.date.date().year()) : QString();
-    return s;
-}
-
-std::vector<SaleInvoiceSearch> SaleInvoiceSearch::ofAll(const QList<SaleInvoice> &invoices)
-{
-    // The date texts name the day only: made once per day, shared by its invoices.
-    QHash<qint64, SaleInvoiceSearch> days;
-    std::vector<SaleInvoiceSearch> out;
-    out.reserve(size_t(invoices.size()));
-    for (const SaleInvoice &invoice : invoices) {
-        if (!invoice.date.isValid()) {
-            out.push_back(of(invoice));
-            continue;
-        }
-        const qint64 day = invoice.date.date().toJulianDay();
-        auto it = days.constFind(day);
-        if (it == days.constEnd())
-            it = days.insert(day, of(invoice));
-        SaleInvoiceSearch s = *it;
-        s.client = invoice.clientName.toLower();
-        s.invoice = invoice.invoice.toLower();
-        out.push_back(std::move(s));
-    }
-    return out;
-}
-
-bool SaleInvoiceSearch::matches(const QString &lowerQuery) const
-{
-    if (client.contains(lowerQuery) || invoice.contains(lowerQuery))
-        return true;
-    // Each form on its own: the separators keep a query from spanning two of them.
-    if (!lowerQuery.contains(separator) && dates.contains(lowerQuery))
-        return true;
-    if (lowerQuery.size() < 6 && (dayMonth.contains(lowerQuery) || monthDay.contains(lowerQuery)))
-        return true;
-    return lowerQuery.size() == 4 && !year.isEmpty() && lowerQuery == year;
-}
-
-bool saleInvoiceMatches(const SaleInvoice &invoice, const QString &lowerQuery)
-{
-    return SaleInvoiceSearch::of(invoice).matches(lowerQuery);
-}
-
-void rebuildInvoiceIncome(AppDatabase &db, const QString &invoice, qint64 roleId, const QDateTime &now,
-                          const std::optional<QDateTime> &date)
-{
-    db.deactivateInvoiceIncomes(invoice);
-    const double total = round2(db.cashPaidInvoiceTotal(invoice));
-    if (!(total > 0))
-        return;
-    const std::optional<QDateTime> dated = date ? date : db.earliestCashPaidSaleDate(invoice);
-    if (!dated)
-        return;
-    writeInvoiceIncome(db, invoice, total, *dated, roleId, now);
-}
-
-void writeInvoiceIncome(AppDatabase &db, const QString &invoice, double amount, const QDateTime &date,
-                        qint64 roleId, const QDateTime &now)
-{
-    IncomesCompanion income;
-    income.description = invoice;
-    income.amount = round2(amount);
-    income.date = date;
-    income.timestamp = now;
-    income.roleid = roleId;
-    income.saleid = invoice;
-    income.active = true;
-    db.insertIncome(income);
-}
-
-void deleteSaleWithIncome(AppDatabase &db, const Sale &row, qint64 roleId, const QDateTime &now)
-{
-    db.transaction([&] {
-        db.deactivateSale(row.id);
-        rebuildInvoiceIncome(db, row.invoice, roleId, now);
-    });
 }
 
 } // namespace tolvane

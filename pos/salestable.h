@@ -1,0 +1,94 @@
+#pragma once
+
+// The sales table: the sort and search keys of its rows and the fixed texts of its cells.
+
+#include "database/listitems.h"
+
+#include <QString>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tolvane {
+
+enum class SaleSortKey { Id, Date, Invoice, Qty, Product, Client, Price, Paid };
+std::optional<SaleSortKey> saleSortKeyOf(const QString &key);
+// The column of the wide table that shows the key.
+int saleSortColumn(SaleSortKey key);
+// Three-way comparison by the key; texts by character codes, an absent name first.
+int compareSales(const SaleListItem &a, const SaleListItem &b, SaleSortKey key);
+
+// The search of the sales table: product name, client name or invoice code, any letter case.
+// `lowerQuery` is already lower-cased.
+bool saleMatches(const SaleListItem &row, const QString &lowerQuery);
+
+// What the sort and the search of the sales table compare, made once per load: a header tap then
+// orders numbers and a keystroke looks at each distinct name and invoice code once, never at a
+// date or a text per row. The rows must outlive the keys and stay unchanged; a reload builds them
+// again.
+class SaleRowKeys
+{
+public:
+    SaleRowKeys() = default;
+    SaleRowKeys(const SaleRowKeys &) = delete;
+    SaleRowKeys &operator=(const SaleRowKeys &) = delete;
+    ~SaleRowKeys();
+
+    // The places of the dates in time are worked out beside the event loop (a local date to an
+    // instant is slow); the first sort by date waits for them.
+    void build(const std::vector<SaleListItem> &rows);
+    void clear();
+
+    // Reorders `indexes` (into the rows) by the key as compareSales does, keeping the order of
+    // equal rows.
+    void sort(std::vector<int> &indexes, SaleSortKey key, bool ascending) const;
+    // The indexes, in their order, whose row saleMatches `lowerQuery`.
+    std::vector<int> filter(const std::vector<int> &indexes, const QString &lowerQuery) const;
+
+private:
+    // A dense number per distinct product, client, invoice code and date; the rank orders them
+    // as compareSales does, equal values sharing one. The lowered texts sit end to end in one
+    // string: a million rows hold no text of their own.
+    struct Texts
+    {
+        QString lowered;
+        std::vector<int> start;      // by number, and one past the last
+        std::vector<char> present;   // by number: false for an absent name
+        std::vector<int> rank;       // by number
+
+        std::vector<char> hits(const QString &lowerQuery) const;
+    };
+
+    // A number per row, kept in two bytes while they all fit: a million rows are many bytes.
+    class Numbers
+    {
+    public:
+        void assign(std::vector<int> numbers);
+        int operator[](size_t i) const { return small_.empty() ? wide_[i] : int(small_[i]); }
+
+    private:
+        std::vector<quint16> small_;
+        std::vector<int> wide_;
+    };
+
+    const std::vector<SaleListItem> *rows_ = nullptr;
+    Numbers date_;
+    Numbers product_;
+    Numbers client_;
+    Numbers invoice_;
+    mutable std::vector<int> dateRank_;   // by date number, once dateRanking_ is in
+    mutable std::future<std::vector<int>> dateRanking_;
+    std::shared_ptr<std::atomic<bool>> stopRanking_;
+    Texts products_;
+    Texts clients_;
+    Texts invoices_;
+};
+
+// Fixed texts of the table's cells.
+QString salePaidText(qint64 paid);     // "Pagado" for cash and card, else "Pendiente"
+QString saleSellerText(qint64 user);   // "Admin" for 2, else "empleado"
+
+} // namespace tolvane
