@@ -8,7 +8,7 @@
 #include "database/settings.h"
 #include "pos/posmodels.h"
 #include "pos/postiming.h"
-#include "pos/salesrows.h"
+#include "pos/saleincome.h"
 
 #include <QDebug>
 #include <QTimer>
