@@ -125,7 +125,7 @@ bool MemorySettings::removeValue(const QString &key)
 }
 
 ShopServices::ShopServices(const QString &path)
-    : database_(std::make_unique<AppDatabase>(openFileConnection(path)))
+    : db_(std::make_unique<AppDatabase>(openFileConnection(path)))
     , router_(registry())
 {
     settings_.values = {{QStringLiteral("lang"), QStringLiteral("en")},
@@ -134,7 +134,7 @@ ShopServices::ShopServices(const QString &path)
                         {QStringLiteral("role_id"), QStringLiteral("1")},
                         {QStringLiteral("status"), QStringLiteral("2")},
                         {QStringLiteral("is_logged_in"), QStringLiteral("true")}};
-    services_.add<AppDatabase>(*database_).add<Settings>(settings_).add<Notifier>(notifier_).add<Router>(router_);
+    services_.add<AppDatabase>(*db_).add<Settings>(settings_).add<Notifier>(notifier_).add<Router>(router_);
 }
 
 ShopServices::~ShopServices() = default;

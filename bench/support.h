@@ -72,14 +72,14 @@ public:
     explicit ShopServices(const QString &path);
     ~ShopServices();
 
-    AppDatabase &db() { return *database_; }
+    AppDatabase &db() { return *db_; }
     MemorySettings &settings() { return settings_; }
     Notifier &notifier() { return notifier_; }
     Router &router() { return router_; }
     Services &services() { return services_; }
 
 private:
-    std::unique_ptr<AppDatabase> database_;
+    std::unique_ptr<AppDatabase> db_;
     MemorySettings settings_;
     Notifier notifier_;
     Router router_;

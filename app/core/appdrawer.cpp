@@ -128,7 +128,7 @@ AppDrawerModel::AppDrawerModel(Settings *settings, AppDatabase *database, Router
                                QObject *parent)
     : QAbstractListModel(parent)
     , settings_(settings)
-    , database_(database)
+    , db_(database)
     , router_(router)
 {
 }
@@ -138,9 +138,9 @@ void AppDrawerModel::load()
     QString roleId;
     std::vector<DrawerTile> tiles;
     try {
-        if (!settings_ || !database_)
+        if (!settings_ || !db_)
             throw AllowedScreensError("settings or database not registered");
-        const QStringList allowed = loadAllowedScreens(*settings_, *database_, roleId);
+        const QStringList allowed = loadAllowedScreens(*settings_, *db_, roleId);
         tiles = allowedTiles(allowed, roleId);
     } catch (const std::exception &error) {
         // Home stays reachable; the other screens wait for permissions that can be read.

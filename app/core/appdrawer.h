@@ -107,7 +107,7 @@ signals:
 
 private:
     Settings *settings_;
-    AppDatabase *database_;
+    AppDatabase *db_;
     Router *router_;
     QString roleId_;
     bool loaded_ = false;
