@@ -1,8 +1,14 @@
 #pragma once
 
-// The one database object of the process. Operations are plain synchronous member functions on
-// the UI thread; none opens a transaction of its own unless it says so, and every error of the
-// query layer or of SQLite reaches the caller unchanged (DatabaseError).
+// The one database object of the process. Operations are plain synchronous member functions;
+// none opens a transaction of its own unless it says so, and every error of the query layer or
+// of SQLite reaches the caller unchanged (DatabaseError).
+//
+// Screens read through `request`: the work runs on the database's own thread, one request at a
+// time in the order they were made, and its result comes back on the UI thread. A short write
+// of a user's action may still call an operation directly on the UI thread: it waits only for
+// the request under way, and a request made after it sees it. Work that must be all or nothing
+// (a sale's lines and its income) is one transaction, on whichever thread runs it.
 //
 // Result kinds: a list comes back in the database's order unless ordering is named; "one or
 // none" fails when more than one row matches; "exactly one" fails with the no-row error when
@@ -12,6 +18,8 @@
 
 #include <QStringList>
 
+#include <exception>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +39,13 @@ class AppDatabase : public AppDatabaseBase
 {
 public:
     using AppDatabaseBase::AppDatabaseBase;
+
+    // `work` runs on the database's thread after every request made before it; it gets this
+    // database and what it captured by value, never a controller. `done` then gets its result,
+    // or `failed` its error, on the thread that asked, from that thread's event loop.
+    template <class R>
+    void request(std::function<R(AppDatabase &)> work, std::function<void(R &)> done,
+                 std::function<void(const std::exception &)> failed);
 
     // Products.
     qint64 insertProduct(const ProductsCompanion &set);
@@ -136,5 +151,37 @@ public:
     // user never ends up with some or none of the rights after a failure.
     void replacePermissionsOfUser(qint64 userId, const QStringList &screens);
 };
+
+template <class R>
+void AppDatabase::request(std::function<R(AppDatabase &)> work, std::function<void(R &)> done,
+                          std::function<void(const std::exception &)> failed)
+{
+    struct Outcome
+    {
+        std::optional<R> value;
+        std::exception_ptr error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    post([this, outcome, work = std::move(work), done = std::move(done), failed = std::move(failed)]() mutable {
+        try {
+            outcome->value.emplace(work(*this));
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+        postBack([outcome, done = std::move(done), failed = std::move(failed)] {
+            if (!outcome->error) {
+                done(*outcome->value);
+                return;
+            }
+            try {
+                std::rethrow_exception(outcome->error);
+            } catch (const std::exception &error) {
+                failed(error);
+            } catch (...) {
+                failed(DatabaseError(QStringLiteral("Unknown error")));
+            }
+        });
+    });
+}
 
 } // namespace tolvane

@@ -1,5 +1,10 @@
 #include "database/appdatabasebase.h"
 
+#include "database/databasethread.h"
+
+#include <QMetaObject>
+#include <QObject>
+
 namespace tolvane {
 
 namespace {
@@ -24,10 +29,35 @@ void bindConditions(sqlite::Statement &st, const Conditions &where, int first)
 
 AppDatabaseBase::AppDatabaseBase(std::shared_ptr<DatabaseConnection> connection)
     : connection_(std::move(connection))
+    , replies_(std::make_unique<QObject>())
 {
 }
 
-AppDatabaseBase::~AppDatabaseBase() = default;
+AppDatabaseBase::~AppDatabaseBase()
+{
+    // The thread ends before the connection and the tables it works on; then the replies that
+    // did not reach their thread are dropped with their receiver.
+    thread_.reset();
+    replies_.reset();
+}
+
+void AppDatabaseBase::post(std::function<void()> request)
+{
+    if (!thread_)
+        thread_ = std::make_unique<DatabaseThread>(connection_->mutex());
+    thread_->post(std::move(request));
+}
+
+void AppDatabaseBase::postBack(std::function<void()> reply)
+{
+    QMetaObject::invokeMethod(replies_.get(), std::move(reply), Qt::QueuedConnection);
+}
+
+void AppDatabaseBase::waitForRequests()
+{
+    if (thread_)
+        thread_->waitUntilIdle();
+}
 
 std::vector<const TableObject *> AppDatabaseBase::allTables() const
 {

@@ -8,10 +8,15 @@
 #include "database/connection.h"
 #include "database/tables.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QObject;
+
 namespace tolvane {
+
+class DatabaseThread;
 
 struct Condition
 {
@@ -152,6 +157,15 @@ public:
     qint64 lastInsertId() { return sql().lastInsertId(); }
     int changes() { return sql().changes(); }
 
+    // Runs `request` on the database's own thread (started at the first one), after every
+    // request made before it, holding the connection for its whole run.
+    void post(std::function<void()> request);
+    // From the database's thread: runs `reply` on the thread that made this object, from its
+    // event loop. Replies still waiting when the object goes are dropped.
+    void postBack(std::function<void()> reply);
+    // Blocks until every request made so far has run (their replies may still be waiting).
+    void waitForRequests();
+
 private:
     template <class C>
     Columns checked(const C &set, bool inserting)
@@ -170,6 +184,8 @@ private:
     int deleteRows(const TableDef &table, const Conditions &where);
 
     std::shared_ptr<DatabaseConnection> connection_;
+    std::unique_ptr<QObject> replies_;
+    std::unique_ptr<DatabaseThread> thread_;
     UsersTable users_;
     UserPermissionsTable userPermissions_;
     CategoriesTable categories_;

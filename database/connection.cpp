@@ -15,8 +15,15 @@ DatabaseConnection::DatabaseConnection(Opener opener)
 
 DatabaseConnection::~DatabaseConnection() = default;
 
+DatabaseConnection::State DatabaseConnection::state() const
+{
+    const std::lock_guard held(mutex_);
+    return state_;
+}
+
 sqlite::Connection &DatabaseConnection::get()
 {
+    const std::lock_guard held(mutex_);
     switch (state_) {
     case State::Open:
         return *connection_;
@@ -25,7 +32,8 @@ sqlite::Connection &DatabaseConnection::get()
     case State::Closed:
         throw DatabaseError(QStringLiteral("The database connection is closed"));
     case State::Opening:
-        // Everything runs on one thread, so only the opener itself can get here.
+        // Another thread waits on the mutex until the opening is over: only the opener itself
+        // can get here.
         throw DatabaseError(QStringLiteral("The database is still being opened"));
     case State::Created:
         break;
@@ -33,6 +41,7 @@ sqlite::Connection &DatabaseConnection::get()
     state_ = State::Opening;
     try {
         connection_ = opener_();
+        connection_->setGuard(&mutex_);
         state_ = State::Open;
         return *connection_;
     } catch (const DatabaseError &e) {
@@ -46,6 +55,7 @@ sqlite::Connection &DatabaseConnection::get()
 
 void DatabaseConnection::close()
 {
+    const std::lock_guard held(mutex_);
     connection_.reset();
     state_ = State::Closed;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tolvane {
@@ -14,7 +15,10 @@ class Settings;
 
 // A connection that opens its file at the first statement. Opening happens once: when it fails,
 // every statement then and later fails with that same error (the file is not tried again until
-// the process restarts).
+// the process restarts). The database's own thread and the UI thread share it: `mutex()` is held
+// by every statement and transaction while it runs (and by a request of the database's thread
+// for the whole request), and a statement of one thread that comes while another opens the file
+// waits for that opening.
 class DatabaseConnection
 {
 public:
@@ -26,11 +30,13 @@ public:
 
     // The open connection; opens it first when needed. Throws DatabaseError.
     sqlite::Connection &get();
-    State state() const { return state_; }
+    State state() const;
     // Ends the connection; every later statement fails.
     void close();
+    std::recursive_mutex &mutex() { return mutex_; }
 
 private:
+    mutable std::recursive_mutex mutex_;
     Opener opener_;
     std::unique_ptr<sqlite::Connection> connection_;
     State state_ = State::Created;

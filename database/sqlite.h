@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <variant>
 
@@ -36,6 +37,11 @@ namespace sqlite {
 
 class Statement;
 
+// While a statement, a transaction or an execute is under way it holds its connection's guard
+// (when the connection has one), so two threads never interleave on one connection: a
+// transaction taken on one thread keeps the other out until it ends.
+using Guard = std::unique_lock<std::recursive_mutex>;
+
 class Connection
 {
 public:
@@ -53,11 +59,17 @@ public:
     QString path() const { return path_; }
     sqlite3 *handle() const { return db_; }
 
+    // The mutex that statements hold while they run; none (the default) for a connection that
+    // only one thread ever uses.
+    void setGuard(std::recursive_mutex *mutex) { guard_ = mutex; }
+    Guard lock() const { return guard_ ? Guard(*guard_) : Guard(); }
+
     [[noreturn]] void fail(int rc) const;
 
 private:
     sqlite3 *db_ = nullptr;
     QString path_;
+    std::recursive_mutex *guard_ = nullptr;
 };
 
 class Statement
@@ -87,6 +99,7 @@ public:
 
 private:
     Connection *connection_;
+    Guard guard_;
     sqlite3_stmt *stmt_ = nullptr;
 };
 
@@ -103,6 +116,7 @@ public:
 
 private:
     Connection &connection_;
+    Guard guard_;
     QString savepoint_;
     bool done_ = false;
 };

@@ -77,14 +77,14 @@ PosController::~PosController() = default;
 void PosController::initPos()
 {
     dateField_.setDate(now());
+    // The product load takes the role and the out-of-stock rule with it.
+    readSettings();
     loadPosClients();
     loadPosProducts();
     paymentType_ = codeOf(PaymentCode::Cash);
     clientNameField_.setText(QStringLiteral("CLIENT"));
     clientIdField_.setText(QStringLiteral("1"));
     writeDateField(now());
-    // The load started above runs from the event loop, after the settings it keeps by are read.
-    readSettings();
     refreshInvoiceNumber();
     notify();
 }
@@ -206,19 +206,18 @@ void PosController::loadPosProducts()
         if (isScanning_ && barcodeFocus_)
             barcodeFocus_->forceActiveFocus();
     };
+    productsHeld_ = false;
+    loadRank_.clear();
     startLoad<Loaded>(
-        [this] {
-            productsHeld_ = false;
-            loadRank_.clear();
-            const qint64 roleId = parseWhole(roleId_).value_or(0);
+        [roleId = parseWhole(roleId_).value_or(0), showOutOfStock = showOutOfStock_](AppDatabase &db) {
             QHash<qint64, QString> categoryNames;
-            for (const Category &c : db_.select<Category>())
+            for (const Category &c : db.select<Category>())
                 categoryNames.insert(c.id, c.name);
-            const auto stock = db_.stockOfAllProducts();
+            const auto stock = db.stockOfAllProducts();
             Loaded loaded;
-            for (const Product &p : db_.activeProducts()) {
+            for (const Product &p : db.activeProducts()) {
                 ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);
-                if (showOutOfStock_ || item.stock.value_or(0) > 0) {
+                if (showOutOfStock || item.stock.value_or(0) > 0) {
                     loaded.rank.emplace(item.id, qsizetype(loaded.products.size()));
                     loaded.products.push_back(std::move(item));
                 }

@@ -83,12 +83,11 @@ SaleInvoicesController::~SaleInvoicesController() = default;
 
 void SaleInvoicesController::initSaleInvoices()
 {
-    loadSaleInvoices();
-    // Read before the load builds its first row and card: it runs from the event loop.
     language_ = settings_.valueOr(keys::lang, QStringLiteral("fr"));
     roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
     taxRate_ = settings_.valueOr(keys::tax, QStringLiteral("20"));
     currency_ = settings_.valueOr(keys::currency, QStringLiteral("MAD"));
+    loadSaleInvoices();
 }
 
 void SaleInvoicesController::refresh()
@@ -104,7 +103,7 @@ void SaleInvoicesController::loadSaleInvoices()
     shown_.clear();
     empty_ = false;
     startLoad<std::vector<SaleListItem>>(
-        [this] { return loadSaleListItems(db_, roleId_, false, true); },
+        [roleId = roleId_](AppDatabase &db) { return loadSaleListItems(db, roleId, false, true); },
         [this](std::vector<SaleListItem> &rows) {
             invoices_ = groupSaleInvoices(rows, taxRate_);
             search_ = SaleInvoiceSearch::ofAll(invoices_);

@@ -127,10 +127,9 @@ SalesController::~SalesController() = default;
 
 void SalesController::initSales()
 {
-    loadSales();
-    // Read before the load builds its first row: it runs from the event loop.
     language_ = settings_.valueOr(keys::lang, QStringLiteral("fr"));
     roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
+    loadSales();
 }
 
 void SalesController::refresh()
@@ -149,7 +148,7 @@ void SalesController::loadSales()
     filtered_.clear();
     empty_ = false;
     startLoad<std::vector<SaleListItem>>(
-        [this] { return loadSaleListItems(db_, roleId_, true, false); },
+        [roleId = roleId_](AppDatabase &db) { return loadSaleListItems(db, roleId, true, false); },
         [this](std::vector<SaleListItem> &rows) {
             keys_.clear();
             rows_ = std::move(rows);

@@ -3,11 +3,11 @@
 #include "app/controls/status.h"
 #include "app/core/feedback.h"
 #include "app/core/router.h"
+#include "database/appdatabase.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
@@ -18,7 +18,6 @@
 
 namespace tolvane {
 
-class AppDatabase;
 class TextController;
 class Notifier;
 class Services;
@@ -66,12 +65,12 @@ protected:
     template<class T>
     void releaseController() { router_.releaseController<T>(); }
 
-    // A page's load: `work` runs after the current event (so the page shows its loading state
-    // first) and `done` takes its result, or `failed` its error, on this thread. Starting
-    // another load, dropLoad() or the controller's end drops one still pending: its `done` and
-    // `failed` are never called.
+    // A page's load: the status turns loading, `work` runs on the database's thread (it gets the
+    // database and what it captured by value, never the controller) and `done` takes its
+    // result, or `failed` its error, back on this thread. Starting another load, dropLoad() or
+    // the controller's end drops one still pending: its `done` and `failed` are never called.
     template<class Result>
-    void startLoad(std::function<Result()> work, std::function<void(Result &)> done,
+    void startLoad(std::function<Result(AppDatabase &)> work, std::function<void(Result &)> done,
                    std::function<void(const std::exception &)> failed);
     void dropLoad() { ++loadGeneration_; }
     // A load started and not yet done (nor dropped).
@@ -99,28 +98,28 @@ T *PageController::pageController(const char *typeName)
 }
 
 template<class Result>
-void PageController::startLoad(std::function<Result()> work, std::function<void(Result &)> done,
+void PageController::startLoad(std::function<Result(AppDatabase &)> work, std::function<void(Result &)> done,
                                std::function<void(const std::exception &)> failed)
 {
     const quint64 generation = ++loadGeneration_;
     pendingLoad_ = generation;
+    setStatus(St::loading);
     QPointer<PageController> self(this);
-    QTimer::singleShot(0, this, [self, generation, work = std::move(work), done = std::move(done),
-                                 failed = std::move(failed)] {
-        if (!self || generation != self->loadGeneration_)
-            return;
-        self->pendingLoad_ = 0;
-        std::optional<Result> result;
-        try {
-            result.emplace(work());
-        } catch (const std::exception &error) {
-            if (self && generation == self->loadGeneration_)
-                failed(error);
-            return;
-        }
-        if (self && generation == self->loadGeneration_)
-            done(*result);
-    });
+    const auto current = [self, generation] { return self && generation == self->loadGeneration_; };
+    db_.request<Result>(
+        std::move(work),
+        [self, current, done = std::move(done)](Result &result) {
+            if (!current())
+                return;
+            self->pendingLoad_ = 0;
+            done(result);
+        },
+        [self, current, failed = std::move(failed)](const std::exception &error) {
+            if (!current())
+                return;
+            self->pendingLoad_ = 0;
+            failed(error);
+        });
 }
 
 } // namespace tolvane

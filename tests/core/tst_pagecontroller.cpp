@@ -1,0 +1,132 @@
+// A page's load through the controllers' base: loading while it runs, then the result or the
+// failure; a later load or the controller's end drops one still running.
+
+#include "app/core/notifier.h"
+#include "app/core/pagecontroller.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "tests/support/dbfixture.h"
+#include "tests/support/memorysettings.h"
+
+#include <QPointer>
+#include <QtTest>
+
+#include <chrono>
+#include <thread>
+
+using namespace tolvane;
+using namespace tolvane::test;
+
+namespace {
+
+// Loads the number of products, slowly when asked, or fails.
+class CountingController : public PageController
+{
+public:
+    using PageController::PageController;
+
+    void load(int sleepMs = 0, bool fail = false)
+    {
+        startLoad<int>(
+            [sleepMs, fail](AppDatabase &db) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+                if (fail)
+                    db.sql().execute(QStringLiteral("SELECT * FROM nowhere;"));
+                return int(db.activeProducts().size());
+            },
+            [this](int &count) {
+                counts.push_back(count);
+                setStatus(St::success);
+            },
+            [this](const std::exception &error) {
+                errors << QString::fromUtf8(error.what());
+                setStatus(St::failure);
+            });
+    }
+
+    std::vector<int> counts;
+    QStringList errors;
+};
+
+} // namespace
+
+class PageControllerTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        database_ = std::make_unique<TestDatabase>();
+        router_ = std::make_unique<Router>(registry());
+        services_.add<AppDatabase>(database_->db()).add<Settings>(settings_).add<Router>(*router_).add<Notifier>(notifier_);
+    }
+
+    void cleanup()
+    {
+        router_.reset();
+        database_.reset();
+    }
+
+    void loadsOffThisThreadThenSucceeds()
+    {
+        database_->db().insertProduct(productSet(QStringLiteral("Tea")));
+        CountingController c(services_);
+        c.load();
+        QCOMPARE(c.status(), St::loading);
+        QTRY_COMPARE(c.status(), St::success);
+        QCOMPARE(c.counts, std::vector<int>{1});
+    }
+
+    void failedLoadShowsItsFailure()
+    {
+        CountingController c(services_);
+        c.load(0, true);
+        QTRY_COMPARE(c.status(), St::failure);
+        QCOMPARE(c.errors, QStringList{"no such table: nowhere"});
+        QVERIFY(c.counts.empty());
+    }
+
+    // Only the latest of two loads lands.
+    void laterLoadSupersedes()
+    {
+        CountingController c(services_);
+        c.load(60);
+        database_->db().insertProduct(productSet(QStringLiteral("Tea")));
+        c.load();
+        QTRY_COMPARE(c.status(), St::success);
+        database_->db().waitForRequests();
+        QCoreApplication::processEvents();
+        QCOMPARE(c.counts, std::vector<int>{1});
+    }
+
+    // The page goes while its load runs on the database's thread: nothing reaches the released
+    // controller (the sanitizer run reads this), and the next request still runs.
+    void controllerReleasedDuringItsLoad()
+    {
+        auto *c = new CountingController(services_);
+        QPointer<CountingController> watched(c);
+        c->load(80);
+        c->deleteLater();
+        QTRY_VERIFY(watched.isNull());
+        database_->db().waitForRequests();
+        QCoreApplication::processEvents();
+
+        CountingController next(services_);
+        next.load();
+        QTRY_COMPARE(next.status(), St::success);
+    }
+
+private:
+    std::unique_ptr<TestDatabase> database_;
+    MemorySettings settings_;
+    Notifier notifier_;
+    std::unique_ptr<Router> router_;
+    Services services_;
+};
+
+QTEST_MAIN(PageControllerTest)
+#include "tst_pagecontroller.moc"
