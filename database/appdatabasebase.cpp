@@ -43,8 +43,15 @@ AppDatabaseBase::~AppDatabaseBase()
 
 void AppDatabaseBase::post(std::function<void()> request)
 {
-    if (!thread_)
+    if (!thread_) {
+        // The file is chosen and opened here, on the thread that owns the settings it reads; a
+        // failed opening is kept by the connection and fails the request with its error.
+        try {
+            connection_->get();
+        } catch (const std::exception &) {
+        }
         thread_ = std::make_unique<DatabaseThread>(connection_->mutex());
+    }
     thread_->post(std::move(request));
 }
 

@@ -171,14 +171,17 @@ private slots:
         QVERIFY(ran < 20);
     }
 
-    // Two threads asking for the first statement at once open the file once.
-    void oneOpeningForTwoThreads()
+    // The first request opens the file on this thread (its opener reads the settings); a
+    // statement of this thread meanwhile and the request share that one opening.
+    void oneOpeningForBothThreads()
     {
         TestFolder folder;
         std::atomic<int> openings{0};
         const QString path = folder.file(QStringLiteral("shop.db"));
-        AppDatabase db(std::make_shared<DatabaseConnection>([&openings, path] {
+        QThread *openedOn = nullptr;
+        AppDatabase db(std::make_shared<DatabaseConnection>([&openings, &openedOn, path] {
             ++openings;
+            openedOn = QThread::currentThread();
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             return openNativeDatabase(path);
         }));
@@ -188,6 +191,24 @@ private slots:
         QCOMPARE(productCount(db), 0);
         QTRY_COMPARE(fromThread, 0);
         QCOMPARE(openings.load(), 1);
+        QCOMPARE(openedOn, QThread::currentThread());
+    }
+
+    // A failed opening fails every request and statement after it with its error, untried.
+    void failedOpeningFailsEveryRequest()
+    {
+        int openings = 0;
+        AppDatabase db(std::make_shared<DatabaseConnection>([&openings]() -> std::unique_ptr<sqlite::Connection> {
+            ++openings;
+            throw DatabaseError(QStringLiteral("file is not a database"), 26);
+        }));
+        QStringList errors;
+        for (int i = 0; i < 2; ++i)
+            db.request<int>(productCount, [](int &) {}, [&](const std::exception &e) { errors << QString::fromUtf8(e.what()); });
+        QTRY_COMPARE(errors.size(), 2);
+        QCOMPARE(errors, (QStringList{"file is not a database", "file is not a database"}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, productCount(db));
+        QCOMPARE(openings, 1);
     }
 };
 
