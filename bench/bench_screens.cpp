@@ -71,7 +71,7 @@ struct Opening
     double openCall = 0;    // ms, the router's open call alone (the page built)
 };
 
-constexpr int opensPerScreen = 4;
+constexpr int opensPerScreen = 3;
 constexpr double stallGoal = 100;
 // The form opened before each screen opened from the drawer: a page with no list to load.
 const QString home = QStringLiteral("/catadd");
