@@ -9,6 +9,7 @@
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "app/shell/startup.h"
+#include "bench/screenapp.h"
 #include "bench/shop.h"
 #include "bench/support.h"
 #include "catalogue/catalogueregistration.h"
@@ -201,16 +202,7 @@ void BM_SearchKeystroke(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    loadBuiltInFonts();
-
-    QTemporaryDir folder;
-    folders::redirect(folder.path());
-    QDir().mkpath(folders::support());
+    ScreenApplication application(argc, argv);
     const QString path = shopFile();
 
     Registry &reg = registry();
@@ -269,6 +261,5 @@ int main(int argc, char **argv)
     engineOwner.reset();
     reg.clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    folders::redirect(QString());
     return 0;
 }

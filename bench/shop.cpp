@@ -152,6 +152,41 @@ QString shopFile()
     return path;
 }
 
+QString shopWithCashBook()
+{
+    // The sales run from 2024-01-01, one line every 50 seconds.
+    constexpr qint64 cashBookFrom = start2024 + qint64(salesCount) * 50 - 30 * 86400;
+    const QString source = shopFile();
+    const QString path = QDir(cacheFolder()).filePath(QStringLiteral("shop_50k_1m_200k_cash30.tolvane"));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial))
+        throw DatabaseError(QStringLiteral("Cannot copy the shop to %1").arg(partial));
+    {
+        auto connection = openNativeDatabase(partial);
+        connection->execute(QStringLiteral("PRAGMA journal_mode = OFF;"));
+        connection->execute(QStringLiteral("PRAGMA synchronous = OFF;"));
+        sqlite::Transaction tx(*connection);
+        connection->execute(QStringLiteral(
+            R"(INSERT INTO "incomes" ("description", "amount", "date", "timestamp", "roleid", "saleid", "active")
+               SELECT "invoice", round(sum("price" * "qty"), 2), min("date"), min("date"), 1, "invoice", 1
+               FROM "sales" WHERE "paid" = 1 AND "active" = 1 GROUP BY "invoice"
+               HAVING min("date") >= %1;)").arg(cashBookFrom));
+        connection->execute(QStringLiteral(
+            R"(WITH RECURSIVE "days"("n") AS (SELECT 0 UNION ALL SELECT "n" + 1 FROM "days" WHERE "n" < 29)
+               INSERT INTO "outcomes" ("description", "amount", "date", "timestamp", "roleid", "active")
+               SELECT 'EXPENSE ' || ("n" + 1), 20 + ("n" * 37) % 180, %1 + "n" * 86400 + 43200, %1 + "n" * 86400 + 43200, 1, 1
+               FROM "days";)").arg(cashBookFrom));
+        tx.commit();
+    }
+    QFile::remove(path);
+    if (!QFile::rename(partial, path))
+        throw DatabaseError(QStringLiteral("Cannot move the shop with its cash book to %1").arg(path));
+    return path;
+}
+
 QString copyOfShop(const QString &name)
 {
     const QString source = shopFile();

@@ -19,6 +19,12 @@ QString barcodeOf(qint64 id);
 // The path of the shop file, generated first when it is not there yet.
 QString shopFile();
 
+// The shop with the cash book of its last 30 days, as the sales would have written it: one income
+// per invoice paid in cash (its cash lines' total, dated by its first line) and an expense each
+// day. (The whole period's, 99,468 incomes, has the cash box build a row for every one as it
+// opens: minutes.) Made once beside the cache file from it and reused while it is there.
+QString shopWithCashBook();
+
 // A fresh copy of the shop for a benchmark that writes, beside the cache file; the same name
 // is overwritten by the next run.
 QString copyOfShop(const QString &name);

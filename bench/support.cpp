@@ -105,6 +105,16 @@ void runBenchmarks(int &argc, char **argv, RecordingReporter &reporter)
     std::printf("\n");
 }
 
+QMap<QString, QString> ownerSettings(const QString &path)
+{
+    return {{QStringLiteral("lang"), QStringLiteral("en")},
+            {QStringLiteral("db"), path},
+            {QStringLiteral("roleid"), QStringLiteral("1")},
+            {QStringLiteral("role_id"), QStringLiteral("1")},
+            {QStringLiteral("status"), QStringLiteral("2")},
+            {QStringLiteral("is_logged_in"), QStringLiteral("true")}};
+}
+
 std::optional<QString> MemorySettings::readValue(const QString &key)
 {
     if (!values.contains(key))
@@ -128,12 +138,7 @@ ShopServices::ShopServices(const QString &path)
     : db_(std::make_unique<AppDatabase>(openFileConnection(path)))
     , router_(registry())
 {
-    settings_.values = {{QStringLiteral("lang"), QStringLiteral("en")},
-                        {QStringLiteral("db"), path},
-                        {QStringLiteral("roleid"), QStringLiteral("1")},
-                        {QStringLiteral("role_id"), QStringLiteral("1")},
-                        {QStringLiteral("status"), QStringLiteral("2")},
-                        {QStringLiteral("is_logged_in"), QStringLiteral("true")}};
+    settings_.values = ownerSettings(path);
     services_.add<AppDatabase>(*db_).add<Settings>(settings_).add<Notifier>(notifier_).add<Router>(router_);
 }
 

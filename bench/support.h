@@ -55,6 +55,9 @@ public:
 // Runs the registered benchmarks with `argc`/`argv` and answers what the reporter recorded.
 void runBenchmarks(int &argc, char **argv, RecordingReporter &reporter);
 
+// The settings of a logged in owner (role 1), in English, on the shop file `path`.
+QMap<QString, QString> ownerSettings(const QString &path);
+
 class MemorySettings : public Settings
 {
 public:

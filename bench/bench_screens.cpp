@@ -1,0 +1,358 @@
+// Every list screen opened on the generated shop (with the cash book its sales wrote), in a real
+// window through the router as the application opens it: from the drawer (the stack emptied), or
+// pushed over the list it is opened from. Of each opening:
+// - the longest stall of the UI thread: the longest gap between two ticks of a 1 ms precise
+//   timer, from the router's open until the first full frame;
+// - the time to that frame: the page's controller no longer loading, its view of rows holding
+//   its first page, then one frame swapped.
+// Drawn by the software backend on the offscreen platform; a frame counts once the window
+// reports it swapped.
+
+#include "app/controls/status.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/session.h"
+#include "app/shell/startup.h"
+#include "bench/screenapp.h"
+#include "bench/shop.h"
+#include "bench/support.h"
+#include "database/connection.h"
+#include "platform/credentialstore.h"
+#include "tests/support/everyfeature.h"
+#include "tests/support/pagetest.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <sched.h>
+#include <unistd.h>
+
+using namespace tolvane;
+using namespace tolvane::bench;
+
+namespace {
+
+// No session token is kept here; the account menu of the point of sale finds none.
+class NoCredentials : public CredentialStore
+{
+public:
+    std::optional<QString> read(const QString &) override { return std::nullopt; }
+    void write(const QString &, const QString &) override {}
+    void remove(const QString &) override {}
+};
+
+struct Screen
+{
+    std::string name;
+    QString route;
+    // The list it is pushed over, as its page opens it; empty: opened from the drawer.
+    QString from;
+    QVariantMap arguments;
+    // The object names of its view of rows (the first found); it holds the first page once its
+    // count (or a table's rows) is above zero.
+    QStringList rowViews;
+    // Milliseconds to the frame of its first page; none when negative.
+    double firstPageGoal = -1;
+};
+
+struct Opening
+{
+    double stall = 0;       // ms, the longest gap between two ticks
+    double firstPage = 0;   // ms, from the open to the first full frame
+    double openCall = 0;    // ms, the router's open call alone (the page built)
+};
+
+constexpr int opensPerScreen = 3;
+constexpr double stallGoal = 100;
+// The form opened before each screen opened from the drawer: a page with no list to load.
+const QString home = QStringLiteral("/catadd");
+
+QQuickWindow *window = nullptr;
+std::vector<Screen> screens;
+std::vector<std::vector<Opening>> openings;
+
+Router &router() { return registry().find<Router>(); }
+
+QQuickItem *currentPage()
+{
+    static QPointer<QObject> stack;
+    if (!stack)
+        stack = test::find(window->contentItem(), QStringLiteral("stack"));
+    return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+int rowsIn(QObject *view)
+{
+    // A ListTable shows its rows in its TableView.
+    if (QObject *table = view->property("tableView").value<QObject *>())
+        view = table;
+    const QVariant rows = view->property("rows");
+    return rows.isValid() ? rows.toInt() : view->property("count").toInt();
+}
+
+// Whether `route` is on top with its controller done loading and, when `rowViews` name a view,
+// that view holding rows. `view` keeps the view once found.
+bool shown(const QString &route, const QStringList &rowViews, QPointer<QObject> &view)
+{
+    if (router().currentRoute() != route)
+        return false;
+    QQuickItem *page = currentPage();
+    QObject *controller = page ? page->property("controller").value<QObject *>() : nullptr;
+    if (!controller || controller->property("status").toInt() == int(St::loading))
+        return false;
+    if (rowViews.isEmpty())
+        return true;
+    for (int i = 0; !view && i < rowViews.size(); ++i)
+        view = test::find(page, rowViews[i]);
+    return view && rowsIn(view) > 0;
+}
+
+bool waitShown(const QString &route, const QStringList &rowViews)
+{
+    QPointer<QObject> view;
+    return spinUntil([&] { return shown(route, rowViews, view); }, 300'000);
+}
+
+// Puts the stack where the screen is opened from, shown and settled.
+bool placeFor(const Screen &screen)
+{
+    Router &r = router();
+    if (screen.from.isEmpty()) {
+        r.clearAndOpen(home);
+        if (!waitShown(home, {}))
+            return false;
+    } else {
+        const Screen *list = nullptr;
+        for (const Screen &s : screens) {
+            if (s.route == screen.from && s.from.isEmpty())
+                list = &s;
+        }
+        if (r.currentRoute() == screen.route && r.depth() > 1)
+            r.back();
+        else if (r.currentRoute() != screen.from || r.depth() != 1)
+            r.clearAndOpen(screen.from);
+        if (!waitShown(screen.from, list ? list->rowViews : QStringList()))
+            return false;
+    }
+    // The page that went is deleted and the one shown has drawn.
+    QTest::qWait(200);
+    return true;
+}
+
+// One opening of `screen`, measured in the application's own event loop; false when its first
+// page never showed.
+bool openOnce(const Screen &screen, Opening &opening)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = clock.nsecsElapsed();
+    qint64 longest = 0;
+    qint64 openedAt = -1;
+    qint64 readyAt = -1;
+    qint64 shownAt = -1;
+    QPointer<QObject> view;
+    QEventLoop loop;
+
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (openedAt >= 0 && shownAt < 0) {
+            longest = std::max(longest, now - lastTick);
+            // Ready between frames: the next frame swapped shows it; one is asked for in case
+            // nothing else changes on screen.
+            if (readyAt < 0 && shown(screen.route, screen.rowViews, view)) {
+                readyAt = now;
+                window->update();
+            }
+        }
+        lastTick = now;
+    });
+    const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (openedAt < 0 || shownAt >= 0)
+            return;
+        // A frame is synchronised and drawn on this thread: what holds at its swap, it shows.
+        if (readyAt < 0 && !shown(screen.route, screen.rowViews, view))
+            return;
+        shownAt = clock.nsecsElapsed();
+        longest = std::max(longest, shownAt - lastTick);
+        loop.quit();
+    }, Qt::DirectConnection);
+    // The ticker runs a while before the open, as it would in an idle application.
+    QTimer::singleShot(30, &loop, [&] {
+        openedAt = clock.nsecsElapsed();
+        if (screen.from.isEmpty())
+            router().clearAndOpen(screen.route, screen.arguments);
+        else
+            router().open(screen.route, screen.arguments);
+        opening.openCall = double(clock.nsecsElapsed() - openedAt) / 1e6;
+    });
+    QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
+    ticker.start();
+    loop.exec();
+    ticker.stop();
+    QObject::disconnect(swapped);
+    if (shownAt < 0)
+        return false;
+    opening.stall = double(longest) / 1e6;
+    opening.firstPage = double(shownAt - openedAt) / 1e6;
+    return true;
+}
+
+void BM_OpenScreen(benchmark::State &state, size_t index)
+{
+    const Screen &screen = screens[index];
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool placed = placeFor(screen);
+        state.ResumeTiming();
+        Opening opening;
+        if (!placed || !openOnce(screen, opening)) {
+            state.SkipWithError(placed ? "its first page never showed" : "the page it opens from did not show");
+            break;
+        }
+        openings[index].push_back(opening);
+        state.SetIterationTime(opening.firstPage / 1e3);
+    }
+    double worst = 0;
+    for (const Opening &o : openings[index])
+        worst = std::max(worst, o.stall);
+    state.counters["stall_ms"] = worst;
+}
+
+QString benchName(const Screen &screen)
+{
+    QString name = QStringLiteral("open") + screen.route;
+    if (screen.arguments.contains(QStringLiteral("client")))
+        name += QStringLiteral("/") + screen.arguments.value(QStringLiteral("client")).value<Client>().name.value_or(QString());
+    return name.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+void printCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+    std::printf("cores: %d usable by this run, %ld on the machine\n", usable, sysconf(_SC_NPROCESSORS_ONLN));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    ScreenApplication application(argc, argv);
+    printCores();
+    const QString path = shopWithCashBook();
+
+    Registry &reg = registry();
+    auto settingsStore = std::make_unique<MemorySettings>();
+    settingsStore->values = ownerSettings(path);
+    reg.put<Settings>(std::move(settingsStore));
+    AppDatabase &database = reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
+    NoCredentials credentials;
+    setTokenSecureStorage(&credentials);
+
+    auto engineOwner = std::make_unique<QQmlApplicationEngine>();
+    QQmlApplicationEngine &engine = *engineOwner;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    buildAppRoot(reg, engine);
+    // The application's services and the gate on every route, then the shell and every feature
+    // in the order the application registers them; the page tests' window around the router's
+    // stack, as the application's root shows it.
+    Services &services = applicationServices(reg);
+    gateRoutes(reg.find<Router>(), services);
+    {
+        FeatureHost host(reg, reg.find<Router>(), services, reg.find<Sections>());
+        test::registerEveryFeature(host);
+    }
+    engine.loadData(test::PageWindow{}.qml());
+    if (engine.rootObjects().isEmpty() || !(window = qobject_cast<QQuickWindow *>(engine.rootObjects().first()))) {
+        std::fprintf(stderr, "the window did not load\n");
+        return 1;
+    }
+    bool drawn = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { drawn = true; }, Qt::DirectConnection);
+    if (!spinUntil([&] { return window->isExposed() && drawn; }, 10'000)) {
+        std::fprintf(stderr, "the window drew no frame\n");
+        return 1;
+    }
+
+    const auto product = database.findProductByName(QStringLiteral("PRODUCT 1"));
+    const auto client = database.findClientByName(QStringLiteral("CLIENTS 2"));
+    const auto counterClient = database.findClientByName(QStringLiteral("CLIENTS 1"));
+    if (!product || !client || !counterClient) {
+        std::fprintf(stderr, "the shop has no PRODUCT 1, CLIENTS 1 or CLIENTS 2\n");
+        return 1;
+    }
+    const QStringList table{QStringLiteral("salesTable"), QStringLiteral("purchasesTable"),
+                            QStringLiteral("contactsTable"), QStringLiteral("movementsTable")};
+    screens = {
+        {"POS", QStringLiteral("/pos"), {}, {}, {QStringLiteral("productGrid"), QStringLiteral("productStrip")}},
+        {"Sales", QStringLiteral("/saleview"), {}, {}, table},
+        {"Sales by invoice", QStringLiteral("/saleinvoice"), QStringLiteral("/saleview"), {}, {QStringLiteral("saleInvoiceCards")}},
+        {"Purchases", QStringLiteral("/purview"), {}, {}, table},
+        {"Purchases by invoice", QStringLiteral("/purinvoice"), QStringLiteral("/purview"), {}, {QStringLiteral("invoiceCards")}},
+        {"Products", QStringLiteral("/itemviewtable"), {}, {}, {QStringLiteral("productRows")}, 500},
+        {"Categories", QStringLiteral("/catview"), {}, {}, {QStringLiteral("categoryRows")}},
+        {"Clients", QStringLiteral("/clientview"), {}, {}, table},
+        {"Providers", QStringLiteral("/providerview"), {}, {}, table},
+        {"Client's movements (CLIENTS 2)", QStringLiteral("/clientMovement"), QStringLiteral("/clientview"),
+         {{QStringLiteral("client"), QVariant::fromValue(*client)}}, table},
+        {"Client's movements (CLIENTS 1, the counter's: 3 sales in 4)", QStringLiteral("/clientMovement"),
+         QStringLiteral("/clientview"), {{QStringLiteral("client"), QVariant::fromValue(*counterClient)}}, table},
+        {"Product's movements (PRODUCT 1)", QStringLiteral("/itemmovement"), QStringLiteral("/itemviewtable"),
+         {{QStringLiteral("product"), QVariant::fromValue(*product)}}, {QStringLiteral("movementRows")}},
+        {"Cash box", QStringLiteral("/cashview"), {}, {}, {QStringLiteral("transactionsList")}},
+    };
+    openings.resize(screens.size());
+    for (size_t i = 0; i < screens.size(); ++i) {
+        benchmark::RegisterBenchmark(benchName(screens[i]).toStdString().c_str(), BM_OpenScreen, i)
+            ->UseManualTime()
+            ->Iterations(opensPerScreen)
+            ->Unit(benchmark::kMillisecond);
+    }
+
+    RecordingReporter reporter;
+    runBenchmarks(argc, argv, reporter);
+
+    printCores();
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const std::vector<Opening> &done = openings[i];
+        if (done.empty())
+            continue;
+        const Screen &screen = screens[i];
+        const std::string what = screen.name + " (" + screen.route.toStdString() + ")";
+        double worstStall = 0;
+        double firstPage = 0;
+        double openCall = 0;
+        for (const Opening &o : done) {
+            worstStall = std::max(worstStall, o.stall);
+            firstPage += o.firstPage / double(done.size());
+            openCall += o.openCall / double(done.size());
+        }
+        const std::string opens = std::to_string(done.size()) + " opens, the first included";
+        printGoal(what + ": longest UI stall while opening (worst of " + opens + ")", worstStall, stallGoal);
+        if (screen.firstPageGoal > 0)
+            printGoal(what + ": opened to the frame of its first page (mean)", firstPage, screen.firstPageGoal);
+        else
+            printFigure(what + ": opened to the frame of its first page (mean)", firstPage);
+        printFigure("  of which the router's open call, the page built (mean)", openCall);
+    }
+
+    window = nullptr;
+    engineOwner.reset();
+    reg.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setTokenSecureStorage(nullptr);
+    return 0;
+}
