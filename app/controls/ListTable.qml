@@ -109,6 +109,7 @@ ColumnLayout {
                 readonly property string sortMark: root.headerValue(index, root.roleIndicator) || ""
                 readonly property string glyph: root.headerValue(index, root.roleGlyph) || ""
                 readonly property string tip: root.headerValue(index, root.roleTooltip) || ""
+                readonly property bool small: root.headerValue(index, root.roleSmall) === true
                 readonly property string label: {
                     const t = root.headerValue(index, root.roleText);
                     const text = t === undefined ? "" : t;
@@ -139,7 +140,7 @@ ColumnLayout {
                         visible: headerCell.glyph === ""
                         Layout.minimumWidth: 0
                         text: headerCell.label
-                        font.pixelSize: root.headerValue(headerCell.index, root.roleSmall) === true ? 12 : 14
+                        font.pixelSize: headerCell.small ? 12 : 14
                         font.bold: true
                         elide: Text.ElideRight
                     }

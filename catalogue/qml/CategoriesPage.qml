@@ -24,36 +24,47 @@ Page {
         status: page.controller ? page.controller.status : St.none
         empty: page.controller ? page.controller.empty : false
 
-        ListTable {
-            id: table
-            objectName: "categoriesTable"
-            width: page.width >= 1200 ? 1000 : parent.width
-            anchors.horizontalCenter: parent.horizontalCenter
-            height: parent.height
-            model: page.controller ? page.controller.table : null
-            pager: page.controller ? page.controller.tablePage : null
-            rowHeight: 60
-            rowsPerPageOptions: page.controller ? page.controller.rowsPerPageChoices : []
-            endRoom: addButton.room
-            headerStart: Component {
-                RowLayout {
-                    Label { text: qsTrId("categories"); font.pixelSize: 18; font.bold: true; Layout.leftMargin: 8 }
-                    Item { Layout.preferredWidth: 20 }
-                    ExportPdfAction {
-                        objectName: "categoriesPdfAction"
-                        enabled: page.controller && page.controller.listPdfAvailable
-                        onExportRequested: page.controller.generateCategoryListPdf()
+        Flickable {
+            id: scroll
+            objectName: "categoriesFlick"
+            anchors.fill: parent
+            contentHeight: table.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+
+            ListTable {
+                id: table
+                objectName: "categoriesTable"
+                width: scroll.width >= 1200 ? 1000 : scroll.width
+                x: (scroll.width - width) / 2
+                // In a scroll: the table is as tall as its page of rows.
+                sizeToPage: true
+                model: page.controller ? page.controller.table : null
+                pager: page.controller ? page.controller.tablePage : null
+                rowHeight: 60
+                rowsPerPageOptions: page.controller ? page.controller.rowsPerPageChoices : []
+                endRoom: addButton.room
+                headerStart: Component {
+                    RowLayout {
+                        Label { text: qsTrId("categories"); font.pixelSize: 18; font.bold: true; Layout.leftMargin: 8 }
+                        Item { Layout.preferredWidth: 20 }
+                        ExportPdfAction {
+                            objectName: "categoriesPdfAction"
+                            enabled: page.controller && page.controller.listPdfAvailable
+                            onExportRequested: page.controller.generateCategoryListPdf()
+                        }
                     }
                 }
-            }
-            onRowsPerPageChosen: (count) => page.controller.setRowsPerPage(count)
-            onHeaderTapped: (column) => page.controller.sortByColumn(column)
-            onCellAction: (row, action) => {
-                if (action === "edit")
-                    page.controller.openCategoryEdit(row)
-                else if (action === "delete") {
-                    page.pendingDeleteId = page.controller.idAt(row)
-                    deleteDialog.open()
+                onRowsPerPageChosen: (count) => page.controller.setRowsPerPage(count)
+                onHeaderTapped: (column) => page.controller.sortByColumn(column)
+                onCellAction: (row, action) => {
+                    if (action === "edit")
+                        page.controller.openCategoryEdit(row)
+                    else if (action === "delete") {
+                        page.pendingDeleteId = page.controller.idAt(row)
+                        deleteDialog.open()
+                    }
                 }
             }
         }

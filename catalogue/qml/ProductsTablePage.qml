@@ -67,28 +67,41 @@ Page {
             status: page.controller ? page.controller.status : St.none
             empty: page.controller ? page.controller.empty : false
 
-            // Columns follow the width class: narrow shows image, product, stock, movements and
-            // remove; medium adds id, cost, purchased and sold; wide adds the category and the
-            // header words of the icon columns.
-            ListTable {
-                objectName: "productsTable"
+            Flickable {
+                id: scroll
+                objectName: "productsFlick"
                 anchors.fill: parent
-                model: page.controller ? page.controller.table : null
-                pager: page.controller ? page.controller.tablePage : null
-                rowHeight: 56
-                endRoom: addButton.room
-                onHeaderTapped: (column) => page.controller.sortByColumn(column)
-                onCellAction: (row, action) => {
-                    if (action === "edit")
-                        page.controller.openProductEdit(row)
-                    else if (action === "movements")
-                        page.controller.openProductMovements(row)
-                    else if (action === "lock")
-                        lockDialog.open()
-                    else if (action === "delete") {
-                        page.pendingDeleteId = page.controller.shownIdAt(row)
-                        page.pendingDeleteImage = page.controller.shownImageAt(row)
-                        deleteDialog.open()
+                contentHeight: table.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                // Columns follow the width class: narrow shows image, product, stock, movements
+                // and remove; medium adds id, cost, purchased and sold; wide adds the category and
+                // the header words of the icon columns.
+                ListTable {
+                    id: table
+                    objectName: "productsTable"
+                    width: scroll.width
+                    // In a scroll: the table is as tall as its page of rows.
+                    sizeToPage: true
+                    model: page.controller ? page.controller.table : null
+                    pager: page.controller ? page.controller.tablePage : null
+                    rowHeight: 56
+                    endRoom: addButton.room
+                    onHeaderTapped: (column) => page.controller.sortByColumn(column)
+                    onCellAction: (row, action) => {
+                        if (action === "edit")
+                            page.controller.openProductEdit(row)
+                        else if (action === "movements")
+                            page.controller.openProductMovements(row)
+                        else if (action === "lock")
+                            lockDialog.open()
+                        else if (action === "delete") {
+                            page.pendingDeleteId = page.controller.shownIdAt(row)
+                            page.pendingDeleteImage = page.controller.shownImageAt(row)
+                            deleteDialog.open()
+                        }
                     }
                 }
             }

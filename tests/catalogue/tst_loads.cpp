@@ -213,25 +213,35 @@ void TestLoads::droppedLoadsReleaseCleanly()
     Shop shop;
     seed(shop);
     QPointer<PageController> kept(kind.make(shop));
+    QPointer<PageController> single(kind.make(shop));
     QPointer<PageController> closed(kind.make(shop));
     QList<St> keptStatuses;
     connect(kept, &PageController::statusChanged, this, [&] { keptStatuses << kept->status(); });
+    int keptChanges = 0, singleChanges = 0;
     {
         Gate gate(shop.db());
         kind.load(*kept);
         kind.load(*kept);
+        kind.load(*single);
         kind.load(*closed);
         QCOMPARE(kept->status(), St::loading);
         QCOMPARE(closed->status(), St::loading);
         delete closed;
+        connect(kept, &PageController::changed, this, [&] { ++keptChanges; });
+        connect(single, &PageController::changed, this, [&] { ++singleChanges; });
     }
     shop.db().waitForRequests();
     QTRY_COMPARE(kept->status(), St::success);
+    QTRY_COMPARE(single->status(), St::success);
     QCoreApplication::processEvents();
-    // Loading once, then one result: the superseded load never answered.
+    // Loading once, then one result: the superseded load never answered, so the page heard no
+    // more than the one that loaded once.
     QCOMPARE(keptStatuses, (QList<St>{St::loading, St::success}));
+    QVERIFY(singleChanges > 0);
+    QCOMPARE(keptChanges, singleChanges);
     QVERIFY(closed.isNull());
     delete kept;
+    delete single;
 }
 
 void TestLoads::failedLoads_data()
