@@ -234,35 +234,68 @@ bool EditCategoryController::saveCategoryChanges()
 
 // --- list --------------------------------------------------------------------------------------
 
-QVariant CategoryListModel::data(const QModelIndex &index, int role) const
+namespace {
+
+const cell::Column categoryColumns[] = {
+    {"ID", false, "", 1},
+    {"image", true, "", 1},
+    {"name", true, "name", 1},
+    {"remove", true, "", 1},
+};
+
+} // namespace
+
+CategoriesTableSource::CategoriesTableSource(CategoriesController &controller)
+    : LayoutTableSource(4, std::vector<std::vector<int>>{})
+    , controller_(controller)
 {
-    if (!index.isValid() || index.row() < 0 || index.row() >= int(rows_.size()))
-        return {};
-    const Category &c = rows_[size_t(index.row())];
-    switch (role) {
-    case IdRole: return c.id;
-    case Qt::DisplayRole:
-    case NameRole: return c.name;
-    case ImageRole: return c.image;
-    case ImageSourceRole: return images::displaySource(c.image);
-    case LockedRole: return c.id == 1;
-    default: return {};
-    }
 }
 
-QHash<int, QByteArray> CategoryListModel::roleNames() const
+int CategoriesTableSource::rowCount(const QModelIndex &parent) const
 {
-    return {{IdRole, "categoryId"}, {NameRole, "name"}, {ImageRole, "image"}, {ImageSourceRole, "imageSource"},
-            {LockedRole, "locked"}};
+    return parent.isValid() ? 0 : int(controller_.categories().size());
+}
+
+QVariantMap CategoriesTableSource::cellAt(int row, int wideColumn) const
+{
+    if (row < 0 || row >= int(controller_.categories().size()))
+        return {};
+    const Category &c = controller_.categories()[size_t(row)];
+    switch (wideColumn) {
+    case 0: return {{"kind", "edit"}, {"text", QString::number(c.id)}, {"action", "edit"}};
+    case 1:
+        return {{"kind", "image"}, {"image", images::displaySource(c.image)}, {"imageSize", 50}, {"align", "center"}};
+    case 2: return {{"kind", "text"}, {"text", c.name}, {"align", "center"}};
+    case 3:
+        // Id 1 cannot be removed: a lock stands in the bin's place.
+        if (c.id == 1)
+            return {{"kind", "lock"}, {"glyph", QStringLiteral("\ue897")}, {"color", "#9E9E9E"}, {"align", "center"}};
+        return {{"kind", "delete"}, {"glyph", QStringLiteral("\ue872")}, {"color", "#F44336"}, {"align", "center"},
+                {"action", "delete"}};
+    }
+    return {};
+}
+
+QVariant CategoriesTableSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const int column = wideColumn(section);
+    if (orientation != Qt::Horizontal || column < 0 || column > 3)
+        return {};
+    switch (role) {
+    case cell::Align: return QStringLiteral("center");
+    case cell::SortIndicator:
+        return column == 2 ? QString::fromLatin1(controller_.sortAscending() ? "up" : "down") : QString();
+    }
+    return cell::header(categoryColumns[column], role);
 }
 
 CategoriesController::CategoriesController(const Services &services, QObject *parent)
-    : PageController(services, parent), pdf_(services.find<PdfDocuments>()), model_(categories_)
+    : PageController(services, parent), pdf_(services.find<PdfDocuments>()), source_(*this)
 {
     // The page reads `empty` from the status too.
     connect(this, &PageController::statusChanged, this, &PageController::changed);
     tablePage_.setRowsPerPage(rowsPerPage_->value());
-    tablePage_.setSourceModel(&model_);
+    tablePage_.setSourceModel(&source_);
 }
 
 void CategoriesController::onInit()
@@ -272,20 +305,23 @@ void CategoriesController::onInit()
 
 void CategoriesController::loadCategories()
 {
-    setStatus(St::loading);
-    emit changed();
-    St outcome = St::success;
-    try {
-        std::vector<Category> rows = db_.activeCategories();
-        sortByIdDescending(rows);
-        categories_ = std::move(rows);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading categories:" << error.what();
-        categories_.clear();
-        outcome = St::failure;
-    }
-    model_.reset();
-    setStatus(outcome);
+    startLoad<std::vector<Category>>(
+        [](AppDatabase &db) {
+            std::vector<Category> rows = db.activeCategories();
+            sortByIdDescending(rows);
+            return rows;
+        },
+        [this](std::vector<Category> &rows) {
+            source_.reset([&] { categories_ = std::move(rows); });
+            setStatus(St::success);
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading categories:" << error.what();
+            source_.reset([&] { categories_.clear(); });
+            setStatus(St::failure);
+            emit changed();
+        });
     emit changed();
 }
 
@@ -297,8 +333,15 @@ void CategoriesController::sortCategoriesByName(bool ascending)
     });
     sortColumnIndex_ = 2;
     sortAscending_ = ascending;
-    model_.reset();
+    source_.reset();
+    source_.headerChanged();
     emit changed();
+}
+
+void CategoriesController::sortByColumn(int column)
+{
+    if (source_.wideColumn(column) == 2)
+        sortCategoriesByName(!sortAscending_);
 }
 
 void CategoriesController::setRowsPerPage(int count)
@@ -323,11 +366,16 @@ void CategoriesController::deleteCategory(qint64 id)
 
 void CategoriesController::openCategoryEdit(int row)
 {
-    const int index = tablePage_.sourceRow(row);
+    const int index = row;
     if (index < 0 || index >= int(categories_.size()))
         return;
     router_.open(QStringLiteral("/catedit"),
                   {{QStringLiteral("category"), QVariant::fromValue<Category>(categories_[size_t(index)])}});
+}
+
+qint64 CategoriesController::idAt(int row) const
+{
+    return row >= 0 && row < int(categories_.size()) ? categories_[size_t(row)].id : -1;
 }
 
 void CategoriesController::openCategoryAdd()

@@ -3,11 +3,11 @@
 #include "app/controls/rowsperpage.h"
 
 #include "app/controls/pagedtablemodel.h"
+#include "app/controls/tablecells.h"
 #include "app/controls/textcontroller.h"
 #include "app/core/pagecontroller.h"
 #include "database/records.h"
 
-#include <QAbstractListModel>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -97,30 +97,25 @@ private:
     QString storedImagePath_;
 };
 
-class CategoryListModel : public QAbstractListModel
+class CategoriesController;
+
+// The rows of the categories table: ID (tapped to edit), image, name (sorted), remove.
+class CategoriesTableSource : public LayoutTableSource
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by CategoriesController")
+    QML_ANONYMOUS
 
 public:
-    enum Roles { IdRole = Qt::UserRole + 1, NameRole, ImageRole, ImageSourceRole, LockedRole };
+    explicit CategoriesTableSource(CategoriesController &controller);
 
-    explicit CategoryListModel(const std::vector<Category> &rows, QObject *parent = nullptr)
-        : QAbstractListModel(parent), rows_(rows)
-    {
-    }
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+protected:
+    QVariantMap cellAt(int row, int wideColumn) const override;
 
 private:
-    const std::vector<Category> &rows_;
+    CategoriesController &controller_;
 };
 
 // "/catview": the active categories, newest first, sorted by name on demand, paged.
@@ -130,6 +125,7 @@ class CategoriesController : public tolvane::PageController
     QML_ELEMENT
     QML_UNCREATABLE("made by the router")
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(QAbstractItemModel *table READ table CONSTANT)
     Q_PROPERTY(tolvane::PagedTableModel *tablePage READ tablePage CONSTANT)
     Q_PROPERTY(int rowsPerPage READ rowsPerPage NOTIFY changed)
     Q_PROPERTY(QList<int> rowsPerPageChoices READ choices CONSTANT)
@@ -146,6 +142,7 @@ public:
     // The document export shows its progress here.
     using PageController::setStatus;
     bool empty() const { return status() == St::success && categories_.empty(); }
+    QAbstractItemModel *table() { return &source_; }
     PagedTableModel *tablePage() { return &tablePage_; }
     int rowsPerPage() const { return rowsPerPage_->value(); }
     QList<int> choices() const { return rowsPerPageChoices(); }
@@ -154,13 +151,17 @@ public:
     bool listPdfAvailable() const { return !pdf_.isNull(); }
     const std::vector<Category> &categories() const { return categories_; }
 
+    // The active categories, newest first, read on the database's thread.
     void loadCategories();
     Q_INVOKABLE void sortCategoriesByName(bool ascending);
+    // A tap on a header: the name's turns its order round.
+    Q_INVOKABLE void sortByColumn(int column);
     // A count not offered is ignored.
     Q_INVOKABLE void setRowsPerPage(int count);
     Q_INVOKABLE void deleteCategory(qint64 id);
-    // `row` is a row of the page on view.
+    // `row` is a row of the table's source.
     Q_INVOKABLE void openCategoryEdit(int row);
+    Q_INVOKABLE qint64 idAt(int row) const;
     Q_INVOKABLE void openCategoryAdd();
     // The categories list document, in the current order; ends on "/documents"
     // {"folder": "category_list"}.
@@ -172,7 +173,7 @@ private:
     int sortColumnIndex_ = 2;
     bool sortAscending_ = true;
     std::unique_ptr<RowsPerPage> rowsPerPage_ = newRowsPerPage();
-    CategoryListModel model_;
+    CategoriesTableSource source_;
     PagedTableModel tablePage_;
 };
 

@@ -49,34 +49,69 @@ void ProductMovementsController::onInit()
     initWith(take("product", Product{}), take("purchase", Purchase{}), take("sale", Sale{}));
 }
 
+namespace {
+
+// The load's work: the product when only its id was given (it may be gone), then its active
+// purchases and sales.
+struct MovementsRead
+{
+    bool productRead = false;
+    std::optional<Product> product;
+    std::vector<Movement> rows;
+    qint64 purchased = 0;
+    qint64 sold = 0;
+};
+
+MovementsRead readMovements(AppDatabase &db, qint64 productId, bool readProduct)
+{
+    MovementsRead out;
+    if (readProduct) {
+        try {
+            out.product = db.findProductById(productId);
+        } catch (const std::exception &error) {
+            qWarning().noquote() << "Error reading the product of the movements:" << error.what();
+        }
+        out.productRead = true;
+    }
+    const std::vector<Sale> sales = db.salesOfProduct(productId);
+    const std::vector<Purchase> purchases = db.purchasesOfProduct(productId);
+    for (const Purchase &p : purchases) {
+        if (!p.active)
+            continue;
+        out.rows.push_back({true, p.date, p.invoice, p.paid, p.qty});
+        out.purchased += p.qty;
+    }
+    for (const Sale &s : sales) {
+        if (!s.active)
+            continue;
+        out.rows.push_back({false, s.date, s.invoice, s.paid, s.qty});
+        out.sold += s.qty;
+    }
+    return out;
+}
+
+} // namespace
+
 void ProductMovementsController::initWith(const std::optional<Product> &product,
                                           const std::optional<Purchase> &purchase, const std::optional<Sale> &sale)
 {
-    try {
-        if (product) {
-            productId_ = product->id;
-            productName_ = product->name;
-            productImage_ = product->image;
-            initQty_ = product->initQty;
-        } else {
-            if (purchase)
-                productId_ = purchase->productid;
-            else if (sale)
-                productId_ = sale->productid;
-            else
-                return;
-            // The row may be gone: the page then shows "Product", the placeholder and the rows.
-            if (const auto row = db_.findProductById(*productId_)) {
-                productName_ = row->name;
-                productImage_ = row->image;
-                initQty_ = row->initQty;
-            }
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error reading the product of the movements:" << error.what();
+    if (product) {
+        productId_ = product->id;
+        productName_ = product->name;
+        productImage_ = product->image;
+        initQty_ = product->initQty;
+        emit changed();
+        load(false);
+        return;
     }
+    if (purchase)
+        productId_ = purchase->productid;
+    else if (sale)
+        productId_ = sale->productid;
+    else
+        return;
     emit changed();
-    loadProductMovements();
+    load(true);
 }
 
 QString ProductMovementsController::imageSource() const
@@ -86,34 +121,39 @@ QString ProductMovementsController::imageSource() const
 
 void ProductMovementsController::loadProductMovements()
 {
+    load(false);
+}
+
+void ProductMovementsController::load(bool readProduct)
+{
     if (!productId_)
         return;
-    std::vector<Movement> rows;
-    qint64 purchased = 0, sold = 0;
-    try {
-        const std::vector<Sale> sales = db_.salesOfProduct(*productId_);
-        const std::vector<Purchase> purchases = db_.purchasesOfProduct(*productId_);
-        for (const Purchase &p : purchases) {
-            if (!p.active)
-                continue;
-            rows.push_back({true, p.date, p.invoice, p.paid, p.qty});
-            purchased += p.qty;
-        }
-        for (const Sale &s : sales) {
-            if (!s.active)
-                continue;
-            rows.push_back({false, s.date, s.invoice, s.paid, s.qty});
-            sold += s.qty;
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading product movements:" << error.what();
-    }
-    rows_ = std::move(rows);
-    purchased_ = purchased;
-    sold_ = sold;
-    stock_ = initQty_ + purchased_ - sold_;
-    model_.reset();
-    emit changed();
+    const qint64 id = *productId_;
+    const auto show = [this](std::vector<Movement> rows, qint64 purchased, qint64 sold) {
+        rows_ = std::move(rows);
+        purchased_ = purchased;
+        sold_ = sold;
+        stock_ = initQty_ + purchased_ - sold_;
+        model_.reset();
+        emit changed();
+    };
+    startLoad<MovementsRead>(
+        [id, readProduct](AppDatabase &db) { return readMovements(db, id, readProduct); },
+        [this, show](MovementsRead &read) {
+            // The row may be gone: the page then shows "Product", the placeholder and the rows.
+            if (read.product) {
+                productName_ = read.product->name;
+                productImage_ = read.product->image;
+                initQty_ = read.product->initQty;
+            }
+            setStatus(St::success);
+            show(std::move(read.rows), read.purchased, read.sold);
+        },
+        [this, show](const std::exception &error) {
+            qWarning().noquote() << "Error loading product movements:" << error.what();
+            setStatus(St::failure);
+            show({}, 0, 0);
+        });
 }
 
 QString ProductMovementsController::paymentChip(const QString &code)

@@ -82,6 +82,7 @@ public:
     MovementListModel *movements() { return &model_; }
     const std::vector<Movement> &rows() const { return rows_; }
 
+    // The product's purchases and sales, read on the database's thread.
     void loadProductMovements();
 
     // Chip texts: the translation key of a payment code ("1" cash, "2" card, "3" other, any other
@@ -94,6 +95,9 @@ public:
     Q_INVOKABLE static QString movementDetailsText(const QString &invoice);
 
 private:
+    // With `readProduct` the product's name, picture and first quantity are read first.
+    void load(bool readProduct);
+
     std::optional<qint64> productId_;
     std::optional<QString> productName_;
     std::optional<QString> productImage_;

@@ -54,15 +54,64 @@ std::optional<ProductFormController::Numbers> ProductFormController::parseNumber
     return n;
 }
 
-void ProductFormController::appendCategoryItems()
+namespace {
+
+// What the form's load read; an error stays with its part, the other part still shows.
+struct FormChoices
 {
-    try {
-        for (const Category &c : db_.activeCategories())
-            categoryItems_.append(SearchPickerItem::of(c.name, QString::number(c.id)).toVariantMap());
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading categories:" << error.what();
-    }
-    emit categoryItemsChanged();
+    QVariantList items;
+    QString itemsError;
+    QString categoryName;
+    QString nameError;
+};
+
+} // namespace
+
+void ProductFormController::loadChoices(bool replace, std::optional<qint64> categoryId)
+{
+    startLoad<FormChoices>(
+        [categoryId](AppDatabase &db) {
+            FormChoices out;
+            try {
+                for (const Category &c : db.activeCategories())
+                    out.items.append(SearchPickerItem::of(c.name, QString::number(c.id)).toVariantMap());
+            } catch (const std::exception &error) {
+                out.items.clear();
+                out.itemsError = QString::fromUtf8(error.what());
+            }
+            if (categoryId) {
+                try {
+                    out.categoryName = db.categoryNameById(*categoryId);
+                } catch (const std::exception &error) {
+                    out.nameError = QString::fromUtf8(error.what());
+                }
+            }
+            return out;
+        },
+        [this, replace, categoryId](FormChoices &read) {
+            if (replace)
+                categoryItems_.clear();
+            if (read.itemsError.isEmpty())
+                categoryItems_.append(read.items);
+            else
+                qWarning().noquote() << "Error loading categories:" << read.itemsError;
+            if (categoryId) {
+                if (read.nameError.isEmpty()) {
+                    categoryName_.setText(read.categoryName);
+                } else {
+                    qWarning().noquote() << "Error reading the category:" << read.nameError;
+                    categoryName_.setText(QStringLiteral("Unknown Category"));
+                }
+            }
+            setStatus(read.itemsError.isEmpty() && read.nameError.isEmpty() ? St::success : St::failure);
+            emit categoryItemsChanged();
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading categories:" << error.what();
+            setStatus(St::failure);
+            emit categoryItemsChanged();
+        });
 }
 
 void ProductFormController::pickImage(const QString &folder, std::function<void(const QString &)> done)
@@ -115,8 +164,7 @@ void AddProductController::onInit()
 
 void AddProductController::loadCategoryItems()
 {
-    categoryItems_.clear();
-    appendCategoryItems();
+    loadChoices(true, std::nullopt);
 }
 
 void AddProductController::pickNewProductImage()
@@ -182,20 +230,15 @@ void EditProductController::onInit()
 
 void EditProductController::initWith(const Product &product)
 {
-    loadEditCategoryItems();
     product_ = product;
+    // The choices and the category's name, read together.
+    loadChoices(false, product.categoryid);
     barcode_.setText(product.barcode.value_or(QString()));
     name_.setText(product.name.value_or(QString()));
     description_.setText(product.description);
     quantity_.setText(QString::number(product.initQty));
     price_.setText(plainNumber(product.price));
     cost_.setText(plainNumber(product.cost));
-    try {
-        categoryName_.setText(db_.categoryNameById(product.categoryid));
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error reading the category:" << error.what();
-        categoryName_.setText(QStringLiteral("Unknown Category"));
-    }
     categoryValue_.setText(QString::number(product.categoryid));
     imagePath_ = product.image;
     pickedImage_ = images::displaySource(product.image);
@@ -205,7 +248,7 @@ void EditProductController::initWith(const Product &product)
 
 void EditProductController::loadEditCategoryItems()
 {
-    appendCategoryItems();
+    loadChoices(false, std::nullopt);
 }
 
 void EditProductController::pickEditedProductImage()

@@ -69,8 +69,10 @@ protected:
     };
     // The parsed numbers, or nothing with each failing field's message set.
     std::optional<Numbers> parseNumbers();
-    // One item per active category, in the order read, appended.
-    void appendCategoryItems();
+    // The picker's choices, one item per active category in the order read (in place of the
+    // ones shown with `replace`, else after them), and with `categoryId` that category's name in
+    // the category field; read on the database's thread.
+    void loadChoices(bool replace, std::optional<qint64> categoryId);
     // Shows the file dialog for a picture and copies the chosen one into `folder`; `done` gets
     // the copy's path.
     void pickImage(const QString &folder, std::function<void(const QString &copy)> done);

@@ -10,7 +10,7 @@
 
 namespace tolvane {
 
-// Rows of the products table and grid over rows the controller keeps: `rowAt(i)` gives the
+// Rows of the products grid over rows the controller keeps: `rowAt(i)` gives the
 // i-th shown item, `count()` how many there are. Nothing is copied; the controller resets the
 // model when its rows change.
 class ProductListModel : public QAbstractListModel

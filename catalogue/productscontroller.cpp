@@ -1,6 +1,8 @@
 #include "catalogue/productscontroller.h"
 
 #include "app/controls/ordering.h"
+#include "app/core/apptranslations.h"
+#include "app/core/moneytext.h"
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "app/core/settingskeys.h"
@@ -33,18 +35,130 @@ int compareValue(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+enum Column { IdColumn, ImageColumn, ProductColumn, CategoryColumn, CostColumn, PurchasedColumn, SoldColumn,
+              StockColumn, MovementsColumn, RemoveColumn, ColumnCount };
+
+const cell::Column productColumns[ColumnCount] = {
+    {"ID", false, "id", 64},
+    {"image", true, "", 64},
+    {"product", true, "producto", 320},
+    {"category", true, "categoria", 160},
+    {"cost", true, "", 96},
+    {"purchased", true, "", 96},
+    {"sold", true, "", 96},
+    {"stock", true, "stockActual", 80},
+    {"product_movements", true, "", 72},
+    {"remove", true, "", 72},
+};
+
+const QString stockGlyph = QStringLiteral("\ue1a1");
+const QString movementsGlyph = QStringLiteral("\ue8b5");
+const QString removeGlyph = QStringLiteral("\ue872");
+const QString lockGlyph = QStringLiteral("\ue897");
+
+QVariantMap centred(const QVariant &text)
+{
+    return {{"kind", "text"}, {"text", text}, {"align", "center"}};
+}
+
 } // namespace
+
+// --- table source ----------------------------------------------------------------------------
+
+ProductsTableSource::ProductsTableSource(ProductsController &controller)
+    : LayoutTableSource(ColumnCount, {{IdColumn, ImageColumn, ProductColumn, CostColumn, PurchasedColumn, SoldColumn,
+                                       StockColumn, MovementsColumn, RemoveColumn},
+                                      {ImageColumn, ProductColumn, StockColumn, MovementsColumn, RemoveColumn}})
+    , controller_(controller)
+{
+}
+
+int ProductsTableSource::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : controller_.shownCount();
+}
+
+QVariantMap ProductsTableSource::cellAt(int row, int wideColumn) const
+{
+    const ProductListItem *item = controller_.shownAt(row);
+    if (!item)
+        return {};
+    const bool wide = controller_.tableWidthClass() == 2;
+    switch (wideColumn) {
+    case IdColumn: return centred(item->id);
+    case ImageColumn:
+        return {{"kind", "image"}, {"image", images::displaySource(item->image)}, {"imageSize", wide ? 40 : 30},
+                {"align", "center"}};
+    case ProductColumn: {
+        const QStringList lines = ProductsController::nameLines(item->name.value_or(QString()), controller_.nameLimit());
+        const bool narrow = controller_.tableWidthClass() == 0;
+        return {{"kind", "edit"}, {"text", lines.value(0)}, {"second", lines.value(1)},
+                {"fontSize", lines.size() > 1 ? (narrow ? 10 : 12) : (narrow ? 12 : 15)}, {"action", "edit"}};
+    }
+    case CategoryColumn: return centred(item->categoryName);
+    case CostColumn: return centred(plainNumber(item->cost));
+    case PurchasedColumn: return centred(item->purchased.value_or(0));
+    case SoldColumn: return centred(item->sold.value_or(0));
+    case StockColumn: {
+        QVariantMap c = centred(item->stock.value_or(0));
+        c["bold"] = true;
+        return c;
+    }
+    case MovementsColumn:
+        return {{"kind", "icon"}, {"glyph", movementsGlyph}, {"color", "#134E34"}, {"align", "center"},
+                {"action", "movements"}};
+    case RemoveColumn:
+        // Id 1 is locked: a tap tells so.
+        if (item->id == 1)
+            return {{"kind", "lock"}, {"glyph", lockGlyph}, {"color", "#9E9E9E"}, {"align", "center"}, {"action", "lock"}};
+        return {{"kind", "delete"}, {"glyph", removeGlyph}, {"color", "#F44336"}, {"align", "center"}, {"action", "delete"}};
+    }
+    return {};
+}
+
+QVariant ProductsTableSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const int column = wideColumn(section);
+    if (orientation != Qt::Horizontal || column < 0 || column >= ColumnCount)
+        return {};
+    const cell::Column &c = productColumns[column];
+    const bool wide = controller_.tableWidthClass() == 2;
+    switch (role) {
+    case cell::Align: return QStringLiteral("center");
+    case cell::SortIndicator: return QString();
+    case cell::Small: return !wide;
+    case cell::Share:
+        if (column == ImageColumn)
+            return wide ? 64 : 48;
+        if (column == ProductColumn)
+            return wide ? 320 : 180;
+        return c.share;
+    case cell::Glyph:
+        if (column == MovementsColumn)
+            return movementsGlyph;
+        if (!wide && column == StockColumn)
+            return stockGlyph;
+        if (!wide && column == RemoveColumn)
+            return removeGlyph;
+        return QString();
+    case cell::Tooltip:
+        return column == MovementsColumn || column == StockColumn ? translated(QString::fromLatin1(c.title)) : QString();
+    }
+    return cell::header(c, role);
+}
+
+// --- controller ------------------------------------------------------------------------------
 
 ProductsController::ProductsController(const Services &services, QObject *parent)
     : PageController(services, parent)
     , pdf_(services.find<PdfDocuments>())
-    , tableModel_([this](int row) { return shownAt(row); }, [this] { return int(shown_.size()); })
+    , tableSource_(*this)
     , gridModel_([this](int row) { return allAt(row); }, [this] { return int(all_.size()); })
 {
     for (const char *key : {"id", "producto", "categoria", "aspecto", "medidas", "stockActual"})
         sortAscending_.insert(QLatin1String(key), true);
     tablePage_.setRowsPerPage(10);
-    tablePage_.setSourceModel(&tableModel_);
+    tablePage_.setSourceModel(&tableSource_);
     connect(&tablePage_, &PagedTableModel::pagingChanged, this, &ProductsController::changed);
     // The page reads `empty` from the status too.
     connect(this, &PageController::statusChanged, this, &PageController::changed);
@@ -79,62 +193,85 @@ std::vector<ProductListItem> ProductsController::shownProducts() const
     return rows;
 }
 
+void ProductsController::setTableWidthClass(int widthClass)
+{
+    widthClass = std::clamp(widthClass, 0, 2);
+    if (widthClass == widthClass_)
+        return;
+    widthClass_ = widthClass;
+    tableSource_.setLayout(2 - widthClass);
+    tableSource_.headerChanged();
+    emit changed();
+}
+
 void ProductsController::refreshModels()
 {
-    tableModel_.reset();
+    tableSource_.reset();
     gridModel_.reset();
     emit changed();
 }
 
+ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qint64 roleId)
+{
+    std::vector<Product> products = db.activeProducts();
+    const auto stock = db.stockOfAllProducts();
+    QHash<qint64, QString> categoryNames;
+    for (const Category &c : db.select<Category>())
+        categoryNames.insert(c.id, c.name);
+
+    // The query gives the oldest first as a rule: then the rows are made from its end,
+    // newest first, and need no sort.
+    const bool ascending = std::adjacent_find(products.begin(), products.end(), [](const Product &a, const Product &b) {
+                               return !(a.id < b.id);
+                           }) == products.end();
+    if (ascending)
+        std::reverse(products.begin(), products.end());
+    Loaded loaded;
+    std::vector<ProductListItem> &rows = loaded.rows;
+    rows.reserve(products.size());
+    for (Product &p : products) {
+        ProductListItem item;
+        static_cast<Product &>(item) = std::move(p);
+        item.roleid = roleId;
+        item.categoryName = categoryNames.value(item.categoryid, QStringLiteral("Unknown Category"));
+        const auto it = stock.find(item.id);
+        const ProductStock figures = it == stock.end() ? ProductStock{} : it->second;
+        item.stock = figures.stock;
+        item.purchased = figures.purchased;
+        item.sold = figures.sold;
+        rows.push_back(std::move(item));
+    }
+    if (!ascending)
+        sortByIdDescending(rows);
+    loaded.lowered.reserve(rows.size());
+    for (const ProductListItem &item : rows)
+        loaded.lowered.push_back({item.name.value_or(QString()).toLower(), item.description.toLower(),
+                                  item.barcode.value_or(QString()).toLower()});
+    return loaded;
+}
+
 void ProductsController::loadProducts()
 {
-    St outcome = St::success;
-    try {
-        std::vector<Product> products = db_.activeProducts();
-        const auto stock = db_.stockOfAllProducts();
-        QHash<qint64, QString> categoryNames;
-        for (const Category &c : db_.select<Category>())
-            categoryNames.insert(c.id, c.name);
-
-        // The query gives the oldest first as a rule: then the rows are made from its end,
-        // newest first, and need no sort.
-        const bool ascending = std::adjacent_find(products.begin(), products.end(), [](const Product &a, const Product &b) {
-                                   return !(a.id < b.id);
-                               }) == products.end();
-        if (ascending)
-            std::reverse(products.begin(), products.end());
-        std::vector<ProductListItem> rows;
-        rows.reserve(products.size());
-        for (Product &p : products) {
-            ProductListItem item;
-            static_cast<Product &>(item) = std::move(p);
-            item.roleid = roleId_;
-            item.categoryName = categoryNames.value(item.categoryid, QStringLiteral("Unknown Category"));
-            const auto it = stock.find(item.id);
-            const ProductStock figures = it == stock.end() ? ProductStock{} : it->second;
-            item.stock = figures.stock;
-            item.purchased = figures.purchased;
-            item.sold = figures.sold;
-            rows.push_back(std::move(item));
-        }
-        if (!ascending)
-            sortByIdDescending(rows);
-        std::vector<LoweredTexts> lowered;
-        lowered.reserve(rows.size());
-        for (const ProductListItem &item : rows)
-            lowered.push_back({item.name.value_or(QString()).toLower(), item.description.toLower(),
-                               item.barcode.value_or(QString()).toLower()});
-        // One step: a load never shows a half-filled list.
-        all_ = std::move(rows);
-        lowered_ = std::move(lowered);
-        shown_.resize(all_.size());
-        std::iota(shown_.begin(), shown_.end(), 0);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading products:" << error.what();
-        outcome = St::failure;
-    }
-    setStatus(outcome);
-    refreshModels();
+    const qint64 roleId = roleId_;
+    startLoad<Loaded>(
+        [roleId](AppDatabase &db) { return readProducts(db, roleId); },
+        [this](Loaded &loaded) {
+            // One step: a load never shows a half-filled list.
+            tableSource_.reset([&] {
+                all_ = std::move(loaded.rows);
+                lowered_ = std::move(loaded.lowered);
+                shown_.resize(all_.size());
+                std::iota(shown_.begin(), shown_.end(), 0);
+            });
+            gridModel_.reset();
+            setStatus(St::success);
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading products:" << error.what();
+            setStatus(St::failure);
+            refreshModels();
+        });
 }
 
 void ProductsController::sortProductsBy(const QString &key)
@@ -185,6 +322,14 @@ void ProductsController::sortProductsBy(const QString &key)
     refreshModels();
 }
 
+void ProductsController::sortByColumn(int column)
+{
+    const int wide = tableSource_.wideColumn(column);
+    if (wide < 0 || *productColumns[wide].sortKey == 0)
+        return;
+    sortProductsBy(QString::fromLatin1(productColumns[wide].sortKey));
+}
+
 bool ProductsController::productMatchesSearch(const ProductListItem &item, const QString &text)
 {
     const QString query = text.toLower();
@@ -199,19 +344,20 @@ bool ProductsController::LoweredTexts::contains(const QString &lowerQuery) const
 
 void ProductsController::filterProducts(const QString &text)
 {
-    shown_.clear();
-    if (text.isEmpty()) {
-        shown_.resize(all_.size());
-        std::iota(shown_.begin(), shown_.end(), 0);
-    } else {
-        // As productMatchesSearch, on the texts lowered at load.
-        const QString query = text.toLower();
-        for (size_t i = 0; i < all_.size(); ++i) {
-            if (lowered_[i].contains(query))
-                shown_.push_back(int(i));
+    tableSource_.reset([&] {
+        shown_.clear();
+        if (text.isEmpty()) {
+            shown_.resize(all_.size());
+            std::iota(shown_.begin(), shown_.end(), 0);
+        } else {
+            // As productMatchesSearch, on the texts lowered at load.
+            const QString query = text.toLower();
+            for (size_t i = 0; i < all_.size(); ++i) {
+                if (lowered_[i].contains(query))
+                    shown_.push_back(int(i));
+            }
         }
-    }
-    tableModel_.reset();
+    });
     tablePage_.setPage(0);
     emit changed();
 }
@@ -246,7 +392,7 @@ void ProductsController::openWithProduct(const QString &route, const ProductList
 
 void ProductsController::openProductEdit(int row)
 {
-    openWithProduct(QStringLiteral("/itemedit"), shownAt(tablePage_.sourceRow(row)));
+    openWithProduct(QStringLiteral("/itemedit"), shownAt(row));
 }
 
 void ProductsController::openGridProductEdit(int row)
@@ -256,7 +402,19 @@ void ProductsController::openGridProductEdit(int row)
 
 void ProductsController::openProductMovements(int row)
 {
-    openWithProduct(QStringLiteral("/itemmovement"), shownAt(tablePage_.sourceRow(row)));
+    openWithProduct(QStringLiteral("/itemmovement"), shownAt(row));
+}
+
+qint64 ProductsController::shownIdAt(int row) const
+{
+    const ProductListItem *item = shownAt(row);
+    return item ? item->id : -1;
+}
+
+QString ProductsController::shownImageAt(int row) const
+{
+    const ProductListItem *item = shownAt(row);
+    return item ? item->image : QString();
 }
 
 void ProductsController::openProductAdd()

@@ -5,13 +5,16 @@ import QtQuick.Layouts
 import Tolvane.Controls
 
 // The paginated table of the list screens over a C++ table source (tablecells.h). Each cell
-// says how it is drawn (its "kind": text, edit, link, twoLine, icon, delete, lock) and what a
-// tap does ("action"); the header gives each column's text, width share and sort indicator.
+// says how it is drawn (its "kind": text, edit, link, twoLine, icon, delete, lock, image) and
+// what a tap does ("action"); the header gives each column's text, width share and sort indicator.
 ColumnLayout {
     id: root
 
-    property alias model: paged.sourceModel
-    property alias rowsPerPage: paged.rowsPerPage
+    property alias model: ownPager.sourceModel
+    // A pager the controller keeps (its page survives a reload, a search may start it again);
+    // the table pages `model` itself when none is given.
+    property PagedTableModel pager: null
+    property alias rowsPerPage: ownPager.rowsPerPage
     property var rowsPerPageOptions: []
     property string title
     property Component headerStart: null
@@ -20,7 +23,9 @@ ColumnLayout {
     property int rowHeight: 48
     // Off: the rows fill the height the page gives. On: the table is as tall as its page of rows.
     property bool sizeToPage: false
-    readonly property alias pagedModel: paged
+    readonly property PagedTableModel pagedModel: pager ? pager : ownPager
+    // What an "image" cell shows when its picture cannot be read.
+    property url imagePlaceholder: "qrc:/assets/images/no-photos.png"
     readonly property alias tableView: table
     // The room a floating button over the table's end needs (FloatingButton.room): the footer
     // keeps its page buttons clear of it.
@@ -37,6 +42,7 @@ ColumnLayout {
     readonly property int roleIndicator: TableCell.SortIndicator
     readonly property int roleShare: TableCell.Share
     readonly property int roleTranslate: TableCell.Translate
+    readonly property int roleSmall: TableCell.Small
 
     signal cellAction(int sourceRow, string action)
     signal headerTapped(int column)
@@ -52,7 +58,7 @@ ColumnLayout {
     }
     function totalShare() {
         let sum = 0;
-        for (let c = 0; c < paged.columnCount(); ++c)
+        for (let c = 0; c < root.pagedModel.columnCount(); ++c)
             sum += share(c);
         return sum > 0 ? sum : 1;
     }
@@ -62,7 +68,7 @@ ColumnLayout {
 
     spacing: 0
 
-    PagedTableModel { id: paged }
+    PagedTableModel { id: ownPager }
 
     Connections {
         target: root.model
@@ -95,7 +101,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: 48
         Repeater {
-            model: root.headerRevision >= 0 ? paged.columnCount() : 0
+            model: root.headerRevision >= 0 ? root.pagedModel.columnCount() : 0
             delegate: ItemDelegate {
                 id: headerCell
                 required property int index
@@ -103,6 +109,7 @@ ColumnLayout {
                 readonly property string sortMark: root.headerValue(index, root.roleIndicator) || ""
                 readonly property string glyph: root.headerValue(index, root.roleGlyph) || ""
                 readonly property string tip: root.headerValue(index, root.roleTooltip) || ""
+                readonly property bool small: root.headerValue(index, root.roleSmall) === true
                 readonly property string label: {
                     const t = root.headerValue(index, root.roleText);
                     const text = t === undefined ? "" : t;
@@ -133,7 +140,7 @@ ColumnLayout {
                         visible: headerCell.glyph === ""
                         Layout.minimumWidth: 0
                         text: headerCell.label
-                        font.pixelSize: 14
+                        font.pixelSize: headerCell.small ? 12 : 14
                         font.bold: true
                         elide: Text.ElideRight
                     }
@@ -166,9 +173,9 @@ ColumnLayout {
         Layout.fillHeight: !root.sizeToPage
         Layout.minimumHeight: root.rowHeight
         // lastRow - firstRow is the page's row count as a property, so the height follows it.
-        Layout.preferredHeight: Math.max(1, paged.lastRow - paged.firstRow) * root.rowHeight
+        Layout.preferredHeight: Math.max(1, root.pagedModel.lastRow - root.pagedModel.firstRow) * root.rowHeight
         clip: true
-        model: paged
+        model: root.pagedModel
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
         columnWidthProvider: function(column) { return root.columnWidthOf(column); }
@@ -207,21 +214,64 @@ ColumnLayout {
                     verticalAlignment: Text.AlignVCenter
                     horizontalAlignment: cell.alignment
                 }
-                Row {
+                RowLayout {
                     visible: cell.kind === "edit"
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, parent.width)
                     spacing: 4
-                    Label {
-                        text: cell.shownText
-                        font.pixelSize: 14
-                        anchors.verticalCenter: parent.verticalCenter
+                    // A long text goes on two lines, the second given apart.
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: 0
+                        spacing: 0
+                        Label {
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            text: cell.shownText
+                            font.pixelSize: model.fontSize || 14
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            visible: text !== ""
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            text: model.second || ""
+                            font.pixelSize: model.fontSize || 14
+                            elide: Text.ElideRight
+                        }
                     }
                     IconGlyph {
                         glyph: Glyphs.edit
                         size: 16
                         color: root.Material.hintTextColor
-                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                }
+                Item {
+                    visible: cell.kind === "image"
+                    anchors.verticalCenter: parent.verticalCenter
+                    readonly property real side: model.imageSize || 40
+                    x: cell.alignment === Text.AlignHCenter ? (parent.width - width) / 2
+                       : (cell.alignment === Text.AlignRight ? parent.width - width : 0)
+                    width: side
+                    height: side
+                    Image {
+                        anchors.fill: parent
+                        visible: picture.status !== Image.Ready
+                        source: cell.kind === "image" ? root.imagePlaceholder : ""
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize.width: 120
+                        asynchronous: true
+                    }
+                    Image {
+                        id: picture
+                        objectName: "cellImage"
+                        anchors.fill: parent
+                        source: cell.kind === "image" ? (model.image || "") : ""
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize.width: 200
+                        asynchronous: true
+                        cache: false
                     }
                 }
                 Column {
@@ -257,7 +307,7 @@ ColumnLayout {
                     color: cell.tint
                 }
             }
-            onClicked: if (actionName !== "") root.cellAction(paged.sourceRow(model.row), actionName)
+            onClicked: if (actionName !== "") root.cellAction(root.pagedModel.sourceRow(model.row), actionName)
             Rectangle {
                 anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
                 height: 1
@@ -269,7 +319,7 @@ ColumnLayout {
     PageFooter {
         objectName: "listTableFooter"
         Layout.fillWidth: true
-        pager: paged
+        pager: root.pagedModel
         choices: root.rowsPerPageOptions
         endRoom: root.endRoom
         onRowsPerPageChosen: (count) => root.rowsPerPageChosen(count)

@@ -1,5 +1,7 @@
 #include "app/controls/tablecells.h"
 
+#include <algorithm>
+
 namespace tolvane {
 
 QHash<int, QByteArray> cell::roleNames()
@@ -20,6 +22,10 @@ QHash<int, QByteArray> cell::roleNames()
         {Translate, "translate"},
         {Action, "action"},
         {DialogText, "dialogText"},
+        {Small, "small"},
+        {Image, "image"},
+        {ImageSize, "imageSize"},
+        {FontSize, "fontSize"},
     };
 }
 
@@ -45,34 +51,46 @@ QVariant cell::header(const Column &column, int role)
 }
 
 LayoutTableSource::LayoutTableSource(int wideColumns, std::vector<int> narrowColumns, QObject *parent)
-    : QAbstractTableModel(parent)
-    , wideColumns_(wideColumns)
-    , narrowColumns_(std::move(narrowColumns))
+    : LayoutTableSource(wideColumns, std::vector<std::vector<int>>{std::move(narrowColumns)}, parent)
 {
 }
 
-void LayoutTableSource::setWide(bool wide)
+LayoutTableSource::LayoutTableSource(int wideColumns, std::vector<std::vector<int>> narrowerLayouts, QObject *parent)
+    : QAbstractTableModel(parent)
+    , wideColumns_(wideColumns)
+    , layouts_(std::move(narrowerLayouts))
 {
-    if (wide == wide_)
+    std::vector<int> all(size_t(std::max(0, wideColumns)));
+    for (int i = 0; i < wideColumns; ++i)
+        all[size_t(i)] = i;
+    layouts_.insert(layouts_.begin(), std::move(all));
+}
+
+const std::vector<int> &LayoutTableSource::shown() const
+{
+    return layouts_[size_t(layout_)];
+}
+
+void LayoutTableSource::setLayout(int layout)
+{
+    if (layout == layout_ || layout < 0 || layout >= int(layouts_.size()))
         return;
     beginResetModel();
-    wide_ = wide;
+    layout_ = layout;
     endResetModel();
 }
 
 int LayoutTableSource::wideColumn(int column) const
 {
-    if (wide_)
-        return column >= 0 && column < wideColumns_ ? column : -1;
-    return column >= 0 && column < int(narrowColumns_.size()) ? narrowColumns_[size_t(column)] : -1;
+    const std::vector<int> &columns = shown();
+    return column >= 0 && column < int(columns.size()) ? columns[size_t(column)] : -1;
 }
 
 int LayoutTableSource::shownColumn(int wideColumn) const
 {
-    if (wide_)
-        return wideColumn >= 0 && wideColumn < wideColumns_ ? wideColumn : -1;
-    for (size_t i = 0; i < narrowColumns_.size(); ++i) {
-        if (narrowColumns_[i] == wideColumn)
+    const std::vector<int> &columns = shown();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (columns[i] == wideColumn)
             return int(i);
     }
     return -1;
@@ -93,7 +111,7 @@ void LayoutTableSource::headerChanged()
 
 int LayoutTableSource::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : (wide_ ? wideColumns_ : int(narrowColumns_.size()));
+    return parent.isValid() ? 0 : int(shown().size());
 }
 
 QVariant LayoutTableSource::data(const QModelIndex &index, int role) const

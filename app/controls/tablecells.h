@@ -19,9 +19,9 @@ Q_NAMESPACE
 QML_NAMED_ELEMENT(TableCell)
 
 enum Role {
-    Kind = Qt::UserRole + 1,   // "text", "edit", "link", "twoLine", "icon", "delete", "lock"
+    Kind = Qt::UserRole + 1,   // "text", "edit", "link", "twoLine", "icon", "delete", "lock", "image"
     Text,                      // the shown text
-    Second,                    // second line of a "twoLine" cell
+    Second,                    // second line of a "twoLine" or an "edit" cell
     Tooltip,
     Color,                     // text or icon colour; empty for the theme's
     Align,                     // "start", "center", "end"
@@ -33,6 +33,10 @@ enum Role {
     Translate,                 // the text is a translation key
     Action,                    // what a tap does: "" nothing, else a name the page knows
     DialogText,                // the text of the dialog a tap opens
+    Small,                     // header: the word in a smaller size
+    Image,                     // "image" cells: the picture's URL (a stand-in shows when it cannot be read)
+    ImageSize,                 // "image" cells: the picture's side in pixels
+    FontSize,                  // "edit" cells: the text's pixel size, when not the usual
 };
 Q_ENUM_NS(Role)
 
@@ -55,8 +59,8 @@ struct Column
 QVariant header(const Column &column, int role);
 } // namespace cell
 
-// A table shown wide (all its columns) or narrow (a few of them, in order). Its cells are maps
-// by role name, answered per wide-layout column.
+// A table shown wide (all its columns) or narrower (a few of them, in order; layout 1 the first
+// narrower list, 2 the next…). Its cells are maps by role name, answered per wide-layout column.
 class LayoutTableSource : public QAbstractTableModel
 {
     Q_OBJECT
@@ -64,9 +68,13 @@ class LayoutTableSource : public QAbstractTableModel
 
 public:
     LayoutTableSource(int wideColumns, std::vector<int> narrowColumns, QObject *parent = nullptr);
+    LayoutTableSource(int wideColumns, std::vector<std::vector<int>> narrowerLayouts, QObject *parent = nullptr);
 
-    bool wide() const { return wide_; }
-    void setWide(bool wide);
+    bool wide() const { return layout_ == 0; }
+    void setWide(bool wide) { setLayout(wide ? 0 : 1); }
+    // 0 wide, n the n-th narrower layout; one past the last is ignored.
+    int layout() const { return layout_; }
+    void setLayout(int layout);
     // The wide-layout column of a shown column, -1 past the last.
     int wideColumn(int column) const;
     // The shown column of a wide-layout column, -1 when the layout hides it.
@@ -84,9 +92,12 @@ protected:
     virtual QVariantMap cellAt(int row, int wideColumn) const = 0;
 
 private:
+    const std::vector<int> &shown() const;
+
     const int wideColumns_;
-    const std::vector<int> narrowColumns_;
-    bool wide_ = true;
+    // Layout 0 lists every column; the others follow.
+    std::vector<std::vector<int>> layouts_;
+    int layout_ = 0;
 };
 
 } // namespace tolvane

@@ -24,99 +24,48 @@ Page {
         status: page.controller ? page.controller.status : St.none
         empty: page.controller ? page.controller.empty : false
 
-        ColumnLayout {
-            id: table
-            width: page.width >= 1200 ? 1000 : parent.width
-            anchors.horizontalCenter: parent.horizontalCenter
-            height: parent.height
-            spacing: 0
-            readonly property real cellWidth: width / 4
+        Flickable {
+            id: scroll
+            objectName: "categoriesFlick"
+            anchors.fill: parent
+            contentHeight: table.implicitHeight
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-            RowLayout {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 56
-                Label { text: qsTrId("categories"); font.pixelSize: 18; font.bold: true; Layout.leftMargin: 16 }
-                Item { Layout.preferredWidth: 20 }
-                ExportPdfAction {
-                    objectName: "categoriesPdfAction"
-                    enabled: page.controller && page.controller.listPdfAvailable
-                    onExportRequested: page.controller.generateCategoryListPdf()
-                }
-                Item { Layout.fillWidth: true }
-            }
-            Rectangle {
-                Layout.fillWidth: true
-                Layout.preferredHeight: 48
-                color: Qt.rgba(0, 0, 0, 0.04)
-                Row {
-                    anchors.fill: parent
-                    HeaderCell { width: table.cellWidth; text: "ID" }
-                    HeaderCell { width: table.cellWidth; text: qsTrId("image") }
-                    HeaderCell {
-                        objectName: "sortName"
-                        width: table.cellWidth
-                        text: qsTrId("name") + (page.controller.sortAscending ? "  ↑" : "  ↓")
-                        onTapped: page.controller.sortCategoriesByName(!page.controller.sortAscending)
-                    }
-                    HeaderCell { width: table.cellWidth; text: qsTrId("remove") }
-                }
-            }
-            ListView {
-                objectName: "categoryRows"
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                clip: true
-                model: page.controller ? page.controller.tablePage : null
-                ScrollBar.vertical: ScrollBar {}
-                delegate: Rectangle {
-                    id: rowItem
-                    required property int index
-                    required property var categoryId
-                    required property string name
-                    required property string image
-                    required property string imageSource
-                    required property bool locked
-                    width: ListView.view.width
-                    height: 60
-                    color: index % 2 ? Qt.rgba(0, 0, 0, 0.02) : "transparent"
-                    Row {
-                        anchors.fill: parent
-                        ItemDelegate {
-                            objectName: "categoryIdCell"
-                            width: table.cellWidth; height: parent.height
-                            onClicked: page.controller.openCategoryEdit(rowItem.index)
-                            contentItem: Row {
-                                spacing: 6
-                                Label { text: rowItem.categoryId; anchors.verticalCenter: parent.verticalCenter }
-                                IconGlyph { glyph: Glyphs.edit; size: 16; anchors.verticalCenter: parent.verticalCenter }
-                            }
-                        }
-                        Item {
-                            width: table.cellWidth; height: parent.height
-                            ProductImage { anchors.centerIn: parent; width: 50; height: 50; source: rowItem.imageSource }
-                        }
-                        Label { width: table.cellWidth; height: parent.height; text: rowItem.name; elide: Text.ElideRight; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                        Item {
-                            width: table.cellWidth; height: parent.height
-                            IconGlyph { objectName: "lockedMarker"; anchors.centerIn: parent; visible: rowItem.locked; glyph: Glyphs.lock; color: Material.hintTextColor }
-                            ToolButton {
-                                objectName: "deleteCategoryButton"
-                                anchors.centerIn: parent
-                                visible: !rowItem.locked
-                                contentItem: IconGlyph { glyph: Glyphs.remove; color: Material.color(Material.Red) }
-                                onClicked: { page.pendingDeleteId = rowItem.categoryId; deleteDialog.open() }
-                            }
-                        }
-                    }
-                    Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Material.dividerColor }
-                }
-            }
-            PageFooter {
-                Layout.fillWidth: true
+            ListTable {
+                id: table
+                objectName: "categoriesTable"
+                width: scroll.width >= 1200 ? 1000 : scroll.width
+                x: (scroll.width - width) / 2
+                // In a scroll: the table is as tall as its page of rows.
+                sizeToPage: true
+                model: page.controller ? page.controller.table : null
                 pager: page.controller ? page.controller.tablePage : null
-                choices: page.controller ? page.controller.rowsPerPageChoices : []
+                rowHeight: 60
+                rowsPerPageOptions: page.controller ? page.controller.rowsPerPageChoices : []
                 endRoom: addButton.room
+                headerStart: Component {
+                    RowLayout {
+                        Label { text: qsTrId("categories"); font.pixelSize: 18; font.bold: true; Layout.leftMargin: 8 }
+                        Item { Layout.preferredWidth: 20 }
+                        ExportPdfAction {
+                            objectName: "categoriesPdfAction"
+                            enabled: page.controller && page.controller.listPdfAvailable
+                            onExportRequested: page.controller.generateCategoryListPdf()
+                        }
+                    }
+                }
                 onRowsPerPageChosen: (count) => page.controller.setRowsPerPage(count)
+                onHeaderTapped: (column) => page.controller.sortByColumn(column)
+                onCellAction: (row, action) => {
+                    if (action === "edit")
+                        page.controller.openCategoryEdit(row)
+                    else if (action === "delete") {
+                        page.pendingDeleteId = page.controller.idAt(row)
+                        deleteDialog.open()
+                    }
+                }
             }
         }
     }

@@ -79,10 +79,13 @@ Flickable {
             Layout.fillWidth: true
             Layout.margins: 4
             SelectField {
+                id: categoryField
                 objectName: "categoryField"
                 Layout.fillWidth: true
                 label: form.categoryLabel
                 items: form.controller.categoryItems
+                // The choices load after the page opens: a sheet opened before shows them too.
+                onItemsChanged: if (picker) picker.items = items
                 nameController: form.controller.categoryNameField
                 valueController: form.controller.categoryValueField
             }

@@ -15,9 +15,11 @@ Page {
     readonly property ProductsController controller: Router.controller("ProductsController") as ProductsController
     // Width class of the window: 0 narrow, 1 medium, 2 wide.
     readonly property int widthClass: page.controller ? page.controller.widthClass(Window.width > 0 ? Window.width : width) : 2
-    readonly property int nameLimit: widthClass === 0 ? 20 : 40
     property int pendingDeleteId: -1
     property string pendingDeleteImage
+
+    onWidthClassChanged: if (controller) controller.tableWidthClass = widthClass
+    Component.onCompleted: if (controller) controller.tableWidthClass = widthClass
 
     header: PageBar {
         title: qsTrId("table") + " " + qsTrId("products")
@@ -65,19 +67,42 @@ Page {
             status: page.controller ? page.controller.status : St.none
             empty: page.controller ? page.controller.empty : false
 
-            ProductsTable {
+            Flickable {
+                id: scroll
+                objectName: "productsFlick"
                 anchors.fill: parent
-                controller: page.controller
-                widthClass: page.widthClass
-                nameLimit: page.nameLimit
-                endRoom: addButton.room
-                onEditRequested: (row) => page.controller.openProductEdit(row)
-                onMovementsRequested: (row) => page.controller.openProductMovements(row)
-                onLockRequested: lockDialog.open()
-                onDeleteRequested: (id, image) => {
-                    page.pendingDeleteId = id
-                    page.pendingDeleteImage = image
-                    deleteDialog.open()
+                contentHeight: table.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+
+                // Columns follow the width class: narrow shows image, product, stock, movements
+                // and remove; medium adds id, cost, purchased and sold; wide adds the category and
+                // the header words of the icon columns.
+                ListTable {
+                    id: table
+                    objectName: "productsTable"
+                    width: scroll.width
+                    // In a scroll: the table is as tall as its page of rows.
+                    sizeToPage: true
+                    model: page.controller ? page.controller.table : null
+                    pager: page.controller ? page.controller.tablePage : null
+                    rowHeight: 56
+                    endRoom: addButton.room
+                    onHeaderTapped: (column) => page.controller.sortByColumn(column)
+                    onCellAction: (row, action) => {
+                        if (action === "edit")
+                            page.controller.openProductEdit(row)
+                        else if (action === "movements")
+                            page.controller.openProductMovements(row)
+                        else if (action === "lock")
+                            lockDialog.open()
+                        else if (action === "delete") {
+                            page.pendingDeleteId = page.controller.shownIdAt(row)
+                            page.pendingDeleteImage = page.controller.shownImageAt(row)
+                            deleteDialog.open()
+                        }
+                    }
                 }
             }
         }

@@ -18,10 +18,18 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
 namespace tolvane::test {
+
+// Waits until a controller's load has ended, in success or failure.
+template<class C>
+[[nodiscard]] bool settled(const C &c)
+{
+    return QTest::qWaitFor([&] { return c.status() != St::loading; });
+}
 
 struct Shop
 {

@@ -61,7 +61,7 @@ void TestCategories::addRules()
     const auto row = shop.db().findCategoryByName(stored);
     QVERIFY(row);
     QCOMPARE(row->image, images::placeholder);
-    QCOMPARE(names(list.categories()), QStringList{stored});
+    QTRY_COMPARE(names(list.categories()), QStringList{stored});
     QCOMPARE(form.name()->text(), QString());
 }
 
@@ -133,9 +133,10 @@ void TestCategories::listSortDeleteAndPaging()
     {
         CategoriesController list(shop.services);
         list.onInit();
-        QCOMPARE(list.status(), St::success);
+        QTRY_COMPARE(list.status(), St::success);
         QCOMPARE(list.categories().front().name, QStringLiteral("C25"));   // newest first
-        QCOMPARE(list.tablePage()->data(list.tablePage()->index(0, 0), CategoryListModel::LockedRole).toBool(), false);
+        // The remove cell of the newest row is a bin, not the lock of id 1.
+        QCOMPARE(list.tablePage()->data(list.tablePage()->index(0, 3), cell::Kind).toString() == "lock", false);
         // The first header tap asks for the opposite of "ascending": Z to A.
         list.sortCategoriesByName(!list.sortAscending());
         QCOMPARE(list.categories().front().name, QStringLiteral("beta"));
@@ -156,6 +157,7 @@ void TestCategories::listSortDeleteAndPaging()
         p.categoryid = zed;
         shop.db().insertProduct(p);
         list.deleteCategory(zed);
+        QVERIFY(settled(list));
         QCOMPARE(list.categories().size(), size_t(29));
         QCOMPARE(shop.db().categoryNameById(zed), QStringLiteral("Zed"));
     }

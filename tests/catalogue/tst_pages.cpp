@@ -33,6 +33,14 @@ private slots:
 
 private:
     QObject *item(const QString &name) { return page_->item(name); }
+    // The rows on view of the page's shared table.
+    int tableRows() { return item("listTableView") ? item("listTableView")->property("rows").toInt() : -1; }
+    // The item is the shared ListTable.
+    bool isListTable(const QString &name)
+    {
+        QObject *o = item(name);
+        return o && QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String("ListTable_QMLTYPE"));
+    }
     void seed(AppDatabase &db);
 
     std::unique_ptr<PageTest> page_;
@@ -126,7 +134,8 @@ void TestPages::pages()
     registry().find<Router>().clearAndOpen(route, args);
     QTRY_VERIFY(item(pageName));
     if (route == "/itemviewtable" && shot != "table_nodata") {
-        QTRY_COMPARE(item("productRows")->property("count").toInt(), 10);
+        QVERIFY(isListTable("productsTable"));
+        QTRY_COMPARE(tableRows(), 10);
         QCOMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("1–10 of 15"));
     }
     if (route == "/itemedit")
@@ -135,14 +144,17 @@ void TestPages::pages()
         QTRY_COMPARE(item("movementRows")->property("count").toInt(), 2);
         QVERIFY(item("stockBadge")->property("text").toString().endsWith("13"));
     }
-    if (route == "/catview")
-        QTRY_COMPARE(item("categoryRows")->property("count").toInt(), 2);
+    if (route == "/catview") {
+        QVERIFY(isListTable("categoriesTable"));
+        QTRY_COMPARE(tableRows(), 2);
+    }
 
     if (PageTest::screenshotDir().isEmpty())
         return;
     page_->screenshot(shot, 200);   // pictures load asynchronously
     if (route == "/itemviewtable" && shot == "table_1280_en") {
-        QMetaObject::invokeMethod(item("deleteButton"), "clicked");
+        // The remove cell of the first row.
+        QMetaObject::invokeMethod(item("cell_0_9"), "clicked");
         QTRY_VERIFY(item("deleteDialog")->property("opened").toBool());
         page_->screenshot("delete_dialog", 0);
     }
@@ -174,10 +186,15 @@ void TestPages::tableHeaders()
     window_->resize(width, 800);
     registry().find<Router>().clearAndOpen("/itemviewtable");
     QTRY_VERIFY(item("productsTablePage"));
-    QTRY_COMPARE(item("productRows")->property("count").toInt(), 10);
-    QCOMPARE(item("header_image")->property("text").toString(), image);
-    QCOMPARE(item("sort_producto")->property("text").toString(), product);
-    QCOMPARE(item("header_image")->property("small").toBool(), width <= 1000);
+    QTRY_COMPARE(tableRows(), 10);
+    // The image column is the first when narrow, the second otherwise; the product follows it.
+    const int imageColumn = width <= 600 ? 0 : 1;
+    QObject *imageHeader = item(QStringLiteral("header_%1").arg(imageColumn));
+    QObject *productHeader = item(QStringLiteral("header_%1").arg(imageColumn + 1));
+    QVERIFY(imageHeader && productHeader);
+    QCOMPARE(imageHeader->property("label").toString(), image);
+    QCOMPARE(productHeader->property("label").toString(), product);
+    QCOMPARE(imageHeader->property("small").toBool(), width <= 1000);
     if (width == 800 && language == "ur")
         page_->screenshot("table_800_ur", 200);
 }

@@ -89,7 +89,7 @@ void TestProducts::stockFigures()
     }
     ProductsController list(shop.services);
     list.onInit();
-    QCOMPARE(list.status(), St::success);
+    QTRY_COMPARE(list.status(), St::success);
     QCOMPARE(list.allProducts().size(), size_t(2));
     const ProductListItem &row = list.allProducts().front();   // newest first
     QCOMPARE(row.name, std::optional<QString>("TEA"));
@@ -104,6 +104,7 @@ void TestProducts::stockFigures()
     // The movements page counts the same rows.
     ProductMovementsController movements(shop.services);
     movements.initWith(Product(row), std::nullopt, std::nullopt);
+    QVERIFY(settled(movements));
     QCOMPARE(movements.purchased(), purchased);
     QCOMPARE(movements.sold(), sold);
     QCOMPARE(movements.stock(), stock);
@@ -124,10 +125,14 @@ void TestProducts::deleteRules()
 
     ProductsController list(shop.services);
     list.onInit();
-    // Id 1 is locked in the table.
+    QVERIFY(settled(list));
+    // Id 1 is locked in the table: its remove cell (the last column) is a lock.
     const int lastRow = list.tablePage()->rowCount() - 1;
-    QCOMPARE(list.tablePage()->data(list.tablePage()->index(lastRow, 0), ProductListModel::LockedRole).toBool(), true);
-    QCOMPARE(list.tablePage()->data(list.tablePage()->index(0, 0), ProductListModel::LockedRole).toBool(), false);
+    const auto removeKind = [&](int row) {
+        return list.tablePage()->data(list.tablePage()->index(row, 9), cell::Kind).toString();
+    };
+    QCOMPARE(removeKind(lastRow) == "lock", true);
+    QCOMPARE(removeKind(0) == "lock", false);
 
     // Referenced only by an inactive sale: refused.
     list.deleteProduct(sold, "noimage");
@@ -136,6 +141,7 @@ void TestProducts::deleteRules()
 
     // Unreferenced: kept as an inactive row whose name and barcode stay taken.
     list.deleteProduct(free, "noimage");
+    QVERIFY(settled(list));
     QCOMPARE(shop.db().findProductById(free)->active, false);
     QCOMPARE(names(list.shownProducts()), (QStringList{"SOLD ONCE", "NO PRODUCT"}));
     QVERIFY_THROWS_EXCEPTION(std::exception, shop.addProduct("FREE"));
@@ -143,6 +149,7 @@ void TestProducts::deleteRules()
 
     // The grid has no lock: id 1 goes when nothing refers to it.
     list.deleteProduct(first, "noimage");
+    QVERIFY(settled(list));
     QCOMPARE(shop.db().findProductById(first)->active, false);
     QCOMPARE(names(list.allProducts()), QStringList{"SOLD ONCE"});
 }
@@ -238,6 +245,7 @@ void TestProducts::sorting()
     shop.addProduct("alphabet", 3);
     ProductsController list(shop.services);
     list.onInit();
+    QVERIFY(settled(list));
     QCOMPARE(names(list.shownProducts()), (QStringList{"alphabet", "BETA", "Alpha", "beta"}));
     list.sortProductsBy("producto");
     QCOMPARE(names(list.shownProducts()), (QStringList{"Alpha", "BETA", "alphabet", "beta"}));
@@ -266,14 +274,17 @@ void TestProducts::searchAndPages()
     shop.addProduct("PLAIN", 0, "XABCY");
     ProductsController list(shop.services);
     list.onInit();
+    QVERIFY(settled(list));
     QCOMPARE(list.tablePage()->pageCount(), 4);
     list.tablePage()->setPage(2);
     QCOMPARE(list.currentPage(), 2);
 
     // A delete on page 3 keeps page 3.
     const int row = 3;
-    const qint64 id = list.tablePage()->data(list.tablePage()->index(row, 0), ProductListModel::IdRole).toLongLong();
+    const qint64 id = list.shownIdAt(list.tablePage()->sourceRow(row));
+    QCOMPARE(id, qint64(13));   // newest first: the 24th newest of 36
     list.deleteProduct(id, "noimage");
+    QVERIFY(settled(list));
     QCOMPARE(list.currentPage(), 2);
     QCOMPARE(list.shownCount(), 35);
 
@@ -296,6 +307,7 @@ void TestProducts::searchFollowsSortsAndReloads()
     shop.addProduct("tea cup", 2);
     ProductsController list(shop.services);
     list.onInit();
+    QVERIFY(settled(list));
     const auto matching = [&](const QString &query) {
         std::vector<ProductListItem> out;
         for (const ProductListItem &item : list.allProducts()) {
@@ -315,6 +327,7 @@ void TestProducts::searchFollowsSortsAndReloads()
 
     execSql(shop.database.path(), QStringLiteral("UPDATE products SET name = 'Oat Tea', description = 'OATS' WHERE id = %1").arg(milk));
     list.loadProducts();
+    QVERIFY(settled(list));
     list.filterProducts("milk");
     QCOMPARE(names(list.shownProducts()), QStringList{});
     list.filterProducts("oat t");
@@ -342,8 +355,10 @@ void TestProducts::addProduct()
     shop.db().insertCategory(categorySet("DRINKS"));
     ProductsController &list = shop.controller<ProductsController>();
     list.onInit();
+    QVERIFY(settled(list));
     AddProductController form(shop.services);
     form.onInit();
+    QVERIFY(settled(form));
     QCOMPARE(form.categoryItems().size(), 1);
     form.nameField()->setText("cola");
     form.quantityField()->setText("12");
@@ -361,6 +376,7 @@ void TestProducts::addProduct()
     QVERIFY(row->timestamp.secsTo(QDateTime::currentDateTime()) < 5);
     QCOMPARE(form.nameField()->text(), QString());
     // The list reloaded.
+    QVERIFY(settled(list));
     QCOMPARE(names(list.allProducts()), QStringList{"COLA"});
 }
 
@@ -376,6 +392,7 @@ void TestProducts::editProduct()
 
     EditProductController form(shop.services);
     form.initWith(stored);
+    QVERIFY(settled(form));
     QCOMPARE(form.priceField()->text(), QStringLiteral("2.0"));
     QCOMPARE(form.quantityField()->text(), QStringLiteral("3"));
     form.barcodeField()->setText("");
@@ -392,6 +409,7 @@ void TestProducts::editProduct()
     shop.dialogs.answers.push_back(source);
     EditProductController again(shop.services);
     again.initWith(*row);
+    QVERIFY(settled(again));
     again.pickEditedProductImage();
     QCOMPARE(again.newImagePath(), folders::support() + "/new.png");
     QVERIFY(again.saveProductChanges());
@@ -428,6 +446,7 @@ void TestProducts::refusedSaves()
     shop.addProduct("OTHER", 0, "555");
     AddProductController form(shop.services);
     form.onInit();
+    QVERIFY(settled(form));
     form.nameField()->setText(name);
     form.barcodeField()->setText(barcode);
     form.quantityField()->setText(quantity);
@@ -482,16 +501,19 @@ void TestProducts::movementsArguments()
 
     ProductMovementsController byPurchase(shop.services);
     byPurchase.initWith(std::nullopt, purchase, sale);
+    QVERIFY(settled(byPurchase));
     QCOMPARE(byPurchase.productName(), QStringLiteral("TEA"));
     QCOMPARE(byPurchase.stock(), qint64(6));
 
     ProductMovementsController byProduct(shop.services);
     byProduct.initWith(coffeeRow, purchase, sale);
+    QVERIFY(settled(byProduct));
     QCOMPARE(byProduct.productName(), QStringLiteral("COFFEE"));
     QCOMPARE(byProduct.stock(), qint64(6));
 
     ProductMovementsController bySale(shop.services);
     bySale.initWith(std::nullopt, std::nullopt, sale);
+    QVERIFY(settled(bySale));
     QCOMPARE(bySale.productName(), QStringLiteral("COFFEE"));
 
     // A sale whose product row is gone: "Product", the placeholder, and its rows.
@@ -500,6 +522,7 @@ void TestProducts::movementsArguments()
     shop.db().insertSale(saleSet(999, 2));
     ProductMovementsController missing(shop.services);
     missing.initWith(std::nullopt, std::nullopt, orphan);
+    QVERIFY(settled(missing));
     QCOMPARE(missing.productName(), QStringLiteral("Product"));
     QCOMPARE(missing.imageSource(), QStringLiteral("qrc:/assets/images/no-photos.png"));
     QCOMPARE(missing.sold(), qint64(2));

@@ -39,6 +39,18 @@ QStringList shownTexts(QQuickItem *root)
     return out;
 }
 
+// The glyph item a table cell shows (its icon kinds draw one IconGlyph).
+QQuickItem *cellGlyph(QQuickItem *cell)
+{
+    if (!cell)
+        return nullptr;
+    for (QQuickItem *g : cell->findChildren<QQuickItem *>()) {
+        if (g->isVisible() && g->property("glyph").isValid() && !g->property("glyph").toString().isEmpty())
+            return g;
+    }
+    return nullptr;
+}
+
 QString makeZip(const QString &path, const QByteArray &productsJson)
 {
     QuaZip zip(path);
@@ -134,7 +146,8 @@ void TestSharedControls::categoriesShowTheIconsTheyMean()
 {
     show("en", 1280, 800);
     QVERIFY(page_->open("/catview", "categoriesPage"));
-    QTRY_COMPARE(item("categoryRows")->property("count").toInt(), 4);
+    QTRY_VERIFY(shownItem(window_->contentItem(), "listTableView"));
+    QTRY_COMPARE(item("listTableView")->property("rows").toInt(), 4);
     bool inFont = false;
     // The add button's glyph, as drawn.
     QQuickItem *addGlyph = nullptr;
@@ -145,14 +158,13 @@ void TestSharedControls::categoriesShowTheIconsTheyMean()
     QVERIFY(addGlyph);
     QCOMPARE(drawnGlyph(addGlyph, &inFont), QString(QChar(0xE145)));
     QVERIFY(inFont);
-    QQuickItem *removeButton = shownItem(window_->contentItem(), "deleteCategoryButton");
-    QVERIFY(removeButton);
-    auto *remove = qobject_cast<QQuickItem *>(removeButton->property("contentItem").value<QObject *>());
+    // The remove cells: a bin on the newest row, the lock on id 1's, the last.
+    QQuickItem *remove = cellGlyph(shownItem(window_->contentItem(), "cell_0_3"));
     QVERIFY(remove);
     QCOMPARE(drawnGlyph(remove, &inFont), QString(QChar(0xE872)));
     QVERIFY(inFont);
     QQuickItem *marker = nullptr;
-    QTRY_VERIFY((marker = shownItem(window_->contentItem(), "lockedMarker")));
+    QTRY_VERIFY((marker = cellGlyph(shownItem(window_->contentItem(), "cell_3_3"))));
     QCOMPARE(drawnGlyph(marker, &inFont), QString(QChar(0xE897)));
     QVERIFY(inFont);
     page_->screenshot("categories_icons", 300);
@@ -178,24 +190,24 @@ void TestSharedControls::floatingButtonsCoverNothing()
     QQuickItem *page = page_->open("/itemviewtable", "productsTablePage");
     QVERIFY(page);
     const auto in = [&](const char *name) { return shownItem(page, QString::fromLatin1(name)); };
-    QQuickItem *rows = in("productRows");
-    QVERIFY(rows);
-    QTRY_COMPARE(rows->property("count").toInt(), 10);
+    QQuickItem *rows = nullptr;
+    QTRY_VERIFY((rows = in("listTableView")));   // shown once the load is done
+    QTRY_COMPARE(rows->property("rows").toInt(), 10);
     QQuickItem *flick = in("productsFlick");
     QVERIFY(flick);
     flick->setProperty("contentX", std::max(0.0, flick->property("contentWidth").toReal() - flick->width()));
-    QMetaObject::invokeMethod(rows, "positionViewAtEnd");
-    QTRY_VERIFY(rows->property("atYEnd").toBool());
+    flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toReal() - flick->height()));
+    QTRY_VERIFY(flick->property("atYEnd").toBool());
     QQuickItem *add = in("addProductButton");
     QVERIFY(add);
     QVERIFY(clear(in("nextPageButton"), add));
     QVERIFY(clear(in("previousPageButton"), add));
     QVERIFY(clear(in("rangeLabel"), add));
-    QQuickItem *lastRow = nullptr;
-    QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, lastRow), Q_ARG(int, 9));
-    QVERIFY(lastRow);
-    QQuickItem *remove = shownItem(lastRow, "deleteButton");
+    // The last row's remove cell, in the last column.
+    const int lastColumn = rows->property("columns").toInt() - 1;
+    QQuickItem *remove = shownItem(rows, QStringLiteral("cell_9_%1").arg(lastColumn));
     QVERIFY(remove);
+    QCOMPARE(remove->property("kind").toString(), QStringLiteral("delete"));
     QVERIFY2(sceneRect(remove).bottom() <= sceneRect(rows).bottom() + 0.5, "the last row is shown whole");
     QVERIFY(clear(remove, add));
     page_->screenshot(QStringLiteral("table_end_%1_%2x%3").arg(language).arg(width).arg(height));
@@ -203,14 +215,15 @@ void TestSharedControls::floatingButtonsCoverNothing()
     // The categories' pager.
     page = page_->open("/catview", "categoriesPage");
     QVERIFY(page);
-    QTRY_COMPARE(in("categoryRows")->property("count").toInt(), 4);
+    QTRY_VERIFY(in("listTableView"));
+    QTRY_COMPARE(in("listTableView")->property("rows").toInt(), 4);
     QVERIFY(clear(in("nextPageButton"), in("addCategoryButton")));
 
     // The products grid's last card.
     page = page_->open("/itemview", "productsGridPage");
     QVERIFY(page);
-    QQuickItem *grid = in("productGrid");
-    QVERIFY(grid);
+    QQuickItem *grid = nullptr;
+    QTRY_VERIFY((grid = in("productGrid")));   // shown once the load is done
     QTRY_COMPARE(grid->property("count").toInt(), 25);
     QTRY_VERIFY(scrolledToEnd(grid));
     QQuickItem *lastCard = nullptr;
