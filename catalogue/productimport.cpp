@@ -47,6 +47,14 @@ ReadFile readProductFile(const QString &path)
     return {std::make_shared<const csv::Table>(std::move(*result.table)), {}};
 }
 
+// Lets a file's rows go on the database's thread: freeing a large table takes long enough to be
+// seen on the screen.
+void releaseRows(AppDatabase &db, std::shared_ptr<const csv::Table> &table)
+{
+    if (table)
+        db.post([rows = std::move(table)]() mutable { rows.reset(); });
+}
+
 QString readErrorText(const csv::ReadError &error)
 {
     return error.line > 0 ? QStringLiteral("line %1: %2").arg(error.line).arg(error.message) : error.message;
@@ -274,18 +282,18 @@ public:
 
     void begin(std::shared_ptr<const csv::Table> table)
     {
-        if (table->rows.size() < 2) {
+        table_ = std::move(table);
+        if (table_->rows.size() < 2) {
             end(QString(), QString());
             return;
         }
-        header_.emplace(table->rows.first());
+        header_.emplace(table_->rows.first());
         if (!header_->has(nameColumn)) {
             snackbar(QStringLiteral("Error"), missingNameColumn);
             snackbar(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
             end(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
             return;
         }
-        table_ = std::move(table);
         step();
     }
 
@@ -356,6 +364,7 @@ private:
 
     void end(const QString &title, const QString &message)
     {
+        releaseRows(db_, table_);
         if (owner_)
             owner_->importEnded(title, message);
         deleteLater();
@@ -398,9 +407,14 @@ void ProductImportController::pickProductCsv()
     });
 }
 
+ProductImportController::~ProductImportController()
+{
+    releaseRows(db_, checked_);
+}
+
 void ProductImportController::checkProductCsv(const QString &path)
 {
-    checked_.reset();
+    releaseRows(db_, checked_);
     QPointer<ProductImportController> self(this);
     startLoad<CheckedFile>(
         [path](AppDatabase &db) {
@@ -429,11 +443,12 @@ void ProductImportController::showCheck(std::shared_ptr<const csv::Table> table,
         return;
     }
     setStatus(St::success);
-    if (!hasNameColumn(CsvHeader(table->rows.first()))) {
+    checked_ = std::move(table);
+    if (!hasNameColumn(CsvHeader(checked_->rows.first()))) {
+        releaseRows(db_, checked_);
         showImportErrors({QStringLiteral("Missing required columns")});
         return;
     }
-    checked_ = std::move(table);
     if (!conflicts.empty())
         showImportConflicts(conflicts);
     else

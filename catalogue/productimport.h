@@ -89,6 +89,7 @@ class ProductImportController : public tolvane::PageController
 
 public:
     explicit ProductImportController(const Services &services, QObject *parent = nullptr);
+    ~ProductImportController() override;
 
     QString dialogKind() const { return dialogKind_; }
     QString dialogTitle() const { return dialogTitle_; }

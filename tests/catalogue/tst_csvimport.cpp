@@ -77,6 +77,8 @@ private slots:
     void rowDecisions();
     void manyErrors();
     void batches();
+    void unreadableFile_data();
+    void unreadableFile();
     void failingBatch();
     void fileReadOnce_data();
     void fileReadOnce();
@@ -299,6 +301,27 @@ void TestCsvImport::batches()
     QVERIFY(shop.db().findProductByName("P59"));
     QVERIFY(shop.db().findProductByName("P61"));
     QVERIFY(!shop.db().findProductByName("P60"));
+    QVERIFY(!importer.importing());
+}
+
+void TestCsvImport::unreadableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << "" << "Error|Failed to import products: No such file or directory";
+    QTest::newRow("not UTF-8") << "latin1.csv" << "Error|Failed to import products: The file is not UTF-8 text";
+}
+
+void TestCsvImport::unreadableFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    Shop shop;
+    ProductImportController importer(shop.services);
+    const QString path = name.isEmpty() ? shop.root.path() + "/missing.csv" : shop.file(name, "name\r\nCaf\xe9");
+    QCOMPARE(runImport(shop, importer, path), error);
+    QCOMPARE(shop.snackbars(), QStringList{error});
+    QCOMPARE(shop.queryCount(), 0);
     QVERIFY(!importer.importing());
 }
 
