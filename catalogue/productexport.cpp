@@ -28,35 +28,37 @@ QStringList productCsvRow(const Product &p)
             QString::number(p.categoryid)};
 }
 
-ExportResult exportProductsCsv(AppDatabase &db, const QString &path)
+QByteArray productsCsv(AppDatabase &db)
 {
-    ExportResult result;
-    result.path = path;
-    try {
-        QList<QStringList> rows;
-        rows.append({QStringLiteral("id"), QStringLiteral("barcode"), QStringLiteral("name"),
-                     QStringLiteral("description"), QStringLiteral("image"), QStringLiteral("initQty"),
-                     QStringLiteral("cost"), QStringLiteral("price"), QStringLiteral("categoryid")});
-        const std::vector<Product> products = db.activeProducts();
-        rows.reserve(qsizetype(products.size()) + 1);
-        for (const Product &p : products)
-            rows.append(productCsvRow(p));
-        const QByteArray bytes = csv::write(rows);
-        const QString folder = QFileInfo(path).absolutePath();
-        if (!folders::ensure(folder)) {
-            result.error = QStringLiteral("Cannot create the folder %1").arg(folder);
-            return result;
-        }
-        QString error;
-        if (!writeWholeFile(path, bytes, {}, &error)) {
-            result.error = error;
-            return result;
-        }
-        result.ok = true;
-    } catch (const std::exception &e) {
-        result.error = QString::fromUtf8(e.what());
-    }
-    return result;
+    QList<QStringList> rows;
+    rows.append({QStringLiteral("id"), QStringLiteral("barcode"), QStringLiteral("name"),
+                 QStringLiteral("description"), QStringLiteral("image"), QStringLiteral("initQty"),
+                 QStringLiteral("cost"), QStringLiteral("price"), QStringLiteral("categoryid")});
+    const std::vector<Product> products = db.activeProducts();
+    rows.reserve(qsizetype(products.size()) + 1);
+    for (const Product &p : products)
+        rows.append(productCsvRow(p));
+    return csv::write(rows);
+}
+
+void exportProductsCsv(AppDatabase &db, std::function<void(const ExportResult &)> done, const QString &path)
+{
+    db.request<QByteArray>(
+        productsCsv,
+        [done, path](QByteArray &bytes) {
+            ExportResult result;
+            result.path = path;
+            const QString folder = QFileInfo(path).absolutePath();
+            QString error;
+            if (!folders::ensure(folder))
+                result.error = QStringLiteral("Cannot create the folder %1").arg(folder);
+            else if (!writeWholeFile(path, bytes, {}, &error))
+                result.error = error;
+            else
+                result.ok = true;
+            done(result);
+        },
+        [done, path](const std::exception &e) { done({false, path, QString::fromUtf8(e.what())}); });
 }
 
 } // namespace tolvane

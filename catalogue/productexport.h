@@ -2,8 +2,11 @@
 
 #include "database/records.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace tolvane {
 
@@ -23,8 +26,12 @@ QString productsExportPath();
 // price, categoryid.
 QStringList productCsvRow(const Product &product);
 
-// Every active product in the product file format, replacing the earlier file only once the new
-// one is written whole.
-ExportResult exportProductsCsv(AppDatabase &db, const QString &path = productsExportPath());
+// Every active product in the product file format.
+QByteArray productsCsv(AppDatabase &db);
+
+// Builds the file on the database's thread, then writes it here, replacing the earlier file only
+// once the new one is written whole; `done` gets the outcome from this thread's event loop.
+void exportProductsCsv(AppDatabase &db, std::function<void(const ExportResult &)> done,
+                       const QString &path = productsExportPath());
 
 } // namespace tolvane

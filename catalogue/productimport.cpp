@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -19,26 +20,52 @@ namespace {
 
 const QString nameColumn = QStringLiteral("name");
 const QString barcodeColumn = QStringLiteral("barcode");
+const QString missingNameColumn = QStringLiteral("Missing required column: name");
+constexpr int batchRows = 50;
 
+std::atomic<int> fileReads{0};
+
+// A product file read and parsed; its table is shared, read-only, by the batches that write it.
 struct ReadFile
 {
-    std::optional<csv::Table> table;
+    std::shared_ptr<const csv::Table> table;
     csv::ReadError error;
 };
 
 ReadFile readProductFile(const QString &path)
 {
+    ++fileReads;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, {0, file.errorString()}};
+        return {nullptr, {0, file.errorString()}};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, {0, file.errorString()}};
+        return {nullptr, {0, file.errorString()}};
     csv::ReadResult result = csv::read(bytes);
     if (!result.ok())
-        return {std::nullopt, result.error};
-    return {std::move(result.table), {}};
+        return {nullptr, result.error};
+    return {std::make_shared<const csv::Table>(std::move(*result.table)), {}};
 }
+
+// Lets a file's rows go on the database's thread: freeing a large table takes long enough to be
+// seen on the screen.
+void releaseRows(AppDatabase &db, std::shared_ptr<const csv::Table> &table)
+{
+    if (table)
+        db.post([rows = std::move(table)]() mutable { rows.reset(); });
+}
+
+QString readErrorText(const csv::ReadError &error)
+{
+    return error.line > 0 ? QStringLiteral("line %1: %2").arg(error.line).arg(error.message) : error.message;
+}
+
+// What the check hands back: the file, and its clashes when it has a name column.
+struct CheckedFile
+{
+    ReadFile file;
+    std::vector<ImportConflict> conflicts;
+};
 
 QVariantMap line(const QString &text, const QString &style = QStringLiteral("plain"))
 {
@@ -186,6 +213,11 @@ void importProductCsvBatch(AppDatabase &db, const QList<csv::Row> &rows, int fir
     }
 }
 
+int productFileReads()
+{
+    return fileReads;
+}
+
 std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Table &table)
 {
     std::vector<ImportConflict> conflicts;
@@ -216,6 +248,139 @@ std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Tabl
     return conflicts;
 }
 
+// --- the import job ------------------------------------------------------------------------------
+
+// One import in progress. It lives on its own (the page may close) and deletes itself at the
+// end; it reports to the controller only while that still exists. Reading and every batch run on
+// the database's thread; the pause between batches is a timer here, so this thread never waits.
+class CsvImportJob : public QObject
+{
+public:
+    CsvImportJob(AppDatabase &db, Notifier *notifier, ProductImportController *owner, int pauseMs)
+        : db_(db), notifier_(notifier), owner_(owner), pauseMs_(pauseMs)
+    {
+    }
+
+    void read(const QString &path)
+    {
+        QPointer<CsvImportJob> self(this);
+        db_.request<ReadFile>(
+            [path](AppDatabase &) { return readProductFile(path); },
+            [self](ReadFile &file) {
+                if (!self)
+                    return;
+                if (!file.table)
+                    self->fail(readErrorText(file.error));
+                else
+                    self->begin(std::move(file.table));
+            },
+            [self](const std::exception &error) {
+                if (self)
+                    self->fail(QString::fromUtf8(error.what()));
+            });
+    }
+
+    void begin(std::shared_ptr<const csv::Table> table)
+    {
+        table_ = std::move(table);
+        if (table_->rows.size() < 2) {
+            end(QString(), QString());
+            return;
+        }
+        header_.emplace(table_->rows.first());
+        if (!header_->has(nameColumn)) {
+            snackbar(QStringLiteral("Error"), missingNameColumn);
+            snackbar(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
+            end(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
+            return;
+        }
+        step();
+    }
+
+private:
+    // The next batch, or the summary once every row has been through one.
+    void step()
+    {
+        const int total = int(table_->rows.size());
+        if (start_ >= total) {
+            finish(QStringLiteral("Import Complete"), importSummary(counters_));
+            return;
+        }
+        const int first = start_;
+        const int end = std::min(start_ + batchRows, total);
+        QPointer<CsvImportJob> self(this);
+        db_.request<ImportCounters>(
+            [table = table_, header = *header_, first, end](AppDatabase &db) {
+                ImportCounters batch;
+                db.transaction([&] { importProductCsvBatch(db, table->rows.mid(first, end - first), first, header, batch); });
+                return batch;
+            },
+            [self, end](ImportCounters &batch) {
+                if (self)
+                    self->batchWritten(batch, end);
+            },
+            [self](const std::exception &error) {
+                if (!self)
+                    return;
+                self->finish(QStringLiteral("Error"), QStringLiteral("Failed to import products: %1. Rows written before the failure: %2")
+                                                          .arg(QString::fromUtf8(error.what())).arg(self->written_));
+            });
+    }
+
+    void batchWritten(const ImportCounters &batch, int end)
+    {
+        counters_.imported += batch.imported;
+        counters_.updated += batch.updated;
+        counters_.skipped += batch.skipped;
+        counters_.errors += batch.errors;
+        written_ += batch.imported + batch.updated;
+        start_ = end;
+        QTimer::singleShot(pauseMs_, this, [this] { step(); });
+    }
+
+    // A file that could not be read: nothing was written.
+    void fail(const QString &message)
+    {
+        const QString text = QStringLiteral("Failed to import products: ") + message;
+        snackbar(QStringLiteral("Error"), text);
+        end(QStringLiteral("Error"), text);
+    }
+
+    // The outcome of the batches, on the notifier's snackbar whether the page is open or not.
+    void finish(const QString &title, const QString &message)
+    {
+        if (notifier_)
+            notifier_->show(title, message);
+        end(title, message);
+    }
+
+    void snackbar(const QString &title, const QString &message)
+    {
+        if (owner_)
+            owner_->showKey(title, message);
+        else if (notifier_)
+            notifier_->show(title, message);
+    }
+
+    void end(const QString &title, const QString &message)
+    {
+        releaseRows(db_, table_);
+        if (owner_)
+            owner_->importEnded(title, message);
+        deleteLater();
+    }
+
+    AppDatabase &db_;
+    Notifier *notifier_;
+    QPointer<ProductImportController> owner_;
+    int pauseMs_;
+    std::shared_ptr<const csv::Table> table_;
+    std::optional<CsvHeader> header_;
+    ImportCounters counters_;
+    int start_ = 1;
+    int written_ = 0;
+};
+
 // --- controller --------------------------------------------------------------------------------
 
 ProductImportController::ProductImportController(const Services &services, QObject *parent)
@@ -227,7 +392,7 @@ bool ProductImportController::hasNameColumn(const CsvHeader &header)
 {
     if (header.has(nameColumn))
         return true;
-    showKey(QStringLiteral("Error"), QStringLiteral("Missing required column: name"));
+    showKey(QStringLiteral("Error"), missingNameColumn);
     return false;
 }
 
@@ -242,32 +407,52 @@ void ProductImportController::pickProductCsv()
     });
 }
 
+ProductImportController::~ProductImportController()
+{
+    releaseRows(db_, checked_);
+}
+
 void ProductImportController::checkProductCsv(const QString &path)
 {
-    try {
-        const ReadFile file = readProductFile(path);
-        if (!file.table) {
-            if (file.error.line > 0) {
-                showImportErrors({QStringLiteral("Line %1: %2").arg(file.error.line).arg(file.error.message)});
-            } else {
-                showKey(QStringLiteral("Error"), file.error.message);
-            }
-            return;
-        }
-        const CsvHeader header(file.table->rows.first());
-        if (!hasNameColumn(header)) {
-            showImportErrors({QStringLiteral("Missing required columns")});
-            return;
-        }
-        const auto conflicts = findImportConflicts(db_, *file.table);
-        if (!conflicts.empty())
-            showImportConflicts(conflicts);
+    releaseRows(db_, checked_);
+    QPointer<ProductImportController> self(this);
+    startLoad<CheckedFile>(
+        [path](AppDatabase &db) {
+            CheckedFile checked{readProductFile(path), {}};
+            if (checked.file.table && CsvHeader(checked.file.table->rows.first()).has(nameColumn))
+                checked.conflicts = findImportConflicts(db, *checked.file.table);
+            return checked;
+        },
+        [self](CheckedFile &checked) { self->showCheck(std::move(checked.file.table), checked.file.error, checked.conflicts); },
+        [self](const std::exception &error) {
+            qWarning().noquote() << "Error checking the product file:" << error.what();
+            self->setStatus(St::failure);
+            self->showError(error);
+        });
+}
+
+void ProductImportController::showCheck(std::shared_ptr<const csv::Table> table, const csv::ReadError &error,
+                                        const std::vector<ImportConflict> &conflicts)
+{
+    if (!table) {
+        setStatus(St::failure);
+        if (error.line > 0)
+            showImportErrors({QStringLiteral("Line %1: %2").arg(error.line).arg(error.message)});
         else
-            showImportPreview(path, *file.table);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error checking the product file:" << error.what();
-        showError(error);
+            showKey(QStringLiteral("Error"), error.message);
+        return;
     }
+    setStatus(St::success);
+    checked_ = std::move(table);
+    if (!hasNameColumn(CsvHeader(checked_->rows.first()))) {
+        releaseRows(db_, checked_);
+        showImportErrors({QStringLiteral("Missing required columns")});
+        return;
+    }
+    if (!conflicts.empty())
+        showImportConflicts(conflicts);
+    else
+        showImportPreview(*checked_, conflicts);
 }
 
 void ProductImportController::openDialog(const QString &kind, const QString &title, const QVariantList &lines,
@@ -300,10 +485,8 @@ void ProductImportController::showImportConflicts(const std::vector<ImportConfli
     openDialog(QStringLiteral("conflicts"), QStringLiteral("Import Conflicts Found"), lines, false);
 }
 
-void ProductImportController::showImportPreview(const QString &path, const csv::Table &table)
+void ProductImportController::showImportPreview(const csv::Table &table, const std::vector<ImportConflict> &conflicts)
 {
-    previewedFile_ = path;
-    const auto conflicts = findImportConflicts(db_, table);
     const CsvHeader header(table.rows.first());
     const int dataRows = int(table.rows.size()) - 1;
     QVariantList lines;
@@ -349,112 +532,28 @@ void ProductImportController::confirmDialog()
 {
     const QString kind = dialogKind_;
     closeDialog();
-    if (kind == QLatin1String("conflicts"))
-        runProductCsvImport(pickedFile_);
-    else if (kind == QLatin1String("preview"))
-        runProductCsvImport(previewedFile_);
+    // The rows the check read: the file is not read again.
+    if ((kind == QLatin1String("conflicts") || kind == QLatin1String("preview")) && checked_)
+        startImport()->begin(std::move(checked_));
 }
-
-namespace {
-
-// One import in progress. It lives on its own (the page may close) and deletes itself at the
-// end; it reports to the controller only while that still exists.
-class CsvImportJob : public QObject
-{
-public:
-    CsvImportJob(AppDatabase &db, Notifier *notifier, QPointer<ProductImportController> owner, csv::Table table,
-                 int pauseMs, std::function<void(const QString &, const QString &)> done)
-        : db_(db), notifier_(notifier), owner_(owner), table_(std::move(table)),
-          header_(table_.rows.first()), pauseMs_(pauseMs), done_(std::move(done))
-    {
-    }
-
-    void step()
-    {
-        const int total = int(table_.rows.size());
-        if (start_ >= total) {
-            finish(QStringLiteral("Import Complete"), importSummary(counters_));
-            return;
-        }
-        const int end = std::min(start_ + 50, total);
-        const int before = counters_.imported + counters_.updated;
-        try {
-            db_.transaction([&] {
-                importProductCsvBatch(db_, table_.rows.mid(start_, end - start_), start_, header_, counters_);
-            });
-        } catch (const std::exception &error) {
-            finish(QStringLiteral("Error"), QStringLiteral("Failed to import products: %1. Rows written before the failure: %2")
-                                                .arg(QString::fromUtf8(error.what())).arg(written_));
-            return;
-        }
-        written_ += counters_.imported + counters_.updated - before;
-        start_ = end;
-        QTimer::singleShot(pauseMs_, this, [this] { step(); });
-    }
-
-private:
-    void finish(const QString &title, const QString &message)
-    {
-        if (notifier_)
-            notifier_->show(title, message);
-        done_(title, message);
-        deleteLater();
-    }
-
-    AppDatabase &db_;
-    Notifier *notifier_;
-    QPointer<ProductImportController> owner_;
-    csv::Table table_;
-    CsvHeader header_;
-    int pauseMs_;
-    std::function<void(const QString &, const QString &)> done_;
-    ImportCounters counters_;
-    int start_ = 1;
-    int written_ = 0;
-};
-
-} // namespace
 
 void ProductImportController::runProductCsvImport(const QString &path)
 {
-    const auto fail = [this](const QString &message) {
-        const QString text = QStringLiteral("Failed to import products: ") + message;
-        showKey(QStringLiteral("Error"), text);
-        emit finished(QStringLiteral("Error"), text);
-    };
-    ReadFile file;
-    try {
-        file = readProductFile(path);
-    } catch (const std::exception &error) {
-        fail(QString::fromUtf8(error.what()));
-        return;
-    }
-    if (!file.table) {
-        fail(file.error.line > 0 ? QStringLiteral("line %1: %2").arg(file.error.line).arg(file.error.message)
-                                 : file.error.message);
-        return;
-    }
-    if (file.table->rows.size() < 2) {
-        emit finished(QString(), QString());
-        return;
-    }
-    if (!hasNameColumn(CsvHeader(file.table->rows.first()))) {
-        showKey(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
-        emit finished(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
-        return;
-    }
+    startImport()->read(path);
+}
+
+CsvImportJob *ProductImportController::startImport()
+{
     ++running_;
     emit importingChanged();
-    QPointer<ProductImportController> self(this);
-    auto *job = new CsvImportJob(db_, &notifier_, self, std::move(*file.table), pauseMs_,
-                                 [self](const QString &title, const QString &message) {
-        if (!self)
-            return;
-        --self->running_;
-        emit self->importingChanged();
-        emit self->finished(title, message);
-    });
-    job->step();
+    return new CsvImportJob(db_, &notifier_, this, pauseMs_);
+}
+
+void ProductImportController::importEnded(const QString &title, const QString &message)
+{
+    --running_;
+    emit importingChanged();
+    emit finished(title, message);
 }
 
 } // namespace tolvane

@@ -9,12 +9,14 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace tolvane {
 
 class AppDatabase;
+class CsvImportJob;
 class FileDialogs;
 
 enum class ConflictType { nameExistsBarcodeMismatch, barcodeExistsNameMismatch };
@@ -65,9 +67,13 @@ ProductsCompanion csvRowToNewProduct(const csv::Row &row, const CsvHeader &heade
 ProductsCompanion csvRowToProductUpdate(const csv::Row &row, const CsvHeader &header, const Product &stored);
 std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Table &table);
 
+// How many times a product file has been read in this process: each import reads its file once.
+int productFileReads();
+
 // "/importdoc": picks a product file, checks it against the stored products, shows the clashes
 // or a preview, and imports it in batches of 50 rows, one transaction each, with a pause between
-// batches so the screen keeps drawing.
+// batches so the screen keeps drawing. Reading, checking and every batch run on the database's
+// thread; the file is read once, by the check, and its rows are what the dialog's import writes.
 class ProductImportController : public tolvane::PageController
 {
     Q_OBJECT
@@ -83,6 +89,7 @@ class ProductImportController : public tolvane::PageController
 
 public:
     explicit ProductImportController(const Services &services, QObject *parent = nullptr);
+    ~ProductImportController() override;
 
     QString dialogKind() const { return dialogKind_; }
     QString dialogTitle() const { return dialogTitle_; }
@@ -95,11 +102,14 @@ public:
     void setBatchPause(int ms) { pauseMs_ = ms; }
 
     Q_INVOKABLE void pickProductCsv();
+    // Reads and checks the file on the database's thread; the dialog opens (or the snackbar says
+    // why not) when it is done.
     void checkProductCsv(const QString &path);
     // The dialog's import button: "Import Valid Rows" or "Import Now" / "Import Anyway".
     Q_INVOKABLE void confirmDialog();
     Q_INVOKABLE void closeDialog();
-    // Imports the file; ends with the summary (or the failure) on a snackbar and finished().
+    // Reads and imports the file; ends with the summary (or the failure) on a snackbar and
+    // finished(). The import goes on when the page closes.
     void runProductCsvImport(const QString &path);
 
     // False, with the snackbar, when the header has no "name".
@@ -112,14 +122,21 @@ signals:
     void finished(const QString &title, const QString &message);
 
 private:
+    friend class CsvImportJob;
+    void showCheck(std::shared_ptr<const csv::Table> table, const csv::ReadError &error,
+                   const std::vector<ImportConflict> &conflicts);
+    // A new import, counted in importing() until it ends.
+    CsvImportJob *startImport();
+    void importEnded(const QString &title, const QString &message);
     void showImportConflicts(const std::vector<ImportConflict> &conflicts);
-    void showImportPreview(const QString &path, const csv::Table &table);
+    void showImportPreview(const csv::Table &table, const std::vector<ImportConflict> &conflicts);
     void showImportErrors(const QStringList &errors);
     void openDialog(const QString &kind, const QString &title, const QVariantList &lines, bool warnings);
 
     FileDialogs &dialogs_;
     QString pickedFile_;
-    QString previewedFile_;
+    // The rows the last check read, which the dialog's import writes.
+    std::shared_ptr<const csv::Table> checked_;
     QString dialogKind_;
     QString dialogTitle_;
     QVariantList dialogLines_;

@@ -424,9 +424,14 @@ void ProductsController::openProductAdd()
 
 void ProductsController::exportProductsCsv()
 {
-    const ExportResult result = tolvane::exportProductsCsv(db_);
-    if (!result.ok)
-        showKey(QStringLiteral("Error al exportar CSV"), QStringLiteral("Error al exportar CSV: ") + result.error);
+    // The failure is told as showKey tells it, also when the page has closed meanwhile: the
+    // snackbar belongs to the services, not to the controller.
+    Feedback *feedback = &feedback_;
+    tolvane::exportProductsCsv(db_, [feedback](const ExportResult &result) {
+        if (!result.ok)
+            feedback->snackbar(QStringLiteral("Error al exportar CSV"), QStringLiteral("Error al exportar CSV: ") + result.error,
+                               Feedback::Text::LookedUp);
+    });
 }
 
 void ProductsController::generateProductsListPdf()

@@ -4,6 +4,7 @@
 #include "catalogue/productimport.h"
 #include "tests/catalogue/catalogfixture.h"
 
+#include <QPointer>
 #include <QtTest>
 
 using namespace tolvane;
@@ -36,6 +37,27 @@ QString runImport(Shop &shop, ProductImportController &importer, const QString &
     return done.first().at(0).toString() + "|" + done.first().at(1).toString();
 }
 
+// Runs the export to its end; one that never ends fails the test.
+ExportResult exportAndWait(AppDatabase &db)
+{
+    std::optional<ExportResult> result;
+    exportProductsCsv(db, [&result](const ExportResult &r) { result = r; });
+    if (!QTest::qWaitFor([&result] { return result.has_value(); }, 10000)) {
+        QTest::qFail("the export did not end", __FILE__, __LINE__);
+        return {};
+    }
+    return *result;
+}
+
+// "name,price" and `count` rows P1, P2, … priced 1, 2, …
+QByteArray numberedRows(int count)
+{
+    QByteArray bytes = "name,price\r\n";
+    for (int i = 1; i <= count; ++i)
+        bytes += QStringLiteral("P%1,%2\r\n").arg(i).arg(i).toUtf8();
+    return bytes;
+}
+
 } // namespace
 
 class TestCsvImport : public QObject
@@ -55,6 +77,13 @@ private slots:
     void rowDecisions();
     void manyErrors();
     void batches();
+    void unreadableFile_data();
+    void unreadableFile();
+    void failingBatch();
+    void fileReadOnce_data();
+    void fileReadOnce();
+    void controllerReleased_data();
+    void controllerReleased();
     void conflictsAndPreview();
     void checkErrors();
     void exportBytes();
@@ -262,9 +291,7 @@ void TestCsvImport::manyErrors()
 void TestCsvImport::batches()
 {
     Shop shop;
-    QByteArray bytes = "name,price\r\n";
-    for (int i = 1; i <= 120; ++i)
-        bytes += QStringLiteral("P%1,%2\r\n").arg(i).arg(i).toUtf8();
+    const QByteArray bytes = numberedRows(120);
     // Row 60 (second batch) clashes with a unique column: it alone is lost.
     shop.addProduct("OTHER", 0, "P60");
     ProductImportController importer(shop.services);
@@ -277,6 +304,120 @@ void TestCsvImport::batches()
     QVERIFY(!importer.importing());
 }
 
+void TestCsvImport::unreadableFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << "" << "Error|Failed to import products: No such file or directory";
+    QTest::newRow("not UTF-8") << "latin1.csv" << "Error|Failed to import products: The file is not UTF-8 text";
+}
+
+void TestCsvImport::unreadableFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    Shop shop;
+    ProductImportController importer(shop.services);
+    const QString path = name.isEmpty() ? shop.root.path() + "/missing.csv" : shop.file(name, "name\r\nCaf\xe9");
+    QCOMPARE(runImport(shop, importer, path), error);
+    QCOMPARE(shop.snackbars(), QStringList{error});
+    QCOMPARE(shop.queryCount(), 0);
+    QVERIFY(!importer.importing());
+}
+
+void TestCsvImport::failingBatch()
+{
+    Shop shop;
+    // Row 100, the last of the second batch, takes the whole transaction with it: the batch
+    // cannot commit, and the import stops there.
+    shop.db().sql().execute("CREATE TRIGGER refuse BEFORE INSERT ON products WHEN NEW.name = 'P100' "
+                            "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END;");
+    ProductImportController importer(shop.services);
+    QCOMPARE(runImport(shop, importer, shop.file("many.csv", numberedRows(120))),
+             QStringLiteral("Error|Failed to import products: cannot commit - no transaction is active. "
+                            "Rows written before the failure: 50"));
+    QCOMPARE(shop.snackbars(), QStringList{"Error|Failed to import products: cannot commit - no transaction is active. "
+                                           "Rows written before the failure: 50"});
+    QCOMPARE(shop.queryCount(), 50);
+    QVERIFY(shop.db().findProductByName("P50"));
+    QVERIFY(!shop.db().findProductByName("P51"));
+    QVERIFY(!shop.db().findProductByName("P101"));
+    QVERIFY(!importer.importing());
+}
+
+void TestCsvImport::fileReadOnce_data()
+{
+    QTest::addColumn<bool>("checkedFirst");
+    QTest::newRow("checked, then imported from the dialog") << true;
+    QTest::newRow("imported alone") << false;
+}
+
+void TestCsvImport::fileReadOnce()
+{
+    QFETCH(bool, checkedFirst);
+    Shop shop;
+    ProductImportController importer(shop.services);
+    importer.setBatchPause(0);
+    const QString path = shop.file("guide.csv", guide);
+    const int before = productFileReads();
+    QSignalSpy done(&importer, &ProductImportController::finished);
+    if (checkedFirst) {
+        shop.dialogs.answers.push_back(path);
+        importer.pickProductCsv();
+        QTRY_COMPARE(importer.dialogKind(), QStringLiteral("preview"));
+        importer.confirmDialog();
+    } else {
+        importer.runProductCsvImport(path);
+    }
+    QTRY_COMPARE(done.count(), 1);
+    QCOMPARE(done.first().at(1).toString(), QStringLiteral("Imported 3 new products\nUpdated 0 existing products\nSkipped 0 rows"));
+    QCOMPARE(productFileReads() - before, 1);
+}
+
+void TestCsvImport::controllerReleased_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QStringList>("snackbars");
+    QTest::addColumn<int>("products");
+    const QStringList complete{"Import Complete|Imported 120 new products\nUpdated 0 existing products\nSkipped 0 rows"};
+    // A check of a page that closed shows nothing; an import goes on to its end and says so.
+    QTest::newRow("while checking") << "checking" << QStringList() << 0;
+    QTest::newRow("while reading") << "reading" << complete << 120;
+    QTest::newRow("between batches") << "batches" << complete << 120;
+}
+
+void TestCsvImport::controllerReleased()
+{
+    QFETCH(QString, when);
+    QFETCH(QStringList, snackbars);
+    QFETCH(int, products);
+    Shop shop;
+    const QString path = shop.file("many.csv", numberedRows(120));
+    QPointer<ProductImportController> importer = &shop.controller<ProductImportController>();
+    importer->setBatchPause(when == "batches" ? 50 : 0);
+    int reached = 0;
+    QObject watcher;
+    connect(importer, &ProductImportController::finished, &watcher, [&reached] { ++reached; });
+    connect(importer, &ProductImportController::dialogChanged, &watcher, [&reached] { ++reached; });
+    if (when == "checking") {
+        importer->checkProductCsv(path);
+    } else {
+        importer->runProductCsvImport(path);
+        if (when == "batches")
+            QTRY_VERIFY(shop.db().findProductByName("P1"));
+    }
+    const int before = reached;
+    QVERIFY(shop.router.releaseController<ProductImportController>());
+    QTRY_VERIFY(!importer);
+    if (snackbars.isEmpty()) {
+        shop.db().waitForRequests();
+        QTest::qWait(50);
+    }
+    QTRY_COMPARE(shop.snackbars(), snackbars);
+    QCOMPARE(shop.queryCount(), products);
+    QCOMPARE(reached, before);
+}
+
 void TestCsvImport::conflictsAndPreview()
 {
     Shop shop;
@@ -286,7 +427,7 @@ void TestCsvImport::conflictsAndPreview()
     const QString clashing = shop.file("clash.csv", "name,barcode,price\r\nTea,T2,1\r\nCake,C1,2\r\nBun,B,3\r\n");
     shop.dialogs.answers.push_back(clashing);
     importer.pickProductCsv();
-    QCOMPARE(importer.dialogKind(), QStringLiteral("conflicts"));
+    QTRY_COMPARE(importer.dialogKind(), QStringLiteral("conflicts"));
     QStringList lines;
     for (const QVariant &l : importer.dialogLines())
         lines << l.toMap().value("text").toString();
@@ -301,7 +442,7 @@ void TestCsvImport::conflictsAndPreview()
 
     // The preview numbers its issues from 1 and says how many rows it found.
     importer.checkProductCsv(shop.file("preview.csv", "name,price,barcode\r\nTea,1,T9\r\nA,2\r\nB,3\r\nC,4\r\nD,5\r\n"));
-    QCOMPARE(importer.dialogKind(), QStringLiteral("conflicts"));
+    QTRY_COMPARE(importer.dialogKind(), QStringLiteral("conflicts"));
     const auto conflicts = findImportConflicts(shop.db(), *csv::read(
         QByteArray("name,price,barcode\r\nTea,1,T9\r\n")).table);
     QCOMPARE(conflicts.size(), size_t(1));
@@ -314,24 +455,24 @@ void TestCsvImport::checkErrors()
     Shop shop;
     ProductImportController importer(shop.services);
     importer.checkProductCsv(shop.file("noname.csv", "title,price\r\nA,1"));
-    QCOMPARE(importer.dialogKind(), QStringLiteral("errors"));
+    QTRY_COMPARE(importer.dialogKind(), QStringLiteral("errors"));
     QCOMPARE(importer.dialogLines().first().toMap().value("text").toString(), QStringLiteral("• Missing required columns"));
     QCOMPARE(shop.snackbars(), QStringList{"Error|Missing required column: name"});
     importer.closeDialog();
 
     importer.checkProductCsv(shop.file("broken.csv", "name\r\nA\r\n\"B"));
-    QCOMPARE(importer.dialogKind(), QStringLiteral("errors"));
+    QTRY_COMPARE(importer.dialogKind(), QStringLiteral("errors"));
     QVERIFY(importer.dialogLines().first().toMap().value("text").toString().startsWith("• Line 3: "));
     importer.closeDialog();
 
     importer.checkProductCsv(shop.file("latin1.csv", "name\r\nCaf\xe9"));
+    QTRY_COMPARE(shop.snackbars().last(), QStringLiteral("Error|The file is not UTF-8 text"));
     QCOMPARE(importer.dialogKind(), QString());
-    QCOMPARE(shop.snackbars().last(), QStringLiteral("Error|The file is not UTF-8 text"));
 
     // A header alone: the preview finds no product and the import writes nothing.
     const QString header = shop.file("header.csv", "name,price\r\n");
     importer.checkProductCsv(header);
-    QCOMPARE(importer.dialogKind(), QStringLiteral("preview"));
+    QTRY_COMPARE(importer.dialogKind(), QStringLiteral("preview"));
     QCOMPARE(importer.dialogLines().first().toMap().value("text").toString(), QStringLiteral("Found 0 products"));
     QCOMPARE(runImport(shop, importer, header), QStringLiteral("|"));
     QCOMPARE(shop.queryCount(), 0);
@@ -341,7 +482,7 @@ void TestCsvImport::exportBytes()
 {
     Shop shop;
     const QString path = productsExportPath();
-    QVERIFY(exportProductsCsv(shop.db()).ok);
+    QVERIFY(exportAndWait(shop.db()).ok);
     QFile empty(path);
     QVERIFY(empty.open(QIODevice::ReadOnly));
     QCOMPARE(empty.readAll(), QByteArray("id,barcode,name,description,image,initQty,cost,price,categoryid"));
@@ -353,7 +494,7 @@ void TestCsvImport::exportBytes()
     shop.db().insertProduct(set);
     const qint64 gone = shop.addProduct("GONE");
     shop.db().deactivateProduct(gone);
-    QVERIFY(exportProductsCsv(shop.db()).ok);
+    QVERIFY(exportAndWait(shop.db()).ok);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("id,barcode,name,description,image,initQty,cost,price,categoryid\r\n"
@@ -364,7 +505,7 @@ void TestCsvImport::exportRoundTrip()
 {
     Shop shop;
     shop.addProduct("Tea", 4, "00123");
-    QVERIFY(exportProductsCsv(shop.db()).ok);
+    QVERIFY(exportAndWait(shop.db()).ok);
     // Imported into another shop, the leading zeros stay.
     Shop other;
     const QString path = shop.root.path() + "/Documents/tolvane/csv/products_export.csv";
@@ -381,7 +522,7 @@ void TestCsvImport::exportFailure()
     Shop shop;
     // A folder where the file should be: the write fails and the snackbar says so.
     QDir().mkpath(productsExportPath());
-    const ExportResult result = exportProductsCsv(shop.db());
+    const ExportResult result = exportAndWait(shop.db());
     QVERIFY(!result.ok);
     QVERIFY(!result.error.isEmpty());
 }

@@ -8,6 +8,7 @@
 #include <quazipfile.h>
 #include <quazipnewinfo.h>
 
+#include <QPointer>
 #include <QtTest>
 
 using namespace tolvane;
@@ -82,6 +83,7 @@ private slots:
     void archiveBomb_data();
     void archiveBomb();
     void report();
+    void releasedWhileAsking();
 };
 
 void TestZipImport::safePaths_data()
@@ -279,6 +281,36 @@ void TestZipImport::report()
     QCOMPARE(importer.reportText(),
              QStringLiteral("🟢 inserted: 8\n🟡 updated: 0\n⏭️ skipped: 0\n❌ errors: 0\n"
                             "\ninserted:\nP1\nP2\nP3\nP4\nP5\n\nupdated:\n\n\nskipped:\n\n\nerrors:\n\n"));
+}
+
+void TestZipImport::releasedWhileAsking()
+{
+    Shop shop;
+    shop.addProduct("Tea", 0, "T1");
+    shop.addProduct("Coffee", 0, "C1");
+    const QString archive = makeZip(shop.root.path() + "/four.zip", {
+        {"products.json", R"({"products": [{"name": "Tea", "price": 9}, {"name": "New1"},
+                                          {"name": "Coffee", "price": 9}, {"name": "New2"}]})"},
+    });
+    QPointer<ProductZipImportController> importer = &shop.controller<ProductZipImportController>();
+    int reached = 0;
+    QObject watcher;
+    connect(importer, &ProductZipImportController::finished, &watcher, [&reached] { ++reached; });
+    connect(importer, &ProductZipImportController::reportChanged, &watcher, [&reached] { ++reached; });
+    importer->runProductZipImport(archive);
+    QTRY_VERIFY(importer->asking());
+    QCOMPARE(importer->modifyTitle(), QStringLiteral("product_exist_db: Tea"));
+    // The page closes with the question open: the run goes on without it, taking "skip" for
+    // Tea and for Coffee, and nothing reaches the released controller.
+    QVERIFY(shop.router.releaseController<ProductZipImportController>());
+    QTRY_VERIFY(!importer);
+    QTRY_VERIFY(shop.db().findProductByName("New2"));
+    QTRY_COMPARE(importFolders(), QStringList());
+    QVERIFY(shop.db().findProductByName("New1"));
+    QCOMPARE(shop.db().findProductByName("Tea")->price, 2.0);
+    QCOMPARE(shop.db().findProductByName("Coffee")->price, 2.0);
+    QCOMPARE(shop.snackbars(), QStringList());
+    QCOMPARE(reached, 0);
 }
 
 QTEST_GUILESS_MAIN(TestZipImport)
