@@ -6,6 +6,8 @@
 #include "app/core/notifier.h"
 #include "database/appdatabase.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace tolvane {
@@ -65,24 +67,74 @@ std::optional<QString> NameLookup::provider(qint64 id) const
     return it == providers.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
+namespace {
+
+template<class Record>
+QVariantList pickerItems(const std::vector<Record> &records)
+{
+    QVariantList items;
+    items.reserve(qsizetype(records.size()));
+    for (const Record &r : records)
+        items.append(QVariantMap{{QStringLiteral("name"), r.name.value_or(QString())},
+                                 {QStringLiteral("value"), QString::number(r.id)}});
+    return items;
+}
+
+} // namespace
+
+PurchasePickers PurchasePickers::read(AppDatabase &db)
+{
+    PurchasePickers pickers;
+    try {
+        pickers.products = pickerItems(db.activeProducts());
+    } catch (const std::exception &error) {
+        pickers.productsError = QString::fromUtf8(error.what());
+    }
+    try {
+        pickers.providers = pickerItems(db.activeProviders());
+    } catch (const std::exception &error) {
+        pickers.providersError = QString::fromUtf8(error.what());
+    }
+    return pickers;
+}
+
+void PurchasePickers::warn() const
+{
+    if (!productsError.isEmpty())
+        qWarning().noquote() << "Error loading products:" << productsError;
+    if (!providersError.isEmpty())
+        qWarning().noquote() << "Error loading providers:" << providersError;
+}
+
 std::vector<PurchaseListItem> loadPurchaseListItems(AppDatabase &db, qint64 roleId, bool withTotals)
 {
-    const std::vector<Purchase> purchases = db.activePurchases();
     const NameLookup names = NameLookup::read(db);
+    std::vector<Purchase> purchases = db.activePurchases();
+    // The query gives the oldest first as a rule: the rows are then made from its end, newest
+    // first, and need no sort of the finished rows.
+    const bool ascending = std::adjacent_find(purchases.begin(), purchases.end(),
+                                              [](const Purchase &a, const Purchase &b) { return !(a.id < b.id); })
+        == purchases.end();
     std::vector<PurchaseListItem> rows;
     rows.reserve(purchases.size());
-    for (const Purchase &p : purchases) {
-        PurchaseListItem item;
-        static_cast<Purchase &>(item) = p;
+    const auto add = [&](Purchase &p) {
+        PurchaseListItem &item = rows.emplace_back();
+        static_cast<Purchase &>(item) = std::move(p);
         item.roleid = roleId;
         item.active = true;
-        item.productName = names.product(p.productid);
-        item.providerName = names.provider(p.providerid);
+        item.productName = names.product(item.productid);
+        item.providerName = names.provider(item.providerid);
         if (withTotals)
-            item.total = p.cost * double(p.qty);
-        rows.push_back(std::move(item));
+            item.total = item.cost * double(item.qty);
+    };
+    if (ascending) {
+        for (auto it = purchases.rbegin(); it != purchases.rend(); ++it)
+            add(*it);
+    } else {
+        for (Purchase &p : purchases)
+            add(p);
+        sortByIdDescending(rows);
     }
-    sortByIdDescending(rows);
     return rows;
 }
 
