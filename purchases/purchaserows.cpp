@@ -5,6 +5,7 @@
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
 #include "database/appdatabase.h"
+#include "database/values.h"
 
 #include <QDebug>
 
@@ -41,18 +42,31 @@ QString marginFromPrice(double cost, double price)
     return fixed2((price - cost) / cost * 100.0);
 }
 
-NameLookup NameLookup::read(AppDatabase &db)
+namespace {
+
+// Every named row of `table` by id: only the two columns, read as the records read them. Mapping
+// whole records here would convert every row's timestamp and texts only to drop them.
+QHash<qint64, QString> namesOf(AppDatabase &db, const QString &table)
 {
-    NameLookup names;
-    for (const Product &p : db.select<Product>()) {
-        if (p.name)
-            names.products.insert(p.id, *p.name);
-    }
-    for (const Provider &p : db.select<Provider>()) {
-        if (p.name)
-            names.providers.insert(p.id, *p.name);
+    QHash<qint64, QString> names;
+    sqlite::Statement st = db.sql().prepare(QStringLiteral("SELECT \"id\", \"name\" FROM %1;").arg(quoted(table)));
+    while (st.step()) {
+        if (st.isNull(1))
+            continue;
+        qint64 id = 0;
+        QString name;
+        values::fromSql(st.value(0), id);
+        values::fromSql(st.value(1), name);
+        names.insert(id, name);
     }
     return names;
+}
+
+} // namespace
+
+NameLookup NameLookup::read(AppDatabase &db)
+{
+    return {namesOf(db, db.products().actualTableName()), namesOf(db, db.providers().actualTableName())};
 }
 
 std::optional<QString> NameLookup::product(qint64 id) const
@@ -118,14 +132,14 @@ std::vector<PurchaseListItem> loadPurchaseListItems(AppDatabase &db, qint64 role
     std::vector<PurchaseListItem> rows;
     rows.reserve(purchases.size());
     const auto add = [&](Purchase &p) {
-        PurchaseListItem &item = rows.emplace_back();
-        static_cast<Purchase &>(item) = std::move(p);
+        // Made from the record in place: no empty row first that the record then replaces.
+        const qint64 productId = p.productid;
+        const qint64 providerId = p.providerid;
+        const std::optional<double> total = withTotals ? std::optional<double>(p.cost * double(p.qty)) : std::nullopt;
+        PurchaseListItem &item =
+            rows.emplace_back(std::move(p), names.product(productId), names.provider(providerId), total);
         item.roleid = roleId;
         item.active = true;
-        item.productName = names.product(item.productid);
-        item.providerName = names.provider(item.providerid);
-        if (withTotals)
-            item.total = item.cost * double(item.qty);
     };
     if (ascending) {
         for (auto it = purchases.rbegin(); it != purchases.rend(); ++it)
