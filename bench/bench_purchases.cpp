@@ -1,9 +1,10 @@
-// The purchases table on the generated shop's 200,000 purchase lines: its load beside the bare
-// query of the active purchases.
+// The purchases table on the generated shop's 200,000 purchase lines: its load (on the database's
+// thread, waited for) and the making of its rows beside the bare query of the active purchases.
 
 #include "bench/shop.h"
 #include "bench/support.h"
 #include "database/appdatabase.h"
+#include "purchases/purchaserows.h"
 #include "purchases/purchasescontroller.h"
 
 #include <QGuiApplication>
@@ -24,11 +25,17 @@ void BM_ActivePurchases(benchmark::State &state)
         benchmark::DoNotOptimize(shop->db().activePurchases());
 }
 
+void BM_PurchaseRows(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(loadPurchaseListItems(shop->db(), 1, true));
+}
+
 void BM_LoadPurchases(benchmark::State &state)
 {
     for (auto _ : state) {
         purchases->loadPurchases();
-        if (purchases->rowCount() == 0) {
+        if (!spinUntil([] { return purchases->status() != St::loading; }) || purchases->rowCount() == 0) {
             state.SkipWithError("no purchase loaded");
             break;
         }
@@ -50,6 +57,7 @@ int main(int argc, char **argv)
     std::printf("purchases loaded: %d rows\n", purchases->rowCount());
 
     benchmark::RegisterBenchmark("activePurchases", BM_ActivePurchases)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("purchaseRows", BM_PurchaseRows)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("loadPurchases", BM_LoadPurchases)->Unit(benchmark::kMillisecond);
 
     RecordingReporter reporter;
@@ -57,6 +65,8 @@ int main(int argc, char **argv)
 
     const double bare = reporter.ms("activePurchases");
     printFigure("activePurchases alone", bare);
+    if (bare > 0 && reporter.ms("purchaseRows") >= 0)
+        printFigure("purchaseRows / activePurchases", reporter.ms("purchaseRows") / bare, "x");
     if (bare > 0 && reporter.ms("loadPurchases") >= 0)
         printFigure("loadPurchases / activePurchases (no goal: opens without a stall)", reporter.ms("loadPurchases") / bare, "x");
     delete purchases;

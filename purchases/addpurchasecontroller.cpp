@@ -127,8 +127,7 @@ AddPurchaseController::AddPurchaseController(const Services &services, QObject *
 
 void AddPurchaseController::initAddPurchase()
 {
-    loadProductItems();
-    loadProviderItems();
+    loadPickers();
     addLine();
     paidCode_.setText(QString::number(codeOf(PaymentCode::Cash)));
     readRoleId(&roleId_);
@@ -137,30 +136,21 @@ void AddPurchaseController::initAddPurchase()
     refresh();
 }
 
-void AddPurchaseController::loadProductItems()
+void AddPurchaseController::loadPickers()
 {
-    try {
-        for (const Product &p : db_.activeProducts()) {
-            productItems_.append(QVariantMap{{QStringLiteral("name"), p.name.value_or(QString())},
-                                             {QStringLiteral("value"), QString::number(p.id)}});
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading products:" << error.what();
-    }
-    emit itemsChanged();
-}
-
-void AddPurchaseController::loadProviderItems()
-{
-    try {
-        for (const Provider &p : db_.activeProviders()) {
-            providerItems_.append(QVariantMap{{QStringLiteral("name"), p.name.value_or(QString())},
-                                              {QStringLiteral("value"), QString::number(p.id)}});
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading providers:" << error.what();
-    }
-    emit itemsChanged();
+    startLoad<PurchasePickers>(
+        [](AppDatabase &db) { return PurchasePickers::read(db); },
+        [this](PurchasePickers &pickers) {
+            pickers.warn();
+            productItems_ = std::move(pickers.products);
+            providerItems_ = std::move(pickers.providers);
+            setStatus(pickers.failed() ? St::failure : St::success);
+            emit itemsChanged();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading the pickers:" << error.what();
+            setStatus(St::failure);
+        });
 }
 
 void AddPurchaseController::refresh()

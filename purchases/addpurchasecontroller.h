@@ -101,8 +101,8 @@ public:
 
     void onInit() { initAddPurchase(); }
     void initAddPurchase();
-    void loadProductItems();
-    void loadProviderItems();
+    // The products and providers to pick, read off this thread.
+    void loadPickers();
 
     TextController *invoiceField() { return &invoice_; }
     DateField *dateField() { return &date_; }

@@ -133,24 +133,30 @@ ContactsController::ContactsController(ContactKind kind, const Services &service
 void ContactsController::load()
 {
     source_.reset([this] { rows_.clear(); });
-    setStatus(St::loading);
-    std::vector<ContactRow> rows;
-    try {
-        if (kind_ == ContactKind::Client) {
-            for (const Client &c : db_.activeClients())
-                rows.push_back(ContactRow::of(c));
-        } else {
-            for (const Provider &p : db_.activeProviders())
-                rows.push_back(ContactRow::of(p));
-        }
-        sortByIdDescending(rows);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading contacts:" << error.what();
-        rows.clear();
-    }
-    source_.reset([&] { rows_ = std::move(rows); });
-    setStatus(rows_.empty() ? St::failure : St::success);
-    emit changed();
+    const ContactKind kind = kind_;
+    startLoad<std::vector<ContactRow>>(
+        [kind](AppDatabase &db) {
+            std::vector<ContactRow> rows;
+            if (kind == ContactKind::Client) {
+                for (const Client &c : db.activeClients())
+                    rows.push_back(ContactRow::of(c));
+            } else {
+                for (const Provider &p : db.activeProviders())
+                    rows.push_back(ContactRow::of(p));
+            }
+            sortByIdDescending(rows);
+            return rows;
+        },
+        [this](std::vector<ContactRow> &rows) {
+            source_.reset([&] { rows_ = std::move(rows); });
+            setStatus(rows_.empty() ? St::failure : St::success);
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading contacts:" << error.what();
+            setStatus(St::failure);
+            emit changed();
+        });
 }
 
 void ContactsController::sortByName(bool ascending)

@@ -13,19 +13,6 @@
 
 namespace tolvane {
 
-namespace {
-
-QVariantList pickerItems(const auto &records)
-{
-    QVariantList items;
-    for (const auto &r : records)
-        items.append(QVariantMap{{QStringLiteral("name"), r.name.value_or(QString())},
-                                 {QStringLiteral("value"), QString::number(r.id)}});
-    return items;
-}
-
-} // namespace
-
 EditPurchaseController::EditPurchaseController(const Services &services, QObject *parent)
     : PageController(services, parent)
 {
@@ -37,9 +24,8 @@ EditPurchaseController::EditPurchaseController(const Services &services, QObject
 void EditPurchaseController::initEditPurchase()
 {
     purchase_ = recordArgument<Purchase, PurchaseListItem>(router_.arguments().value(QStringLiteral("purchase")));
-    loadProductItems();
-    loadProviderItems();
     readRoleId(&roleId_);
+    loadPickers();
     if (!purchase_) {
         qWarning().noquote() << "Purchase editing opened without a purchase";
         return;
@@ -52,37 +38,56 @@ void EditPurchaseController::initEditPurchase()
     quantity_.setText(QString::number(p.qty));
     cost_.setText(plainNumber(p.cost));
     price_.setText(plainNumber(p.price));
-    // A row whose product or provider is gone shows an empty name.
-    try {
-        productName_.setText(db_.productNameById(p.productid).value_or(QString()));
-    } catch (const std::exception &) {
-    }
-    try {
-        providerName_.setText(db_.providerNameById(p.providerid).value_or(QString()));
-    } catch (const std::exception &) {
-    }
     productId_.setText(QString::number(p.productid));
     providerId_.setText(QString::number(p.providerid));
 }
 
-void EditPurchaseController::loadProductItems()
+void EditPurchaseController::loadPickers()
 {
-    try {
-        productItems_ = pickerItems(db_.activeProducts());
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading products:" << error.what();
+    struct Loaded
+    {
+        PurchasePickers pickers;
+        QString productName;
+        QString providerName;
+    };
+    std::optional<qint64> productId;
+    std::optional<qint64> providerId;
+    if (purchase_) {
+        productId = purchase_->productid;
+        providerId = purchase_->providerid;
     }
-    emit itemsChanged();
-}
-
-void EditPurchaseController::loadProviderItems()
-{
-    try {
-        providerItems_ = pickerItems(db_.activeProviders());
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading providers:" << error.what();
-    }
-    emit itemsChanged();
+    startLoad<Loaded>(
+        [productId, providerId](AppDatabase &db) {
+            Loaded loaded{PurchasePickers::read(db), {}, {}};
+            // A row whose product or provider is gone shows an empty name.
+            try {
+                if (productId)
+                    loaded.productName = db.productNameById(*productId).value_or(QString());
+            } catch (const std::exception &) {
+            }
+            try {
+                if (providerId)
+                    loaded.providerName = db.providerNameById(*providerId).value_or(QString());
+            } catch (const std::exception &) {
+            }
+            return loaded;
+        },
+        [this, productId, providerId](Loaded &loaded) {
+            loaded.pickers.warn();
+            productItems_ = std::move(loaded.pickers.products);
+            providerItems_ = std::move(loaded.pickers.providers);
+            // A name read for an id the user has since replaced by a pick is no longer its own.
+            if (productId && productId_.text() == QString::number(*productId))
+                productName_.setText(loaded.productName);
+            if (providerId && providerId_.text() == QString::number(*providerId))
+                providerName_.setText(loaded.providerName);
+            setStatus(loaded.pickers.failed() ? St::failure : St::success);
+            emit itemsChanged();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading the pickers:" << error.what();
+            setStatus(St::failure);
+        });
 }
 
 QString EditPurchaseController::invoiceError(const QString &text) const

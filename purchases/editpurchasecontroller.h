@@ -39,8 +39,8 @@ public:
 
     void onInit() { initEditPurchase(); }
     void initEditPurchase();
-    void loadProductItems();
-    void loadProviderItems();
+    // The products and providers to pick and the purchase's two names, read off this thread.
+    void loadPickers();
 
     TextController *invoiceField() { return &invoice_; }
     DateField *dateField() { return &date_; }

@@ -143,49 +143,113 @@ void MovementsController::setRows(std::vector<MovementRow> rows)
     emit changed();
 }
 
+// What a movements load reads: the party's name when it had to be looked up, then its active
+// rows. A failed lookup shows no party; a failed read of the rows shows none.
+template<class Record>
+struct PartyMovements
+{
+    bool lookedUp = false;
+    std::optional<qint64> id;
+    std::optional<QString> name;
+    QString lookupError;
+    std::vector<Record> records;
+    std::vector<MovementRow> rows;
+    QString rowsError;
+};
+
+namespace {
+
+// `lookupId`: the party whose name is read first (the record argument's); else `partyId` is the
+// party. `nameOf(db, id)` and `recordsOf(db, id)` read on the database's thread.
+template<class Record, class NameOf, class RecordsOf, class AmountOf>
+PartyMovements<Record> readPartyMovements(AppDatabase &db, std::optional<qint64> lookupId,
+                                          std::optional<qint64> partyId, NameOf nameOf,
+                                          RecordsOf recordsOf, AmountOf amountOf)
+{
+    PartyMovements<Record> read;
+    if (lookupId) {
+        read.lookedUp = true;
+        try {
+            read.name = nameOf(db, *lookupId);
+            read.id = lookupId;
+        } catch (const std::exception &error) {
+            read.lookupError = QString::fromUtf8(error.what());
+        }
+        partyId = read.id;
+    }
+    if (!partyId)
+        return read;
+    try {
+        for (Record &r : recordsOf(db, *partyId)) {
+            if (!r.active)
+                continue;
+            read.rows.push_back({r.date, r.invoice, r.qty, amountOf(r), r.paid});
+            read.records.push_back(std::move(r));
+        }
+    } catch (const std::exception &error) {
+        read.records.clear();
+        read.rows.clear();
+        read.rowsError = QString::fromUtf8(error.what());
+    }
+    return read;
+}
+
+} // namespace
+
+template<class Record>
+void MovementsController::showMovements(PartyMovements<Record> &read, std::vector<Record> &records,
+                                        const char *lookupWarning, const char *rowsWarning)
+{
+    if (!read.lookupError.isEmpty())
+        qWarning().noquote() << lookupWarning << read.lookupError;
+    if (!read.rowsError.isEmpty())
+        qWarning().noquote() << rowsWarning << read.rowsError;
+    if (read.lookedUp)
+        setParty(read.id, read.name);
+    records = std::move(read.records);
+    setRows(std::move(read.rows));
+    setStatus(read.lookupError.isEmpty() && read.rowsError.isEmpty() ? St::success : St::failure);
+}
+
+void MovementsController::loadFailed(const std::exception &error)
+{
+    qWarning().noquote() << "Error loading movements:" << error.what();
+    setRows({});
+    setStatus(St::failure);
+}
+
 void ClientMovementsController::initClientMovements()
 {
     const QVariantMap args = router_.arguments();
     const auto sale = recordArgument<Sale, SaleListItem>(args.value(QStringLiteral("sale")));
     const auto client = recordArgument<Client, Client>(args.value(QStringLiteral("client")));
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    if (sale) {
-        // A sale whose client row is gone shows no party.
-        try {
-            name = db_.clientNameById(sale->clientid);
-            id = sale->clientid;
-        } catch (const std::exception &error) {
-            qWarning().noquote() << "Error reading the sale's client:" << error.what();
-        }
-    }
-    if (client) {
-        id = client->id;
-        name = client->name;
-    }
-    setParty(id, name);
-    loadClientMovements();
+    setParty(std::nullopt, std::nullopt);
+    // The client wins; a sale's client (when its row is gone: no party) is read with the rows.
+    if (client)
+        setParty(client->id, client->name);
+    load(client || !sale ? std::nullopt : std::optional<qint64>(sale->clientid));
 }
 
 void ClientMovementsController::loadClientMovements()
 {
+    load(std::nullopt);
+}
+
+void ClientMovementsController::load(std::optional<qint64> lookupId)
+{
     sales_.clear();
-    std::vector<MovementRow> rows;
-    if (clientId()) {
-        try {
-            for (const Sale &s : db_.salesOfClient(*clientId())) {
-                if (!s.active)
-                    continue;
-                sales_.push_back(s);
-                rows.push_back({s.date, s.invoice, s.qty, s.price, s.paid});
-            }
-        } catch (const std::exception &error) {
-            qWarning().noquote() << "Error loading client movements:" << error.what();
-            sales_.clear();
-            rows.clear();
-        }
-    }
-    setRows(std::move(rows));
+    setRows({});
+    using Read = PartyMovements<Sale>;
+    startLoad<Read>(
+        [lookupId, partyId = clientId()](AppDatabase &db) {
+            return readPartyMovements<Sale>(
+                db, lookupId, partyId, [](AppDatabase &d, qint64 id) { return d.clientNameById(id); },
+                [](AppDatabase &d, qint64 id) { return d.salesOfClient(id); }, [](const Sale &s) { return s.price; });
+        },
+        [this](Read &read) {
+            showMovements(read, sales_, "Error reading the sale's client:", "Error loading client movements:");
+        },
+        [this](const std::exception &error) { loadFailed(error); });
 }
 
 void ProviderMovementsController::initProviderMovements()
@@ -193,43 +257,35 @@ void ProviderMovementsController::initProviderMovements()
     const QVariantMap args = router_.arguments();
     const auto purchase = recordArgument<Purchase, PurchaseListItem>(args.value(QStringLiteral("purchase")));
     const auto provider = recordArgument<Provider, Provider>(args.value(QStringLiteral("provider")));
-    std::optional<qint64> id;
-    std::optional<QString> name;
-    if (purchase) {
-        try {
-            name = db_.providerNameById(purchase->providerid);
-            id = purchase->providerid;
-        } catch (const std::exception &error) {
-            qWarning().noquote() << "Error reading the purchase's provider:" << error.what();
-        }
-    }
-    if (provider) {
-        id = provider->id;
-        name = provider->name;
-    }
-    setParty(id, name);
-    loadProviderMovements();
+    setParty(std::nullopt, std::nullopt);
+    // The provider wins; a purchase's provider is read with the rows.
+    if (provider)
+        setParty(provider->id, provider->name);
+    load(provider || !purchase ? std::nullopt : std::optional<qint64>(purchase->providerid));
 }
 
 void ProviderMovementsController::loadProviderMovements()
 {
+    load(std::nullopt);
+}
+
+void ProviderMovementsController::load(std::optional<qint64> lookupId)
+{
     purchases_.clear();
-    std::vector<MovementRow> rows;
-    if (providerId()) {
-        try {
-            for (const Purchase &p : db_.purchasesOfProvider(*providerId())) {
-                if (!p.active)
-                    continue;
-                purchases_.push_back(p);
-                rows.push_back({p.date, p.invoice, p.qty, p.cost, p.paid});
-            }
-        } catch (const std::exception &error) {
-            qWarning().noquote() << "Error loading provider movements:" << error.what();
-            purchases_.clear();
-            rows.clear();
-        }
-    }
-    setRows(std::move(rows));
+    setRows({});
+    using Read = PartyMovements<Purchase>;
+    startLoad<Read>(
+        [lookupId, partyId = providerId()](AppDatabase &db) {
+            return readPartyMovements<Purchase>(
+                db, lookupId, partyId, [](AppDatabase &d, qint64 id) { return d.providerNameById(id); },
+                [](AppDatabase &d, qint64 id) { return d.purchasesOfProvider(id); },
+                [](const Purchase &p) { return p.cost; });
+        },
+        [this](Read &read) {
+            showMovements(read, purchases_, "Error reading the purchase's provider:",
+                          "Error loading provider movements:");
+        },
+        [this](const std::exception &error) { loadFailed(error); });
 }
 
 } // namespace tolvane

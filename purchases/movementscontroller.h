@@ -32,6 +32,8 @@ struct MovementTotals
 MovementTotals movementTotals(const std::vector<MovementRow> &rows);
 
 class MovementsController;
+template<class Record>
+struct PartyMovements;
 
 // The movements table: date, invoice, quantity, unit amount, line total, payment state.
 class MovementsTableSource : public QAbstractTableModel
@@ -88,6 +90,11 @@ public:
 protected:
     void setParty(std::optional<qint64> id, std::optional<QString> name);
     void setRows(std::vector<MovementRow> rows);
+    // A load's reply: the party when it was looked up, the rows and their records, the status.
+    template<class Record>
+    void showMovements(PartyMovements<Record> &read, std::vector<Record> &records, const char *lookupWarning,
+                       const char *rowsWarning);
+    void loadFailed(const std::exception &error);
 
 private:
     std::optional<qint64> partyId_;
@@ -115,6 +122,8 @@ public:
     const std::vector<Sale> &sales() const { return sales_; }
 
 private:
+    // `lookupId`: the client whose name is read with the rows (a sale's); none keeps the party.
+    void load(std::optional<qint64> lookupId);
     std::vector<Sale> sales_;
 };
 
@@ -137,6 +146,8 @@ public:
     const std::vector<Purchase> &purchases() const { return purchases_; }
 
 private:
+    // `lookupId`: the provider whose name is read with the rows (a purchase's); none keeps the party.
+    void load(std::optional<qint64> lookupId);
     std::vector<Purchase> purchases_;
 };
 

@@ -80,16 +80,29 @@ void PurchaseInvoicesController::loadInvoices()
 {
     rows_.clear();
     model_.reset([this] { invoices_.clear(); });
-    setStatus(St::loading);
-    emit changed();
-    try {
-        rows_ = loadPurchaseListItems(db_, parseWhole(roleId_).value_or(0), false);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading purchase invoices:" << error.what();
-        rows_.clear();
-    }
-    model_.reset([this] { invoices_ = groupPurchaseInvoices(rows_); });
-    setStatus(rows_.empty() ? St::failure : St::success);
+    struct Loaded
+    {
+        std::vector<PurchaseListItem> rows;
+        QList<PurchaseInvoice> invoices;
+    };
+    const qint64 roleId = parseWhole(roleId_).value_or(0);
+    startLoad<Loaded>(
+        [roleId](AppDatabase &db) {
+            Loaded loaded{loadPurchaseListItems(db, roleId, false), {}};
+            loaded.invoices = groupPurchaseInvoices(loaded.rows);
+            return loaded;
+        },
+        [this](Loaded &loaded) {
+            rows_ = std::move(loaded.rows);
+            model_.reset([&] { invoices_ = std::move(loaded.invoices); });
+            setStatus(rows_.empty() ? St::failure : St::success);
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading purchase invoices:" << error.what();
+            setStatus(St::failure);
+            emit changed();
+        });
     emit changed();
 }
 

@@ -5,6 +5,9 @@
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
 #include "database/appdatabase.h"
+#include "database/values.h"
+
+#include <QDebug>
 
 #include <algorithm>
 
@@ -39,18 +42,31 @@ QString marginFromPrice(double cost, double price)
     return fixed2((price - cost) / cost * 100.0);
 }
 
-NameLookup NameLookup::read(AppDatabase &db)
+namespace {
+
+// Every named row of `table` by id: only the two columns, read as the records read them. Mapping
+// whole records here would convert every row's timestamp and texts only to drop them.
+QHash<qint64, QString> namesOf(AppDatabase &db, const QString &table)
 {
-    NameLookup names;
-    for (const Product &p : db.select<Product>()) {
-        if (p.name)
-            names.products.insert(p.id, *p.name);
-    }
-    for (const Provider &p : db.select<Provider>()) {
-        if (p.name)
-            names.providers.insert(p.id, *p.name);
+    QHash<qint64, QString> names;
+    sqlite::Statement st = db.sql().prepare(QStringLiteral("SELECT \"id\", \"name\" FROM %1;").arg(quoted(table)));
+    while (st.step()) {
+        if (st.isNull(1))
+            continue;
+        qint64 id = 0;
+        QString name;
+        values::fromSql(st.value(0), id);
+        values::fromSql(st.value(1), name);
+        names.insert(id, name);
     }
     return names;
+}
+
+} // namespace
+
+NameLookup NameLookup::read(AppDatabase &db)
+{
+    return {namesOf(db, db.products().actualTableName()), namesOf(db, db.providers().actualTableName())};
 }
 
 std::optional<QString> NameLookup::product(qint64 id) const
@@ -65,24 +81,74 @@ std::optional<QString> NameLookup::provider(qint64 id) const
     return it == providers.constEnd() ? std::nullopt : std::optional<QString>(*it);
 }
 
+namespace {
+
+template<class Record>
+QVariantList pickerItems(const std::vector<Record> &records)
+{
+    QVariantList items;
+    items.reserve(qsizetype(records.size()));
+    for (const Record &r : records)
+        items.append(QVariantMap{{QStringLiteral("name"), r.name.value_or(QString())},
+                                 {QStringLiteral("value"), QString::number(r.id)}});
+    return items;
+}
+
+} // namespace
+
+PurchasePickers PurchasePickers::read(AppDatabase &db)
+{
+    PurchasePickers pickers;
+    try {
+        pickers.products = pickerItems(db.activeProducts());
+    } catch (const std::exception &error) {
+        pickers.productsError = QString::fromUtf8(error.what());
+    }
+    try {
+        pickers.providers = pickerItems(db.activeProviders());
+    } catch (const std::exception &error) {
+        pickers.providersError = QString::fromUtf8(error.what());
+    }
+    return pickers;
+}
+
+void PurchasePickers::warn() const
+{
+    if (!productsError.isEmpty())
+        qWarning().noquote() << "Error loading products:" << productsError;
+    if (!providersError.isEmpty())
+        qWarning().noquote() << "Error loading providers:" << providersError;
+}
+
 std::vector<PurchaseListItem> loadPurchaseListItems(AppDatabase &db, qint64 roleId, bool withTotals)
 {
-    const std::vector<Purchase> purchases = db.activePurchases();
     const NameLookup names = NameLookup::read(db);
+    std::vector<Purchase> purchases = db.activePurchases();
+    // The query gives the oldest first as a rule: the rows are then made from its end, newest
+    // first, and need no sort of the finished rows.
+    const bool ascending = std::adjacent_find(purchases.begin(), purchases.end(),
+                                              [](const Purchase &a, const Purchase &b) { return !(a.id < b.id); })
+        == purchases.end();
     std::vector<PurchaseListItem> rows;
     rows.reserve(purchases.size());
-    for (const Purchase &p : purchases) {
-        PurchaseListItem item;
-        static_cast<Purchase &>(item) = p;
+    const auto add = [&](Purchase &p) {
+        // Made from the record in place: no empty row first that the record then replaces.
+        const qint64 productId = p.productid;
+        const qint64 providerId = p.providerid;
+        const std::optional<double> total = withTotals ? std::optional<double>(p.cost * double(p.qty)) : std::nullopt;
+        PurchaseListItem &item =
+            rows.emplace_back(std::move(p), names.product(productId), names.provider(providerId), total);
         item.roleid = roleId;
         item.active = true;
-        item.productName = names.product(p.productid);
-        item.providerName = names.provider(p.providerid);
-        if (withTotals)
-            item.total = p.cost * double(p.qty);
-        rows.push_back(std::move(item));
+    };
+    if (ascending) {
+        for (auto it = purchases.rbegin(); it != purchases.rend(); ++it)
+            add(*it);
+    } else {
+        for (Purchase &p : purchases)
+            add(p);
+        sortByIdDescending(rows);
     }
-    sortByIdDescending(rows);
     return rows;
 }
 

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariantList>
 
 #include <optional>
 #include <vector>
@@ -38,6 +39,21 @@ struct NameLookup
     static NameLookup read(AppDatabase &db);
     std::optional<QString> product(qint64 id) const;
     std::optional<QString> provider(qint64 id) const;
+};
+
+// What the purchase forms offer to pick: every active product and every active provider as
+// {name, value} entries. A list that could not be read stays empty and tells why.
+struct PurchasePickers
+{
+    QVariantList products;
+    QVariantList providers;
+    QString productsError;
+    QString providersError;
+
+    static PurchasePickers read(AppDatabase &db);
+    bool failed() const { return !productsError.isEmpty() || !providersError.isEmpty(); }
+    // The errors, as warnings.
+    void warn() const;
 };
 
 // The active purchases with their names, newest first. roleid is the viewer's, active true;

@@ -127,23 +127,21 @@ void PurchasesController::initPurchases()
 
 void PurchasesController::loadPurchases()
 {
-    // A delete during a load starts a new load: only one fills the rows.
-    if (loading_)
-        return;
-    loading_ = true;
+    // A later load (the one after a delete) supersedes one still running: only it fills the rows.
     source_.reset([this] { rows_.clear(); });
-    setStatus(St::loading);
-    emit changed();
-    std::vector<PurchaseListItem> rows;
-    try {
-        rows = loadPurchaseListItems(db_, parseWhole(roleId_).value_or(0), true);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading purchases:" << error.what();
-        rows.clear();
-    }
-    loading_ = false;
-    source_.reset([&] { rows_ = std::move(rows); });
-    setStatus(rows_.empty() ? St::failure : St::success);
+    const qint64 roleId = parseWhole(roleId_).value_or(0);
+    startLoad<std::vector<PurchaseListItem>>(
+        [roleId](AppDatabase &db) { return loadPurchaseListItems(db, roleId, true); },
+        [this](std::vector<PurchaseListItem> &rows) {
+            source_.reset([&] { rows_ = std::move(rows); });
+            setStatus(rows_.empty() ? St::failure : St::success);
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading purchases:" << error.what();
+            setStatus(St::failure);
+            emit changed();
+        });
     emit changed();
 }
 

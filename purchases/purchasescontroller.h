@@ -92,7 +92,6 @@ private:
     QHash<QString, bool> sortDirections_;
     int sortColumnIndex_ = 1;
     bool sortAscending_ = false;
-    bool loading_ = false;
     PurchasesTableSource source_;
     QPointer<PdfDocuments> pdf_;
 };

@@ -11,6 +11,7 @@
 #include "tests/support/dbfixture.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -34,6 +35,21 @@ public:
     T *controller(const char *name)
     {
         return qobject_cast<T *>(router.controller(QString::fromLatin1(name)));
+    }
+
+    // Waits for the controller's load to end (its replies come from the event loop): false when
+    // it is still loading after five seconds, or there is no controller.
+    static bool waitForLoad(const PageController *c)
+    {
+        return c && QTest::qWaitFor([c] { return c->status() != St::loading; }, 5000);
+    }
+
+    // The controller once the load its page started is done; none when it never ends.
+    template<class T>
+    T *loaded(const char *name)
+    {
+        T *c = controller<T>(name);
+        return waitForLoad(c) ? c : nullptr;
     }
 
     // The last snackbar as "title|message".

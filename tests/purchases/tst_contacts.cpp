@@ -18,9 +18,11 @@ ContactFormController *form(PurchaseFixture &f, const QString &kind, bool editin
     return qobject_cast<ContactFormController *>(f.router.controller(name));
 }
 
+// The list once its load is done.
 ContactsController *list(PurchaseFixture &f, const QString &kind)
 {
-    return qobject_cast<ContactsController *>(f.router.controller(kind + "sController"));
+    auto *l = qobject_cast<ContactsController *>(f.router.controller(kind + "sController"));
+    return PurchaseFixture::waitForLoad(l) ? l : nullptr;
 }
 
 QVariant rowArgument(PurchaseFixture &f, const QString &kind, qint64 id)
@@ -133,6 +135,7 @@ void TestContacts::addStoresUpperCase()
     f->settings.values.insert("roleid", "4");
     f->router.open(listRoute(kind));
     auto *l = list(*f, kind);
+    QVERIFY(l);
     QCOMPARE(l->rowCount(), 1);
     f->router.open(kind == "Client" ? "/clientadd" : "/provideradd");
     auto *c = form(*f, kind, false);
@@ -149,6 +152,7 @@ void TestContacts::addStoresUpperCase()
     QCOMPARE(c->status(), St::success);
     // Back on the list, which was reloaded.
     QCOMPARE(f->router.currentRoute(), listRoute(kind));
+    QVERIFY(PurchaseFixture::waitForLoad(l));
     QCOMPARE(l->rowCount(), 2);
     QCOMPARE(l->rows().front().name, std::optional<QString>("ANA LÓPEZ"));
 }
@@ -189,6 +193,7 @@ void TestContacts::editReplacesTheRow()
     const qint64 id = addContact(*f, kind, QString("OLD"), true, "OLD CONTACT");
     f->router.open(listRoute(kind));
     auto *l = list(*f, kind);
+    QVERIFY(l);
     l->openEdit(0);
     auto *c = form(*f, kind, true);
     QCOMPARE(c->contactId(), std::optional<qint64>(id));
@@ -201,6 +206,7 @@ void TestContacts::editReplacesTheRow()
     QCOMPARE(stored(*f, kind, id)->name, std::optional<QString>("NEW NAME"));
     QCOMPARE(stored(*f, kind, id)->contact, QString("NEW CONTACT"));
     QCOMPARE(f->router.currentRoute(), listRoute(kind));
+    QVERIFY(PurchaseFixture::waitForLoad(l));
     QCOMPARE(l->rows().front().name, std::optional<QString>("NEW NAME"));
 }
 
@@ -289,6 +295,7 @@ void TestContacts::defaultPartyIsLocked()
     QFETCH(QString, kind);
     addContact(*f, kind, QString("OTHER"));
     auto *l = list(*f, kind);
+    QVERIFY(l);
     QCOMPARE(l->rowCount(), 2);
     QVERIFY(!l->buildRow(0).value("locked").toBool());
     QVERIFY(l->buildRow(1).value("locked").toBool());
@@ -314,8 +321,10 @@ void TestContacts::softDelete()
     QFETCH(QString, kind);
     const qint64 id = addContact(*f, kind, QString("GONE"));
     auto *l = list(*f, kind);
+    QVERIFY(l);
     QCOMPARE(l->idAt(0), id);
     l->removeAt(0);
+    QVERIFY(PurchaseFixture::waitForLoad(l));
     QCOMPARE(l->rowCount(), 1);
     QVERIFY(!stored(*f, kind, id)->active);   // still there, deactivated
     QCOMPARE(stored(*f, kind, id)->name, std::optional<QString>("GONE"));
@@ -338,6 +347,7 @@ void TestContacts::providerContactIsCut()
     QFETCH(QString, shown);
     addContact(*f, kind, QString("WITH CONTACT"), true, contact);
     auto *l = list(*f, kind);
+    QVERIFY(l);
     const QModelIndex cell0 = l->table()->index(0, 1);
     QCOMPARE(l->table()->data(cell0, Qt::DisplayRole).toString(), shown);
     if (kind == "Provider")
@@ -356,6 +366,7 @@ void TestContacts::nameSortAlternates()
     addContact(*f, kind, std::nullopt);
     addContact(*f, kind, QString("ALFA"));
     auto *l = list(*f, kind);
+    QVERIFY(l);
     auto names = [l] {
         QStringList out;
         for (const auto &r : l->rows())
@@ -424,8 +435,10 @@ void TestContacts::clientTotals()
     f->db().insertSale(other);
 
     auto *clients = list(*f, "Client");
+    QVERIFY(clients);
     clients->openMovements(0);
-    auto *c = f->controller<ClientMovementsController>("ClientMovementsController");
+    auto *c = f->loaded<ClientMovementsController>("ClientMovementsController");
+    QVERIFY(c);
     QCOMPARE(c->clientName(), QString("ANA"));
     QCOMPARE((QStringList{c->totalText(), c->paidText(), c->pendingText()}), figures);
     QCOMPARE(c->rowCount(), cashLineActive ? 3 : 2);
@@ -450,7 +463,8 @@ void TestContacts::editedSaleCountsOnce()
     edited.qty = qint64(3);
     f->db().insertSale(edited);
     f->router.open("/clientMovement", {{"client", rowArgument(*f, "Client", client)}});
-    auto *c = f->controller<ClientMovementsController>("ClientMovementsController");
+    auto *c = f->loaded<ClientMovementsController>("ClientMovementsController");
+    QVERIFY(c);
     QCOMPARE(c->totalText(), QString("15.00"));
     QCOMPARE(c->paidText(), QString("15.00"));
     QCOMPARE(c->rowCount(), 1);
@@ -464,8 +478,10 @@ void TestContacts::providerTotals()
     p.paid = qint64(1);
     f->db().insert(p);
     auto *providers = list(*f, "Provider");
+    QVERIFY(providers);
     providers->openMovements(0);
-    auto *c = f->controller<ProviderMovementsController>("ProviderMovementsController");
+    auto *c = f->loaded<ProviderMovementsController>("ProviderMovementsController");
+    QVERIFY(c);
     QCOMPARE(c->providerName(), QString("PROVIDER"));
     QCOMPARE((QStringList{c->totalText(), c->paidText(), c->pendingText()}),
              (QStringList{"10.00", "10.00", "0.00"}));
@@ -480,7 +496,8 @@ void TestContacts::sevenRowsMakeTwoPages()
     for (int i = 0; i < 7; ++i)
         f->db().insert(purchaseSet(1, 1, QString("P-%1").arg(i)));
     f->router.open("/providerMovement", {{"provider", rowArgument(*f, "Provider", 1)}});
-    auto *c = f->controller<ProviderMovementsController>("ProviderMovementsController");
+    auto *c = f->loaded<ProviderMovementsController>("ProviderMovementsController");
+    QVERIFY(c);
     QCOMPARE(c->rowCount(), 7);
     PagedTableModel paged;
     paged.setRowsPerPage(6);
@@ -510,9 +527,11 @@ void TestContacts::argumentPrecedence()
         static_cast<Sale &>(row) = f->db().select<Sale>({{"id", saleId}}).front();
         args = {{"sale", QVariant::fromValue<Sale>(row)}, {"client", rowArgument(*f, kind, second)}};
         f->router.open("/clientMovement", {{"sale", args.value("sale")}});
+        QVERIFY(f->loaded<ClientMovementsController>("ClientMovementsController"));
         QCOMPARE(f->controller<ClientMovementsController>("ClientMovementsController")->clientName(), QString("CLIENT"));
         f->router.clearAndOpen("/clientMovement", args);
-        auto *c = f->controller<ClientMovementsController>("ClientMovementsController");
+        auto *c = f->loaded<ClientMovementsController>("ClientMovementsController");
+        QVERIFY(c);
         QCOMPARE(c->clientName(), QString("SECOND"));
         QCOMPARE(c->clientId(), std::optional<qint64>(second));
     } else {
@@ -520,9 +539,11 @@ void TestContacts::argumentPrecedence()
         const Purchase purchase = f->db().select<Purchase>({{"id", purchaseId}}).front();
         args = {{"purchase", QVariant::fromValue<Purchase>(purchase)}, {"provider", rowArgument(*f, kind, second)}};
         f->router.open("/providerMovement", {{"purchase", args.value("purchase")}});
+        QVERIFY(f->loaded<ProviderMovementsController>("ProviderMovementsController"));
         QCOMPARE(f->controller<ProviderMovementsController>("ProviderMovementsController")->providerName(), QString("PROVIDER"));
         f->router.clearAndOpen("/providerMovement", args);
-        auto *c = f->controller<ProviderMovementsController>("ProviderMovementsController");
+        auto *c = f->loaded<ProviderMovementsController>("ProviderMovementsController");
+        QVERIFY(c);
         QCOMPARE(c->providerName(), QString("SECOND"));
         QCOMPARE(c->providerId(), std::optional<qint64>(second));
     }
@@ -558,7 +579,7 @@ void TestContacts::missingParty()
     MovementsController *c = route == "/clientMovement"
         ? static_cast<MovementsController *>(f->controller<ClientMovementsController>("ClientMovementsController"))
         : static_cast<MovementsController *>(f->controller<ProviderMovementsController>("ProviderMovementsController"));
-    QVERIFY(c);
+    QVERIFY(PurchaseFixture::waitForLoad(c));
     QCOMPARE(c->partyName(), QString());
     QCOMPARE((QStringList{c->totalText(), c->paidText(), c->pendingText()}), (QStringList{"0.00", "0.00", "0.00"}));
     QCOMPARE(c->rowCount(), 0);
@@ -568,6 +589,7 @@ void TestContacts::namelessPartyOpensAnEmptyForm()
 {
     const qint64 id = addContact(*f, "Provider", std::nullopt, true, "C");
     auto *l = list(*f, "Provider");
+    QVERIFY(l);
     QCOMPARE(l->table()->data(l->table()->index(0, 0), Qt::DisplayRole).toString(), QString());
     l->openEdit(0);
     auto *c = form(*f, "Provider", true);

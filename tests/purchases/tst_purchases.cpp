@@ -199,7 +199,9 @@ void TestPurchases::linesStayTogether()
 void TestPurchases::freshEntry()
 {
     f->settings.values.insert("roleid", "3");
-    auto *c = f->controller<AddPurchaseController>("AddPurchaseController");
+    auto *c = f->loaded<AddPurchaseController>("AddPurchaseController");
+    QVERIFY(c);
+    QCOMPARE(c->status(), St::success);
     QCOMPARE(c->lines()->count(), 1);
     QCOMPARE(c->paidField()->text(), QString("1"));
     QVERIFY(c->paid());
@@ -266,7 +268,7 @@ void TestPurchases::saveWritesEveryLineAndPrices()
     // The table takes over, loaded with the new rows.
     QCOMPARE(f->router.currentRoute(), QString("/purview"));
     auto *table = f->registry.tryFind<PurchasesController>();
-    QVERIFY(table);
+    QVERIFY(PurchaseFixture::waitForLoad(table));
     QCOMPARE(table->rowCount(), 2);
     QVERIFY(f->snackbars->isEmpty());
 }
@@ -363,7 +365,8 @@ void TestPurchases::tableRowsAndTotals()
     f->db().insert(gone);
     f->settings.values.insert("roleid", "6");
 
-    auto *c = f->controller<PurchasesController>("PurchasesController");
+    auto *c = f->loaded<PurchasesController>("PurchasesController");
+    QVERIFY(c);
     QCOMPARE(c->status(), St::success);
     QCOMPARE(c->rowCount(), 2);
     // Newest first, with the viewer's role id.
@@ -384,6 +387,7 @@ void TestPurchases::tableRowsAndTotals()
     f->db().deletePurchase(c->rows()[0].id);
     f->db().deletePurchase(c->rows()[1].id);
     c->loadPurchases();
+    QVERIFY(PurchaseFixture::waitForLoad(c));
     QCOMPARE(c->status(), St::failure);
     QCOMPARE(c->rowCount(), 0);
 }
@@ -400,7 +404,8 @@ void TestPurchases::missingNamesShowEmpty()
     orphan.providerid = qint64(777);
     f->db().insert(orphan);
 
-    auto *c = f->controller<PurchasesController>("PurchasesController");
+    auto *c = f->loaded<PurchasesController>("PurchasesController");
+    QVERIFY(c);
     QCOMPARE(c->status(), St::success);
     QCOMPARE(c->rowCount(), 2);
     QCOMPARE(c->rows()[0].productName, std::optional<QString>());
@@ -409,14 +414,16 @@ void TestPurchases::missingNamesShowEmpty()
     c->sortPurchases("product");
     c->sortPurchases("provider");
 
-    auto *cards = f->controller<PurchaseInvoicesController>("PurchaseInvoicesController");
+    auto *cards = f->loaded<PurchaseInvoicesController>("PurchaseInvoicesController");
+    QVERIFY(cards);
     QCOMPARE(cards->status(), St::success);
     QCOMPARE(cards->invoiceCount(), 2);
     QCOMPARE(cards->invoices()[0].providerName, QString());
     QCOMPARE(cards->invoices()[0].lines[0].name, QString());
 
     f->router.open("/puredit", {{"purchase", QVariant::fromValue<Purchase>(c->rows()[0])}});
-    auto *edit = f->controller<EditPurchaseController>("EditPurchaseController");
+    auto *edit = f->loaded<EditPurchaseController>("EditPurchaseController");
+    QVERIFY(edit);
     QCOMPARE(edit->productNameField()->text(), QString());
     QCOMPARE(edit->productIdField()->text(), QString("999"));
 }
@@ -453,7 +460,8 @@ void TestPurchases::sort()
     s3.paid = qint64(2);
     for (const auto &s : {s1, s2, s3})
         f->db().insert(s);
-    auto *c = f->controller<PurchasesController>("PurchasesController");
+    auto *c = f->loaded<PurchasesController>("PurchasesController");
+    QVERIFY(c);
     auto invoices = [c] {
         QStringList out;
         for (const auto &r : c->rows())
@@ -485,7 +493,8 @@ void TestPurchases::sort()
 void TestPurchases::sortIndicatorFollowsTheLayout()
 {
     f->db().insert(purchaseSet(1, 1));
-    auto *c = f->controller<PurchasesController>("PurchasesController");
+    auto *c = f->loaded<PurchasesController>("PurchasesController");
+    QVERIFY(c);
     c->setWide(false);
     QCOMPARE(c->table()->columnCount(), 4);
     c->sortPurchases("qty");
@@ -525,7 +534,8 @@ void TestPurchases::productNameSplit()
     QVERIFY(parts.first.size() <= 30);
     const qint64 id = f->db().insertProduct(productSet(name));
     f->db().insert(purchaseSet(id, 1));
-    auto *c = f->controller<PurchasesController>("PurchasesController");
+    auto *c = f->loaded<PurchasesController>("PurchasesController");
+    QVERIFY(c);
     QCOMPARE(c->table()->data(c->table()->index(0, 3), cell::Kind).toString(), split ? QString("twoLine") : QString("link"));
 }
 
@@ -534,10 +544,12 @@ void TestPurchases::deleteLowersPurchasedStock()
     f->db().insert(purchaseSet(3, 4));
     f->db().insert(purchaseSet(3, 6));
     QCOMPARE(f->db().productStock(3).purchased, qint64(10));
-    auto *c = f->controller<PurchasesController>("PurchasesController");
+    auto *c = f->loaded<PurchasesController>("PurchasesController");
+    QVERIFY(c);
     const qint64 newest = c->idAt(0);
     c->removePurchase(newest);
     QCOMPARE(f->db().productStock(3).purchased, qint64(4));
+    QVERIFY(PurchaseFixture::waitForLoad(c));
     QCOMPARE(c->rowCount(), 1);
     QVERIFY(f->db().select<Purchase>({{"id", newest}}).empty());   // gone for good
 }
@@ -552,10 +564,12 @@ void TestPurchases::editKeepsThePaymentCode()
     pending.roleid = qint64(1);
     const qint64 id = f->db().insert(pending);
     f->settings.values.insert("roleid", "5");
-    auto *table = f->controller<PurchasesController>("PurchasesController");
+    auto *table = f->loaded<PurchasesController>("PurchasesController");
+    QVERIFY(table);
     table->openEdit(0);
     QCOMPARE(f->router.currentRoute(), QString("/puredit"));
-    auto *c = f->controller<EditPurchaseController>("EditPurchaseController");
+    auto *c = f->loaded<EditPurchaseController>("EditPurchaseController");
+    QVERIFY(c);
     QCOMPARE(c->invoiceField()->text(), QString("E-1"));
     QCOMPARE(c->dateField()->text(), QString("01-01-2025"));
     QCOMPARE(c->costField()->text(), QString("10.0"));
@@ -573,6 +587,7 @@ void TestPurchases::editKeepsThePaymentCode()
     QCOMPARE(stored.roleid, qint64(5));
     QCOMPARE(stored.date, QDateTime(QDate(2025, 4, 9), QTime(0, 0), Qt::LocalTime));
     QCOMPARE(f->router.currentRoute(), QString("/purview"));
+    QVERIFY(PurchaseFixture::waitForLoad(table));
     QCOMPARE(table->rows()[0].qty, qint64(7));
 }
 
@@ -614,7 +629,8 @@ void TestPurchases::invoices()
     fillExample(*f, *entry, exampleLines);
     QVERIFY(entry->savePurchase());
 
-    auto *c = f->controller<PurchaseInvoicesController>("PurchaseInvoicesController");
+    auto *c = f->loaded<PurchaseInvoicesController>("PurchaseInvoicesController");
+    QVERIFY(c);
     QCOMPARE(c->invoiceCount(), 1);
     QCOMPARE(InvoiceGroupKey::of(c->rows().front()).text(), QString("A-77-03/2025-4-1"));
     const PurchaseInvoice one = c->invoices().front();
@@ -633,12 +649,14 @@ void TestPurchases::invoices()
     april.paid = qint64(2);
     f->db().insert(april);
     c->loadInvoices();
+    QVERIFY(PurchaseFixture::waitForLoad(c));
     QCOMPARE(c->invoiceCount(), 2);
     QCOMPARE(InvoiceGroupKey::of(c->rows().front()).text(), QString("A-77-04/2025-4-2"));
     QVERIFY(c->cards()->data(c->cards()->index(0, 0), PurchaseInvoicesModel::PaidRole).toBool());
     QCOMPARE(c->invoices()[1].units, qint64(4));
     auto *table = f->controller<PurchasesController>("PurchasesController");
     table->loadPurchases();
+    QVERIFY(PurchaseFixture::waitForLoad(table));
     QCOMPARE(table->buildPurchaseRow(0).value("cells").toList()[7].toMap().value("text").toString(), QString("pending"));
 }
 
