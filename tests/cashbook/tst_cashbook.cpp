@@ -419,10 +419,13 @@ void TestCashbook::removeEntry()
     QCOMPARE(modelText(c->entries(), 0, "description"), QString("KEEP"));
     const size_t left = expense ? db.activeOutcomes().size() : db.activeIncomes().size();
     QCOMPARE(left, size_t(1));
-    sqlite::Statement all = db.sql().prepare(expense ? "SELECT id FROM outcomes" : "SELECT id FROM incomes");
-    QVERIFY(all.step());
-    QCOMPARE(all.integer(0), keep);
-    QVERIFY(!all.step());
+    {
+        // A statement holds the connection while it lives: it goes before the next load.
+        sqlite::Statement all = db.sql().prepare(expense ? "SELECT id FROM outcomes" : "SELECT id FROM incomes");
+        QVERIFY(all.step());
+        QCOMPARE(all.integer(0), keep);
+        QVERIFY(!all.step());
+    }
     // A row that is gone already: nothing to delete, no error.
     if (expense)
         qobject_cast<ExpensesController *>(c)->removeExpense(gone);
@@ -837,11 +840,11 @@ void TestCashbook::failedLoadShowsFailure()
     PageController *c = nullptr;
     if (route == "/cashview") {
         box->loadCashBox();
+        QCOMPARE(box->status(), St::loading);
         c = box;
     } else {
-        c = openEntries(route == "/cashspent");
+        c = openEntries(route == "/cashspent");   // waits for its load
     }
-    QCOMPARE(c->statusValue(), int(St::loading));
     settle();
     QCOMPARE(c->statusValue(), status);
     QCOMPARE(snackbars_->size(), 1);
