@@ -194,6 +194,8 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     QCOMPARE(lina->password, hashPassword("1234"));
     QTRY_VERIFY(item("userCard_" + QString::number(lina->id)));
     QTRY_COMPARE(users()->status(), St::success);
+    QTRY_VERIFY(item("userCard_" + QString::number(lina->id)));
+    QTest::qWait(50);
 
     // Edit: a tap on the card fills the form; the button says "Update".
     click("userCard_" + QString::number(lina->id));
