@@ -195,13 +195,15 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     QTRY_VERIFY(item("userCard_" + QString::number(lina->id)));
     QTRY_COMPARE(users()->status(), St::success);
     QTRY_VERIFY(item("userCard_" + QString::number(lina->id)));
-    QTest::qWait(50);
+    // The reloaded list lays its cards out before the tap.
+    QTest::qWait(100);
 
     // Edit: a tap on the card fills the form; the button says "Update".
     click("userCard_" + QString::number(lina->id));
     QTRY_VERIFY(users()->editing());
     QCOMPARE(item("saveButton")->property("text").toString(), QString("Update"));
     QCOMPARE(item("nameField")->property("text").toString(), QString("LINA"));
+    QTRY_VERIFY(!users()->permissionsLoading());
     click("chip_all");
     QTRY_COMPARE(users()->selectedKeys().size(), 13);
     type("passwordField", "5678");
