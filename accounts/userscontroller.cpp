@@ -9,6 +9,7 @@
 #include "database/settings.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <algorithm>
 
 namespace tolvane {
@@ -144,22 +145,41 @@ QString UsersController::passwordError(const QString &value) const
 
 void UsersController::loadUsers()
 {
-    try {
-        std::vector<User> active = db_.usersByActive(true);
-        std::vector<User> inactive = db_.usersByActive(false);
-        sortById(active);
-        sortById(inactive);
-        active.insert(active.end(), inactive.begin(), inactive.end());
-        users_.setUsers(std::move(active));
-    } catch (const std::exception &) {
-        showKey(QStringLiteral("Error"), unexpectedError);
-    }
-    notify();
+    // Emptied now, not when the list comes: what is typed meanwhile stays.
     name_.clear();
     email_.clear();
     role_.clear();
     password_.clear();
-    notify();
+    struct Loaded
+    {
+        std::vector<User> users;
+        std::optional<qint64> ownerId;
+    };
+    startLoad<Loaded>(
+        [](AppDatabase &db) {
+            Loaded loaded;
+            std::vector<User> active = db.usersByActive(true);
+            std::vector<User> inactive = db.usersByActive(false);
+            sortById(active);
+            sortById(inactive);
+            active.insert(active.end(), inactive.begin(), inactive.end());
+            loaded.users = std::move(active);
+            if (const auto owner = db.ownerUser())
+                loaded.ownerId = owner->id;
+            return loaded;
+        },
+        [this](Loaded &loaded) {
+            users_.setUsers(std::move(loaded.users));
+            ownerId_ = loaded.ownerId;
+            ownerKnown_ = true;
+            setStatus(St::success);
+            notify();
+        },
+        [this](const std::exception &) {
+            setStatus(St::failure);
+            showKey(QStringLiteral("Error"), unexpectedError);
+            notify();
+        });
 }
 
 void UsersController::buildRoleItems()
@@ -199,15 +219,35 @@ void UsersController::editUserById(qint64 id)
 
 void UsersController::loadUserPermissions(qint64 userId)
 {
-    QStringList keys;
-    try {
-        for (const UserPermission &permission : db_.permissionsOfUser(userId)) {
-            if (!keys.contains(permission.screen))
-                keys << permission.screen;
-        }
-    } catch (const std::exception &) {
-        showKey(QStringLiteral("Error"), unexpectedError);
-    }
+    // The latest user put into the form answers; an earlier one's rights are dropped.
+    const quint64 ask = ++permissionsAsked_;
+    permissionsLoading_ = true;
+    QPointer<UsersController> self(this);
+    const auto current = [self, ask] { return self && self->permissionsAsked_ == ask; };
+    db_.request<QStringList>(
+        [userId](AppDatabase &db) {
+            QStringList keys;
+            for (const UserPermission &permission : db.permissionsOfUser(userId)) {
+                if (!keys.contains(permission.screen))
+                    keys << permission.screen;
+            }
+            return keys;
+        },
+        [self, current](QStringList &keys) {
+            if (current())
+                self->takePermissions(keys);
+        },
+        [self, current](const std::exception &) {
+            if (!current())
+                return;
+            self->showKey(QStringLiteral("Error"), unexpectedError);
+            self->takePermissions({});
+        });
+}
+
+void UsersController::takePermissions(const QStringList &keys)
+{
+    permissionsLoading_ = false;
     selected_ = keys;
     if (selected_.contains(allScreensKey)) {
         selectAllScreens(true);
@@ -266,13 +306,10 @@ bool UsersController::isOwner(qint64 id) const
 {
     if (id == ownerUserId)
         return true;
-    try {
-        const auto owner = db_.ownerUser();
-        return owner && owner->id == id;
-    } catch (const std::exception &) {
-        // Unknown: treat it as the owner rather than risk locking the owner out.
+    // Read with the list. Unknown: treat it as the owner rather than risk locking the owner out.
+    if (!ownerKnown_)
         return true;
-    }
+    return ownerId_ && *ownerId_ == id;
 }
 
 bool UsersController::nameOrEmailTaken(const QString &name, const QString &email, qint64 exceptId) const
@@ -294,6 +331,9 @@ bool UsersController::saveUser()
     const QString email = email_.text();
     const QString password = password_.text();
     if (!nameError(nameText).isEmpty() || !emailError(email).isEmpty() || !passwordError(password).isEmpty())
+        return false;
+    // The edited user's rights are still being read: the chips do not show them yet.
+    if (permissionsLoading_)
         return false;
     const qint64 code = roleCodeOf(role_.text());
     notify();

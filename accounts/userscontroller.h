@@ -117,7 +117,9 @@ public:
     // not edited here.
     void editUser(const User &user);
     Q_INVOKABLE void editUserById(qint64 id);
+    // Read off the UI thread; until they are in, nothing is saved.
     void loadUserPermissions(qint64 userId);
+    bool permissionsLoading() const { return permissionsLoading_; }
     Q_INVOKABLE void selectAllScreens(bool selected);
     Q_INVOKABLE void syncAllPermission();
     Q_INVOKABLE void toggleScreen(const QString &key, bool selected);
@@ -136,6 +138,7 @@ public:
 
 private:
     void addKey(const QString &key);
+    void takePermissions(const QStringList &keys);
     bool isOwner(qint64 id) const;
     bool nameOrEmailTaken(const QString &name, const QString &email, qint64 exceptId) const;
 
@@ -149,6 +152,12 @@ private:
     QStringList selected_;      // screen keys in the order they were chosen
     std::optional<User> editedUser_;
     qint64 creatorId_ = 0;
+    // The lowest-id user, read with the list; unknown until a list load succeeded.
+    bool ownerKnown_ = false;
+    std::optional<qint64> ownerId_;
+    // Counts the users put into the form: only the latest one's rights land.
+    quint64 permissionsAsked_ = 0;
+    bool permissionsLoading_ = false;
 };
 
 } // namespace tolvane

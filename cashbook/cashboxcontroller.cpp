@@ -128,21 +128,22 @@ void CashBoxController::onInit()
 
 void CashBoxController::loadCashBox()
 {
-    CashBook book;
-    try {
-        const std::vector<Income> incomes = db_.activeIncomes();
-        const std::vector<Outcome> outcomes = db_.activeOutcomes();
-        book = buildCashBook(incomes, outcomes);
-    } catch (const std::exception &error) {
-        // The rows and totals stay as they were.
-        qWarning().noquote() << "Cash box not loaded:" << error.what();
-        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
-        return;
-    }
-    book_ = std::move(book);
-    // A reload shows every row, whatever the search field still holds.
-    shown_.setRows(book_.transactions, currency_);
-    emit changed();
+    startLoad<CashBook>(
+        [](AppDatabase &db) { return buildCashBook(db.activeIncomes(), db.activeOutcomes()); },
+        [this](CashBook &book) {
+            book_ = std::move(book);
+            // A reload shows every row, whatever the search field still holds.
+            shown_.setRows(book_.transactions, currency_);
+            setStatus(St::success);
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            // The rows and totals stay as they were.
+            qWarning().noquote() << "Cash box not loaded:" << error.what();
+            setStatus(St::failure);
+            showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+            emit changed();
+        });
 }
 
 void CashBoxController::filterTransactions(const QString &text)

@@ -55,26 +55,41 @@ void CashEntriesController::onInit()
 
 void CashEntriesController::load()
 {
-    if (tracksStatus_)
-        setStatus(St::loading);
-    std::vector<CashEntryRow> rows;
-    try {
-        rows = readRows();
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Cash entries not loaded:" << error.what();
-        if (tracksStatus_)
-            setStatus(St::failure);
-        showKey(errorTitle, loadFailed);
-        return;
-    }
-    entries_.setRows(std::move(rows), currency_);
-    // The list section shows the rows, or the no-data view for an empty table.
-    if (tracksStatus_)
-        setStatus(St::success);
+    // Emptied now, not when the rows come: what is typed meanwhile stays.
     description_.clear();
     date_.clear();
     amount_.clear();
-    emit changed();
+    readEntries();
+}
+
+template <class Entry>
+void CashEntriesController::loadEntries(std::vector<Entry> (AppDatabase::*read)(), std::vector<Entry> &kept)
+{
+    struct Loaded
+    {
+        std::vector<Entry> entries;
+        std::vector<CashEntryRow> rows;
+    };
+    startLoad<Loaded>(
+        [read](AppDatabase &db) {
+            Loaded loaded;
+            loaded.entries = (db.*read)();
+            loaded.rows = newestFirst(loaded.entries);
+            return loaded;
+        },
+        [this, &kept](Loaded &loaded) {
+            kept = std::move(loaded.entries);
+            entries_.setRows(std::move(loaded.rows), currency_);
+            // The list section shows the rows, or the no-data view for an empty table.
+            setStatus(tracksStatus_ ? St::success : St::none);
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Cash entries not loaded:" << error.what();
+            setStatus(tracksStatus_ ? St::failure : St::none);
+            showKey(errorTitle, loadFailed);
+            emit changed();
+        });
 }
 
 void CashEntriesController::add()
@@ -170,10 +185,9 @@ IncomesController::IncomesController(const Services &services, QObject *parent)
 {
 }
 
-std::vector<CashEntryRow> IncomesController::readRows()
+void IncomesController::readEntries()
 {
-    incomes_ = db_.activeIncomes();
-    return newestFirst(incomes_);
+    loadEntries(&AppDatabase::activeIncomes, incomes_);
 }
 
 void IncomesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)
@@ -197,10 +211,9 @@ ExpensesController::ExpensesController(const Services &services, QObject *parent
 {
 }
 
-std::vector<CashEntryRow> ExpensesController::readRows()
+void ExpensesController::readEntries()
 {
-    outcomes_ = db_.activeOutcomes();
-    return newestFirst(outcomes_);
+    loadEntries(&AppDatabase::activeOutcomes, outcomes_);
 }
 
 void ExpensesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)

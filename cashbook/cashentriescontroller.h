@@ -72,13 +72,17 @@ protected:
     CashEntriesController(const Services &services, QString defaultRoleId, bool tracksStatus,
                           QObject *parent);
 
+    // Empties the form and reads the table's rows off the UI thread (readEntries).
     void load();
+    virtual void readEntries() = 0;
+    // The load of `read`'s entries; they land in `kept`, their rows in the list.
+    template <class Entry>
+    void loadEntries(std::vector<Entry> (AppDatabase::*read)(), std::vector<Entry> &kept);
     void add();
     void remove(qint64 id);
     void pickDate();
 
     // The table's side.
-    virtual std::vector<CashEntryRow> readRows() = 0;
     virtual void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) = 0;
     virtual int deleteEntry(qint64 id) = 0;
     virtual void openEdit(int row) = 0;
@@ -87,6 +91,8 @@ private:
     void reloadCashBox(bool registerWhenMissing);
 
     const QString defaultRoleId_;
+    // The expenses page shows its list's status; the incomes page none, whose status stays
+    // none once a load is in.
     const bool tracksStatus_;
     QString roleId_;
     QString currency_;
@@ -115,7 +121,7 @@ public:
     const std::vector<Income> &incomes() const { return incomes_; }
 
 protected:
-    std::vector<CashEntryRow> readRows() override;
+    void readEntries() override;
     void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) override;
     int deleteEntry(qint64 id) override;
     void openEdit(int row) override;
@@ -141,7 +147,7 @@ public:
     const std::vector<Outcome> &outcomes() const { return outcomes_; }
 
 protected:
-    std::vector<CashEntryRow> readRows() override;
+    void readEntries() override;
     void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) override;
     int deleteEntry(qint64 id) override;
     void openEdit(int row) override;

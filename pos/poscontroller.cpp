@@ -79,14 +79,16 @@ void PosController::initPos()
     dateField_.setDate(now());
     // The product load takes the role and the out-of-stock rule with it.
     readSettings();
-    loadPosClients();
-    loadPosProducts();
     paymentType_ = codeOf(PaymentCode::Cash);
     clientNameField_.setText(QStringLiteral("CLIENT"));
     clientIdField_.setText(QStringLiteral("1"));
     writeDateField(now());
-    refreshInvoiceNumber();
-    notify();
+    // One read brings the clients, the products and the next code.
+    clientsWanted_ = !clientsLoaded_;
+    invoiceWanted_ = true;
+    nextInvoice_.reset();
+    writeInvoiceField();
+    loadPosProducts();
 }
 
 void PosController::closePos()
@@ -122,12 +124,9 @@ void PosController::notify()
 void PosController::refreshInvoiceNumber()
 {
     nextInvoice_.reset();
-    try {
-        nextInvoice_ = db_.nextInvoiceNumber();
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "Invoice number not read:" << e.what();
-    }
+    invoiceWanted_ = true;
     writeInvoiceField();
+    startReads();
 }
 
 void PosController::writeInvoiceField()
@@ -161,7 +160,9 @@ bool PosController::listedBefore(const ProductListItem &a, const ProductListItem
 
 void PosController::takeSoldUnits(const std::vector<CartLine> &sold)
 {
-    if (!productsHeld_ || loadPending()) {
+    // A products load under way (its read may have come before this sale) gives way to one
+    // made after it.
+    if (!productsHeld_) {
         loadPosProducts();
         return;
     }
@@ -192,70 +193,137 @@ void PosController::takeSoldUnits(const std::vector<CartLine> &sold)
 
 void PosController::loadPosProducts()
 {
-    // From the event loop, so the page shows the loading state; a load requested meanwhile
-    // replaces this one and only the latest lands in `products`.
-    struct Loaded
-    {
-        std::vector<ProductListItem> products;
-        std::unordered_map<qint64, qsizetype> rank;
-    };
-    auto landed = [this] {
-        publishProducts();
-        notify();
-        // After a sale the dialogs are gone: the next scan goes to the barcode field again.
-        if (isScanning_ && barcodeFocus_)
-            barcodeFocus_->forceActiveFocus();
-    };
+    productsWanted_ = true;
     productsHeld_ = false;
     loadRank_.clear();
-    startLoad<Loaded>(
-        [roleId = parseWhole(roleId_).value_or(0), showOutOfStock = showOutOfStock_](AppDatabase &db) {
-            QHash<qint64, QString> categoryNames;
-            for (const Category &c : db.select<Category>())
-                categoryNames.insert(c.id, c.name);
-            const auto stock = db.stockOfAllProducts();
-            Loaded loaded;
-            for (const Product &p : db.activeProducts()) {
-                ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);
-                if (showOutOfStock || item.stock.value_or(0) > 0) {
-                    loaded.rank.emplace(item.id, qsizetype(loaded.products.size()));
-                    loaded.products.push_back(std::move(item));
-                }
-            }
-            std::stable_sort(loaded.products.begin(), loaded.products.end(),
-                             [](const ProductListItem &a, const ProductListItem &b) {
-                                 return compareBySoldDescending(a, b) < 0;
-                             });
-            return loaded;
-        },
-        [this, landed](Loaded &loaded) {
-            products_ = std::move(loaded.products);
-            loadRank_ = std::move(loaded.rank);
-            productsHeld_ = true;
-            setStatus(St::success);
-            landed();
-        },
-        [this, landed](const std::exception &e) {
-            qWarning().noquote() << "Products not loaded:" << e.what();
-            products_.clear();
-            setStatus(St::failure);
-            landed();
-        });
-    setStatus(St::loading);
-    notify();
+    startReads();
 }
 
 void PosController::loadPosClients()
 {
     if (clientsLoaded_)
         return;
-    try {
-        clients_ = db_.activeClients();
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "Clients not loaded:" << e.what();
-        return;
-    }
+    clientsWanted_ = true;
+    startReads();
+}
+
+void PosController::startReads()
+{
+    // One load at a time: a later one takes over what a superseded one was to read, and reads
+    // after every write made before it (a sale of this screen included).
+    struct Loaded
+    {
+        std::optional<std::vector<ProductListItem>> products;
+        std::unordered_map<qint64, qsizetype> rank;
+        std::optional<std::vector<Client>> clients;
+        bool invoiceRead = false;
+        std::optional<qint64> nextInvoice;
+        QString productsError;
+        QString clientsError;
+        QString invoiceError;
+    };
+    const bool withProducts = productsWanted_;
+    const bool withClients = clientsWanted_;
+    const bool withInvoice = invoiceWanted_;
+    startLoad<Loaded>(
+        [withProducts, withClients, withInvoice, roleId = parseWhole(roleId_).value_or(0),
+         showOutOfStock = showOutOfStock_](AppDatabase &db) {
+            Loaded loaded;
+            if (withClients) {
+                try {
+                    loaded.clients = db.activeClients();
+                } catch (const std::exception &e) {
+                    loaded.clientsError = QString::fromUtf8(e.what());
+                }
+            }
+            if (withProducts) {
+                try {
+                    QHash<qint64, QString> categoryNames;
+                    for (const Category &c : db.select<Category>())
+                        categoryNames.insert(c.id, c.name);
+                    const auto stock = db.stockOfAllProducts();
+                    std::vector<ProductListItem> products;
+                    for (const Product &p : db.activeProducts()) {
+                        ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);
+                        if (showOutOfStock || item.stock.value_or(0) > 0) {
+                            loaded.rank.emplace(item.id, qsizetype(products.size()));
+                            products.push_back(std::move(item));
+                        }
+                    }
+                    std::stable_sort(products.begin(), products.end(),
+                                     [](const ProductListItem &a, const ProductListItem &b) {
+                                         return compareBySoldDescending(a, b) < 0;
+                                     });
+                    loaded.products = std::move(products);
+                } catch (const std::exception &e) {
+                    loaded.productsError = QString::fromUtf8(e.what());
+                    loaded.rank.clear();
+                }
+            }
+            if (withInvoice) {
+                loaded.invoiceRead = true;
+                try {
+                    loaded.nextInvoice = db.nextInvoiceNumber();
+                } catch (const std::exception &e) {
+                    loaded.invoiceError = QString::fromUtf8(e.what());
+                }
+            }
+            return loaded;
+        },
+        [this, withProducts, withClients](Loaded &loaded) {
+            if (withClients) {
+                clientsWanted_ = false;
+                if (loaded.clients)
+                    takeClients(std::move(*loaded.clients));
+                else
+                    qWarning().noquote() << "Clients not loaded:" << loaded.clientsError;
+            }
+            if (loaded.invoiceRead) {
+                invoiceWanted_ = false;
+                if (!loaded.nextInvoice)
+                    qWarning().noquote() << "Invoice number not read:" << loaded.invoiceError;
+                nextInvoice_ = loaded.nextInvoice;
+                writeInvoiceField();
+            }
+            if (withProducts) {
+                productsWanted_ = false;
+                if (loaded.products) {
+                    products_ = std::move(*loaded.products);
+                    loadRank_ = std::move(loaded.rank);
+                    productsHeld_ = true;
+                } else {
+                    qWarning().noquote() << "Products not loaded:" << loaded.productsError;
+                    products_.clear();
+                }
+            }
+            setStatus(productsHeld_ ? St::success : St::failure);
+            landed();
+        },
+        [this](const std::exception &e) {
+            // Nothing of it was read; what it was to read stays wanted by the next load.
+            qWarning().noquote() << "Products not loaded:" << e.what();
+            products_.clear();
+            productsHeld_ = false;
+            setStatus(St::failure);
+            landed();
+        });
+    notify();
+}
+
+void PosController::landed()
+{
+    publishProducts();
+    notify();
+    // After a sale the dialogs are gone: the next scan goes to the barcode field again.
+    if (isScanning_ && barcodeFocus_)
+        barcodeFocus_->forceActiveFocus();
+}
+
+void PosController::takeClients(std::vector<Client> clients)
+{
+    clients_ = std::move(clients);
     clientsLoaded_ = true;
+    clientItems_.clear();
     for (const Client &c : clients_) {
         clientItems_.append(QVariantMap{{QStringLiteral("name"), c.name.value_or(QString())},
                                         {QStringLiteral("value"), QString::number(c.id)}});
@@ -556,6 +624,9 @@ bool PosController::completeSale(qint64 paymentType)
     const St before = status();
     paymentType_ = paymentType;
     if (cart_.empty())
+        return false;
+    // The code is still being read: the field holds no code to store yet.
+    if (invoiceWanted_ && loadPending())
         return false;
     completing_ = true;
     setStatus(St::loading);

@@ -137,9 +137,10 @@ public:
     void setClock(Clock clock) { clock_ = std::move(clock); }
     void setTicketStep(TicketStep step) { ticketStep_ = std::move(step); }
 
-    // Full reads, made when the screen opens. After its own sale the screen steps the code on
-    // and takes the sold units off the figures it holds; it reads in full again only when it
-    // holds none (the last load failed or another is still running, the code was unreadable).
+    // Full reads, made when the screen opens, all in the page's one load. After its own sale
+    // the screen steps the code on and takes the sold units off the figures it holds; it reads
+    // in full again only when it holds none (the last load failed or another is still running,
+    // the code was unreadable). While the code is being read no sale is stored.
     Q_INVOKABLE void refreshInvoiceNumber();
     Q_INVOKABLE void loadPosProducts();
     void loadPosClients();
@@ -236,6 +237,10 @@ private:
     void notify();
     void publishProducts();
     void readSettings();
+    // Starts the load of everything wanted and not yet read.
+    void startReads();
+    void landed();
+    void takeClients(std::vector<Client> clients);
     bool completeSale(qint64 paymentType);
     void afterConfirmation(bool stored);
     void insertSaleLine(const CartLine &line, const SalesCompanion &shared);
@@ -295,6 +300,10 @@ private:
     QString writtenDate_;
     bool completing_ = false;
     bool clientsLoaded_ = false;
+    // What the next load reads: a superseded load leaves them set for the one after it.
+    bool productsWanted_ = false;
+    bool clientsWanted_ = false;
+    bool invoiceWanted_ = false;
     // `products` holds the figures of a load that succeeded, kept up to date by this screen's
     // own sales; `loadRank` is each listed product's place in the load, which breaks ties of
     // the sold-most order as the load's stable sort did.

@@ -96,67 +96,105 @@ void EditSaleController::initEditSale()
     const QVariant role = args.value(QStringLiteral("roleid"));
     if (role.isValid() && !role.isNull())
         routeRoleId_ = role.toString();
-    loadEditProductItems();
-    loadEditClientItems();
-    if (!sale_) {
-        qWarning().noquote() << "Sale editing opened without a sale";
-        emit changed();
-        return;
-    }
-    const Sale &s = *sale_;
-    try {
-        product_ = db_.findProductById(s.productid);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error reading the sale's product:" << error.what();
-    }
-    if (product_) {
-        productImage_ = product_->image;
-        priceDiffers_ = s.price != product_->price;
+    if (sale_) {
+        const Sale &s = *sale_;
+        invoiceField_.setText(s.invoice);
+        dateField_.write(s.date);
+        openedDateText_ = dateField_.text();
+        quantityField_.setText(QString::number(s.qty));
+        priceField_.setText(plainNumber(s.price));
+        paymentType_ = s.paid;
+        paid_ = s.paid == PaymentCode::Cash;
+        productIdField_.setText(QString::number(s.productid));
+        clientIdField_.setText(QString::number(s.clientid));
     } else {
-        qWarning().noquote() << "The sale's product is gone:" << s.productid;
+        qWarning().noquote() << "Sale editing opened without a sale";
     }
-    invoiceField_.setText(s.invoice);
-    dateField_.write(s.date);
-    openedDateText_ = dateField_.text();
-    quantityField_.setText(QString::number(s.qty));
-    priceField_.setText(plainNumber(s.price));
-    paymentType_ = s.paid;
-    paid_ = s.paid == PaymentCode::Cash;
-    // A name that is gone shows empty.
-    try {
-        productNameField_.setText(db_.productNameById(s.productid).value_or(QString()));
-    } catch (const std::exception &) {
-    }
-    try {
-        clientNameField_.setText(db_.clientNameById(s.clientid).value_or(QString()));
-    } catch (const std::exception &) {
-    }
-    productIdField_.setText(QString::number(s.productid));
-    clientIdField_.setText(QString::number(s.clientid));
-    // From here on a picked product or a typed price updates the warning.
-    connect(&productIdField_, &TextController::textChanged, this, &EditSaleController::onEditProductChanged);
-    connect(&priceField_, &TextController::textChanged, this, &EditSaleController::onEditProductChanged);
+    loadEditSale();
     emit changed();
 }
 
-void EditSaleController::loadEditProductItems()
+void EditSaleController::loadEditSale()
 {
-    try {
-        productItems_ = pickerItems(db_.activeProducts());
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading products:" << error.what();
-    }
-    emit itemsChanged();
-}
-
-void EditSaleController::loadEditClientItems()
-{
-    try {
-        clientItems_ = pickerItems(db_.activeClients());
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error loading clients:" << error.what();
-    }
-    emit itemsChanged();
+    // The pickers, and for a sale its product and the names it shows; each read on its own, as
+    // one that fails leaves the others.
+    struct Loaded
+    {
+        std::optional<QVariantList> products;
+        std::optional<QVariantList> clients;
+        QString productsError;
+        QString clientsError;
+        std::optional<Product> product;
+        QString productError;
+        QString productName;
+        QString clientName;
+    };
+    std::optional<Sale> sale = sale_;
+    startLoad<Loaded>(
+        [sale](AppDatabase &db) {
+            Loaded loaded;
+            try {
+                loaded.products = pickerItems(db.activeProducts());
+            } catch (const std::exception &error) {
+                loaded.productsError = QString::fromUtf8(error.what());
+            }
+            try {
+                loaded.clients = pickerItems(db.activeClients());
+            } catch (const std::exception &error) {
+                loaded.clientsError = QString::fromUtf8(error.what());
+            }
+            if (!sale)
+                return loaded;
+            try {
+                loaded.product = db.findProductById(sale->productid);
+            } catch (const std::exception &error) {
+                loaded.productError = QString::fromUtf8(error.what());
+            }
+            // A name that is gone shows empty.
+            try {
+                loaded.productName = db.productNameById(sale->productid).value_or(QString());
+            } catch (const std::exception &) {
+            }
+            try {
+                loaded.clientName = db.clientNameById(sale->clientid).value_or(QString());
+            } catch (const std::exception &) {
+            }
+            return loaded;
+        },
+        [this](Loaded &loaded) {
+            if (loaded.products)
+                productItems_ = std::move(*loaded.products);
+            else
+                qWarning().noquote() << "Error loading products:" << loaded.productsError;
+            if (loaded.clients)
+                clientItems_ = std::move(*loaded.clients);
+            else
+                qWarning().noquote() << "Error loading clients:" << loaded.clientsError;
+            emit itemsChanged();
+            if (sale_) {
+                if (!loaded.productError.isEmpty())
+                    qWarning().noquote() << "Error reading the sale's product:" << loaded.productError;
+                product_ = std::move(loaded.product);
+                if (product_) {
+                    productImage_ = product_->image;
+                    priceDiffers_ = sale_->price != product_->price;
+                } else {
+                    qWarning().noquote() << "The sale's product is gone:" << sale_->productid;
+                }
+                productNameField_.setText(loaded.productName);
+                clientNameField_.setText(loaded.clientName);
+                // From here on a picked product or a typed price updates the warning.
+                connect(&productIdField_, &TextController::textChanged, this, &EditSaleController::onEditProductChanged);
+                connect(&priceField_, &TextController::textChanged, this, &EditSaleController::onEditProductChanged);
+            }
+            setStatus(St::success);
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error loading the sale:" << error.what();
+            setStatus(St::failure);
+            emit changed();
+        });
 }
 
 void EditSaleController::onEditProductChanged()
@@ -164,12 +202,30 @@ void EditSaleController::onEditProductChanged()
     const std::optional<qint64> id = parseWhole(productIdField_.text());
     if (!id)
         return;
-    try {
-        product_ = db_.findProductById(*id);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error reading the product:" << error.what();
+    // The latest pick answers; one read for an earlier pick is dropped when it comes back.
+    const quint64 pick = ++productPick_;
+    // A typed price is compared with the product held.
+    if (product_ && product_->id == *id) {
+        takePickedProduct(product_);
         return;
     }
+    QPointer<EditSaleController> self(this);
+    const auto current = [self, pick] { return self && self->productPick_ == pick; };
+    db_.request<std::optional<Product>>(
+        [id = *id](AppDatabase &db) { return db.findProductById(id); },
+        [self, current](std::optional<Product> &product) {
+            if (current())
+                self->takePickedProduct(std::move(product));
+        },
+        [current](const std::exception &error) {
+            if (current())
+                qWarning().noquote() << "Error reading the product:" << error.what();
+        });
+}
+
+void EditSaleController::takePickedProduct(std::optional<Product> product)
+{
+    product_ = std::move(product);
     productImage_ = product_ ? product_->image : QStringLiteral("noimage");
     // An unreadable price leaves the warning as it was.
     if (const std::optional<double> price = parseDecimal(priceField_.text()); price && product_)

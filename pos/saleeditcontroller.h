@@ -63,8 +63,8 @@ public:
 
     void onInit() { initEditSale(); }
     void initEditSale();
-    void loadEditProductItems();
-    void loadEditClientItems();
+    // The pickers and the names of the sale, read off the UI thread.
+    void loadEditSale();
     // The product picker changed, or the price field: the chosen product, its image and the
     // warning that the typed price is not its price.
     Q_INVOKABLE void onEditProductChanged();
@@ -124,6 +124,7 @@ private:
     bool stockAllows(const EditedValues &edited);
     std::optional<qint64> roleIdForRows();
     void showTableAgain();
+    void takePickedProduct(std::optional<Product> product);
     QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
     Clock clock_;
@@ -148,6 +149,8 @@ private:
     // The date text the sale opened with: while it stands, the row keeps its time of day.
     QString openedDateText_;
     bool saving_ = false;
+    // Counts the product picks: only the latest one's read lands.
+    quint64 productPick_ = 0;
 
     QString invoiceError_;
     QString dateError_;

@@ -102,14 +102,28 @@ void SaleInvoicesController::loadSaleInvoices()
     search_.clear();
     shown_.clear();
     empty_ = false;
-    startLoad<std::vector<SaleListItem>>(
-        [roleId = roleId_](AppDatabase &db) { return loadSaleListItems(db, roleId, false, true); },
-        [this](std::vector<SaleListItem> &rows) {
-            invoices_ = groupSaleInvoices(rows, taxRate_);
-            search_ = SaleInvoiceSearch::ofAll(invoices_);
+    // The cards and their search texts are made off the UI thread too.
+    struct Loaded
+    {
+        QList<SaleInvoice> invoices;
+        std::vector<SaleInvoiceSearch> search;
+        bool empty = true;
+    };
+    startLoad<Loaded>(
+        [roleId = roleId_, taxRate = taxRate_](AppDatabase &db) {
+            Loaded loaded;
+            const std::vector<SaleListItem> rows = loadSaleListItems(db, roleId, false, true);
+            loaded.empty = rows.empty();
+            loaded.invoices = groupSaleInvoices(rows, taxRate);
+            loaded.search = SaleInvoiceSearch::ofAll(loaded.invoices);
+            return loaded;
+        },
+        [this](Loaded &loaded) {
+            invoices_ = std::move(loaded.invoices);
+            search_ = std::move(loaded.search);
             applyFilter();
-            empty_ = rows.empty();
-            setStatus(rows.empty() ? St::failure : St::success);
+            empty_ = loaded.empty;
+            setStatus(loaded.empty ? St::failure : St::success);
             refresh();
         },
         [this](const std::exception &error) {

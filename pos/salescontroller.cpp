@@ -14,6 +14,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <memory>
 
 namespace tolvane {
 
@@ -147,18 +148,44 @@ void SalesController::loadSales()
     order_.clear();
     filtered_.clear();
     empty_ = false;
-    startLoad<std::vector<SaleListItem>>(
-        [roleId = roleId_](AppDatabase &db) { return loadSaleListItems(db, roleId, true, false); },
-        [this](std::vector<SaleListItem> &rows) {
-            keys_.clear();
-            rows_ = std::move(rows);
-            keys_.build(rows_);
-            order_.resize(rows_.size());
-            for (size_t i = 0; i < rows_.size(); ++i)
-                order_[i] = int(i);
-            if (lastSortKey_)
-                applySort(*lastSortKey_, lastSortAscending_);
-            applyFilter();
+    // The rows, their keys, the sort last asked for and the search all made off the UI thread;
+    // the page then only takes them.
+    struct Loaded
+    {
+        std::vector<SaleListItem> rows;
+        std::unique_ptr<SaleRowKeys> keys = std::make_unique<SaleRowKeys>();
+        std::vector<int> order;
+        std::vector<int> filtered;
+    };
+    const std::optional<SaleSortKey> sortKey = lastSortKey_;
+    const bool ascending = lastSortAscending_;
+    const QString query = query_;
+    startLoad<Loaded>(
+        [roleId = roleId_, sortKey, ascending, query](AppDatabase &db) {
+            Loaded loaded;
+            loaded.rows = loadSaleListItems(db, roleId, true, false);
+            loaded.keys->build(loaded.rows);
+            loaded.order.resize(loaded.rows.size());
+            for (size_t i = 0; i < loaded.rows.size(); ++i)
+                loaded.order[i] = int(i);
+            if (sortKey)
+                loaded.keys->sort(loaded.order, *sortKey, ascending);
+            if (!query.isEmpty())
+                loaded.filtered = loaded.keys->filter(loaded.order, query.toLower());
+            return loaded;
+        },
+        [this, sortKey, ascending, query](Loaded &loaded) {
+            // Moving the vector keeps its elements where they are: the keys still hold for them.
+            rows_ = std::move(loaded.rows);
+            keys_.adopt(*loaded.keys, rows_);
+            order_ = std::move(loaded.order);
+            filtered_ = std::move(loaded.filtered);
+            // A header tap or a keystroke while it loaded: their order and search on these rows.
+            const bool resorted = lastSortKey_ && (lastSortKey_ != sortKey || lastSortAscending_ != ascending);
+            if (resorted)
+                keys_.sort(order_, *lastSortKey_, lastSortAscending_);
+            if (resorted || query_ != query)
+                applyFilter();
             empty_ = rows_.empty();
             setStatus(rows_.empty() ? St::failure : St::success);
             refresh();

@@ -8,30 +8,77 @@
 
 namespace tolvane {
 
+template<class Entry>
+void SaleNames::ById<Entry>::assign(std::vector<std::pair<qint64, Entry>> rows)
+{
+    entries.clear();
+    present.clear();
+    sparse.clear();
+    if (rows.empty())
+        return;
+    qint64 high = rows.front().first;
+    low = high;
+    for (const auto &row : rows) {
+        low = std::min(low, row.first);
+        high = std::max(high, row.first);
+    }
+    dense = quint64(high) - quint64(low) < quint64(rows.size()) * 2 + 65536;
+    if (!dense) {
+        for (auto &row : rows)
+            sparse.insert(row.first, std::move(row.second));
+        return;
+    }
+    entries.resize(size_t(quint64(high) - quint64(low)) + 1);
+    present.assign(entries.size(), 0);
+    for (auto &row : rows) {
+        const size_t at = size_t(row.first - low);
+        entries[at] = std::move(row.second);
+        present[at] = 1;
+    }
+}
+
+template<class Entry>
+const Entry *SaleNames::ById<Entry>::find(qint64 id) const
+{
+    if (!dense) {
+        auto it = sparse.constFind(id);
+        return it == sparse.constEnd() ? nullptr : &*it;
+    }
+    if (id < low || quint64(id - low) >= quint64(entries.size()) || !present[size_t(id - low)])
+        return nullptr;
+    return &entries[size_t(id - low)];
+}
+
 SaleNames SaleNames::read(AppDatabase &db)
 {
     SaleNames names;
-    for (const Product &p : db.select<Product>())
-        names.products.insert(p.id, p.name);
-    for (const Client &c : db.select<Client>())
-        names.clients.insert(c.id, ClientEntry{c.name, c.contact});
+    {
+        std::vector<std::pair<qint64, std::optional<QString>>> rows;
+        for (Product &p : db.select<Product>())
+            rows.emplace_back(p.id, std::move(p.name));
+        names.products.assign(std::move(rows));
+    }
+    std::vector<std::pair<qint64, ClientEntry>> rows;
+    for (Client &c : db.select<Client>())
+        rows.emplace_back(c.id, ClientEntry{std::move(c.name), std::move(c.contact)});
+    names.clients.assign(std::move(rows));
     return names;
 }
 
 const std::optional<QString> &SaleNames::product(qint64 id) const
 {
-    auto it = products.constFind(id);
-    if (it == products.constEnd())
+    const std::optional<QString> *name = products.find(id);
+    if (!name)
         throw DatabaseError(QStringLiteral("No element: no product with the id %1").arg(id));
-    return *it;
+    return *name;
 }
 
 const SaleNames::ClientEntry &SaleNames::client(qint64 id) const
 {
-    auto it = clients.constFind(id);
-    if (it == clients.constEnd())
+    const ClientEntry *entry = clients.find(id);
+    if (!entry)
         throw DatabaseError(QStringLiteral("No element: no client with the id %1").arg(id));
-    return *it;
+    return *entry;
 }
 
 qint64 roleIdOf(const QString &text)

@@ -18,17 +18,31 @@ class AppDatabase;
 // that no row has fails as the single-row queries do.
 struct SaleNames
 {
-    QHash<qint64, std::optional<QString>> products;
     struct ClientEntry
     {
         std::optional<QString> name;
         QString contact;
     };
-    QHash<qint64, ClientEntry> clients;
 
     static SaleNames read(AppDatabase &db);
     const std::optional<QString> &product(qint64 id) const;
     const ClientEntry &client(qint64 id) const;
+
+    // By id: row ids are dense, so a place per id from the lowest; a sparse table is hashed.
+    template<class Entry>
+    struct ById
+    {
+        qint64 low = 0;
+        std::vector<Entry> entries;
+        std::vector<char> present;
+        QHash<qint64, Entry> sparse;
+        bool dense = true;
+
+        void assign(std::vector<std::pair<qint64, Entry>> rows);
+        const Entry *find(qint64 id) const;
+    };
+    ById<std::optional<QString>> products;
+    ById<ClientEntry> clients;
 };
 
 // The role id text of a screen as a number; a text that is not one fails the load.

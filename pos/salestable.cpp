@@ -307,6 +307,23 @@ void SaleRowKeys::clear()
     invoices_ = Texts();
 }
 
+void SaleRowKeys::adopt(SaleRowKeys &built, const std::vector<SaleListItem> &rows)
+{
+    clear();
+    rows_ = &rows;
+    date_ = std::move(built.date_);
+    product_ = std::move(built.product_);
+    client_ = std::move(built.client_);
+    invoice_ = std::move(built.invoice_);
+    dateRank_ = std::move(built.dateRank_);
+    dateRanking_ = std::move(built.dateRanking_);
+    stopRanking_ = std::move(built.stopRanking_);
+    products_ = std::move(built.products_);
+    clients_ = std::move(built.clients_);
+    invoices_ = std::move(built.invoices_);
+    built.clear();
+}
+
 void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
 {
     clear();

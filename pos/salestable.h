@@ -41,6 +41,9 @@ public:
     // instant is slow); the first sort by date waits for them.
     void build(const std::vector<SaleListItem> &rows);
     void clear();
+    // Takes the keys `built` made of rows that have since moved, unchanged, into `rows` (a load
+    // builds them beside its rows, off the UI thread); `built` is left empty.
+    void adopt(SaleRowKeys &built, const std::vector<SaleListItem> &rows);
 
     // Reorders `indexes` (into the rows) by the key as compareSales does, keeping the order of
     // equal rows.

@@ -7,6 +7,7 @@
 #include "database/appdatabase.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -105,17 +106,27 @@ bool mayOpenRoute(const QString &route, Settings &settings, AppDatabase &databas
     }
 }
 
-QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId)
+qint64 allowedScreensUser(Settings &settings, QString &roleId)
 {
     roleId = settings.readValue(keys::roleId).value_or(QStringLiteral("0"));
     bool ok = false;
     const qint64 userId = roleId.toLongLong(&ok, 10);
     if (!ok)
         throw AllowedScreensError("role_id is not a number: " + roleId.toStdString());
+    return userId;
+}
+
+QStringList screensOfUser(AppDatabase &database, qint64 userId)
+{
     QStringList screens;
     for (const UserPermission &permission : database.permissionsOfUser(userId))
         screens << permission.screen;
     return screens;
+}
+
+QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId)
+{
+    return screensOfUser(database, allowedScreensUser(settings, roleId));
 }
 
 AppDrawerModel::AppDrawerModel(QObject *parent)
@@ -135,18 +146,42 @@ AppDrawerModel::AppDrawerModel(Settings *settings, AppDatabase *database, Router
 
 void AppDrawerModel::load()
 {
+    // The rows are read on the database's thread; the latest load answers, and none lands in a
+    // drawer that is gone.
+    const quint64 generation = ++loadGeneration_;
+    QPointer<AppDrawerModel> self(this);
+    const auto current = [self, generation] { return self && self->loadGeneration_ == generation; };
+    const auto refused = [](const std::exception &error) {
+        // Home stays reachable; the other screens wait for permissions that can be read.
+        qWarning().noquote() << "Error al cargar las pantallas permitidas: " + QString::fromUtf8(error.what());
+    };
     QString roleId;
-    std::vector<DrawerTile> tiles;
+    qint64 userId = 0;
     try {
         if (!settings_ || !db_)
             throw AllowedScreensError("settings or database not registered");
-        const QStringList allowed = loadAllowedScreens(*settings_, *db_, roleId);
-        tiles = allowedTiles(allowed, roleId);
+        userId = allowedScreensUser(*settings_, roleId);
     } catch (const std::exception &error) {
-        // Home stays reachable; the other screens wait for permissions that can be read.
-        qWarning().noquote() << "Error al cargar las pantallas permitidas: " + QString::fromUtf8(error.what());
-        tiles = allowedTiles({}, QString());
+        refused(error);
+        show(roleId, allowedTiles({}, QString()));
+        return;
     }
+    db_->request<QStringList>(
+        [userId](AppDatabase &db) { return screensOfUser(db, userId); },
+        [self, current, roleId](QStringList &allowed) {
+            if (current())
+                self->show(roleId, allowedTiles(allowed, roleId));
+        },
+        [self, current, roleId, refused](const std::exception &error) {
+            if (!current())
+                return;
+            refused(error);
+            self->show(roleId, allowedTiles({}, QString()));
+        });
+}
+
+void AppDrawerModel::show(const QString &roleId, std::vector<DrawerTile> tiles)
+{
     beginResetModel();
     roleId_ = roleId;
     tiles_ = std::move(tiles);

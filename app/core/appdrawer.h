@@ -57,6 +57,10 @@ public:
 // permission rows, in row order. Throws AllowedScreensError for a role id that is not a whole
 // number, and the database's error when the rows cannot be read.
 QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId);
+// Its two halves: the user id of "role_id" (read on the UI thread) and that user's screen keys
+// (on whichever thread reads the database).
+qint64 allowedScreensUser(Settings &settings, QString &roleId);
+QStringList screensOfUser(AppDatabase &database, qint64 userId);
 
 // The drawer's rule: a screen of `permission` ("" for Home) is shown to the owner ("role_id"
 // "1"), to a user holding "all", or to one holding that permission.
@@ -88,7 +92,8 @@ public:
     AppDrawerModel(Settings *settings, AppDatabase *database, Router *router,
                    QObject *parent = nullptr);
 
-    // Loads the allowed screens. When they cannot be loaded the drawer still leads home.
+    // Loads the allowed screens off the UI thread; `loaded` turns true once they are in. When
+    // they cannot be loaded the drawer still leads home.
     Q_INVOKABLE void load();
     // Empties the navigation stack and opens the tile's route.
     Q_INVOKABLE void openTile(int row);
@@ -106,11 +111,14 @@ signals:
     void loadedChanged();
 
 private:
+    void show(const QString &roleId, std::vector<DrawerTile> tiles);
+
     Settings *settings_;
     AppDatabase *db_;
     Router *router_;
     QString roleId_;
     bool loaded_ = false;
+    quint64 loadGeneration_ = 0;
     std::vector<DrawerTile> tiles_;
 };
 

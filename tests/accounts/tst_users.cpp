@@ -62,6 +62,9 @@ private slots:
     void creatorId_data();
     void creatorId();
     void roleBadges();
+    void listAsLoaded();
+    void failedLoadShowsFailure();
+    void closedWhileLoading();
     void secretsNeverShown();
     void missingServiceIsLoud_data();
     void missingServiceIsLoud();
@@ -97,6 +100,8 @@ std::unique_ptr<UsersController> TestUsers::makeController()
 {
     auto controller = std::make_unique<UsersController>(rig_->with(database_->db(), *settings_));
     controller->onInit();
+    if (!QTest::qWaitFor([&] { return controller->status() != St::loading; }))
+        qFatal("the users did not load");
     return controller;
 }
 
@@ -196,6 +201,7 @@ void TestUsers::allSavesThirteenRowsAndReadsBack()
     const qint64 bob = addUser("BOB", "bob@x.com", 0, {"all"});
     c = makeController();
     c->editUserById(bob);
+    QTRY_VERIFY(!c->permissionsLoading());
     QVERIFY(c->editing());
     QCOMPARE(c->selectedKeys().size(), 13);
     QVERIFY(c->isSelected("all"));
@@ -241,6 +247,7 @@ void TestUsers::saveStoresTheForm()
     QCOMPARE(screensOf(user->id), (QStringList{"sales", "products"}));
 
     // The list shows the new user; the form is empty, the chips stay.
+    QTRY_COMPARE(c->status(), St::success);
     QCOMPARE(c->users().back().id, user->id);
     QVERIFY(c->nameField()->text().isEmpty());
     QVERIFY(c->emailField()->text().isEmpty());
@@ -304,6 +311,7 @@ void TestUsers::duplicateWritesNothing()
     auto c = makeController();
     if (editing)
         c->editUserById(carla);
+    QTRY_VERIFY(!c->permissionsLoading());
     fill(*c, name, email, "new pass", "manager");
     c->toggleScreen("cashier", true);
     const int before = userCount();
@@ -328,6 +336,7 @@ void TestUsers::editNeedsNewPasswordAndReactivates()
     database_->db().deactivateUser(id);
     auto c = makeController();
     c->editUserById(id);
+    QTRY_VERIFY(!c->permissionsLoading());
     QVERIFY(c->editing());
     QCOMPARE(c->roleField()->text(), QString("manager"));
     QCOMPARE(c->selectedKeys(), QStringList{"sales"});
@@ -372,6 +381,7 @@ void TestUsers::failureMidwayKeepsOldRights()
     auto c = makeController();
     if (editing)
         c->editUserById(id);
+    QTRY_VERIFY(!c->permissionsLoading());
     fill(*c, editing ? "Eva" : "Fran", editing ? "eva@x.com" : "fran@x.com", "changed", "manager");
     c->selectAllScreens(false);
     for (const char *key : {"sales", "documents", "cashier", "settings"})
@@ -396,6 +406,7 @@ void TestUsers::deleteMovesToInactiveGroup()
     auto c = makeController();
     QCOMPARE(c->users().size(), size_t(3));
     c->deleteUser(a);
+    QTRY_COMPARE(c->status(), St::success);
     QList<qint64> order;
     for (const User &u : c->users())
         order << u.id;
@@ -443,6 +454,62 @@ void TestUsers::creatorId()
     fill(*c, "Gil", "gil@x.com", "1234", "agent");
     QVERIFY(c->saveUser());
     QCOMPARE(database_->db().findUserByEmail("gil@x.com")->roleid, creator);
+}
+
+// The rows the list gets from its load off the UI thread: active users then inactive ones, each
+// by id, as the model shows them.
+void TestUsers::listAsLoaded()
+{
+    const qint64 zoe = addUser("ZOE", "zoe@x.com", 1);
+    addUser("ANA", "ana@x.com", 0);
+    addUser("BEA", "bea@x.com", 2);
+    database_->db().deactivateUser(zoe);
+    auto c = makeController();
+    QCOMPARE(c->status(), St::success);
+    QStringList rows;
+    const UsersModel &m = *c->usersModel();
+    for (int r = 0; r < m.rowCount(); ++r) {
+        const QModelIndex i = m.index(r);
+        rows << QStringList{i.data(UsersModel::IdRole).toString(), i.data(UsersModel::NameRole).toString(),
+                            i.data(UsersModel::EmailRole).toString(), i.data(UsersModel::StatusRole).toString(),
+                            i.data(UsersModel::ActiveRole).toString(), i.data(UsersModel::InitialRole).toString()}
+                    .join('|');
+    }
+    QCOMPARE(rows, (QStringList{"1|OWNER|owner@x.com|2|true|O", "3|ANA|ana@x.com|0|true|A",
+                                "4|BEA|bea@x.com|2|true|B", "2|ZOE|zoe@x.com|1|false|Z"}));
+    // The owner was read with the list: it stays protected whatever its id.
+    c->deleteUser(1);
+    QVERIFY(database_->db().findUserByEmail(ownerEmail)->active);
+}
+
+void TestUsers::failedLoadShowsFailure()
+{
+    database_->db().sql().execute("DROP TABLE users");
+    auto c = makeController();
+    QCOMPARE(c->status(), St::failure);
+    QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|Unexpected error occurred"});
+    QCOMPARE(c->users().size(), size_t(0));
+    // Unknown owner: nobody is deactivated.
+    c->deleteUser(2);
+    QCOMPARE(c->status(), St::failure);
+}
+
+// A screen closed while its list or a user's rights are read goes at once; their answers touch
+// nothing.
+void TestUsers::closedWhileLoading()
+{
+    const qint64 ana = addUser("ANA", "ana@x.com", 0, {"sales"});
+    auto c = std::make_unique<UsersController>(rig_->with(database_->db(), *settings_));
+    c->onInit();
+    QCOMPARE(c->status(), St::loading);
+    c.reset();
+    c = makeController();
+    c->editUserById(ana);
+    QVERIFY(c->permissionsLoading());
+    c.reset();
+    database_->db().waitForRequests();
+    QCoreApplication::processEvents();
+    QVERIFY(rig_->feedback.shown.isEmpty());
 }
 
 void TestUsers::roleBadges()

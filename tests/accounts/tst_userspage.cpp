@@ -193,12 +193,17 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     QCOMPARE(lina->status, qint64(1));
     QCOMPARE(lina->password, hashPassword("1234"));
     QTRY_VERIFY(item("userCard_" + QString::number(lina->id)));
+    QTRY_COMPARE(users()->status(), St::success);
+    QTRY_VERIFY(item("userCard_" + QString::number(lina->id)));
+    // The reloaded list lays its cards out before the tap.
+    QTest::qWait(100);
 
     // Edit: a tap on the card fills the form; the button says "Update".
     click("userCard_" + QString::number(lina->id));
     QTRY_VERIFY(users()->editing());
     QCOMPARE(item("saveButton")->property("text").toString(), QString("Update"));
     QCOMPARE(item("nameField")->property("text").toString(), QString("LINA"));
+    QTRY_VERIFY(!users()->permissionsLoading());
     click("chip_all");
     QTRY_COMPARE(users()->selectedKeys().size(), 13);
     type("passwordField", "5678");
@@ -318,7 +323,7 @@ void TestUsersPage::screens()
         QVERIFY(page);
         // The second opening replaces the page by itself: it ends on a controller of its own.
         QTRY_VERIFY(users() && page->property("controller").value<QObject *>() == users());
-        QCOMPARE(users()->users().size(), size_t(3));
+        QTRY_COMPARE(users()->users().size(), size_t(3));
         users()->editUserById(managerId_);
         QVERIFY(users()->editing());
         screenshot(QStringLiteral("users_%1_%2").arg(width).arg(language));

@@ -13,6 +13,7 @@
 #include "tests/support/recordingpdf.h"
 
 #include <QSignalSpy>
+#include <QPointer>
 #include <QtTest>
 
 using namespace tolvane;
@@ -88,10 +89,16 @@ private slots:
     void addReloadsTheCashBox();
     void removalReloadsOnlyARegisteredCashBox();
     void balancePdfSeam();
+    void failedLoadShowsFailure_data();
+    void failedLoadShowsFailure();
+    void closedWhileLoading_data();
+    void closedWhileLoading();
 
 private:
     CashEntriesController *openEntries(bool expense);
     CashBoxController *openCashBox();
+    // The loads asked for so far have landed.
+    void settle();
     void fill(CashEntriesController *c, const QString &description, const QString &date, const QString &amount);
 
     std::unique_ptr<TestDatabase> database_;
@@ -134,14 +141,26 @@ CashEntriesController *TestCashbook::openEntries(bool expense)
     const QString route = expense ? "/cashspent" : "/cashadd";
     if (router_->currentRoute() != route)
         router_->open(route);
-    return qobject_cast<CashEntriesController *>(
+    auto *c = qobject_cast<CashEntriesController *>(
         router_->controller(expense ? "ExpensesController" : "IncomesController"));
+    settle();
+    return c;
 }
 
 CashBoxController *TestCashbook::openCashBox()
 {
     router_->clearAndOpen("/cashview");
-    return qobject_cast<CashBoxController *>(router_->controller("CashBoxController"));
+    auto *box = qobject_cast<CashBoxController *>(router_->controller("CashBoxController"));
+    settle();
+    return box;
+}
+
+void TestCashbook::settle()
+{
+    for (int round = 0; round < 2; ++round) {
+        database_->db().waitForRequests();
+        QCoreApplication::processEvents();
+    }
 }
 
 void TestCashbook::fill(CashEntriesController *c, const QString &description, const QString &date,
@@ -203,6 +222,7 @@ void TestCashbook::addEntry()
         qobject_cast<ExpensesController *>(c)->addExpense();
     else
         qobject_cast<IncomesController *>(c)->addIncome();
+    settle();
 
     AppDatabase &db = database_->db();
     const size_t rows = expense ? db.activeOutcomes().size() : db.activeIncomes().size();
@@ -277,6 +297,7 @@ void TestCashbook::creatorId()
         qobject_cast<ExpensesController *>(c)->addExpense();
     else
         qobject_cast<IncomesController *>(c)->addIncome();
+    settle();
 
     AppDatabase &db = database_->db();
     if (written < 0) {
@@ -314,6 +335,7 @@ void TestCashbook::newestFirstAndOnePressOneRow()
     add();
     // A second press finds the form emptied by the first.
     add();
+    settle();
     QCOMPARE(expense ? database_->db().activeOutcomes().size() : database_->db().activeIncomes().size(), size_t(2));
     QCOMPARE(c->entries()->count(), 2);
     QCOMPARE(modelText(c->entries(), 0, "description"), QString("OLD"));
@@ -336,6 +358,7 @@ void TestCashbook::expensesStatus()
     connect(expenses, &CashEntriesController::changed, this, [&] { seen << expenses->status(); });
     fill(expenses, "fuel", "02-03-2025", "30");
     expenses->addExpense();
+    settle();
     QVERIFY(seen.contains(St::loading));
     QCOMPARE(expenses->status(), St::success);
     QCOMPARE(expenses->entries()->count(), 1);
@@ -354,6 +377,7 @@ void TestCashbook::failedAddReturnsToTheList()
             expenses->addExpense();
         else
             incomes->addIncome();
+        settle();
         QCOMPARE(snackbars_->size(), 1);
         QCOMPARE(snackbars_->first().at(0).toString(), QString("Error"));
         QVERIFY(c->status() != St::loading);
@@ -389,20 +413,25 @@ void TestCashbook::removeEntry()
         qobject_cast<ExpensesController *>(c)->removeExpense(gone);
     else
         qobject_cast<IncomesController *>(c)->removeIncome(gone);
+    settle();
     // Deleted for good, at once.
     QCOMPARE(c->entries()->count(), 1);
     QCOMPARE(modelText(c->entries(), 0, "description"), QString("KEEP"));
     const size_t left = expense ? db.activeOutcomes().size() : db.activeIncomes().size();
     QCOMPARE(left, size_t(1));
-    sqlite::Statement all = db.sql().prepare(expense ? "SELECT id FROM outcomes" : "SELECT id FROM incomes");
-    QVERIFY(all.step());
-    QCOMPARE(all.integer(0), keep);
-    QVERIFY(!all.step());
+    {
+        // A statement holds the connection while it lives: it goes before the next load.
+        sqlite::Statement all = db.sql().prepare(expense ? "SELECT id FROM outcomes" : "SELECT id FROM incomes");
+        QVERIFY(all.step());
+        QCOMPARE(all.integer(0), keep);
+        QVERIFY(!all.step());
+    }
     // A row that is gone already: nothing to delete, no error.
     if (expense)
         qobject_cast<ExpensesController *>(c)->removeExpense(gone);
     else
         qobject_cast<IncomesController *>(c)->removeIncome(gone);
+    settle();
     QVERIFY(snackbars_->isEmpty());
 }
 
@@ -498,6 +527,7 @@ void TestCashbook::editSavesOnlyItsFields()
     auto *shown = qobject_cast<CashEntriesController *>(
         router_->controller(expense ? "ExpensesController" : "IncomesController"));
     QVERIFY(shown);
+    settle();
     QCOMPARE(modelText(shown->entries(), 0, "description"), expected);
     QVERIFY(snackbars_->isEmpty());
     // The editing controller goes with its route.
@@ -622,6 +652,7 @@ void TestCashbook::equalDatesKeepTheirOrder()
         QCOMPARE(descriptions(box->transactions()), expected);
         QCOMPARE(box->transactions().back().balance, 31.0);
         box->loadCashBox();
+        settle();
     }
     QCOMPARE(box->totalIncome(), 46.0);
     QCOMPARE(box->totalOutcome(), 15.0);
@@ -690,6 +721,7 @@ void TestCashbook::search()
     CashEntriesController *incomes = openEntries(false);
     fill(incomes, "tips", "04-03-2025", "5");
     qobject_cast<IncomesController *>(incomes)->addIncome();
+    settle();
     QCOMPARE(model->count(), 4);
 }
 
@@ -718,6 +750,7 @@ void TestCashbook::addReloadsTheCashBox()
         qobject_cast<ExpensesController *>(c)->addExpense();
     else
         qobject_cast<IncomesController *>(c)->addIncome();
+    settle();
 
     auto *box = registry().tryFind<CashBoxController>();
     QVERIFY(box);
@@ -740,6 +773,7 @@ void TestCashbook::removalReloadsOnlyARegisteredCashBox()
     // No cash box: a removal registers none.
     auto *expenses = qobject_cast<ExpensesController *>(openEntries(true));
     expenses->removeExpense(fuel);
+    settle();
     QVERIFY(!registry().contains<CashBoxController>());
 
     const qint64 rent = db.insertOutcome(outcome("RENT", 40, midnight(2025, 3, 3)));
@@ -747,6 +781,7 @@ void TestCashbook::removalReloadsOnlyARegisteredCashBox()
     QCOMPARE(box->balance(), 60.0);
     expenses = qobject_cast<ExpensesController *>(openEntries(true));
     expenses->removeExpense(rent);
+    settle();
     QCOMPARE(box->balance(), 100.0);
     QCOMPARE(descriptions(box->transactions()), QStringList{"SALARY"});
 }
@@ -773,6 +808,77 @@ void TestCashbook::balancePdfSeam()
     const size_t rows = calls ? size_t(pdf.requests.front().rows) : 0;
     QCOMPARE(calls, 1);
     QCOMPARE(rows, size_t(2));   // every row, not only the shown ones
+}
+
+void TestCashbook::failedLoadShowsFailure_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("status");   // once the load failed
+    QTest::newRow("cash box, incomes unreadable") << "/cashview" << "incomes" << int(St::failure);
+    QTest::newRow("cash box, expenses unreadable") << "/cashview" << "outcomes" << int(St::failure);
+    QTest::newRow("expenses") << "/cashspent" << "outcomes" << int(St::failure);
+    // The incomes page shows no status of its list.
+    QTest::newRow("incomes") << "/cashadd" << "incomes" << int(St::none);
+}
+
+// A load that fails settles: the page says so (an "Error" snackbar), never stays loading, and a
+// cash box keeps the rows it had.
+void TestCashbook::failedLoadShowsFailure()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, table);
+    QFETCH(int, status);
+    AppDatabase &db = database_->db();
+    db.insertIncome(income("SALARY", 100, midnight(2025, 3, 1)));
+    db.insertOutcome(outcome("FUEL", 30, midnight(2025, 3, 2)));
+    CashBoxController *box = openCashBox();
+    QCOMPARE(box->status(), St::success);
+    QCOMPARE(box->balance(), 70.0);
+    db.sql().execute("DROP TABLE " + table);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Cash (box|entries) not loaded: .*" + table));
+    PageController *c = nullptr;
+    if (route == "/cashview") {
+        box->loadCashBox();
+        QCOMPARE(box->status(), St::loading);
+        c = box;
+    } else {
+        c = openEntries(route == "/cashspent");   // waits for its load
+    }
+    settle();
+    QCOMPARE(c->statusValue(), status);
+    QCOMPARE(snackbars_->size(), 1);
+    QCOMPARE(snackbars_->first().at(0).toString(), QString("Error"));
+    QCOMPARE(snackbars_->first().at(1).toString(), QString("Unexpected error occurred"));
+    QCOMPARE(descriptions(box->transactions()), (QStringList{"SALARY", "FUEL"}));
+    QCOMPARE(box->shownModel()->count(), 2);
+}
+
+void TestCashbook::closedWhileLoading_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::newRow("cash box") << "/cashview";
+    QTest::newRow("incomes") << "/cashadd";
+    QTest::newRow("expenses") << "/cashspent";
+}
+
+// A page closed while its rows are read lets its controller go at once; the answer that comes
+// later touches nothing.
+void TestCashbook::closedWhileLoading()
+{
+    QFETCH(QString, route);
+    database_->db().insertIncome(income("SALARY", 100, midnight(2025, 3, 1)));
+    router_->clearAndOpen("/pos");
+    router_->open(route);
+    QPointer<QObject> opened = router_->controller(route == "/cashview" ? "CashBoxController"
+                                                   : route == "/cashadd" ? "IncomesController"
+                                                                         : "ExpensesController");
+    QVERIFY(opened);
+    QVERIFY(router_->back());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!opened);
+    settle();
+    QVERIFY(snackbars_->isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCashbook)

@@ -132,7 +132,7 @@ void TestPages::addEditRemoveThroughThePages()
     router_->clearAndOpen("/cashview");
     QVERIFY(page("cashBoxPage"));
     QCOMPARE(item("pageTitle")->property("text").toString(), QString("Register :   Balance"));
-    QCOMPARE(find(item("incomeCard"), "cardAmount")->property("text").toString(), QString(" 100.00 MAD"));
+    QTRY_COMPARE(find(item("incomeCard"), "cardAmount")->property("text").toString(), QString(" 100.00 MAD"));
 
     // The chooser opens the incomes screen over the cash box.
     click("newTransactionButton");
@@ -161,7 +161,7 @@ void TestPages::addEditRemoveThroughThePages()
     click("addButton", incomes);
     QCOMPARE(database_->activeIncomes().size(), size_t(2));
     QTRY_VERIFY(item("entryTile_0"));
-    QCOMPARE(find(item("entryTile_0"), "tileDescription")->property("text").toString(), QString("TIPS"));
+    QTRY_COMPARE(find(item("entryTile_0"), "tileDescription")->property("text").toString(), QString("TIPS"));
     QCOMPARE(find(item("entryTile_0"), "tileAmount")->property("text").toString(), QString("12.50 MAD"));
     QVERIFY(controller->descriptionField()->text().isEmpty());
 
@@ -179,7 +179,7 @@ void TestPages::addEditRemoveThroughThePages()
     QTRY_COMPARE(router_->routeNames(), QStringList{"/cashadd"});
     QTRY_VERIFY(page("incomesPage"));
     QTRY_VERIFY(item("entryTile_0"));
-    QCOMPARE(find(item("entryTile_0"), "tileDescription")->property("text").toString(), QString("TIPS FOR MARCH"));
+    QTRY_COMPARE(find(item("entryTile_0"), "tileDescription")->property("text").toString(), QString("TIPS FOR MARCH"));
     // Alone on the stack, the back arrow leads home (to the point of sale).
     QVERIFY(item("backButton")->property("visible").toBool());
 
@@ -217,7 +217,7 @@ void TestPages::expensesScreenStates()
     // An empty table: the no-data view in place of the heading and rows.
     QObject *status = find(expenses, "listStatus");
     QTRY_VERIFY(status->property("visible").toBool());
-    QCOMPARE(status->property("animationName").toString(), QString("nodata"));
+    QTRY_COMPARE(status->property("animationName").toString(), QString("nodata"));
     QVERIFY(!find(expenses, "listHeading")->property("visible").toBool());
 
     auto *controller = qobject_cast<ExpensesController *>(router_->controller("ExpensesController"));
@@ -491,7 +491,9 @@ void TestPages::screens()
         router_->clearAndOpen("/pos");
         router_->clearAndOpen("/cashadd");
         QVERIFY(page("incomesPage"));
-        qobject_cast<IncomesController *>(router_->controller("IncomesController"))->editEntryAt(0);
+        auto *incomes = qobject_cast<IncomesController *>(router_->controller("IncomesController"));
+        QTRY_VERIFY(incomes->entries()->count() > 0);
+        incomes->editEntryAt(0);
         QQuickItem *edit = page("editIncomePage");
         QVERIFY(edit);
         QTRY_COMPARE(int(edit->width()), width);

@@ -14,6 +14,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/sqlitefile.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -96,6 +97,11 @@ private slots:
     void ticketSheetFollowsTheSetting();
     void overlappingLoadsEndWithTheLast();
     void failedLoadShowsFailure();
+    void saleWhileLoading_data();
+    void saleWhileLoading();
+    void noSaleWhileTheCodeIsRead();
+    void closedWhileLoading_data();
+    void closedWhileLoading();
     void leavingEmptiesTheCart();
     void scanningModeLogs();
     void clientPickerIsFilledOnce();
@@ -957,6 +963,100 @@ void TestPos::failedLoadShowsFailure()
     QVERIFY(QTest::qWaitFor([&] { return pos.status() != St::loading; }));
     QCOMPARE(pos.status(), St::failure);
     QVERIFY(!pos.nothingOffered());
+}
+
+void TestPos::saleWhileLoading_data()
+{
+    QTest::addColumn<bool>("readBeforeSale");
+    QTest::newRow("its read ran before the sale") << true;
+    QTest::newRow("the sale at once") << false;
+}
+
+// A sale stored while a products load is under way: whether that load read before the sale or
+// after it, the figures that land show the sale, and the next code follows it.
+void TestPos::saleWhileLoading()
+{
+    QFETCH(bool, readBeforeSale);
+    const qint64 apple = shop_->product("APPLE", "1", 10, 1.5);
+    const qint64 bread = shop_->product("BREAD", "2", 10, 2.0);
+    shop_->db().insertSale(saleSet(bread, 1, "F-4/2026"));
+    PosController &pos = open();
+    QCOMPARE(figuresOf(pos.products()), (QStringList{QString("%1|9|1|0").arg(bread), QString("%1|10|0|0").arg(apple)}));
+    QCOMPARE(pos.invoiceField()->text(), QString("F-5/2026"));
+    pos.addProductByBarcode("1");
+    pos.addProductByBarcode("1");
+    pos.addProductByBarcode("1");
+
+    pos.loadPosProducts();
+    if (readBeforeSale)
+        shop_->db().waitForRequests();   // read; its answer waits in the event queue
+    pos.completeCashSale();
+    QCOMPARE(shop_->rows("SELECT invoice, productid, qty FROM sales WHERE invoice = 'F-5/2026'"),
+             QStringList{QString("F-5/2026|%1|3").arg(apple)});
+    QCOMPARE(pos.invoiceField()->text(), QString("F-6/2026"));
+    QTRY_COMPARE(pos.status(), St::success);
+    QCOMPARE(figuresOf(pos.products()), (QStringList{QString("%1|7|3|0").arg(apple), QString("%1|9|1|0").arg(bread)}));
+    QCOMPARE(pos.gridProducts()->count(), 2);
+    QCOMPARE(pos.invoiceField()->text(), QString("F-6/2026"));
+    // Nothing more lands later.
+    shop_->db().waitForRequests();
+    QCoreApplication::processEvents();
+    QCOMPARE(figuresOf(pos.products()), (QStringList{QString("%1|7|3|0").arg(apple), QString("%1|9|1|0").arg(bread)}));
+}
+
+// The code field holds no code while it is read: a confirmation then stores nothing, and the
+// cart sells once the code is in.
+void TestPos::noSaleWhileTheCodeIsRead()
+{
+    shop_->product("APPLE", "1", 10, 1.5);
+    PosController &pos = open();
+    pos.addProductByBarcode("1");
+    pos.refreshInvoiceNumber();
+    QCOMPARE(pos.status(), St::loading);
+    pos.completeCashSale();
+    QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"0"});
+    QCOMPARE(pos.cartLineCount(), 1);
+    QTRY_COMPARE(pos.status(), St::success);
+    QCOMPARE(pos.invoiceField()->text(), QString("F-1/2026"));
+    pos.completeCashSale();
+    QCOMPARE(shop_->rows("SELECT invoice, qty FROM sales"), QStringList{"F-1/2026|1"});
+    QCOMPARE(pos.invoiceField()->text(), QString("F-2/2026"));
+}
+
+void TestPos::closedWhileLoading_data()
+{
+    QTest::addColumn<bool>("readBeforeClose");
+    QTest::newRow("closed before its read") << false;
+    QTest::newRow("closed with its answer on the way") << true;
+}
+
+// A screen closed while it loads goes at once; its load's answer touches nothing.
+void TestPos::closedWhileLoading()
+{
+    QFETCH(bool, readBeforeClose);
+    shop_->product("APPLE", "1", 10, 1.5);
+    shop_->db().insertClient(clientSet("ALICE"));
+    QSemaphore gate;
+    if (!readBeforeClose) {
+        shop_->db().request<int>([&gate](AppDatabase &) { gate.acquire(); return 0; }, [](int &) {},
+                                 [](const std::exception &) {});
+    }
+    auto pos = std::make_unique<PosController>(*services_);
+    QSignalSpy changes(pos.get(), &PosController::changed);
+    pos->initPos();
+    QCOMPARE(pos->status(), St::loading);
+    if (readBeforeClose)
+        shop_->db().waitForRequests();
+    pos.reset();
+    gate.release();
+    shop_->db().waitForRequests();
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), QStringList{});
+    // The file is as it was, and a screen opened now loads it.
+    PosController &again = open();
+    QCOMPARE(again.status(), St::success);
+    QCOMPARE(again.products().size(), size_t(1));
+    QCOMPARE(again.clientItems().size(), 2);
 }
 
 void TestPos::leavingEmptiesTheCart()

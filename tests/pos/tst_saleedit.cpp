@@ -105,7 +105,7 @@ EditSaleController &TestSaleEdit::edit(qint64 saleId, const QVariant &roleId, bo
         args.insert("roleid", roleId);
     shop_->router.open("/saleedit", args);
     auto *controller = qobject_cast<EditSaleController *>(shop_->router.controller("EditSaleController"));
-    if (!controller)
+    if (!controller || !QTest::qWaitFor([controller] { return controller->status() != St::loading; }))
         qFatal("no edit controller");
     return *controller;
 }
@@ -175,7 +175,7 @@ void TestSaleEdit::priceWarning()
     QVERIFY(c.priceDiffers());
     // Another product is compared with the unchanged price field.
     c.productIdField()->setText(QString::number(tea));
-    QVERIFY(!c.priceDiffers());
+    QTRY_VERIFY(!c.priceDiffers());
     QCOMPARE(c.productPriceText(), QString("3.5"));
     QCOMPARE(c.priceField()->text(), QString("3.5"));
 }

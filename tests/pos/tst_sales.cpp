@@ -17,6 +17,7 @@
 #include "tests/support/sqlitefile.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -72,6 +73,9 @@ private slots:
     void failedLoad();
     void noSaleIsEmpty();
     void overlappingLoadsLeaveEachRowOnce();
+    void tableAsLoaded();
+    void tapAndSearchWhileLoading();
+    void closedWhileLoading();
     void tapsOpenTheirRoutes();
     void pdfOfTheWholeList();
     void pdfNeedsTheDocumentsService();
@@ -555,6 +559,80 @@ void TestSales::overlappingLoadsLeaveEachRowOnce()
         ids << QString::number(row.id);
     QCOMPARE(ids, (QStringList{"4", "3", "2", "1"}));
     QCOMPARE(sales.status(), St::success);
+}
+
+// Every cell of every row as the table shows it after its load off the UI thread.
+void TestSales::tableAsLoaded()
+{
+    const qint64 tea = shop_->product("TEA");
+    const qint64 soap = shop_->product("SOAP");
+    const qint64 alice = shop_->client("ALICE");
+    shop_->sale(tea, 3, 0.5, 1, "F-1/2026", at(2026, 3, 1, 9, 15), alice, 2);
+    shop_->sale(soap, 1, 12, 1, "F-1/2026", at(2026, 3, 1, 9, 15), alice, 2);
+    const qint64 gone = shop_->sale(soap, 9, 1, 1, "F-2/2026", at(2026, 3, 2));
+    shop_->db().deactivateSale(gone);
+    shop_->sale(soap, 2, 1234.5, 0, "F-3/2026", at(2026, 3, 3, 18, 0), 1, 1);
+    shop_->sale(tea, 1, 0.1, 2, "F-4/2026", at(2026, 12, 31, 23, 59), alice, 0);
+    SalesController &sales = open();
+    QCOMPARE(sales.status(), St::success);
+    QAbstractItemModel *table = sales.table();
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 9; ++c)
+            cells << table->data(table->index(r, c), cell::Text).toString();
+        rows << cells.join('|');
+    }
+    QCOMPARE(rows, (QStringList{"5|31-12-26|F-4/2026|1|TEA|ALICE|0.1|Pagado|empleado",
+                                "4|03-03-26|F-3/2026|2|SOAP|CLIENT|1234.5|Pendiente|empleado",
+                                "2|01-03-26|F-1/2026|1|SOAP|ALICE|12.0|Pagado|Admin",
+                                "1|01-03-26|F-1/2026|3|TEA|ALICE|0.5|Pagado|Admin"}));
+    QCOMPARE(sales.rowAt(2).lineTotal, std::optional<double>(12.0));
+    QCOMPARE(sales.rowAt(3).lineTotal, std::optional<double>(1.5));
+}
+
+// A header tap and a keystroke while the rows are read: the rows land in that order and search.
+void TestSales::tapAndSearchWhileLoading()
+{
+    const qint64 tea = shop_->product("TEA");
+    const qint64 soap = shop_->product("SOAP");
+    shop_->sale(soap, 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->sale(tea, 1, 1, 1, "F-2/2026", at(2026, 3, 2));
+    shop_->sale(soap, 1, 1, 1, "F-3/2026", at(2026, 3, 3));
+    SalesController &sales = open();
+    sales.sortSales("invoice");
+    QCOMPARE(shownInvoices(), (QStringList{"F-1/2026", "F-2/2026", "F-3/2026"}));
+    sales.loadSales();
+    QVERIFY(sales.loading());
+    sales.sortSales("product");   // ascending: SOAP first, equals in the invoice order
+    sales.filterSales("f-");
+    QTRY_VERIFY(!sales.loading());
+    QCOMPARE(shownInvoices(), (QStringList{"F-1/2026", "F-3/2026", "F-2/2026"}));
+    sales.loadSales();
+    sales.sortSales("invoice");   // descending now
+    QTRY_VERIFY(!sales.loading());
+    QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-2/2026", "F-1/2026"}));
+    sales.loadSales();
+    sales.filterSales("f-2");
+    QTRY_VERIFY(!sales.loading());
+    QCOMPARE(shownInvoices(), QStringList{"F-2/2026"});
+}
+
+// The page closed while its rows are read: the controller goes, the answer touches nothing.
+void TestSales::closedWhileLoading()
+{
+    shop_->sale(shop_->product("SOAP"), 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->registerScreens(shop_->services.find<PdfDocuments>());
+    shop_->router.clearAndOpen("/pos");
+    shop_->router.open("/saleview");
+    QPointer<QObject> opened = shop_->router.controller("SalesController");
+    QVERIFY(opened);
+    QVERIFY(shop_->router.back());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!opened);
+    shop_->db().waitForRequests();
+    QCoreApplication::processEvents();
+    QCOMPARE(snackbars(), QStringList{});
 }
 
 void TestSales::tapsOpenTheirRoutes()

@@ -33,6 +33,7 @@ private slots:
     void routeGate_data();
     void routeGate();
     void refusedRouteStaysClosed();
+    void latestLoadAnswers();
 };
 
 void TestDrawer::tiles_data()
@@ -88,7 +89,7 @@ void TestDrawer::tiles()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error al cargar las pantallas permitidas: "));
     model.load();
 
-    QVERIFY(model.isLoaded());
+    QTRY_VERIFY(model.isLoaded());
     QStringList shown;
     for (int row = 0; row < model.rowCount(); ++row)
         shown << model.routeAt(row);
@@ -187,12 +188,44 @@ void TestDrawer::tapClearsTheStack()
 
     AppDrawerModel model(&settings, &fixture.db(), &router);
     model.load();
+    QTRY_VERIFY(model.isLoaded());
     QCOMPARE(model.routeAt(10), QString("/settings"));
     model.openTile(10);
     // The settings tile on the settings screen opens it again, alone on the stack.
     QCOMPARE(router.routeNames(), QStringList{"/settings"});
     model.openTile(6);
     QCOMPARE(router.routeNames(), QStringList{"/saleview"});
+}
+
+// The rows are read off the UI thread: a drawer gone before they come back is not touched, and
+// of two loads of one drawer the later one answers.
+void TestDrawer::latestLoadAnswers()
+{
+    TestDatabase fixture;
+    fixture.db().insertUser(userSet("OWNER", "owner@shop.test"));
+    const qint64 staff = fixture.db().insertUser(userSet("STAFF", "staff@shop.test"));
+    fixture.db().replacePermissionsOfUser(staff, {"sales"});
+    MemorySettings settings;
+    settings.values.insert("role_id", "2");
+
+    auto gone = std::make_unique<AppDrawerModel>(&settings, &fixture.db(), nullptr);
+    gone->load();
+    QVERIFY(!gone->isLoaded());
+    gone.reset();
+
+    AppDrawerModel model(&settings, &fixture.db(), nullptr);
+    QSignalSpy loads(&model, &AppDrawerModel::loadedChanged);
+    model.load();
+    fixture.db().replacePermissionsOfUser(staff, {"sales", "documents"});
+    model.load();
+    QTRY_VERIFY(model.isLoaded());
+    fixture.db().waitForRequests();
+    QCoreApplication::processEvents();
+    QCOMPARE(loads.count(), 1);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << model.routeAt(row);
+    QCOMPARE(shown, (QStringList{"/pos", "/saleview", "/documents"}));
 }
 
 QTEST_GUILESS_MAIN(TestDrawer)
