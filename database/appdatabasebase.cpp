@@ -73,6 +73,12 @@ QString AppDatabaseBase::integrityMessage(const QString &setText, const std::vec
     return message;
 }
 
+qint64 AppDatabaseBase::rowCount(const TableDef &table)
+{
+    auto st = sql().prepare(QStringLiteral("SELECT count(*) FROM ") + quoted(table.tableName()) + QLatin1Char(';'));
+    return st.step() ? st.integer(0) : 0;
+}
+
 sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Conditions &where,
                                                  const std::vector<Order> &order, int limit)
 {

@@ -124,6 +124,15 @@ bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQ
 qint64 Statement::integer(int i) const { return sqlite3_column_int64(stmt_, i); }
 double Statement::real(int i) const { return sqlite3_column_double(stmt_, i); }
 
+Statement::Type Statement::type(int i) const { return Type(sqlite3_column_type(stmt_, i)); }
+
+std::string_view Statement::textBytes(int i) const
+{
+    // Text first, then its length: the order SQLite documents for a stable pointer.
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));
+    return {data ? data : "", size_t(sqlite3_column_bytes(stmt_, i))};
+}
+
 QString Statement::text(int i) const
 {
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(stmt_, i));

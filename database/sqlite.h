@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
@@ -92,6 +93,11 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     SqlValue value(int i) const;
+    // The storage class of column i in the current row (SQLite's own codes).
+    enum class Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+    Type type(int i) const;
+    // The UTF-8 bytes of a text column, valid until the next step or read of that column.
+    std::string_view textBytes(int i) const;
     bool isNull(int i) const;
     qint64 integer(int i) const;
     double real(int i) const;
