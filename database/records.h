@@ -122,14 +122,14 @@ void readRecord(R &record, const sqlite::Statement &st, int offset, values::Read
     forEachMember(record, [&](size_t i, auto &field) {
         using F = std::remove_cvref_t<decltype(field)>;
         const int column = offset + int(i);
-        const auto type = st.type(column);
-        if (type == sqlite::Statement::Type::Null) {
+        const values::Cell cell = st.cell(column);
+        if (cell.type() == values::Cell::Type::Null) {
             readNull<R>(i, field);
         } else {
             if constexpr (IsOptional<F>::value)
-                values::read(st, column, type, cache, field.emplace());
+                values::read(cell, column, cache, field.emplace());
             else
-                values::read(st, column, type, cache, field);
+                values::read(cell, column, cache, field);
         }
     });
 }

@@ -167,58 +167,73 @@ const QDateTime &ReadCache::localTime(qint64 seconds)
     return lastTime_;
 }
 
-const QString &ReadCache::text(int column, std::string_view bytes)
+void ReadCache::text(int column, std::string_view bytes, QString &out)
 {
     if (size_t(column) >= texts_.size())
         texts_.resize(size_t(column) + 1);
     LastText &last = texts_[size_t(column)];
-    if (!last.set || last.bytes != bytes) {
+    if (!last.kept) {
+        out = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        return;
+    }
+    if (last.set && last.bytes == bytes) {
+        ++last.repeats;
+    } else {
         last.set = true;
         last.bytes.assign(bytes);
         last.value = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        // A column whose texts all differ (names, barcodes) only pays for the keeping.
+        if (++last.changes == 64 && last.repeats < 8) {
+            last.kept = false;
+            last.bytes = {};
+            out = std::move(last.value);
+            last.value = {};
+            return;
+        }
     }
-    return last.value;
+    out = last.value;
 }
 
-using Type = sqlite::Statement::Type;
+using Type = Cell::Type;
 
-void read(const sqlite::Statement &st, int i, Type type, ReadCache &, qint64 &out)
+void read(const Cell &cell, int, ReadCache &, qint64 &out)
 {
-    if (type == Type::Integer)
-        out = st.integer(i);
+    if (cell.type() == Type::Integer)
+        out = cell.integer();
     else
-        fromSql(st.value(i), out);
+        fromSql(cell.value(), out);
 }
 
-void read(const sqlite::Statement &st, int i, Type type, ReadCache &, double &out)
+void read(const Cell &cell, int, ReadCache &, double &out)
 {
     // SQLite widens a stored integer as fromSql does.
+    const Type type = cell.type();
     if (type == Type::Real || type == Type::Integer)
-        out = st.real(i);
+        out = cell.real();
     else
-        fromSql(st.value(i), out);
+        fromSql(cell.value(), out);
 }
 
-void read(const sqlite::Statement &st, int i, Type type, ReadCache &cache, QString &out)
+void read(const Cell &cell, int column, ReadCache &cache, QString &out)
 {
-    if (type == Type::Text)
-        out = cache.text(i, st.textBytes(i));
+    if (cell.type() == Type::Text)
+        cache.text(column, cell.textBytes(), out);
     else
-        fromSql(st.value(i), out);
+        fromSql(cell.value(), out);
 }
 
-void read(const sqlite::Statement &st, int i, Type type, ReadCache &, bool &out)
+void read(const Cell &cell, int, ReadCache &, bool &out)
 {
-    if (type == Type::Integer)
-        out = st.integer(i) != 0;
+    if (cell.type() == Type::Integer)
+        out = cell.integer() != 0;
     else
-        fromSql(st.value(i), out);
+        fromSql(cell.value(), out);
 }
 
-void read(const sqlite::Statement &st, int i, Type type, ReadCache &cache, QDateTime &out)
+void read(const Cell &cell, int column, ReadCache &cache, QDateTime &out)
 {
     qint64 seconds = 0;
-    read(st, i, type, cache, seconds);
+    read(cell, column, cache, seconds);
     out = cache.localTime(seconds);
 }
 

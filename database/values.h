@@ -73,12 +73,15 @@ class ReadCache
 public:
     // Valid until the next call.
     const QDateTime &localTime(qint64 seconds);
-    const QString &text(int column, std::string_view bytes);
+    void text(int column, std::string_view bytes, QString &out);
 
 private:
     struct LastText
     {
         bool set = false;
+        bool kept = true;   // false once the column has shown it does not repeat
+        int repeats = 0;
+        int changes = 0;
         std::string bytes;
         QString value;
     };
@@ -99,13 +102,14 @@ private:
     std::vector<LastText> texts_;
 };
 
-// Read column i of the current row, whose storage class is `type` (never NULL), as fromSql
-// reads its value; the storage class each field's column is written with is read directly.
-void read(const sqlite::Statement &st, int i, sqlite::Statement::Type type, ReadCache &cache, qint64 &out);
-void read(const sqlite::Statement &st, int i, sqlite::Statement::Type type, ReadCache &cache, double &out);
-void read(const sqlite::Statement &st, int i, sqlite::Statement::Type type, ReadCache &cache, QString &out);
-void read(const sqlite::Statement &st, int i, sqlite::Statement::Type type, ReadCache &cache, bool &out);
-void read(const sqlite::Statement &st, int i, sqlite::Statement::Type type, ReadCache &cache, QDateTime &out);
+// Reads a cell of column `column` (never NULL) as fromSql reads its value; the storage class
+// each field's column is written with is read directly.
+using Cell = sqlite::Statement::Cell;
+void read(const Cell &cell, int column, ReadCache &cache, qint64 &out);
+void read(const Cell &cell, int column, ReadCache &cache, double &out);
+void read(const Cell &cell, int column, ReadCache &cache, QString &out);
+void read(const Cell &cell, int column, ReadCache &cache, bool &out);
+void read(const Cell &cell, int column, ReadCache &cache, QDateTime &out);
 } // namespace values
 
 } // namespace tolvane
