@@ -20,6 +20,11 @@ constexpr qint64 firstSummerSecond = 1711846800;  // 2024-03-31 01:00:00 UTC, 03
 constexpr qint64 halfPastTwoSummer = 1729989000;  // 2024-10-27 00:30:00 UTC, 02:30:00 +02:00
 constexpr qint64 halfPastTwoWinter = 1729992600;  // 2024-10-27 01:30:00 UTC, 02:30:00 +01:00
 
+// Days with one offset throughout.
+constexpr qint64 summerNoon = 1721037600;      // 2024-07-15 10:00:00 UTC, 12:00:00 +02:00
+constexpr qint64 summerNight = 1721086200;     // 2024-07-15 23:30:00 UTC, 2024-07-16 01:30:00 +02:00
+constexpr qint64 winterMorning = 1704873600;   // 2024-01-10 08:00:00 UTC, 09:00:00 +01:00
+
 struct LocalTime
 {
     qint64 seconds;
@@ -103,8 +108,12 @@ private slots:
             "INSERT INTO incomes (id, description, amount, date, timestamp, roleid, saleid, active) VALUES "
             "(1, 'Sale F-1/2024', 10.5, %1, %2, 1, 'F-1/2024', 1), "
             "(2, 'Opening float', 100, %2, %2, 1, NULL, 1), "
-            "(3, '', 0.25, %3, %1, 1, '', 1);")
-                           .arg(halfPastTwoSummer).arg(halfPastTwoWinter).arg(lastWinterSecond));
+            "(3, '', 0.25, %3, %1, 1, '', 1), "
+            "(4, 'Summer noon', 1, %4, %5, 1, NULL, 1), "
+            "(5, 'Summer night', 2, %5, %4, 1, NULL, 1), "
+            "(6, 'Winter morning', 3, %6, %6, 1, NULL, 1);")
+                           .arg(halfPastTwoSummer).arg(halfPastTwoWinter).arg(lastWinterSecond)
+                           .arg(summerNoon).arg(summerNight).arg(winterMorning));
     }
 
     void datesAcrossTheChangesOfOffset()
@@ -150,7 +159,7 @@ private slots:
         checkLocalTime(products[2].timestamp, fixtureTimes[1]);
 
         const std::vector<Income> incomes = db_->activeIncomes();
-        QCOMPARE(incomes.size(), size_t(3));
+        QCOMPARE(incomes.size(), size_t(6));
         QCOMPARE(incomes[0].saleid, std::optional<QString>(QStringLiteral("F-1/2024")));
         QVERIFY(!incomes[1].saleid);
         QVERIFY(incomes[2].saleid && incomes[2].saleid->isEmpty());
@@ -158,6 +167,11 @@ private slots:
         checkLocalTime(incomes[0].date, fixtureTimes[2]);
         checkLocalTime(incomes[2].date, fixtureTimes[0]);
         checkLocalTime(incomes[2].timestamp, fixtureTimes[2]);
+        checkLocalTime(incomes[3].date, {summerNoon, QDate(2024, 7, 15), QTime(12, 0, 0), 7200, true});
+        checkLocalTime(incomes[3].timestamp, {summerNight, QDate(2024, 7, 16), QTime(1, 30, 0), 7200, true});
+        checkLocalTime(incomes[4].date, {summerNight, QDate(2024, 7, 16), QTime(1, 30, 0), 7200, true});
+        checkLocalTime(incomes[4].timestamp, {summerNoon, QDate(2024, 7, 15), QTime(12, 0, 0), 7200, true});
+        checkLocalTime(incomes[5].date, {winterMorning, QDate(2024, 1, 10), QTime(9, 0, 0), 3600, false});
     }
 
     // Every table's rows are the records read through the stored values.
