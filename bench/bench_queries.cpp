@@ -8,7 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <thread>
 
 using namespace tolvane;
 using namespace tolvane::bench;
@@ -30,6 +33,69 @@ std::unordered_map<qint64, ProductStock> groupByStock()
     while (st.step())
         figures.emplace(st.integer(0), ProductStock{st.integer(1), st.integer(2), st.integer(3)});
     return figures;
+}
+
+// SQLite's own work for a list: the statement `select<R>` runs, stepped with the C API, each
+// column read once by its declared type (a text as its bytes) and nothing kept.
+qint64 bareScan(const QString &statement, const TableDef &table)
+{
+    sqlite3_stmt *st = nullptr;
+    const QByteArray utf8 = statement.toUtf8();
+    if (sqlite3_prepare_v2(db->sql().handle(), utf8.constData(), int(utf8.size()), &st, nullptr) != SQLITE_OK)
+        throw DatabaseError(QString::fromUtf8(sqlite3_errmsg(db->sql().handle())));
+    const int columns = int(table.columns.size());
+    qint64 sum = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            switch (table.columns[size_t(i)].kind) {
+            case ColumnKind::Real:
+                sum += qint64(sqlite3_column_double(st, i));
+                break;
+            case ColumnKind::Text:
+                sum += qint64(reinterpret_cast<quintptr>(sqlite3_column_text(st, i))) + sqlite3_column_bytes(st, i);
+                break;
+            default:
+                sum += sqlite3_column_int64(st, i);
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return sum;
+}
+
+template <class R>
+qint64 bareActiveScan()
+{
+    const TableDef &t = R::table();
+    return bareScan(QStringLiteral("SELECT ") + t.quotedColumnList() + QStringLiteral(" FROM ") + quoted(t.tableName())
+                        + QStringLiteral(R"( WHERE "active" = 1;)"),
+                    t);
+}
+
+template <auto list>
+void BM_List(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize((db->*list)());
+}
+
+template <class R>
+void BM_BareScan(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareActiveScan<R>());
+}
+
+// The three statements stockOfAllProducts runs, read the same way.
+void BM_BareStockScan(benchmark::State &state)
+{
+    const ColumnDef two[] = {{"a", "a", ColumnKind::Integer, false, false, false}, {"b", "b", ColumnKind::Integer, false, false, false}};
+    const TableDef pairs{"pairs", two};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bareScan(QStringLiteral(R"(SELECT "id", "init_qty" FROM "products";)"), pairs));
+        benchmark::DoNotOptimize(bareScan(QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)"), pairs));
+        benchmark::DoNotOptimize(bareScan(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"), pairs));
+    }
 }
 
 void BM_StockOfAllProducts(benchmark::State &state)
@@ -57,12 +123,6 @@ void BM_FindProductByBarcode(benchmark::State &state)
         benchmark::DoNotOptimize(db->findProductByBarcode(barcodeOf(id)));
         id = (id + 7919) % productCount + 1;
     }
-}
-
-void BM_ActiveSales(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(db->activeSales());
 }
 
 void BM_NextInvoiceNumber(benchmark::State &state)
@@ -95,7 +155,13 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("groupByReference", BM_GroupByReference)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("productStock", BM_ProductStock)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("findProductByBarcode", BM_FindProductByBarcode)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("activeSales", BM_ActiveSales)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bareStockScan", BM_BareStockScan)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("activeSales", BM_List<&AppDatabase::activeSales>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bareSalesScan", BM_BareScan<Sale>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("activePurchases", BM_List<&AppDatabase::activePurchases>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("barePurchasesScan", BM_BareScan<Purchase>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("activeProducts", BM_List<&AppDatabase::activeProducts>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("bareProductsScan", BM_BareScan<Product>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("nextInvoiceNumber", BM_NextInvoiceNumber)->Unit(benchmark::kMillisecond);
 
     RecordingReporter reporter;
@@ -105,8 +171,16 @@ int main(int argc, char **argv)
     std::printf("\nfigures in milliseconds:\n");
     for (const auto &[name, value] : ms)
         std::printf("  %-22s %10.3f ms\n", name.c_str(), value);
-    if (ms.count("stockOfAllProducts") && ms.count("groupByReference"))
-        printRatioGoal("bulk stock / GROUP BY", ms.at("stockOfAllProducts") / ms.at("groupByReference"), 1.5);
+    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    const auto ratio = [&](const std::string &what, const std::string &list, const std::string &bare) {
+        if (ms.count(list) && ms.count(bare))
+            printRatioGoal(what, ms.at(list) / ms.at(bare), 1.5);
+    };
+    ratio("bulk stock / GROUP BY", "stockOfAllProducts", "groupByReference");
+    ratio("bulk stock / bare scan", "stockOfAllProducts", "bareStockScan");
+    ratio("activeSales / bare scan", "activeSales", "bareSalesScan");
+    ratio("activePurchases / bare scan", "activePurchases", "barePurchasesScan");
+    ratio("activeProducts / bare scan", "activeProducts", "bareProductsScan");
     if (ms.count("findProductByBarcode"))
         printGoal("barcode lookup", ms.at("findProductByBarcode"), 1.0);
     return 0;

@@ -5,6 +5,10 @@
 #include <QMetaObject>
 #include <QObject>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace tolvane {
 
 namespace {
@@ -78,6 +82,26 @@ QString AppDatabaseBase::integrityMessage(const QString &setText, const std::vec
     for (const IntegrityError &e : errors)
         message += QStringLiteral("• ") + e.field + QStringLiteral(": ") + e.message + QLatin1Char('\n');
     return message;
+}
+
+qint64 AppDatabaseBase::rowCount(const TableDef &table)
+{
+    auto st = sql().prepare(QStringLiteral("SELECT count(*) FROM ") + quoted(table.tableName()) + QLatin1Char(';'));
+    return st.step() ? st.integer(0) : 0;
+}
+
+void AppDatabaseBase::preferLargePages(void *data, size_t bytes)
+{
+#ifdef Q_OS_LINUX
+    constexpr quintptr large = quintptr(2) << 20;
+    const quintptr begin = (quintptr(data) + large - 1) & ~(large - 1);
+    const quintptr end = (quintptr(data) + bytes) & ~(large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);   // only a hint
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
 }
 
 sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Conditions &where,

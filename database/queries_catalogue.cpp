@@ -106,26 +106,46 @@ std::unordered_map<qint64, ProductStock> AppDatabase::stockOfAllProducts()
     // both a statement per product and a GROUP BY, which sorts.
     auto &connection = sql();
     std::unordered_map<qint64, ProductStock> figures;
+    figures.reserve(size_t(rowCount(schema::products)));
+    qint64 highestId = 0;
     {
         // stock holds the initial quantity until the sums are in.
         auto st = connection.prepare(QStringLiteral(R"(SELECT "id", "init_qty" FROM "products";)"));
-        while (st.step())
-            figures.emplace(st.integer(0), ProductStock{0, 0, st.integer(1)});
+        while (st.step()) {
+            const qint64 id = st.integer(0);
+            figures.emplace(id, ProductStock{0, 0, st.integer(1)});
+            highestId = std::max(highestId, id);
+        }
     }
+    // The ids of a shop's products run from 1 with few gaps: an array by id finds a line's
+    // figures faster than the hash; a file with sparse ids keeps the hash alone.
+    std::vector<ProductStock *> byId;
+    if (highestId <= qint64(figures.size()) * 4 + 1024) {
+        byId.assign(size_t(highestId) + 1, nullptr);
+        for (auto &[id, s] : figures) {
+            if (id >= 0)
+                byId[size_t(id)] = &s;
+        }
+    }
+    const auto figuresOf = [&](qint64 id) -> ProductStock * {
+        if (!byId.empty() && id >= 0 && id < qint64(byId.size()))
+            return byId[size_t(id)];
+        const auto it = figures.find(id);
+        return it == figures.end() ? nullptr : &it->second;
+    };
     const auto addUp = [&](const QString &statement, qint64 ProductStock::*field) {
         auto st = connection.prepare(statement);
-        auto last = figures.end();
+        ProductStock *last = nullptr;
         qint64 lastId = 0;
         while (st.step()) {
             const qint64 id = st.integer(0);
             // Lines of one invoice and one product often come in a row.
-            if (last == figures.end() || id != lastId) {
-                last = figures.find(id);
+            if (!last || id != lastId) {
+                last = figuresOf(id);
                 lastId = id;
-                if (last == figures.end())
-                    continue;   // a line whose product row is gone counts for nothing
             }
-            last->second.*field += st.integer(1);
+            if (last)   // a line whose product row is gone counts for nothing
+                last->*field += st.integer(1);
         }
     };
     addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)"), &ProductStock::purchased);

@@ -84,6 +84,17 @@ void forEachMember(S &&self, Fn &&fn)
     }, Plain::members());
 }
 
+// A stored NULL: none for an optional field, an error for any other.
+template <class R, class F>
+void readNull(size_t i, F &field)
+{
+    if constexpr (IsOptional<F>::value)
+        field = std::nullopt;
+    else
+        throw DatabaseError(QStringLiteral("Null value in the non-nullable field %1.%2")
+                                .arg(R::table().tableName(), R::table().columns[i].fieldName()));
+}
+
 template <class R, class Get>
 R mapRecord(Get &&get)
 {
@@ -93,11 +104,7 @@ R mapRecord(Get &&get)
         using F = std::remove_cvref_t<decltype(field)>;
         const SqlValue stored = get(i, columns[i]);
         if (isNull(stored)) {
-            if constexpr (IsOptional<F>::value)
-                field = std::nullopt;
-            else
-                throw DatabaseError(QStringLiteral("Null value in the non-nullable field %1.%2")
-                                        .arg(R::table().tableName(), columns[i].fieldName()));
+            readNull<R>(i, field);
         } else {
             BaseType<F> value{};
             values::fromSql(stored, value);
@@ -105,6 +112,26 @@ R mapRecord(Get &&get)
         }
     });
     return record;
+}
+
+// The same record as mapRecord over the statement's values, each column read by its field's type
+// without building a value first.
+template <class R>
+void readRecord(R &record, const sqlite::Statement &st, int offset, values::ReadCache &cache)
+{
+    forEachMember(record, [&](size_t i, auto &field) {
+        using F = std::remove_cvref_t<decltype(field)>;
+        const int column = offset + int(i);
+        const values::Cell cell = st.cell(column);
+        if (cell.type() == values::Cell::Type::Null) {
+            readNull<R>(i, field);
+        } else {
+            if constexpr (IsOptional<F>::value)
+                values::read(cell, column, cache, field.emplace());
+            else
+                values::read(cell, column, cache, field);
+        }
+    });
 }
 
 template <class R>
@@ -195,7 +222,15 @@ std::vector<IntegrityError> checkIntegrity(const C &set, bool inserting)
         /* Reads columns offset.. of a select that lists this table's columns in order. */                \
         static Record fromStatement(const sqlite::Statement &st, int offset = 0)                          \
         {                                                                                                 \
-            return detail::mapRecord<Record>([&](size_t i, const ColumnDef &) { return st.value(offset + int(i)); }); \
+            values::ReadCache cache;                                                                      \
+            return fromStatement(st, cache, offset);                                                      \
+        }                                                                                                 \
+        /* The same, sharing with the other rows of one select what they repeat. */                      \
+        static Record fromStatement(const sqlite::Statement &st, values::ReadCache &cache, int offset = 0) \
+        {                                                                                                 \
+            Record record;                                                                                \
+            detail::readRecord(record, st, offset, cache);                                                \
+            return record;                                                                                \
         }                                                                                                 \
         QString toString() const { return detail::textForm(*this, #Record, false); }                     \
         friend bool operator==(const Record &a, const Record &b) { return detail::recordEquals(a, b); }  \

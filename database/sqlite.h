@@ -8,10 +8,12 @@
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <variant>
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace tolvane {
 
@@ -92,6 +94,9 @@ public:
     int columnCount() const;
     QString columnName(int i) const;
     SqlValue value(int i) const;
+    class Cell;
+    // Column i of the current row, valid until the next step.
+    Cell cell(int i) const;
     bool isNull(int i) const;
     qint64 integer(int i) const;
     double real(int i) const;
@@ -101,6 +106,26 @@ private:
     Connection *connection_;
     Guard guard_;
     sqlite3_stmt *stmt_ = nullptr;
+};
+
+// One column of a row, read as the column functions would but without taking SQLite's own lock
+// at each read: the statement's guard already keeps every other thread off the connection.
+class Statement::Cell
+{
+public:
+    // The storage class (SQLite's own codes).
+    enum class Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
+    explicit Cell(sqlite3_value *value) : value_(value) {}
+    Type type() const;
+    qint64 integer() const;
+    double real() const;
+    // The UTF-8 bytes of a text, valid until the next step.
+    std::string_view textBytes() const;
+    // As Statement::value.
+    SqlValue value() const;
+
+private:
+    sqlite3_value *value_;
 };
 
 // A transaction that nests: the outermost level is BEGIN/COMMIT, inner levels are savepoints.

@@ -1,6 +1,7 @@
 #include "database/values.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 namespace tolvane::values {
@@ -56,6 +57,12 @@ void fromSql(const SqlValue &v, bool &out)
         out = std::get<QString>(v) != QLatin1String("0");
 }
 
+namespace {
+
+QDateTime localTimeOf(qint64 seconds) { return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime); }
+
+} // namespace
+
 void fromSql(const SqlValue &v, QDateTime &out)
 {
     qint64 seconds = 0;
@@ -66,7 +73,7 @@ void fromSql(const SqlValue &v, QDateTime &out)
     static thread_local Entry cache[8] = {};
     Entry &slot = cache[size_t(seconds) % 8];
     if (!slot.value.isValid() || slot.seconds != seconds)
-        slot = {seconds, QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime)};
+        slot = {seconds, localTimeOf(seconds)};
     out = slot.value;
 }
 
@@ -100,6 +107,134 @@ QString sqlText(const SqlValue &v)
     if (auto d = std::get_if<double>(&v))
         return text(*d);
     return std::get<QString>(v);
+}
+
+namespace {
+
+constexpr qint64 daySeconds = 86400;
+
+// Qt keeps a local time in one word when it can: a status byte (its lowest bit telling so) and,
+// above it, the local milliseconds. Within a stretch the zone keeps one offset, two local times
+// then differ by their distance alone.
+quint64 wordOf(const QDateTime &t)
+{
+    static_assert(sizeof(QDateTime) == sizeof(quint64));
+    quint64 word;
+    std::memcpy(&word, static_cast<const void *>(&t), sizeof word);
+    return word;
+}
+
+quint64 shift(qint64 seconds) { return quint64(seconds * 1000) << 8; }
+
+} // namespace
+
+ReadCache::Day ReadCache::dayOf(qint64 index)
+{
+    Day day{index, false, 0, localTimeOf(index * daySeconds)};
+    const QDateTime last = localTimeOf(index * daySeconds + daySeconds - 1);
+    day.word = wordOf(day.first);
+    // The zone changes its offset at most once a day: the same offset at both ends, in Qt's
+    // own conversion, holds for every second between.
+    day.uniform = (day.word & 1) && (wordOf(last) & 1) && wordOf(last) == day.word + shift(daySeconds - 1);
+    return day;
+}
+
+const QDateTime &ReadCache::localTime(qint64 seconds)
+{
+    // The previous row's date (or this row's other date) comes back most often.
+    if (lastTime_.isValid() && seconds == lastSeconds_)
+        return lastTime_;
+    const qint64 index = seconds >= 0 ? seconds / daySeconds : -((-seconds + daySeconds - 1) / daySeconds);
+    if (!day_ || day_->index != index) {
+        auto it = days_.find(index);
+        if (it == days_.end())
+            it = days_.insert(index, dayOf(index));
+        day_ = *it;
+    }
+    if (day_->uniform) {
+        // The day's first second moved on: the value Qt's conversion gives, without asking the
+        // C library again.
+        lastTime_ = day_->first;
+        const quint64 word = day_->word + shift(seconds - index * daySeconds);
+        std::memcpy(static_cast<void *>(&lastTime_), &word, sizeof word);
+    } else {
+        auto it = times_.find(seconds);
+        if (it == times_.end())
+            it = times_.insert(seconds, localTimeOf(seconds));
+        lastTime_ = *it;
+    }
+    lastSeconds_ = seconds;
+    return lastTime_;
+}
+
+void ReadCache::text(int column, std::string_view bytes, QString &out)
+{
+    if (size_t(column) >= texts_.size())
+        texts_.resize(size_t(column) + 1);
+    LastText &last = texts_[size_t(column)];
+    if (!last.kept) {
+        out = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        return;
+    }
+    if (last.set && last.bytes == bytes) {
+        ++last.repeats;
+    } else {
+        last.set = true;
+        last.bytes.assign(bytes);
+        last.value = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        // A column whose texts all differ (names, barcodes) only pays for the keeping.
+        if (++last.changes == 64 && last.repeats < 8) {
+            last.kept = false;
+            last.bytes = {};
+            out = std::move(last.value);
+            last.value = {};
+            return;
+        }
+    }
+    out = last.value;
+}
+
+using Type = Cell::Type;
+
+void read(const Cell &cell, int, ReadCache &, qint64 &out)
+{
+    if (cell.type() == Type::Integer)
+        out = cell.integer();
+    else
+        fromSql(cell.value(), out);
+}
+
+void read(const Cell &cell, int, ReadCache &, double &out)
+{
+    // SQLite widens a stored integer as fromSql does.
+    const Type type = cell.type();
+    if (type == Type::Real || type == Type::Integer)
+        out = cell.real();
+    else
+        fromSql(cell.value(), out);
+}
+
+void read(const Cell &cell, int column, ReadCache &cache, QString &out)
+{
+    if (cell.type() == Type::Text)
+        cache.text(column, cell.textBytes(), out);
+    else
+        fromSql(cell.value(), out);
+}
+
+void read(const Cell &cell, int, ReadCache &, bool &out)
+{
+    if (cell.type() == Type::Integer)
+        out = cell.integer() != 0;
+    else
+        fromSql(cell.value(), out);
+}
+
+void read(const Cell &cell, int column, ReadCache &cache, QDateTime &out)
+{
+    qint64 seconds = 0;
+    read(cell, column, cache, seconds);
+    out = cache.localTime(seconds);
 }
 
 } // namespace tolvane::values

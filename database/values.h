@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace tolvane {
 
@@ -60,6 +62,54 @@ inline size_t hash(const QDateTime &v) { return qHash(v.toMSecsSinceEpoch()); }
 template <class T> size_t hash(const std::optional<T> &v) { return v ? hash(*v) : 0x9e3779b9u; }
 
 QString sqlText(const SqlValue &v);  // for messages
+
+// What the rows of one select share, so each is made once: the local time of each distinct
+// second (the C library is asked for the zone at every conversion, and the lines of an invoice,
+// or of a day, share their dates) and the last text of each column (the lines of an invoice
+// repeat its code). Made per select, so it is never shared between threads and never outlives
+// a change of the zone.
+class ReadCache
+{
+public:
+    // Valid until the next call.
+    const QDateTime &localTime(qint64 seconds);
+    void text(int column, std::string_view bytes, QString &out);
+
+private:
+    struct LastText
+    {
+        bool set = false;
+        bool kept = true;   // false once the column has shown it does not repeat
+        int repeats = 0;
+        int changes = 0;
+        std::string bytes;
+        QString value;
+    };
+    struct Day
+    {
+        qint64 index;      // whole days since the epoch, in UTC
+        bool uniform;      // one offset all day
+        quint64 word;
+        QDateTime first;   // its first second
+    };
+    static Day dayOf(qint64 index);
+
+    QHash<qint64, Day> days_;
+    std::optional<Day> day_;
+    QHash<qint64, QDateTime> times_;   // seconds of the days the offset changes
+    qint64 lastSeconds_ = 0;
+    QDateTime lastTime_;
+    std::vector<LastText> texts_;
+};
+
+// Reads a cell of column `column` (never NULL) as fromSql reads its value; the storage class
+// each field's column is written with is read directly.
+using Cell = sqlite::Statement::Cell;
+void read(const Cell &cell, int column, ReadCache &cache, qint64 &out);
+void read(const Cell &cell, int column, ReadCache &cache, double &out);
+void read(const Cell &cell, int column, ReadCache &cache, QString &out);
+void read(const Cell &cell, int column, ReadCache &cache, bool &out);
+void read(const Cell &cell, int column, ReadCache &cache, QDateTime &out);
 } // namespace values
 
 } // namespace tolvane
