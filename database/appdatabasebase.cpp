@@ -5,10 +5,6 @@
 #include <QMetaObject>
 #include <QObject>
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
-
 namespace tolvane {
 
 namespace {
@@ -84,24 +80,12 @@ QString AppDatabaseBase::integrityMessage(const QString &setText, const std::vec
     return message;
 }
 
-qint64 AppDatabaseBase::rowCount(const TableDef &table)
+qint64 AppDatabaseBase::rowCount(const TableDef &table, const Conditions &where)
 {
-    auto st = sql().prepare(QStringLiteral("SELECT count(*) FROM ") + quoted(table.tableName()) + QLatin1Char(';'));
+    auto st = sql().prepare(QStringLiteral("SELECT count(*) FROM ") + quoted(table.tableName()) + whereClause(where)
+                            + QLatin1Char(';'));
+    bindConditions(st, where, 1);
     return st.step() ? st.integer(0) : 0;
-}
-
-void AppDatabaseBase::preferLargePages(void *data, size_t bytes)
-{
-#ifdef Q_OS_LINUX
-    constexpr quintptr large = quintptr(2) << 20;
-    const quintptr begin = (quintptr(data) + large - 1) & ~(large - 1);
-    const quintptr end = (quintptr(data) + bytes) & ~(large - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);   // only a hint
-#else
-    Q_UNUSED(data);
-    Q_UNUSED(bytes);
-#endif
 }
 
 sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Conditions &where,

@@ -62,18 +62,13 @@ public:
     {
         auto st = prepareSelect(R::table(), where, order, limit);
         std::vector<R> rows;
-        // Room for the whole table first: growing would move every record and touch twice the
-        // memory, which costs more than SQLite's reading. Pages never written cost nothing, and
-        // a list far shorter than its table gives the room back.
-        if (limit < 0) {
-            rows.reserve(size_t(rowCount(R::table())));
-            preferLargePages(rows.data(), rows.capacity() * sizeof(R));
-        }
+        // Room for every row first: growing would move every record and touch twice the memory,
+        // which costs more than SQLite's counting.
+        if (limit < 0)
+            rows.reserve(size_t(rowCount(R::table(), where)));
         values::ReadCache cache;
         while (st.step())
             detail::readRecord(rows.emplace_back(), st, 0, cache);
-        if (rows.size() < rows.capacity() / 2)
-            rows.shrink_to_fit();
         return rows;
     }
 
@@ -178,7 +173,8 @@ public:
 
 protected:
     // The rows of the table: an upper bound of what a select on it answers.
-    qint64 rowCount(const TableDef &table);
+    // The rows that meet the conditions.
+    qint64 rowCount(const TableDef &table, const Conditions &where = {});
 
 private:
     template <class C>
@@ -192,9 +188,6 @@ private:
 
     static QString integrityMessage(const QString &setText, const std::vector<IntegrityError> &errors);
 
-    // Asks the system to back the large parts of a fresh buffer with large pages: writing a
-    // whole table's records otherwise stops at each small page.
-    static void preferLargePages(void *data, size_t bytes);
     sqlite::Statement prepareSelect(const TableDef &table, const Conditions &where, const std::vector<Order> &order, int limit);
     std::optional<qint64> insertColumns(const TableDef &table, const Columns &columns, bool ignoreConflicts);
     bool replaceColumns(const TableDef &table, const Columns &columns, qint64 id);

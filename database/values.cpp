@@ -109,60 +109,15 @@ QString sqlText(const SqlValue &v)
     return std::get<QString>(v);
 }
 
-namespace {
-
-constexpr qint64 daySeconds = 86400;
-
-// Qt keeps a local time in one word when it can: a status byte (its lowest bit telling so) and,
-// above it, the local milliseconds. Within a stretch the zone keeps one offset, two local times
-// then differ by their distance alone.
-quint64 wordOf(const QDateTime &t)
-{
-    static_assert(sizeof(QDateTime) == sizeof(quint64));
-    quint64 word;
-    std::memcpy(&word, static_cast<const void *>(&t), sizeof word);
-    return word;
-}
-
-quint64 shift(qint64 seconds) { return quint64(seconds * 1000) << 8; }
-
-} // namespace
-
-ReadCache::Day ReadCache::dayOf(qint64 index)
-{
-    Day day{index, false, 0, localTimeOf(index * daySeconds)};
-    const QDateTime last = localTimeOf(index * daySeconds + daySeconds - 1);
-    day.word = wordOf(day.first);
-    // The zone changes its offset at most once a day: the same offset at both ends, in Qt's
-    // own conversion, holds for every second between.
-    day.uniform = (day.word & 1) && (wordOf(last) & 1) && wordOf(last) == day.word + shift(daySeconds - 1);
-    return day;
-}
-
 const QDateTime &ReadCache::localTime(qint64 seconds)
 {
     // The previous row's date (or this row's other date) comes back most often.
     if (lastTime_.isValid() && seconds == lastSeconds_)
         return lastTime_;
-    const qint64 index = seconds >= 0 ? seconds / daySeconds : -((-seconds + daySeconds - 1) / daySeconds);
-    if (!day_ || day_->index != index) {
-        auto it = days_.find(index);
-        if (it == days_.end())
-            it = days_.insert(index, dayOf(index));
-        day_ = *it;
-    }
-    if (day_->uniform) {
-        // The day's first second moved on: the value Qt's conversion gives, without asking the
-        // C library again.
-        lastTime_ = day_->first;
-        const quint64 word = day_->word + shift(seconds - index * daySeconds);
-        std::memcpy(static_cast<void *>(&lastTime_), &word, sizeof word);
-    } else {
-        auto it = times_.find(seconds);
-        if (it == times_.end())
-            it = times_.insert(seconds, localTimeOf(seconds));
-        lastTime_ = *it;
-    }
+    auto it = times_.find(seconds);
+    if (it == times_.end())
+        it = times_.insert(seconds, localTimeOf(seconds));
+    lastTime_ = *it;
     lastSeconds_ = seconds;
     return lastTime_;
 }

@@ -85,18 +85,7 @@ private:
         std::string bytes;
         QString value;
     };
-    struct Day
-    {
-        qint64 index;      // whole days since the epoch, in UTC
-        bool uniform;      // one offset all day
-        quint64 word;
-        QDateTime first;   // its first second
-    };
-    static Day dayOf(qint64 index);
-
-    QHash<qint64, Day> days_;
-    std::optional<Day> day_;
-    QHash<qint64, QDateTime> times_;   // seconds of the days the offset changes
+    QHash<qint64, QDateTime> times_;
     qint64 lastSeconds_ = 0;
     QDateTime lastTime_;
     std::vector<LastText> texts_;

@@ -151,7 +151,10 @@ Page {
                 // The last entry scrolls clear of the new-transaction button.
                 bottomMargin: newTransaction.room
                 ScrollBar.vertical: ScrollBar {}
-                delegate: Column {
+                // A plain item whose height follows its tile: a Column's height is known only
+                // after it is positioned, and a list that sees rows of no height makes one for
+                // every entry at once.
+                delegate: Item {
                     id: row
                     required property int index
                     required property string description
@@ -160,7 +163,9 @@ Page {
                     required property string balanceText
                     required property bool isIncome
                     width: list.width
+                    height: tile.implicitHeight + (separator.visible ? separator.implicitHeight : 0)
                     CashTransactionTile {
+                        id: tile
                         objectName: "transactionTile_" + row.index
                         width: parent.width
                         description: row.description
@@ -170,6 +175,8 @@ Page {
                         isIncome: row.isIncome
                     }
                     MenuSeparator {
+                        id: separator
+                        y: tile.implicitHeight
                         width: parent.width
                         padding: 0
                         visible: row.index < list.count - 1

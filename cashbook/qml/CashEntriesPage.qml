@@ -168,7 +168,9 @@ Page {
             }
         }
 
-        delegate: Column {
+        // A plain item whose height follows its tile: a Column's height is known only after it
+        // is positioned, and a list that sees rows of no height makes one for every entry at once.
+        delegate: Item {
             id: row
             required property int index
             required property int entryId
@@ -177,9 +179,10 @@ Page {
             required property string amountText
             width: list.width
             visible: list.sectionShown
-            height: visible ? implicitHeight : 0
+            height: visible ? tile.implicitHeight + (separator.visible ? separator.implicitHeight : 0) : 0
 
             Loader {
+                id: tile
                 width: parent.width
                 sourceComponent: page.expense ? expenseTile : incomeTile
                 Component {
@@ -206,6 +209,8 @@ Page {
                 }
             }
             MenuSeparator {
+                id: separator
+                y: tile.implicitHeight
                 width: parent.width
                 padding: 0
                 visible: row.index < list.rows - 1

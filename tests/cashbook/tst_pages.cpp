@@ -51,6 +51,8 @@ private slots:
     void editThenLeaveGoesHome();
     void screens_data();
     void screens();
+    void longHistoryMakesOnlyTheRowsShown_data();
+    void longHistoryMakesOnlyTheRowsShown();
 
 private:
     // In the page on top of the stack (its dialogs included): pages just cleared may linger.
@@ -288,9 +290,10 @@ void TestPages::firstEntryShowsInTheList()
     QVERIFY(!status->isVisible());
     QVERIFY(label->isVisible());
     QCOMPARE(label->property("text").toString(), heading);
-    // Heading under the form, the row under the heading, all of it inside the list.
-    QVERIFY(top(label) >= bottom(form));
-    QVERIFY(top(tile) >= bottom(label));
+    // Heading under the form, the row under the heading, all of it inside the list, once the
+    // reload's rows have been laid out.
+    QTRY_VERIFY(top(label) >= bottom(form));
+    QTRY_VERIFY(top(tile) >= bottom(label));
     QVERIFY(tile->height() > 0);
     QVERIFY(bottom(tile) <= bottom(list));
     QCOMPARE(find(tile, "tileDescription")->property("text").toString(), QString("FUEL"));
@@ -438,6 +441,48 @@ void TestPages::pdfActionAsksFirst()
     QTRY_VERIFY(!dialog->property("visible").toBool());
     const int calls = int(pdf_->requests.size());
     QCOMPARE(calls, 1);
+}
+
+void TestPages::longHistoryMakesOnlyTheRowsShown_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("pageName");
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("cash box") << "/cashview" << "cashBoxPage" << "transactionsList" << 4000;
+    QTest::newRow("incomes") << "/cashadd" << "incomesPage" << "entriesList" << 2000;
+    QTest::newRow("expenses") << "/cashspent" << "expensesPage" << "entriesList" << 2000;
+}
+
+// A shop's years of entries: the list makes the rows it shows (and a few around them), never
+// one item per entry as the page opens.
+void TestPages::longHistoryMakesOnlyTheRowsShown()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, pageName);
+    QFETCH(QString, listName);
+    QFETCH(int, rows);
+    database_->transaction([&] {
+        for (int i = 0; i < 2000; ++i) {
+            database_->insertIncome(incomeSet(QStringLiteral("IN %1").arg(i), 10));
+            database_->insertOutcome(outcomeSet(QStringLiteral("OUT %1").arg(i), 5));
+        }
+    });
+    router_->clearAndOpen("/pos");
+    router_->clearAndOpen(route);
+    QQuickItem *screen = page(pageName);
+    QVERIFY(screen);
+    auto *list = qobject_cast<QQuickItem *>(find(screen, listName));
+    QVERIFY(list);
+    auto *content = list->property("contentItem").value<QQuickItem *>();
+    QVERIFY(content);
+    // The rows arrive after the page opened: the most items the list held at any time.
+    qsizetype most = content->childItems().size();
+    connect(content, &QQuickItem::childrenChanged, this, [&] { most = std::max(most, content->childItems().size()); });
+    QTRY_COMPARE(list->property(listName == "entriesList" ? "rows" : "count").toInt(), rows);
+    settle();
+    disconnect(content, &QQuickItem::childrenChanged, this, nullptr);
+    QVERIFY2(most < 100, qPrintable(QString::number(most)));
 }
 
 void TestPages::screens_data()
