@@ -407,10 +407,9 @@ void ProductImportController::pickProductCsv()
     });
 }
 
-ProductImportController::~ProductImportController()
-{
-    releaseRows(db_, checked_);
-}
+// The checked rows go with the controller, here: the database may already be gone when a page
+// is released at the end.
+ProductImportController::~ProductImportController() = default;
 
 void ProductImportController::checkProductCsv(const QString &path)
 {
