@@ -219,17 +219,10 @@ ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qin
     for (const Category &c : db.select<Category>())
         categoryNames.insert(c.id, c.name);
 
-    // The query gives the oldest first as a rule: then the rows are made from its end,
-    // newest first, and need no sort.
-    const bool ascending = std::adjacent_find(products.begin(), products.end(), [](const Product &a, const Product &b) {
-                               return !(a.id < b.id);
-                           }) == products.end();
-    if (ascending)
-        std::reverse(products.begin(), products.end());
     Loaded loaded;
     std::vector<ProductListItem> &rows = loaded.rows;
     rows.reserve(products.size());
-    for (Product &p : products) {
+    makeNewestFirst(products, rows, [&](Product &p) {
         ProductListItem item;
         static_cast<Product &>(item) = std::move(p);
         item.roleid = roleId;
@@ -240,9 +233,7 @@ ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qin
         item.purchased = figures.purchased;
         item.sold = figures.sold;
         rows.push_back(std::move(item));
-    }
-    if (!ascending)
-        sortByIdDescending(rows);
+    });
     loaded.lowered.reserve(rows.size());
     for (const ProductListItem &item : rows)
         loaded.lowered.push_back({item.name.value_or(QString()).toLower(), item.description.toLower(),

@@ -97,11 +97,6 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
     // sales' invoice codes then take.
     const SaleNames names = SaleNames::read(db);
     std::vector<Sale> sales = db.activeSales();
-    // The query gives the oldest first as a rule: then the rows are made from its end, newest
-    // first, and need no sort.
-    const bool ascending = std::adjacent_find(sales.begin(), sales.end(), [](const Sale &a, const Sale &b) {
-                               return !(a.id < b.id);
-                           }) == sales.end();
     std::vector<SaleListItem> rows;
     rows.reserve(sales.size());
     const auto add = [&](Sale &s) {
@@ -121,14 +116,7 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
             item.lineTotal = item.price * double(item.qty);
         rows.push_back(std::move(item));
     };
-    if (ascending) {
-        for (auto it = sales.rbegin(); it != sales.rend(); ++it)
-            add(*it);
-    } else {
-        for (Sale &s : sales)
-            add(s);
-        sortByIdDescending(rows);
-    }
+    makeNewestFirst(sales, rows, add);
     return rows;
 }
 

@@ -124,11 +124,6 @@ std::vector<PurchaseListItem> loadPurchaseListItems(AppDatabase &db, qint64 role
 {
     const NameLookup names = NameLookup::read(db);
     std::vector<Purchase> purchases = db.activePurchases();
-    // The query gives the oldest first as a rule: the rows are then made from its end, newest
-    // first, and need no sort of the finished rows.
-    const bool ascending = std::adjacent_find(purchases.begin(), purchases.end(),
-                                              [](const Purchase &a, const Purchase &b) { return !(a.id < b.id); })
-        == purchases.end();
     std::vector<PurchaseListItem> rows;
     rows.reserve(purchases.size());
     const auto add = [&](Purchase &p) {
@@ -141,14 +136,7 @@ std::vector<PurchaseListItem> loadPurchaseListItems(AppDatabase &db, qint64 role
         item.roleid = roleId;
         item.active = true;
     };
-    if (ascending) {
-        for (auto it = purchases.rbegin(); it != purchases.rend(); ++it)
-            add(*it);
-    } else {
-        for (Purchase &p : purchases)
-            add(p);
-        sortByIdDescending(rows);
-    }
+    makeNewestFirst(purchases, rows, add);
     return rows;
 }
 
