@@ -3,8 +3,8 @@
 #include "app/core/registry.h"
 #include "app/shell/startup.h"
 #include "platform/credentialstore.h"
+#include "platform/localzone.h"
 
-#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -30,12 +30,7 @@ void loadFonts()
 
 int main(int argc, char *argv[])
 {
-#ifdef Q_OS_LINUX
-    // Without TZ the C library reads /etc/localtime again at every local-time conversion, which
-    // dominates the reading of large tables of dates.
-    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
-        qputenv("TZ", ":/etc/localtime");
-#endif
+    tolvane::pinLocalTimeZone();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvane"));

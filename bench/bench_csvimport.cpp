@@ -142,6 +142,8 @@ void BM_CsvImport(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    // As the application does: the zone read once, not at every conversion.
+    tolvane::pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     folders::redirect(folder.path());

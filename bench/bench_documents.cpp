@@ -77,6 +77,8 @@ void report(const RecordingReporter &reporter, const char *kind, const char *nam
 
 int main(int argc, char **argv)
 {
+    // As the application does: the zone read once, not at every conversion.
+    tolvane::pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

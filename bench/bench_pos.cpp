@@ -137,6 +137,8 @@ bool heldFiguresEqualAFullReload()
 
 int main(int argc, char **argv)
 {
+    // As the application does: the zone read once, not at every conversion.
+    tolvane::pinLocalTimeZone();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

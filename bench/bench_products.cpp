@@ -202,6 +202,8 @@ void BM_SearchKeystroke(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    // As the application does: the zone read once, not at every conversion.
+    tolvane::pinLocalTimeZone();
     ScreenApplication application(argc, argv);
     const QString path = shopFile();
 

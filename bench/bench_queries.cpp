@@ -135,6 +135,8 @@ void BM_NextInvoiceNumber(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
+    // As the application does: the zone read once, not at every conversion.
+    tolvane::pinLocalTimeZone();
     const QString path = shopFile();
     AppDatabase database(openFileConnection(path));
     db = &database;

@@ -6,7 +6,8 @@
 // - the time to that frame: the page's controller no longer loading, its view of rows holding
 //   its first page, then one frame swapped.
 // Drawn by the software backend on the offscreen platform; a frame counts once the window
-// reports it swapped.
+// reports it swapped. As in the application, the point of sale is shown first: the first
+// opening of every other screen loads its page's types, and is counted.
 
 #include "app/controls/status.h"
 #include "app/core/registry.h"
@@ -250,6 +251,8 @@ void printCores()
 
 int main(int argc, char **argv)
 {
+    // As the application does: the zone read once, not at every conversion.
+    tolvane::pinLocalTimeZone();
     ScreenApplication application(argc, argv);
     printCores();
     const QString path = shopWithCashBook();
@@ -315,6 +318,14 @@ int main(int argc, char **argv)
         {"Cash box", QStringLiteral("/cashview"), {}, {}, {QStringLiteral("transactionsList")}},
     };
     openings.resize(screens.size());
+    // The application starts on the point of sale, so its page's types are loaded (for the
+    // first time in the run) before any screen is opened from the drawer: that opening is the
+    // start's, measured here apart, and the screens' openings come after it.
+    Opening start;
+    if (!placeFor(screens.front()) || !openOnce(screens.front(), start)) {
+        std::fprintf(stderr, "the point of sale did not show at the start\n");
+        return 1;
+    }
     for (size_t i = 0; i < screens.size(); ++i) {
         benchmark::RegisterBenchmark(benchName(screens[i]).toStdString().c_str(), BM_OpenScreen, i)
             ->UseManualTime()
@@ -326,6 +337,8 @@ int main(int argc, char **argv)
     runBenchmarks(argc, argv, reporter);
 
     printCores();
+    printFigure("POS at the start (its types loaded): longest UI stall", start.stall);
+    printFigure("POS at the start (its types loaded): opened to the frame of its first page", start.firstPage);
     for (size_t i = 0; i < screens.size(); ++i) {
         const std::vector<Opening> &done = openings[i];
         if (done.empty())

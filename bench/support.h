@@ -10,6 +10,7 @@
 #include "app/core/services.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
+#include "platform/localzone.h"
 
 #include <benchmark/benchmark.h>
 

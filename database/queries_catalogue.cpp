@@ -102,56 +102,73 @@ ProductStock AppDatabase::productStock(qint64 productId)
 
 std::unordered_map<qint64, ProductStock> AppDatabase::stockOfAllProducts()
 {
-    // One scan per table, summed in a hash map: no index on productid exists, so this beats
-    // both a statement per product and a GROUP BY, which sorts.
+    // One scan per table, summed here: no index on productid exists, so this beats both a
+    // statement per product and a GROUP BY, which sorts.
     auto &connection = sql();
-    std::unordered_map<qint64, ProductStock> figures;
-    figures.reserve(size_t(rowCount(schema::products)));
+    std::vector<std::pair<qint64, qint64>> initial;   // id, initial quantity
+    initial.reserve(size_t(rowCount(schema::products)));
     qint64 highestId = 0;
+    qint64 lowestId = 0;
     {
-        // stock holds the initial quantity until the sums are in.
         auto st = connection.prepare(QStringLiteral(R"(SELECT "id", "init_qty" FROM "products";)"));
         while (st.step()) {
             const qint64 id = st.integer(0);
-            figures.emplace(id, ProductStock{0, 0, st.integer(1)});
+            initial.emplace_back(id, st.integer(1));
             highestId = std::max(highestId, id);
+            lowestId = std::min(lowestId, id);
         }
     }
-    // The ids of a shop's products run from 1 with few gaps: an array by id finds a line's
-    // figures faster than the hash; a file with sparse ids keeps the hash alone.
-    std::vector<ProductStock *> byId;
-    if (highestId <= qint64(figures.size()) * 4 + 1024) {
-        byId.assign(size_t(highestId) + 1, nullptr);
-        for (auto &[id, s] : figures) {
-            if (id >= 0)
-                byId[size_t(id)] = &s;
-        }
-    }
-    const auto figuresOf = [&](qint64 id) -> ProductStock * {
-        if (!byId.empty() && id >= 0 && id < qint64(byId.size()))
-            return byId[size_t(id)];
-        const auto it = figures.find(id);
-        return it == figures.end() ? nullptr : &it->second;
+    struct Sums
+    {
+        qint64 purchased = 0;
+        qint64 sold = 0;
+        bool known = false;
     };
-    const auto addUp = [&](const QString &statement, qint64 ProductStock::*field) {
+    // The ids of a shop's products run from 1 with few gaps: the sums sit side by side in an
+    // array by id, which the lines (in invoice order, products in any order) reach far faster
+    // than the nodes of a hash. A file with negative or sparse ids keeps a hash.
+    const bool dense = lowestId >= 0 && highestId <= qint64(initial.size()) * 4 + 1024;
+    std::vector<Sums> byId;
+    std::unordered_map<qint64, Sums> sparse;
+    if (dense) {
+        byId.resize(size_t(highestId) + 1);
+        for (const auto &[id, quantity] : initial)
+            byId[size_t(id)].known = true;
+    } else {
+        sparse.reserve(initial.size());
+        for (const auto &[id, quantity] : initial)
+            sparse[id].known = true;
+    }
+    const auto sumsOf = [&](qint64 id) -> Sums * {
+        if (dense)
+            return id >= 0 && id <= highestId && byId[size_t(id)].known ? &byId[size_t(id)] : nullptr;
+        const auto it = sparse.find(id);
+        return it == sparse.end() ? nullptr : &it->second;
+    };
+    const auto addUp = [&](const QString &statement, qint64 Sums::*field) {
         auto st = connection.prepare(statement);
-        ProductStock *last = nullptr;
+        Sums *last = nullptr;
         qint64 lastId = 0;
         while (st.step()) {
             const qint64 id = st.integer(0);
             // Lines of one invoice and one product often come in a row.
             if (!last || id != lastId) {
-                last = figuresOf(id);
+                last = sumsOf(id);
                 lastId = id;
             }
             if (last)   // a line whose product row is gone counts for nothing
                 last->*field += st.integer(1);
         }
     };
-    addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)"), &ProductStock::purchased);
-    addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"), &ProductStock::sold);
-    for (auto &[id, s] : figures)
-        s.stock = s.stock + s.purchased - s.sold;
+    addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)"), &Sums::purchased);
+    addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"), &Sums::sold);
+
+    std::unordered_map<qint64, ProductStock> figures;
+    figures.reserve(initial.size());
+    for (const auto &[id, quantity] : initial) {
+        const Sums &s = *sumsOf(id);
+        figures.emplace(id, ProductStock{s.purchased, s.sold, quantity + s.purchased - s.sold});
+    }
     return figures;
 }
 

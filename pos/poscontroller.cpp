@@ -334,7 +334,8 @@ void PosController::takeClients(std::vector<Client> clients)
 void PosController::publishProducts()
 {
     if (query_.isEmpty()) {
-        filteredProducts_ = products_;
+        // The whole list is shown as held: no copy of it is made.
+        std::vector<ProductListItem>().swap(filteredProducts_);
     } else {
         const QString lower = query_.toLower();
         filteredProducts_.clear();
@@ -343,8 +344,8 @@ void PosController::publishProducts()
                 filteredProducts_.push_back(p);
         }
     }
-    gridModel_->setProducts(&filteredProducts_);
-    stripModel_->setProducts(&filteredProducts_);
+    gridModel_->setProducts(&filteredProducts());
+    stripModel_->setProducts(&filteredProducts());
 }
 
 void PosController::filterPosProducts(const QString &query)
@@ -402,9 +403,10 @@ void PosController::addToCart(const ProductListItem &product)
 
 void PosController::tapGridTile(int row)
 {
-    if (row < 0 || size_t(row) >= filteredProducts_.size())
+    const auto &shown = filteredProducts();
+    if (row < 0 || size_t(row) >= shown.size())
         return;
-    const ProductListItem product = filteredProducts_[size_t(row)];
+    const ProductListItem product = shown[size_t(row)];
     if (product.stock.value_or(0) < 1 && isAllowNegative_ == falseText) {
         showKey(errorTitle, QStringLiteral("Negative stock is not allowed"));
         return;
@@ -414,9 +416,10 @@ void PosController::tapGridTile(int row)
 
 void PosController::tapStripTile(int row)
 {
-    if (row < 0 || size_t(row) >= filteredProducts_.size())
+    const auto &shown = filteredProducts();
+    if (row < 0 || size_t(row) >= shown.size())
         return;
-    const ProductListItem product = filteredProducts_[size_t(row)];
+    const ProductListItem product = shown[size_t(row)];
     addToCart(product);
 }
 

@@ -208,7 +208,8 @@ public:
     void setBarcodeFocus(QQuickItem *item);
 
     const std::vector<ProductListItem> &products() const { return products_; }
-    const std::vector<ProductListItem> &filteredProducts() const { return filteredProducts_; }
+    // The products the grid and the strip show: all held ones, or those the search matches.
+    const std::vector<ProductListItem> &filteredProducts() const { return query_.isEmpty() ? products_ : filteredProducts_; }
     const std::vector<CartLine> &cart() const { return cart_; }
     std::vector<CartLine> &cart() { return cart_; }
     const std::vector<Client> &clients() const { return clients_; }

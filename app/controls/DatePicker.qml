@@ -117,125 +117,132 @@ Dialog {
         }
     }
 
-    contentItem: ColumnLayout {
-        spacing: 0
-        implicitWidth: 328
+    // The month and the years are made when the picker opens: pages that hold a picker open
+    // without its cells.
+    contentItem: Loader {
+        active: picker.visible
+        sourceComponent: Component {
+            ColumnLayout {
+                spacing: 0
+                implicitWidth: 328
 
-        RowLayout {
-            Layout.fillWidth: true
-            Layout.leftMargin: 12
-            Layout.rightMargin: 4
-            ToolButton {
-                objectName: "yearToggle"
-                text: Qt.locale("en_US").standaloneMonthName(picker.shownMonth, Locale.LongFormat) + " " + picker.shownYear + "  ▾"
-                font.pixelSize: 14
-                font.bold: true
-                onClicked: picker.choosingYear = !picker.choosingYear
-            }
-            Item { Layout.fillWidth: true }
-            ToolButton {
-                visible: !picker.choosingYear
-                contentItem: IconGlyph { glyph: Glyphs.chevronLeft; color: picker.Material.foreground }
-                onClicked: picker.stepMonth(-1)
-            }
-            ToolButton {
-                visible: !picker.choosingYear
-                contentItem: IconGlyph { glyph: Glyphs.chevronRight; color: picker.Material.foreground }
-                onClicked: picker.stepMonth(1)
-            }
-        }
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 12
+                    Layout.rightMargin: 4
+                    ToolButton {
+                        objectName: "yearToggle"
+                        text: Qt.locale("en_US").standaloneMonthName(picker.shownMonth, Locale.LongFormat) + " " + picker.shownYear + "  ▾"
+                        font.pixelSize: 14
+                        font.bold: true
+                        onClicked: picker.choosingYear = !picker.choosingYear
+                    }
+                    Item { Layout.fillWidth: true }
+                    ToolButton {
+                        visible: !picker.choosingYear
+                        contentItem: IconGlyph { glyph: Glyphs.chevronLeft; color: picker.Material.foreground }
+                        onClicked: picker.stepMonth(-1)
+                    }
+                    ToolButton {
+                        visible: !picker.choosingYear
+                        contentItem: IconGlyph { glyph: Glyphs.chevronRight; color: picker.Material.foreground }
+                        onClicked: picker.stepMonth(1)
+                    }
+                }
 
-        GridView {
-            id: yearGrid
-            objectName: "yearGrid"
-            visible: picker.choosingYear
-            Layout.fillWidth: true
-            Layout.preferredHeight: 288
-            cellWidth: width / 3
-            cellHeight: 52
-            clip: true
-            model: picker.years
-            currentIndex: picker.years.indexOf(picker.shownYear)
-            onVisibleChanged: if (visible) positionViewAtIndex(currentIndex, GridView.Center)
-            delegate: ItemDelegate {
-                id: yearCell
-                required property int modelData
-                width: yearGrid.cellWidth
-                height: yearGrid.cellHeight
-                contentItem: Label {
-                    text: yearCell.modelData
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 16
-                    color: yearCell.modelData === picker.shownYear ? "white" : picker.Material.foreground
+                GridView {
+                    id: yearGrid
+                    objectName: "yearGrid"
+                    visible: picker.choosingYear
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 288
+                    cellWidth: width / 3
+                    cellHeight: 52
+                    clip: true
+                    model: picker.years
+                    currentIndex: picker.years.indexOf(picker.shownYear)
+                    onVisibleChanged: if (visible) positionViewAtIndex(currentIndex, GridView.Center)
+                    delegate: ItemDelegate {
+                        id: yearCell
+                        required property int modelData
+                        width: yearGrid.cellWidth
+                        height: yearGrid.cellHeight
+                        contentItem: Label {
+                            text: yearCell.modelData
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 16
+                            color: yearCell.modelData === picker.shownYear ? "white" : picker.Material.foreground
+                        }
+                        background: Rectangle {
+                            anchors.centerIn: parent
+                            width: 72
+                            height: 36
+                            radius: 18
+                            color: yearCell.modelData === picker.shownYear ? picker.Material.primary : "transparent"
+                        }
+                        onClicked: picker.showYear(yearCell.modelData)
+                    }
                 }
-                background: Rectangle {
-                    anchors.centerIn: parent
-                    width: 72
-                    height: 36
-                    radius: 18
-                    color: yearCell.modelData === picker.shownYear ? picker.Material.primary : "transparent"
-                }
-                onClicked: picker.showYear(yearCell.modelData)
-            }
-        }
 
-        DayOfWeekRow {
-            visible: !picker.choosingYear
-            Layout.fillWidth: true
-            Layout.leftMargin: 8
-            Layout.rightMargin: 8
-            // Qt 6.4's qmllint knows no type "QLocale" for Control.locale.
-            locale: Qt.locale("en_US") // qmllint disable type
-            delegate: Label {
-                required property string shortName
-                text: shortName.charAt(0)
-                horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 12
-                color: picker.Material.hintTextColor
-            }
-        }
+                DayOfWeekRow {
+                    visible: !picker.choosingYear
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 8
+                    Layout.rightMargin: 8
+                    // Qt 6.4's qmllint knows no type "QLocale" for Control.locale.
+                    locale: Qt.locale("en_US") // qmllint disable type
+                    delegate: Label {
+                        required property string shortName
+                        text: shortName.charAt(0)
+                        horizontalAlignment: Text.AlignHCenter
+                        font.pixelSize: 12
+                        color: picker.Material.hintTextColor
+                    }
+                }
 
-        MonthGrid {
-            objectName: "monthGrid"
-            visible: !picker.choosingYear
-            Layout.fillWidth: true
-            Layout.preferredHeight: 264
-            Layout.leftMargin: 8
-            Layout.rightMargin: 8
-            month: picker.shownMonth
-            year: picker.shownYear
-            // Qt 6.4's qmllint knows no type "QLocale" for Control.locale.
-            locale: Qt.locale("en_US") // qmllint disable type
-            delegate: AbstractButton {
-                id: dayCell
-                required property int day
-                required property int month
-                required property int year
-                required property bool today
-                readonly property bool inMonth: month === picker.shownMonth
-                readonly property bool chosen: inMonth && picker.keyOf(picker.selectedDate) === picker.dayKey(year, month, day)
-                enabled: inMonth && picker.selectable(year, month, day)
-                opacity: inMonth ? 1 : 0
-                contentItem: Label {
-                    text: dayCell.day
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    font.pixelSize: 14
-                    color: dayCell.chosen ? "white"
-                         : !dayCell.enabled ? picker.Material.hintTextColor
-                         : dayCell.today ? picker.Material.primary : picker.Material.foreground
+                MonthGrid {
+                    objectName: "monthGrid"
+                    visible: !picker.choosingYear
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: 264
+                    Layout.leftMargin: 8
+                    Layout.rightMargin: 8
+                    month: picker.shownMonth
+                    year: picker.shownYear
+                    // Qt 6.4's qmllint knows no type "QLocale" for Control.locale.
+                    locale: Qt.locale("en_US") // qmllint disable type
+                    delegate: AbstractButton {
+                        id: dayCell
+                        required property int day
+                        required property int month
+                        required property int year
+                        required property bool today
+                        readonly property bool inMonth: month === picker.shownMonth
+                        readonly property bool chosen: inMonth && picker.keyOf(picker.selectedDate) === picker.dayKey(year, month, day)
+                        enabled: inMonth && picker.selectable(year, month, day)
+                        opacity: inMonth ? 1 : 0
+                        contentItem: Label {
+                            text: dayCell.day
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: 14
+                            color: dayCell.chosen ? "white"
+                                 : !dayCell.enabled ? picker.Material.hintTextColor
+                                 : dayCell.today ? picker.Material.primary : picker.Material.foreground
+                        }
+                        background: Rectangle {
+                            anchors.centerIn: parent
+                            width: 36
+                            height: 36
+                            radius: 18
+                            color: dayCell.chosen ? picker.Material.primary : "transparent"
+                            border.width: dayCell.today && !dayCell.chosen ? 1 : 0
+                            border.color: picker.Material.primary
+                        }
+                        onClicked: if (picker.pickDay(year, month, day)) picker.accept()
+                    }
                 }
-                background: Rectangle {
-                    anchors.centerIn: parent
-                    width: 36
-                    height: 36
-                    radius: 18
-                    color: dayCell.chosen ? picker.Material.primary : "transparent"
-                    border.width: dayCell.today && !dayCell.chosen ? 1 : 0
-                    border.color: picker.Material.primary
-                }
-                onClicked: if (picker.pickDay(year, month, day)) picker.accept()
             }
         }
     }

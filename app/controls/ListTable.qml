@@ -202,11 +202,12 @@ ColumnLayout {
             ToolTip.visible: hovered && (model.tooltip || "") !== ""
             ToolTip.text: model.tooltip || ""
             ToolTip.delay: 500
+            // Only the drawing of the cell's own kind is made: a page of cells is made at once.
             contentItem: Item {
                 Label {
                     visible: cell.kind === "text" || cell.kind === "link"
                     anchors.fill: parent
-                    text: cell.shownText
+                    text: visible ? cell.shownText : ""
                     font.pixelSize: 14
                     font.bold: model.bold === true
                     color: cell.tint
@@ -214,97 +215,122 @@ ColumnLayout {
                     verticalAlignment: Text.AlignVCenter
                     horizontalAlignment: cell.alignment
                 }
-                RowLayout {
-                    visible: cell.kind === "edit"
-                    anchors.left: parent.left
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, parent.width)
-                    spacing: 4
-                    // A long text goes on two lines, the second given apart.
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        Layout.minimumWidth: 0
-                        spacing: 0
-                        Label {
-                            Layout.fillWidth: true
-                            Layout.minimumWidth: 0
-                            text: cell.shownText
-                            font.pixelSize: model.fontSize || 14
-                            elide: Text.ElideRight
-                        }
-                        Label {
-                            visible: text !== ""
-                            Layout.fillWidth: true
-                            Layout.minimumWidth: 0
-                            text: model.second || ""
-                            font.pixelSize: model.fontSize || 14
-                            elide: Text.ElideRight
-                        }
-                    }
-                    IconGlyph {
-                        glyph: Glyphs.edit
-                        size: 16
-                        color: root.Material.hintTextColor
-                    }
+                Loader {
+                    anchors.fill: parent
+                    active: sourceComponent !== null
+                    sourceComponent: cell.kind === "edit" ? editCell
+                                     : cell.kind === "image" ? imageCell
+                                     : cell.kind === "twoLine" ? twoLineCell
+                                     : (cell.kind === "icon" || cell.kind === "delete" || cell.kind === "lock") ? glyphCell
+                                     : null
                 }
+            }
+            Component {
+                id: editCell
                 Item {
-                    visible: cell.kind === "image"
-                    anchors.verticalCenter: parent.verticalCenter
-                    readonly property real side: model.imageSize || 40
-                    x: cell.alignment === Text.AlignHCenter ? (parent.width - width) / 2
-                       : (cell.alignment === Text.AlignRight ? parent.width - width : 0)
-                    width: side
-                    height: side
-                    Image {
-                        anchors.fill: parent
-                        visible: picture.status !== Image.Ready
-                        source: cell.kind === "image" ? root.imagePlaceholder : ""
-                        fillMode: Image.PreserveAspectFit
-                        sourceSize.width: 120
-                        asynchronous: true
-                    }
-                    Image {
-                        id: picture
-                        objectName: "cellImage"
-                        anchors.fill: parent
-                        source: cell.kind === "image" ? (model.image || "") : ""
-                        fillMode: Image.PreserveAspectFit
-                        sourceSize.width: 200
-                        asynchronous: true
-                        cache: false
-                    }
-                }
-                Column {
-                    visible: cell.kind === "twoLine"
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width
-                    Label {
-                        width: parent.width
-                        text: cell.shownText
-                        horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 10
-                        font.bold: true
-                        color: cell.tint
-                        elide: Text.ElideRight
-                    }
-                    Label {
-                        width: parent.width
-                        text: model.second || ""
-                        horizontalAlignment: Text.AlignLeft
-                        font.pixelSize: 10
-                        font.bold: true
-                        color: cell.tint
-                        elide: Text.ElideRight
+                    RowLayout {
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, parent.width)
+                        spacing: 4
+                        // A long text goes on two lines, the second given apart.
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            Layout.minimumWidth: 0
+                            spacing: 0
+                            Label {
+                                Layout.fillWidth: true
+                                Layout.minimumWidth: 0
+                                text: cell.shownText
+                                font.pixelSize: model.fontSize || 14
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                visible: text !== ""
+                                Layout.fillWidth: true
+                                Layout.minimumWidth: 0
+                                text: model.second || ""
+                                font.pixelSize: model.fontSize || 14
+                                elide: Text.ElideRight
+                            }
+                        }
+                        IconGlyph {
+                            glyph: Glyphs.edit
+                            size: 16
+                            color: root.Material.hintTextColor
+                        }
                     }
                 }
-                IconGlyph {
-                    visible: cell.kind === "icon" || cell.kind === "delete" || cell.kind === "lock"
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: cell.alignment === Text.AlignHCenter ? (parent.width - width) / 2
-                       : (cell.alignment === Text.AlignRight ? parent.width - width : 0)
-                    glyph: model.glyph || ""
-                    size: 22
-                    color: cell.tint
+            }
+            Component {
+                id: imageCell
+                Item {
+                    Item {
+                        anchors.verticalCenter: parent.verticalCenter
+                        readonly property real side: model.imageSize || 40
+                        x: cell.alignment === Text.AlignHCenter ? (parent.width - width) / 2
+                           : (cell.alignment === Text.AlignRight ? parent.width - width : 0)
+                        width: side
+                        height: side
+                        Image {
+                            anchors.fill: parent
+                            visible: picture.status !== Image.Ready
+                            source: root.imagePlaceholder
+                            fillMode: Image.PreserveAspectFit
+                            sourceSize.width: 120
+                            asynchronous: true
+                        }
+                        Image {
+                            id: picture
+                            objectName: "cellImage"
+                            anchors.fill: parent
+                            source: model.image || ""
+                            fillMode: Image.PreserveAspectFit
+                            sourceSize.width: 200
+                            asynchronous: true
+                            cache: false
+                        }
+                    }
+                }
+            }
+            Component {
+                id: twoLineCell
+                Item {
+                    Column {
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: parent.width
+                        Label {
+                            width: parent.width
+                            text: cell.shownText
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 10
+                            font.bold: true
+                            color: cell.tint
+                            elide: Text.ElideRight
+                        }
+                        Label {
+                            width: parent.width
+                            text: model.second || ""
+                            horizontalAlignment: Text.AlignLeft
+                            font.pixelSize: 10
+                            font.bold: true
+                            color: cell.tint
+                            elide: Text.ElideRight
+                        }
+                    }
+                }
+            }
+            Component {
+                id: glyphCell
+                Item {
+                    IconGlyph {
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: cell.alignment === Text.AlignHCenter ? (parent.width - width) / 2
+                           : (cell.alignment === Text.AlignRight ? parent.width - width : 0)
+                        glyph: model.glyph || ""
+                        size: 22
+                        color: cell.tint
+                    }
                 }
             }
             onClicked: if (actionName !== "") root.cellAction(root.pagedModel.sourceRow(model.row), actionName)

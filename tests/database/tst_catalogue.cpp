@@ -112,6 +112,46 @@ private slots:
         QVERIFY(db.stockOfAllProducts().size() == ids.size());
     }
 
+    // Product ids as a file may hold them: in a run with a gap (a line of the missing id counts
+    // for nothing), far apart, or below zero; every product's figures equal its own query's.
+    void bulkStockOverAnyIds_data()
+    {
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::addColumn<qint64>("missing");
+        QTest::newRow("run with a gap") << QList<qint64>{1, 2, 3, 5, 6} << qint64(4);
+        QTest::newRow("far apart") << QList<qint64>{2, 70'000, 5'000'000} << qint64(69'999);
+        QTest::newRow("below zero") << QList<qint64>{-7, -1, 0, 4} << qint64(-3);
+    }
+
+    void bulkStockOverAnyIds()
+    {
+        QFETCH(QList<qint64>, ids);
+        QFETCH(qint64, missing);
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        std::vector<PurchasesCompanion> purchases;
+        std::vector<SalesCompanion> sales;
+        for (qint64 id : ids) {
+            auto p = productSet(QStringLiteral("P%1").arg(id), 10);
+            p.id = id;
+            db.insertProduct(p);
+            purchases.push_back(purchaseSet(id, 3 + id % 5));
+            sales.push_back(saleSet(id, 2));
+            sales.push_back(saleSet(id, 1, QStringLiteral("F-2/2025")));
+        }
+        purchases.push_back(purchaseSet(missing, 100));
+        sales.push_back(saleSet(missing, 100));
+        db.insertAll(purchases);
+        db.insertAll(sales);
+
+        const auto all = db.stockOfAllProducts();
+        QCOMPARE(all.size(), size_t(ids.size()));
+        for (qint64 id : ids)
+            QCOMPARE(all.at(id), db.productStock(id));
+        QCOMPARE(all.at(ids.front()).sold, 3);
+        QVERIFY(!all.contains(missing));
+    }
+
     void bulkStockOfEmptyCatalogue()
     {
         TestDatabase t;
