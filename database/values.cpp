@@ -111,15 +111,12 @@ QString sqlText(const SqlValue &v)
 
 const QDateTime &ReadCache::localTime(qint64 seconds)
 {
-    // The previous row's date (or this row's other date) comes back most often.
-    if (lastTime_.isValid() && seconds == lastSeconds_)
-        return lastTime_;
-    auto it = times_.find(seconds);
-    if (it == times_.end())
-        it = times_.insert(seconds, localTimeOf(seconds));
-    lastTime_ = *it;
-    lastSeconds_ = seconds;
-    return lastTime_;
+    if (times_.empty())
+        times_.resize(timeSlots);
+    Time &slot = times_[size_t(quint64(seconds) % timeSlots)];
+    if (!slot.value.isValid() || slot.seconds != seconds)
+        slot = {seconds, localTimeOf(seconds)};
+    return slot.value;
 }
 
 void ReadCache::text(int column, std::string_view bytes, QString &out)

@@ -63,11 +63,11 @@ template <class T> size_t hash(const std::optional<T> &v) { return v ? hash(*v) 
 
 QString sqlText(const SqlValue &v);  // for messages
 
-// What the rows of one select share, so each is made once: the local time of each distinct
-// second (the C library is asked for the zone at every conversion, and the lines of an invoice,
-// or of a day, share their dates) and the last text of each column (the lines of an invoice
-// repeat its code). Made per select, so it is never shared between threads and never outlives
-// a change of the zone.
+// What the rows of one select share, so each is made once: the local times of recent seconds
+// (the lines of an invoice, or of a day, share their dates; a row's date and timestamp are
+// often one second) and the last text of each column (the lines of an invoice repeat its
+// code). Made per select, so it is never shared between threads and never outlives a change of
+// the zone.
 class ReadCache
 {
 public:
@@ -85,9 +85,15 @@ private:
         std::string bytes;
         QString value;
     };
-    QHash<qint64, QDateTime> times_;
-    qint64 lastSeconds_ = 0;
-    QDateTime lastTime_;
+    struct Time
+    {
+        qint64 seconds = 0;
+        QDateTime value;
+    };
+    // Slot by second: recent seconds stay without any allocation or hashing, and a table whose
+    // dates never repeat (a catalogue) pays only the conversion.
+    static constexpr size_t timeSlots = 1024;
+    std::vector<Time> times_;
     std::vector<LastText> texts_;
 };
 
