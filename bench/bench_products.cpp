@@ -103,10 +103,12 @@ QObject *find(QObject *root, const QString &name)
 
 QObject *item(const QString &name) { return find(window->contentItem(), name); }
 
+// The rows the products table draws (its ListTable's table view).
 int shownRows()
 {
-    QObject *rows = item(QStringLiteral("productRows"));
-    return rows ? rows->property("count").toInt() : -1;
+    QObject *table = item(QStringLiteral("productsTable"));
+    QObject *view = table ? table->property("tableView").value<QObject *>() : nullptr;
+    return view ? view->property("rows").toInt() : -1;
 }
 
 // Waits for the first frame swapped after `since` frames at which `shows` holds, and answers

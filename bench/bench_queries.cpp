@@ -98,8 +98,22 @@ void BM_BareStockScan(benchmark::State &state)
     }
 }
 
+// A pass over the tables: a row rewritten with its own value before each, so the figures kept
+// from the previous pass are not taken.
 void BM_StockOfAllProducts(benchmark::State &state)
 {
+    for (auto _ : state) {
+        state.PauseTiming();
+        db->sql().execute(QStringLiteral(R"(UPDATE "products" SET "init_qty" = "init_qty" WHERE "id" = 1;)"));
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(db->stockOfAllProducts());
+    }
+}
+
+// The figures kept from the last pass, nothing changed since.
+void BM_KeptStock(benchmark::State &state)
+{
+    db->stockOfAllProducts();
     for (auto _ : state)
         benchmark::DoNotOptimize(db->stockOfAllProducts());
 }
@@ -154,6 +168,7 @@ int main(int argc, char **argv)
     }
 
     benchmark::RegisterBenchmark("stockOfAllProducts", BM_StockOfAllProducts)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("keptStock", BM_KeptStock)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("groupByReference", BM_GroupByReference)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("productStock", BM_ProductStock)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("findProductByBarcode", BM_FindProductByBarcode)->Unit(benchmark::kMillisecond);

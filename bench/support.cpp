@@ -85,7 +85,11 @@ void RecordingReporter::ReportRuns(const std::vector<Run> &runs)
             std::string name = run.run_name.function_name;
             if (!run.run_name.args.empty())
                 name += "/" + run.run_name.args;
-            milliseconds[name] = run.GetAdjustedRealTime() * timeFactor(run.time_unit);
+            // A run that stopped on an error measured nothing: its goals are not printed as met.
+            if (run.error_occurred)
+                std::printf("%s: did not run to its end (MISSED): %s\n", name.c_str(), run.error_message.c_str());
+            else
+                milliseconds[name] = run.GetAdjustedRealTime() * timeFactor(run.time_unit);
         }
     }
     ConsoleReporter::ReportRuns(runs);

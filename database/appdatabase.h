@@ -68,7 +68,9 @@ public:
     // Fails with the no-row error for an id no products row has.
     ProductStock productStock(qint64 productId);
     // The figures of every product (any state) in one pass over each table; for each product
-    // equal to productStock. Lists use this instead of three statements per product.
+    // equal to productStock. Lists use this instead of three statements per product. The
+    // figures are kept while nothing changes the file: the next list opened (the products
+    // after the point of sale) takes them without a pass.
     std::unordered_map<qint64, ProductStock> stockOfAllProducts();
 
     // Categories.
@@ -150,6 +152,19 @@ public:
     // Deletes the user's rows and writes one granted row per screen, in one transaction: the
     // user never ends up with some or none of the rights after a failure.
     void replacePermissionsOfUser(qint64 userId, const QStringList &screens);
+
+private:
+    std::unordered_map<qint64, ProductStock> sumStockOfAllProducts();
+
+    // The figures of the last pass and what the file was at: rows changed by this connection
+    // and the version other connections' commits move.
+    struct KeptStock
+    {
+        qint64 totalChanges = -1;
+        qint64 dataVersion = -1;
+        std::unordered_map<qint64, ProductStock> figures;
+    };
+    std::optional<KeptStock> keptStock_;
 };
 
 template <class R>

@@ -102,6 +102,23 @@ ProductStock AppDatabase::productStock(qint64 productId)
 
 std::unordered_map<qint64, ProductStock> AppDatabase::stockOfAllProducts()
 {
+    auto &connection = sql();
+    const sqlite::Guard guard = connection.lock();
+    // Inside a transaction the figures may include rows a rollback takes back: neither kept
+    // nor taken from what was kept.
+    if (connection.inTransaction())
+        return sumStockOfAllProducts();
+    const qint64 changes = connection.totalChanges();
+    const qint64 version = connection.dataVersion();
+    if (keptStock_ && keptStock_->totalChanges == changes && keptStock_->dataVersion == version)
+        return keptStock_->figures;
+    auto figures = sumStockOfAllProducts();
+    keptStock_ = KeptStock{changes, version, figures};
+    return figures;
+}
+
+std::unordered_map<qint64, ProductStock> AppDatabase::sumStockOfAllProducts()
+{
     // One scan per table, summed here: no index on productid exists, so this beats both a
     // statement per product and a GROUP BY, which sorts.
     auto &connection = sql();

@@ -54,6 +54,13 @@ Statement Connection::prepare(const QString &sql)
 
 qint64 Connection::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::changes() const { return sqlite3_changes(db_); }
+qint64 Connection::totalChanges() const { return sqlite3_total_changes64(db_); }
+
+qint64 Connection::dataVersion()
+{
+    auto st = prepare(QStringLiteral("PRAGMA data_version;"));
+    return st.step() ? st.integer(0) : 0;
+}
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 Statement::Statement(Connection &connection, const QString &sql)

@@ -57,6 +57,10 @@ public:
     Statement prepare(const QString &sql);
     qint64 lastInsertId() const;
     int changes() const;
+    // Rows changed by this connection's statements since it opened (kept, never lowered by a
+    // rollback), and a number that changes when another connection commits to the file.
+    qint64 totalChanges() const;
+    qint64 dataVersion();
     bool inTransaction() const;
     QString path() const { return path_; }
     sqlite3 *handle() const { return db_; }

@@ -1,5 +1,6 @@
 // Products, categories and the stock figures.
 
+#include "database/connection.h"
 #include "tests/support/dbfixture.h"
 
 #include <QtTest>
@@ -150,6 +151,36 @@ private slots:
             QCOMPARE(all.at(id), db.productStock(id));
         QCOMPARE(all.at(ids.front()).sold, 3);
         QVERIFY(!all.contains(missing));
+    }
+
+    // The figures kept from the last pass are given only while the file is as it was: after a
+    // line of this connection, a line another connection commits, and a line rolled back after
+    // a pass inside its transaction, they are summed afresh.
+    void keptStockFollowsEveryChange()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        const qint64 id = db.insertProduct(productSet(QStringLiteral("P"), 10));
+        const auto soldOf = [&] { return db.stockOfAllProducts().at(id).sold; };
+        QCOMPARE(soldOf(), 0);
+        QCOMPARE(soldOf(), 0);
+
+        db.insertSale(saleSet(id, 2));
+        QCOMPARE(soldOf(), 2);
+
+        {
+            AppDatabase other(openFileConnection(t.path()));
+            other.insertSale(saleSet(id, 3));
+        }
+        QCOMPARE(soldOf(), 5);
+
+        {
+            sqlite::Transaction transaction(db.sql());
+            db.insertSale(saleSet(id, 4));
+            QCOMPARE(soldOf(), 9);
+        }   // rolled back
+        QCOMPARE(soldOf(), 5);
+        QCOMPARE(db.stockOfAllProducts().at(id), db.productStock(id));
     }
 
     void bulkStockOfEmptyCatalogue()
