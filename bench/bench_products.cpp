@@ -111,19 +111,33 @@ int shownRows()
     return view ? view->property("rows").toInt() : -1;
 }
 
-// Waits for the first frame swapped after `since` frames at which `shows` holds, and answers
-// the milliseconds of `timer` at that moment (negative when it never came).
-double untilFrameShowing(quint64 since, const QElapsedTimer &timer, const std::function<bool()> &shows)
+// The first frame swapped, from its making on, at which `shows` holds: made before the action
+// it measures, since an action can draw its frame before it returns (a key sent to the window
+// has its events handled, and a frame drawn, before keyClick returns).
+class FrameWatch
 {
-    double at = -1;
-    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (at < 0 && frames > since && shows())
-            at = msSince(timer);
-    }, Qt::DirectConnection);
-    spinUntil([&] { return at >= 0; }, 30'000);
-    QObject::disconnect(connection);
-    return at;
-}
+public:
+    FrameWatch(const QElapsedTimer &timer, std::function<bool()> shows)
+        : shows_(std::move(shows))
+    {
+        connection_ = QObject::connect(window, &QQuickWindow::frameSwapped, window, [this, &timer] {
+            if (at_ < 0 && shows_())
+                at_ = msSince(timer);
+        }, Qt::DirectConnection);
+    }
+    ~FrameWatch() { QObject::disconnect(connection_); }
+    // The milliseconds of the timer at that frame; negative when it never came.
+    double wait()
+    {
+        spinUntil([this] { return at_ >= 0; }, 30'000);
+        return at_;
+    }
+
+private:
+    std::function<bool()> shows_;
+    QMetaObject::Connection connection_;
+    double at_ = -1;
+};
 
 void BM_OpenTable(benchmark::State &state)
 {
@@ -133,13 +147,13 @@ void BM_OpenTable(benchmark::State &state)
         router.clearAndOpen(QStringLiteral("/catview"));
         spinUntil([] { return item(QStringLiteral("productsTablePage")) == nullptr; });
         QTest::qWait(50);
-        const quint64 since = frames;
         QElapsedTimer timer;
         timer.start();
+        FrameWatch shown(timer, [] { return shownRows() == 10; });
         router.clearAndOpen(QStringLiteral("/itemviewtable"));
         openWork += msSince(timer);
         ++opens;
-        const double ms = untilFrameShowing(since, timer, [] { return shownRows() == 10; });
+        const double ms = shown.wait();
         if (ms < 0) {
             state.SkipWithError("the table showed no first page");
             break;
@@ -173,10 +187,12 @@ void BM_SearchKeystroke(benchmark::State &state)
         field->forceActiveFocus();
         const QString before = field->property("text").toString();
         QTest::qWait(20);   // the frame of the previous keystroke is gone
-        const quint64 since = frames;
+        const bool clearing = typed == query.size();
+        const QString expected = clearing ? QString() : query.left(typed + 1);
         QElapsedTimer timer;
         timer.start();
-        if (typed == query.size()) {
+        FrameWatch shown(timer, [&] { return field->property("text").toString() == expected && shownRows() > 0; });
+        if (clearing) {
             // Select all and delete: the full list again.
             QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(window, Qt::Key_Backspace);
@@ -187,10 +203,7 @@ void BM_SearchKeystroke(benchmark::State &state)
         }
         keystrokeWork += msSince(timer);
         ++keystrokes;
-        const QString expected = query.left(typed);
-        const double ms = untilFrameShowing(since, timer, [&] {
-            return field->property("text").toString() == expected && shownRows() > 0;
-        });
+        const double ms = shown.wait();
         if (ms < 0 || field->property("text").toString() == before) {
             state.SkipWithError("the keystroke did not reach the search field");
             break;
