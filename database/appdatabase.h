@@ -15,6 +15,7 @@
 // none does; "first or none" never fails for several rows.
 
 #include "database/appdatabasebase.h"
+#include "database/listitems.h"
 
 #include <QStringList>
 
@@ -84,6 +85,9 @@ public:
 
     // Sales.
     std::vector<Sale> activeSales();
+    // The same sales made straight into list rows, newest first; their names are left for the
+    // lists to fill.
+    std::vector<SaleListItem> activeSaleRows();
     std::vector<Sale> salesOfClient(qint64 clientId);
     qint64 insertSale(const SalesCompanion &set);
     void deactivateSale(qint64 id);

@@ -22,6 +22,12 @@ Conditions cashPaidLinesOf(const QString &invoice)
 
 std::vector<Sale> AppDatabase::activeSales() { return select<Sale>({whereActive()}); }
 
+std::vector<SaleListItem> AppDatabase::activeSaleRows()
+{
+    // Read backwards along the ids: newest first with no sort, and no second copy of the sales.
+    return select<SaleListItem>({whereActive()}, {{QStringLiteral("id"), true}});
+}
+
 std::vector<Sale> AppDatabase::salesOfClient(qint64 clientId)
 {
     return select<Sale>({whereEquals(QStringLiteral("clientid"), clientId)});

@@ -1,6 +1,5 @@
 #include "pos/salesload.h"
 
-#include "app/controls/ordering.h"
 #include "app/core/moneytext.h"
 #include "database/appdatabase.h"
 
@@ -96,15 +95,12 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
     // The names first: the texts of the products read for them and let go leave room that the
     // sales' invoice codes then take.
     const SaleNames names = SaleNames::read(db);
-    std::vector<Sale> sales = db.activeSales();
-    std::vector<SaleListItem> rows;
-    rows.reserve(sales.size());
-    const auto add = [&](Sale &s) {
-        SaleListItem item;
-        static_cast<Sale &>(item) = std::move(s);
+    std::vector<SaleListItem> rows = db.activeSaleRows();
+    const SaleListItem *previous = nullptr;
+    for (SaleListItem &item : rows) {
         // The lines of one invoice come together: one copy of its code serves them all.
-        if (!rows.empty() && rows.back().invoice == item.invoice)
-            item.invoice = rows.back().invoice;
+        if (previous && previous->invoice == item.invoice)
+            item.invoice = previous->invoice;
         item.roleid = role;
         item.active = true;
         item.productName = names.product(item.productid);
@@ -114,9 +110,8 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
             item.clientContact = client.contact;
         if (withTotals)
             item.lineTotal = item.price * double(item.qty);
-        rows.push_back(std::move(item));
-    };
-    makeNewestFirst(sales, rows, add);
+        previous = &item;
+    }
     return rows;
 }
 
