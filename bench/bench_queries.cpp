@@ -139,6 +139,24 @@ void BM_FindProductByBarcode(benchmark::State &state)
     }
 }
 
+// What the records of a list cost before any of their values is read: as many empty records
+// as the list has rows, made in fresh memory and let go. On a machine where touching fresh
+// memory is dear (a virtual machine's page faults), it is a large part of a list.
+template <class R>
+void BM_EmptyRecords(benchmark::State &state)
+{
+    auto count = db->sql().prepare(QStringLiteral("SELECT COUNT(*) FROM ") + quoted(R::table().tableName())
+                                   + QStringLiteral(R"( WHERE "active" = 1;)"));
+    const size_t rows = count.step() ? size_t(count.integer(0)) : 0;
+    for (auto _ : state) {
+        std::vector<R> records;
+        records.reserve(rows);
+        for (size_t i = 0; i < rows; ++i)
+            records.emplace_back();
+        benchmark::DoNotOptimize(records.data());
+    }
+}
+
 void BM_NextInvoiceNumber(benchmark::State &state)
 {
     for (auto _ : state)
@@ -179,6 +197,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("barePurchasesScan", BM_BareScan<Purchase>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("activeProducts", BM_List<&AppDatabase::activeProducts>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("bareProductsScan", BM_BareScan<Product>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("emptySaleRecords", BM_EmptyRecords<Sale>)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("emptyProductRecords", BM_EmptyRecords<Product>)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("nextInvoiceNumber", BM_NextInvoiceNumber)->Unit(benchmark::kMillisecond);
 
     RecordingReporter reporter;

@@ -40,6 +40,8 @@ class AppDatabase : public AppDatabaseBase
 {
 public:
     using AppDatabaseBase::AppDatabaseBase;
+    // The thread's last request may still be using the kept figures below.
+    ~AppDatabase() override { endRequests(); }
 
     // `work` runs on the database's thread after every request made before it; it gets this
     // database and what it captured by value, never a controller. `done` then gets its result,

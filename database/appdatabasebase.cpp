@@ -37,9 +37,11 @@ AppDatabaseBase::~AppDatabaseBase()
 {
     // The thread ends before the connection and the tables it works on; then the replies that
     // did not reach their thread are dropped with their receiver.
-    thread_.reset();
+    endRequests();
     replies_.reset();
 }
+
+void AppDatabaseBase::endRequests() { thread_.reset(); }
 
 void AppDatabaseBase::post(std::function<void()> request)
 {

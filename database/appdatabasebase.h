@@ -172,7 +172,11 @@ public:
     void waitForRequests();
 
 protected:
-    // The rows of the table: an upper bound of what a select on it answers.
+    // Ends the database's thread: the request under way runs to its end, the ones still
+    // waiting are dropped. A derived database calls it first in its destructor, so no request
+    // ever runs on members already gone; later calls do nothing.
+    void endRequests();
+
     // The rows that meet the conditions.
     qint64 rowCount(const TableDef &table, const Conditions &where = {});
 
