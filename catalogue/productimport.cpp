@@ -545,7 +545,9 @@ CsvImportJob *ProductImportController::startImport()
 {
     ++running_;
     emit importingChanged();
-    return new CsvImportJob(db_, &notifier_, this, pauseMs_);
+    auto *job = new CsvImportJob(db_, &notifier_, this, pauseMs_);
+    job->setParent(&db_.lifetime());
+    return job;
 }
 
 void ProductImportController::importEnded(const QString &title, const QString &message)

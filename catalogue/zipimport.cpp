@@ -536,6 +536,7 @@ void ProductZipImportController::runProductZipImport(const QString &archive)
     running_ = true;
     emit runningChanged();
     auto *run = new ZipImportRun(db_, &notifier_, this, limits_);
+    run->setParent(&db_.lifetime());
     run_ = run;
     run->start(archive);
 }

@@ -8,6 +8,8 @@
 #include "database/connection.h"
 #include "database/tables.h"
 
+#include <QObject>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -170,6 +172,10 @@ public:
     void postBack(std::function<void()> reply);
     // Blocks until every request made so far has run (their replies may still be waiting).
     void waitForRequests();
+    // The parent of work that outlives its page but not the database (an import running on
+    // after its page closed): deleted with the database, after its thread has ended, when the
+    // work has not ended first.
+    QObject &lifetime() { return *replies_; }
 
 protected:
     // Ends the database's thread: the request under way runs to its end, the ones still

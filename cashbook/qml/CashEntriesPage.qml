@@ -49,7 +49,9 @@ Page {
         objectName: "entriesList"
         anchors.fill: parent
         clip: true
-        model: page.controller ? page.controller.entries : null
+        // While the status view stands in for the rows, the list holds none: rows hidden at no
+        // height would have the list make one for every entry at once.
+        model: page.controller && sectionShown ? page.controller.entries : null
         // The rows the controller holds, as its model counts them.
         readonly property int rows: page.controller ? page.controller.entries.count : 0
         readonly property bool sectionShown: !page.statusSection
@@ -178,8 +180,7 @@ Page {
             required property string dateText
             required property string amountText
             width: list.width
-            visible: list.sectionShown
-            height: visible ? tile.implicitHeight + (separator.visible ? separator.implicitHeight : 0) : 0
+            height: tile.implicitHeight + (separator.visible ? separator.implicitHeight : 0)
 
             Loader {
                 id: tile

@@ -449,19 +449,21 @@ void TestPages::longHistoryMakesOnlyTheRowsShown_data()
     QTest::addColumn<QString>("pageName");
     QTest::addColumn<QString>("listName");
     QTest::addColumn<int>("rows");
-    QTest::newRow("cash box") << "/cashview" << "cashBoxPage" << "transactionsList" << 4000;
-    QTest::newRow("incomes") << "/cashadd" << "incomesPage" << "entriesList" << 2000;
-    QTest::newRow("expenses") << "/cashspent" << "expensesPage" << "entriesList" << 2000;
+    QTest::addColumn<QString>("reload");   // the page's own reload, as after a save
+    QTest::newRow("cash box") << "/cashview" << "cashBoxPage" << "transactionsList" << 4000 << "";
+    QTest::newRow("incomes") << "/cashadd" << "incomesPage" << "entriesList" << 2000 << "loadIncomes";
+    QTest::newRow("expenses") << "/cashspent" << "expensesPage" << "entriesList" << 2000 << "loadExpenses";
 }
 
 // A shop's years of entries: the list makes the rows it shows (and a few around them), never
-// one item per entry as the page opens.
+// one item per entry, as the page opens or while it reloads over the rows it shows.
 void TestPages::longHistoryMakesOnlyTheRowsShown()
 {
     QFETCH(QString, route);
     QFETCH(QString, pageName);
     QFETCH(QString, listName);
     QFETCH(int, rows);
+    QFETCH(QString, reload);
     database_->transaction([&] {
         for (int i = 0; i < 2000; ++i) {
             database_->insertIncome(incomeSet(QStringLiteral("IN %1").arg(i), 10));
@@ -481,6 +483,15 @@ void TestPages::longHistoryMakesOnlyTheRowsShown()
     connect(content, &QQuickItem::childrenChanged, this, [&] { most = std::max(most, content->childItems().size()); });
     QTRY_COMPARE(list->property(listName == "entriesList" ? "rows" : "count").toInt(), rows);
     settle();
+    if (!reload.isEmpty()) {
+        auto *controller = screen->property("controller").value<PageController *>();
+        QVERIFY(controller);
+        QVERIFY(QMetaObject::invokeMethod(controller, qPrintable(reload)));
+        QCOMPARE(controller->status(), St::loading);
+        settle();   // frames drawn while the load runs, over the rows already shown
+        QTRY_VERIFY(controller->status() != St::loading);
+        settle();
+    }
     disconnect(content, &QQuickItem::childrenChanged, this, nullptr);
     QVERIFY2(most < 100, qPrintable(QString::number(most)));
 }
