@@ -17,9 +17,8 @@ void PagedTableModel::setSourceModel(QAbstractItemModel *model)
     page_ = 0;
     sourceChanging_ = 0;
     if (source_) {
-        // Any change of rows or columns may move rows across pages: the page is shown afresh.
-        // The reset is announced when the source announces its change, while this model still
-        // answers the old rows, and ends when the source's change is done.
+        // Any change of rows or columns may move rows across pages: the page is shown again
+        // once the source's change is done; until then the view is answered the old counts.
         const auto about = [this] { sourceAboutToChange(); };
         const auto done = [this] { sourceChanged(); };
         connect(source_, &QAbstractItemModel::modelAboutToBeReset, this, about);
@@ -55,10 +54,14 @@ void PagedTableModel::setSourceModel(QAbstractItemModel *model)
             beginResetModel();
             sourceChanging_ = 0;
             page_ = 0;
+            shownRows_ = 0;
+            shownColumns_ = 0;
             endResetModel();
             emit pagingChanged();
         });
     }
+    shownRows_ = lastRow() - firstRow();
+    shownColumns_ = source_ ? source_->columnCount() : 0;
     endResetModel();
     emit sourceModelChanged();
     emit pagingChanged();
@@ -66,33 +69,50 @@ void PagedTableModel::setSourceModel(QAbstractItemModel *model)
 
 void PagedTableModel::sourceAboutToChange()
 {
-    if (sourceChanging_++ == 0)
-        beginResetModel();
+    ++sourceChanging_;
 }
 
 void PagedTableModel::sourceChanged()
 {
-    // A source that says "done" without "about to" (a reset told after the fact) still resets.
-    if (sourceChanging_ == 0)
-        beginResetModel();
-    else if (--sourceChanging_ > 0)
+    // A source that says "done" without "about to" (a reset told after the fact) is shown too.
+    if (sourceChanging_ > 0 && --sourceChanging_ > 0)
         return;
     page_ = std::clamp(page_, 0, std::max(0, pageCount() - 1));
-    endResetModel();
-    emit pagingChanged();
+    showPage();
 }
 
 template<class Change>
 void PagedTableModel::changePaging(Change change)
 {
-    // Within a change of the source, its reset shows the new page too.
-    if (sourceChanging_ > 0) {
-        change();
-        return;
-    }
-    beginResetModel();
     change();
-    endResetModel();
+    // Within a change of the source, the page is shown when the source's change is done.
+    if (sourceChanging_ == 0)
+        showPage();
+}
+
+void PagedTableModel::showPage()
+{
+    const int rows = lastRow() - firstRow();
+    const int columns = source_ ? source_->columnCount() : 0;
+    if (columns != shownColumns_) {
+        beginResetModel();
+        shownRows_ = rows;
+        shownColumns_ = columns;
+        endResetModel();
+    } else {
+        const int kept = std::min(rows, shownRows_);
+        if (rows < shownRows_) {
+            beginRemoveRows({}, rows, shownRows_ - 1);
+            shownRows_ = rows;
+            endRemoveRows();
+        } else if (rows > shownRows_) {
+            beginInsertRows({}, shownRows_, rows - 1);
+            shownRows_ = rows;
+            endInsertRows();
+        }
+        if (kept > 0 && columns > 0)
+            emit dataChanged(index(0, 0), index(kept - 1, columns - 1));
+    }
     emit pagingChanged();
 }
 
@@ -147,17 +167,17 @@ QString PagedTableModel::rangeText() const
 
 int PagedTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : lastRow() - firstRow();
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int PagedTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !source_ ? 0 : source_->columnCount();
+    return parent.isValid() ? 0 : shownColumns_;
 }
 
 QVariant PagedTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!source_ || !index.isValid() || index.row() >= rowCount())
+    if (!source_ || !index.isValid() || index.row() >= lastRow() - firstRow() || index.column() >= shownColumns_)
         return {};
     return source_->data(source_->index(firstRow() + index.row(), index.column()), role);
 }

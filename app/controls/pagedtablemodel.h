@@ -7,9 +7,11 @@
 namespace tolvane {
 
 // One page of a table model: rows [firstRow, firstRow + rowsPerPage) of the source. Paging
-// works on indexes, so a table of a million rows pages without a scan. Every change of the
-// source's rows or columns is a reset of the page, begun when the source announces the change
-// and ended when it is done, so a view never sees the row count move unannounced.
+// works on indexes, so a table of a million rows pages without a scan. A change of the source
+// or of the page shows the new page once it is done: the rows the page gains or loses are
+// inserted or removed at its end and the rows it keeps change their data, so a view keeps its
+// cells and refills them; only a change of the columns resets the page. The view is answered
+// the counts it was last told until then, so it never sees them move unannounced.
 class PagedTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -60,9 +62,13 @@ private:
     void sourceChanged();
     template<class Change>
     void changePaging(Change change);
+    // Tells the view the page as it now stands, from the counts it was last told.
+    void showPage();
 
     QPointer<QAbstractItemModel> source_;
     int sourceChanging_ = 0;   // source changes announced and not yet done
+    int shownRows_ = 0;        // the counts the view was last told
+    int shownColumns_ = 0;
     int rowsPerPage_ = 10;
     int page_ = 0;
 };

@@ -100,42 +100,65 @@ void TestPagedTable::sourceShrinks()
 void TestPagedTable::changesAreAnnouncedFirst_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
     QTest::addColumn<QString>("range");
+    QTest::addColumn<QString>("firstAfter");
+    QTest::addColumn<bool>("reset");   // the view makes its cells afresh
 
     // 3 rows, 2 a page, the first page shown.
-    QTest::newRow("row appended") << "append" << 2 << 2 << "1–2 of 4";
-    QTest::newRow("row inserted on the page") << "insert" << 2 << 2 << "1–2 of 4";
-    QTest::newRow("row removed") << "remove" << 2 << 2 << "1–2 of 2";
-    QTest::newRow("all rows removed") << "clear" << 2 << 0 << "0–0 of 0";
-    QTest::newRow("rows sorted") << "sort" << 2 << 2 << "1–2 of 3";
+    QTest::newRow("row appended") << "append" << 2 << "1–2 of 4" << "P1" << false;
+    QTest::newRow("row inserted on the page") << "insert" << 2 << "1–2 of 4" << "P0" << false;
+    QTest::newRow("row removed") << "remove" << 2 << "1–2 of 2" << "P2" << false;
+    QTest::newRow("all rows removed") << "clear" << 0 << "0–0 of 0" << "" << false;
+    QTest::newRow("rows sorted") << "sort" << 2 << "1–2 of 3" << "P3" << false;
+    QTest::newRow("rows replaced") << "refill" << 1 << "1–1 of 1" << "P1" << true;
+    QTest::newRow("next page") << "next" << 1 << "3–3 of 3" << "P3" << false;
+    QTest::newRow("a column added") << "column" << 2 << "1–2 of 3" << "P1" << true;
 }
 
-// A view reads the page's rows when the page says they changed and never before: the page
-// must say so while it still answers the old rows, whatever the source does.
+// A view holds the counts the page told it (reset, rows inserted, rows removed) and reads the
+// page's rows when it is told they changed: the page must answer those counts until it tells
+// new ones, whatever the source does meanwhile, and tell the rows it keeps that their data
+// changed, so the view refills its cells instead of making them again.
 void TestPagedTable::changesAreAnnouncedFirst()
 {
     QFETCH(QString, change);
-    QFETCH(int, before);
     QFETCH(int, after);
     QFETCH(QString, range);
+    QFETCH(QString, firstAfter);
+    QFETCH(bool, reset);
 
     QStandardItemModel source;
     fill(source, 3);
+    // Connected before the page: runs while the source's change is under way.
+    int viewRows = 2;
+    int midChangeMismatches = 0;
     PagedTableModel paged;
+    const auto checkMidChange = [&] {
+        if (paged.rowCount() != viewRows)
+            ++midChangeMismatches;
+    };
+    for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(&source, signal, this, checkMidChange);
+    connect(&source, &QAbstractItemModel::modelReset, this, checkMidChange);
+    connect(&source, &QAbstractItemModel::layoutChanged, this, checkMidChange);
+    connect(&source, &QAbstractItemModel::columnsInserted, this, checkMidChange);
     paged.setSourceModel(&source);
     paged.setRowsPerPage(2);
     QAbstractItemModelTester tester(&paged, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
-    QList<int> countsAtStart;
-    QList<QString> firstAtStart;
-    QList<int> countsAtEnd;
-    connect(&paged, &QAbstractItemModel::modelAboutToBeReset, this, [&] {
-        countsAtStart << paged.rowCount();
-        firstAtStart << paged.data(paged.index(0, 0), Qt::DisplayRole).toString();
+    int resets = 0;
+    int changedRows = 0;
+    connect(&paged, &QAbstractItemModel::modelReset, this, [&] {
+        ++resets;
+        viewRows = paged.rowCount();
     });
-    connect(&paged, &QAbstractItemModel::modelReset, this, [&] { countsAtEnd << paged.rowCount(); });
+    connect(&paged, &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex &, int first, int last) { viewRows += last - first + 1; });
+    connect(&paged, &QAbstractItemModel::rowsRemoved, this,
+            [&](const QModelIndex &, int first, int last) { viewRows -= last - first + 1; });
+    connect(&paged, &QAbstractItemModel::dataChanged, this,
+            [&](const QModelIndex &tl, const QModelIndex &br) { changedRows = br.row() - tl.row() + 1; });
     QSignalSpy paging(&paged, &PagedTableModel::pagingChanged);
 
     if (change == "append")
@@ -148,11 +171,21 @@ void TestPagedTable::changesAreAnnouncedFirst()
         source.removeRows(0, 3);
     else if (change == "sort")
         source.sort(0, Qt::DescendingOrder);
+    else if (change == "refill")
+        fill(source, 1);
+    else if (change == "next")
+        paged.nextPage();
+    else if (change == "column")
+        source.insertColumn(2);
 
-    QCOMPARE(countsAtStart, QList<int>{before});
-    QCOMPARE(firstAtStart, QList<QString>{"P1"});
-    QCOMPARE(countsAtEnd, QList<int>{after});
+    QCOMPARE(midChangeMismatches, 0);
+    QCOMPARE(viewRows, after);
+    QCOMPARE(paged.rowCount(), after);
     QCOMPARE(paged.rangeText(), range);
+    QCOMPARE(paged.data(paged.index(0, 0), Qt::DisplayRole).toString(), firstAfter);
+    QCOMPARE(resets > 0, reset);
+    if (!reset)
+        QCOMPARE(changedRows, std::min(after, 2));   // the kept rows refilled in place
     QVERIFY(paging.count() >= 1);
 }
 
