@@ -163,7 +163,6 @@ int main(int argc, char **argv)
     runBenchmarks(argc, argv, reporter);
 
     if (reporter.ms("csvImport200k") >= 0) {
-        std::printf("cores: %d\n", QThread::idealThreadCount());
         std::printf("outcome: %s\n", qPrintable(QString(summary).replace(QLatin1Char('\n'), QLatin1String("; "))));
         printFigure("picked to the preview shown (read, parsed and checked)", checkMs);
         printFigure("picked to the import's end", reporter.ms("csvImport200k"));

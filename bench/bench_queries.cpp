@@ -11,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <thread>
 
 using namespace tolvane;
 using namespace tolvane::bench;
@@ -208,7 +207,6 @@ int main(int argc, char **argv)
     std::printf("\nfigures in milliseconds:\n");
     for (const auto &[name, value] : ms)
         std::printf("  %-22s %10.3f ms\n", name.c_str(), value);
-    std::printf("cores: %u\n", std::thread::hardware_concurrency());
     const auto ratio = [&](const std::string &what, const std::string &list, const std::string &bare) {
         if (ms.count(list) && ms.count(bare))
             printRatioGoal(what, ms.at(list) / ms.at(bare), 1.5);

@@ -34,8 +34,6 @@
 #include <cstdio>
 #include <vector>
 
-#include <sched.h>
-#include <unistd.h>
 
 using namespace tolvane;
 using namespace tolvane::bench;
@@ -239,13 +237,6 @@ QString benchName(const Screen &screen)
     return name.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-void printCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
-    std::printf("cores: %d usable by this run, %ld on the machine\n", usable, sysconf(_SC_NPROCESSORS_ONLN));
-}
 
 } // namespace
 
@@ -254,7 +245,6 @@ int main(int argc, char **argv)
     // As the application does: the zone read once, not at every conversion.
     tolvane::pinLocalTimeZone();
     ScreenApplication application(argc, argv);
-    printCores();
     const QString path = shopWithCashBook();
 
     Registry &reg = registry();
@@ -336,7 +326,6 @@ int main(int argc, char **argv)
     RecordingReporter reporter;
     runBenchmarks(argc, argv, reporter);
 
-    printCores();
     printFigure("POS at the start (its types loaded): longest UI stall", start.stall);
     printFigure("POS at the start (its types loaded): opened to the frame of its first page", start.firstPage);
     for (size_t i = 0; i < screens.size(); ++i) {

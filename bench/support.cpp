@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include <sched.h>
 #include <unistd.h>
 
 namespace tolvane::bench {
@@ -107,6 +108,15 @@ void runBenchmarks(int &argc, char **argv, RecordingReporter &reporter)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::printf("\n");
+    printCores();
+}
+
+void printCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+    std::printf("cores: %d usable by this run, %ld on the machine\n", usable, sysconf(_SC_NPROCESSORS_ONLN));
 }
 
 QMap<QString, QString> ownerSettings(const QString &path)

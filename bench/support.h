@@ -53,8 +53,10 @@ public:
     double ms(const std::string &name) const;
 };
 
-// Runs the registered benchmarks with `argc`/`argv` and answers what the reporter recorded.
+// Runs the registered benchmarks with `argc`/`argv` and answers what the reporter recorded,
+// then prints the cores the run could use beside the machine's.
 void runBenchmarks(int &argc, char **argv, RecordingReporter &reporter);
+void printCores();
 
 // The settings of a logged in owner (role 1), in English, on the shop file `path`.
 QMap<QString, QString> ownerSettings(const QString &path);
