@@ -9,6 +9,7 @@
 #include "pos/salescontroller.h"
 
 #include <QGuiApplication>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -99,10 +100,17 @@ void BM_HeaderTap(benchmark::State &state)
     timeSteps(state, sortKeys.size(), slowestTap, [&](qsizetype i) { sales->sortSales(sortKeys[i]); });
 }
 
-// The resident memory a loaded screen adds: measured once, before the timed runs, with the
-// allocator's free pages given back on both sides.
+// The resident memory a loaded screen adds, measured once, before the timed runs, with the
+// allocator's free pages given back on both sides; and how long its controller's release holds
+// the UI thread as its page closes.
+struct LoadFigures
+{
+    double megabytes = 0;
+    double releaseMs = 0;
+};
+
 template<class C>
-double memoryOfLoad()
+LoadFigures figuresOfLoad()
 {
     malloc_trim(0);
     const double before = residentMegabytes();
@@ -110,10 +118,15 @@ double memoryOfLoad()
     controller->onInit();
     waitForLoad(*controller);
     malloc_trim(0);
-    const double after = residentMegabytes();
+    LoadFigures figures;
+    figures.megabytes = residentMegabytes() - before;
+    QElapsedTimer released;
+    released.start();
     controller.reset();
+    figures.releaseMs = double(released.nsecsElapsed()) / 1e6;
+    QThreadPool::globalInstance()->waitForDone();
     malloc_trim(0);
-    return after - before;
+    return figures;
 }
 
 } // namespace
@@ -128,8 +141,8 @@ int main(int argc, char **argv)
     ShopServices services(shopFile());
     shop = &services;
 
-    const double salesMemory = memoryOfLoad<SalesController>();
-    const double invoicesMemory = memoryOfLoad<SaleInvoicesController>();
+    const LoadFigures salesLoad = figuresOfLoad<SalesController>();
+    const LoadFigures invoicesLoad = figuresOfLoad<SaleInvoicesController>();
 
     sales = new SalesController(services.services());
     sales->initSales();
@@ -150,8 +163,10 @@ int main(int argc, char **argv)
         printRatioGoal("loadSales / activeSales", reporter.ms("loadSales") / bare, 1.5);
     if (bare > 0 && reporter.ms("loadSaleInvoices") >= 0)
         printRatioGoal("loadSaleInvoices / activeSales", reporter.ms("loadSaleInvoices") / bare, 2.5);
-    printGoal("resident memory the loaded sales table adds", salesMemory, 300, "MB");
-    printGoal("resident memory the loaded sales by invoice add", invoicesMemory, 300, "MB");
+    printGoal("resident memory the loaded sales table adds", salesLoad.megabytes, 300, "MB");
+    printGoal("resident memory the loaded sales by invoice add", invoicesLoad.megabytes, 300, "MB");
+    printGoal("loaded sales table released as its page closes (UI thread)", salesLoad.releaseMs, 100);
+    printGoal("loaded sales by invoice released as its page closes (UI thread)", invoicesLoad.releaseMs, 100);
     if (reporter.ms("salesSearchKeystroke") >= 0) {
         printGoal("search keystroke on the loaded sales table (mean)", reporter.ms("salesSearchKeystroke"), 100);
         printGoal("search keystroke on the loaded sales table (slowest)", slowestKeystroke, 100);

@@ -65,6 +65,7 @@ class ProductMovementsController : public tolvane::PageController
 
 public:
     explicit ProductMovementsController(const Services &services, QObject *parent = nullptr);
+    ~ProductMovementsController() override { releaseInBackground(rows_); }
 
     void onInit();
     // The arguments given directly: the product wins, then the purchase, then the sale.

@@ -164,6 +164,11 @@ ProductsController::ProductsController(const Services &services, QObject *parent
     connect(this, &PageController::statusChanged, this, &PageController::changed);
 }
 
+ProductsController::~ProductsController()
+{
+    releaseInBackground(all_, lowered_, shown_);
+}
+
 void ProductsController::onInit()
 {
     roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0")).toLongLong();

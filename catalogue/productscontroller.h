@@ -59,6 +59,7 @@ class ProductsController : public tolvane::PageController
 
 public:
     explicit ProductsController(const Services &services, QObject *parent = nullptr);
+    ~ProductsController() override;
 
     // Reads "roleid" and loads.
     void onInit();

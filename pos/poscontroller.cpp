@@ -72,7 +72,10 @@ PosController::PosController(const Services &services, QObject *parent)
     publishProducts();
 }
 
-PosController::~PosController() = default;
+PosController::~PosController()
+{
+    releaseInBackground(products_, filteredProducts_);
+}
 
 void PosController::initPos()
 {

@@ -79,7 +79,10 @@ SaleInvoicesController::SaleInvoicesController(const Services &services, QObject
 {
 }
 
-SaleInvoicesController::~SaleInvoicesController() = default;
+SaleInvoicesController::~SaleInvoicesController()
+{
+    releaseInBackground(invoices_, search_, shown_);
+}
 
 void SaleInvoicesController::initSaleInvoices()
 {

@@ -124,7 +124,10 @@ SalesController::SalesController(const Services &services, QObject *parent)
         sortDirections_.insert(QString::fromLatin1(key), true);
 }
 
-SalesController::~SalesController() = default;
+SalesController::~SalesController()
+{
+    releaseInBackground(rows_, order_, filtered_);
+}
 
 void SalesController::initSales()
 {

@@ -76,6 +76,7 @@ class MovementsController : public tolvane::PageController
 
 public:
     MovementsController(bool sales, const Services &services, QObject *parent = nullptr);
+    ~MovementsController() override { releaseInBackground(rows_); }
 
     QString partyName() const { return partyName_.value_or(QString()); }
     std::optional<qint64> partyId() const { return partyId_; }
@@ -114,6 +115,7 @@ class ClientMovementsController : public tolvane::MovementsController
 public:
     explicit ClientMovementsController(const Services &services, QObject *parent = nullptr)
         : MovementsController(true, services, parent) {}
+    ~ClientMovementsController() override { releaseInBackground(sales_); }
     void onInit() { initClientMovements(); }
     void initClientMovements();
     Q_INVOKABLE void loadClientMovements();
@@ -138,6 +140,7 @@ class ProviderMovementsController : public tolvane::MovementsController
 public:
     explicit ProviderMovementsController(const Services &services, QObject *parent = nullptr)
         : MovementsController(false, services, parent) {}
+    ~ProviderMovementsController() override { releaseInBackground(purchases_); }
     void onInit() { initProviderMovements(); }
     void initProviderMovements();
     Q_INVOKABLE void loadProviderMovements();

@@ -70,6 +70,11 @@ PurchaseInvoicesController::PurchaseInvoicesController(const Services &services,
 {
 }
 
+PurchaseInvoicesController::~PurchaseInvoicesController()
+{
+    releaseInBackground(rows_);
+}
+
 void PurchaseInvoicesController::initInvoices()
 {
     readRoleId(&roleId_);

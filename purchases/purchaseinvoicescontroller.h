@@ -55,6 +55,7 @@ class PurchaseInvoicesController : public tolvane::PageController
 
 public:
     explicit PurchaseInvoicesController(const Services &services, QObject *parent = nullptr);
+    ~PurchaseInvoicesController() override;
 
     void onInit() { initInvoices(); }
     void initInvoices();

@@ -119,6 +119,11 @@ PurchasesController::PurchasesController(const Services &services, QObject *pare
         sortDirections_.insert(QString::fromLatin1(key), true);
 }
 
+PurchasesController::~PurchasesController()
+{
+    releaseInBackground(rows_);
+}
+
 void PurchasesController::initPurchases()
 {
     readRoleId(&roleId_);

@@ -52,6 +52,7 @@ class PurchasesController : public tolvane::PageController
 
 public:
     explicit PurchasesController(const Services &services, QObject *parent = nullptr);
+    ~PurchasesController() override;
 
     void onInit() { initPurchases(); }
     void initPurchases();

@@ -8,12 +8,15 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 
 namespace tolvane {
@@ -75,6 +78,11 @@ protected:
     void dropLoad() { ++loadGeneration_; }
     // A load started and not yet done (nor dropped).
     bool loadPending() const { return pendingLoad_ != 0 && pendingLoad_ == loadGeneration_; }
+    // Lets a page's loaded rows go on a worker thread, for a controller's destructor: freeing a
+    // long history (a million sales) takes long enough to freeze the window as its page closes.
+    // The values are left empty.
+    template<class... Values>
+    static void releaseInBackground(Values &...values);
 
     AppDatabase &db_;
     Settings &settings_;
@@ -90,6 +98,15 @@ private:
     quint64 loadGeneration_ = 0;
     quint64 pendingLoad_ = 0;
 };
+
+template<class... Values>
+void PageController::releaseInBackground(Values &...values)
+{
+    QThreadPool::globalInstance()->start([held = std::make_tuple(std::move(values)...)]() mutable {
+        // Freed here, on the worker, whoever deletes the task afterwards.
+        std::apply([](auto &...value) { (void(std::decay_t<decltype(value)>(std::move(value))), ...); }, held);
+    });
+}
 
 template<class T>
 T *PageController::pageController(const char *typeName)

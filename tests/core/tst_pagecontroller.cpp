@@ -47,6 +47,23 @@ public:
 
     std::vector<int> counts;
     QStringList errors;
+    using PageController::releaseInBackground;
+};
+
+// Tells the thread it was destroyed on.
+struct Witness
+{
+    explicit Witness(std::shared_ptr<std::vector<std::thread::id>> seen) : seen_(std::move(seen)) {}
+    Witness(const Witness &) = default;
+    Witness(Witness &&) = default;
+    Witness &operator=(const Witness &) = default;
+    Witness &operator=(Witness &&) = default;
+    ~Witness()
+    {
+        if (seen_)
+            seen_->push_back(std::this_thread::get_id());
+    }
+    std::shared_ptr<std::vector<std::thread::id>> seen_;
 };
 
 } // namespace
@@ -118,6 +135,27 @@ private slots:
         CountingController next(services_);
         next.load();
         QTRY_COMPARE(next.status(), St::success);
+    }
+
+    // A closing page's rows are freed on a worker, not on the thread that closes it; every one
+    // is freed, and the controller's own members are left empty.
+    void rowsReleasedOffThisThread()
+    {
+        auto seen = std::make_shared<std::vector<std::thread::id>>();
+        std::vector<Witness> rows;
+        QList<Witness> more;
+        for (int i = 0; i < 1000; ++i)
+            rows.emplace_back(seen);
+        more.append(Witness(seen));
+        seen->clear();   // the moves and copies made while filling
+
+        CountingController::releaseInBackground(rows, more);
+        QVERIFY(rows.empty());
+        QVERIFY(more.isEmpty());
+        QThreadPool::globalInstance()->waitForDone();
+        QCOMPARE(seen->size(), size_t(1001));
+        const auto here = std::this_thread::get_id();
+        QVERIFY(std::none_of(seen->begin(), seen->end(), [&](std::thread::id id) { return id == here; }));
     }
 
 private:
