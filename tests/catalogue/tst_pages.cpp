@@ -30,6 +30,7 @@ private slots:
     void tableHeaders_data();
     void tableHeaders();
     void settingsRows();
+    void cellsFollowTheirRows();
 
 private:
     QObject *item(const QString &name) { return page_->item(name); }
@@ -197,6 +198,41 @@ void TestPages::tableHeaders()
     QCOMPARE(imageHeader->property("small").toBool(), width <= 1000);
     if (width == 800 && language == "ur")
         page_->screenshot("table_800_ur", 200);
+}
+
+// A page flip and a search refill the cells the table already made: each shows its new row.
+void TestPages::cellsFollowTheirRows()
+{
+    window_->resize(1280, 800);
+    registry().find<Router>().clearAndOpen("/itemviewtable");
+    QTRY_COMPARE(tableRows(), 10);
+    const auto cellText = [&](int row, int column) {
+        QObject *cell = item(QStringLiteral("cell_%1_%2").arg(row).arg(column));
+        return cell ? cell->property("shownText").toString() : QStringLiteral("(no cell)");
+    };
+    QCOMPARE(cellText(0, 0), QStringLiteral("15"));
+    QCOMPARE(cellText(9, 2), QStringLiteral("PRODUCT 5"));
+
+    QObject *pager = item("productsTable")->property("pagedModel").value<QObject *>();
+    QVERIFY(pager);
+    QVERIFY(QMetaObject::invokeMethod(pager, "nextPage"));
+    QTRY_COMPARE(tableRows(), 5);
+    QTRY_COMPARE(cellText(0, 0), QStringLiteral("5"));
+    QCOMPARE(cellText(3, 2), QStringLiteral("PRODUCT 1"));
+    QCOMPARE(cellText(4, 2), QStringLiteral("NO PRODUCT"));
+    QCOMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("11–15 of 15"));
+    if (!PageTest::screenshotDir().isEmpty())
+        page_->screenshot("table_page2_1280_en", 200);
+
+    auto *controller = item("productsTablePage")->property("controller").value<QObject *>();
+    QVERIFY(QMetaObject::invokeMethod(controller, "filterProducts", Q_ARG(QString, "product 1")));
+    QTRY_COMPARE(tableRows(), 6);   // PRODUCT 1 and PRODUCT 10 to 14, newest first
+    QTRY_COMPARE(cellText(0, 2), QStringLiteral("PRODUCT 14"));
+    QCOMPARE(cellText(5, 2), QStringLiteral("PRODUCT 1"));
+    QCOMPARE(cellText(5, 0), QStringLiteral("2"));
+    QCOMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("1–6 of 6"));
+    if (!PageTest::screenshotDir().isEmpty())
+        page_->screenshot("table_search_1280_en", 200);
 }
 
 void TestPages::settingsRows()
