@@ -90,6 +90,12 @@ qint64 AppDatabaseBase::rowCount(const TableDef &table, const Conditions &where)
     return st.step() ? st.integer(0) : 0;
 }
 
+qint64 AppDatabaseBase::roomFor(const TableDef &table, const Conditions &where)
+{
+    const bool activeOnly = where.size() == 1 && where.front().column == QLatin1String("active");
+    return rowCount(table, activeOnly ? Conditions{} : where);
+}
+
 sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Conditions &where,
                                                  const std::vector<Order> &order, int limit)
 {

@@ -67,7 +67,7 @@ public:
         // Room for every row first: growing would move every record and touch twice the memory,
         // which costs more than SQLite's counting.
         if (limit < 0)
-            rows.reserve(size_t(rowCount(R::table(), where)));
+            rows.reserve(size_t(roomFor(R::table(), where)));
         values::ReadCache cache;
         while (st.step())
             detail::readRecord(rows.emplace_back(), st, 0, cache);
@@ -185,6 +185,11 @@ protected:
 
     // The rows that meet the conditions.
     qint64 rowCount(const TableDef &table, const Conditions &where = {});
+    // The room a select takes for its rows: what the conditions meet, counted. The active rows
+    // of a table (its lists) take room for every row instead, which SQLite counts from the
+    // table's pages without reading a row; the inactive rows are few, and room never filled
+    // is never touched.
+    qint64 roomFor(const TableDef &table, const Conditions &where);
 
 private:
     template <class C>
