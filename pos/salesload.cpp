@@ -95,12 +95,9 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
     // The names first: the texts of the products read for them and let go leave room that the
     // sales' invoice codes then take.
     const SaleNames names = SaleNames::read(db);
+    // The select already shares one copy of an invoice's code between its lines.
     std::vector<SaleListItem> rows = db.activeSaleRows();
-    const SaleListItem *previous = nullptr;
     for (SaleListItem &item : rows) {
-        // The lines of one invoice come together: one copy of its code serves them all.
-        if (previous && previous->invoice == item.invoice)
-            item.invoice = previous->invoice;
         item.roleid = role;
         item.active = true;
         item.productName = names.product(item.productid);
@@ -110,7 +107,6 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
             item.clientContact = client.contact;
         if (withTotals)
             item.lineTotal = item.price * double(item.qty);
-        previous = &item;
     }
     return rows;
 }

@@ -200,39 +200,38 @@ void TestPages::tableHeaders()
         page_->screenshot("table_800_ur", 200);
 }
 
-// A page flip and a search refill the cells the table already made: each shows its new row.
+// A page flip and a search show each cell's new row: the table keeps the cells it made and
+// they read their row's data again (texts, pictures, the fixed product's lock).
 void TestPages::cellsFollowTheirRows()
 {
     window_->resize(1280, 800);
     registry().find<Router>().clearAndOpen("/itemviewtable");
-    QTRY_COMPARE(tableRows(), 10);
-    const auto cellText = [&](int row, int column) {
-        QObject *cell = item(QStringLiteral("cell_%1_%2").arg(row).arg(column));
-        return cell ? cell->property("shownText").toString() : QStringLiteral("(no cell)");
+    struct Cell
+    {
+        int row, column;
+        QString text;
     };
-    QCOMPARE(cellText(0, 0), QStringLiteral("15"));
-    QCOMPARE(cellText(9, 2), QStringLiteral("PRODUCT 5"));
+    const auto shows = [&](int rows, const QString &range, const QList<Cell> &cells, const QString &shot) {
+        QTRY_COMPARE(tableRows(), rows);
+        for (const Cell &c : cells) {
+            QObject *cell = item(QStringLiteral("cell_%1_%2").arg(c.row).arg(c.column));
+            QTRY_COMPARE(cell ? cell->property("shownText").toString() : QStringLiteral("(no cell)"), c.text);
+        }
+        QCOMPARE(item("rangeLabel")->property("text").toString(), range);
+        if (!shot.isEmpty() && !PageTest::screenshotDir().isEmpty())
+            page_->screenshot(shot, 200);
+    };
+    shows(10, "1–10 of 15", {{0, 0, "15"}, {9, 2, "PRODUCT 5"}}, {});
 
     QObject *pager = item("productsTable")->property("pagedModel").value<QObject *>();
     QVERIFY(pager);
     QVERIFY(QMetaObject::invokeMethod(pager, "nextPage"));
-    QTRY_COMPARE(tableRows(), 5);
-    QTRY_COMPARE(cellText(0, 0), QStringLiteral("5"));
-    QCOMPARE(cellText(3, 2), QStringLiteral("PRODUCT 1"));
-    QCOMPARE(cellText(4, 2), QStringLiteral("NO PRODUCT"));
-    QCOMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("11–15 of 15"));
-    if (!PageTest::screenshotDir().isEmpty())
-        page_->screenshot("table_page2_1280_en", 200);
+    shows(5, "11–15 of 15", {{0, 0, "5"}, {3, 2, "PRODUCT 1"}, {4, 2, "NO PRODUCT"}}, "table_page2_1280_en");
 
     auto *controller = item("productsTablePage")->property("controller").value<QObject *>();
     QVERIFY(QMetaObject::invokeMethod(controller, "filterProducts", Q_ARG(QString, "product 1")));
-    QTRY_COMPARE(tableRows(), 6);   // PRODUCT 1 and PRODUCT 10 to 14, newest first
-    QTRY_COMPARE(cellText(0, 2), QStringLiteral("PRODUCT 14"));
-    QCOMPARE(cellText(5, 2), QStringLiteral("PRODUCT 1"));
-    QCOMPARE(cellText(5, 0), QStringLiteral("2"));
-    QCOMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("1–6 of 6"));
-    if (!PageTest::screenshotDir().isEmpty())
-        page_->screenshot("table_search_1280_en", 200);
+    // PRODUCT 1 and PRODUCT 10 to 14, newest first.
+    shows(6, "1–6 of 6", {{0, 2, "PRODUCT 14"}, {5, 2, "PRODUCT 1"}, {5, 0, "2"}}, "table_search_1280_en");
 }
 
 void TestPages::settingsRows()
