@@ -66,8 +66,10 @@ public:
         std::vector<R> rows;
         // Room for every row first: growing would move every record and touch twice the memory,
         // which costs more than SQLite's counting.
-        if (limit < 0)
+        if (limit < 0) {
             rows.reserve(size_t(roomFor(R::table(), where)));
+            adviseLargeRoom(rows.data(), rows.capacity() * sizeof(R));
+        }
         values::ReadCache cache;
         while (st.step())
             detail::readRecord(rows.emplace_back(), st, 0, cache);
@@ -190,6 +192,10 @@ protected:
     // table's pages without reading a row; the inactive rows are few, and room never filled
     // is never touched.
     qint64 roomFor(const TableDef &table, const Conditions &where);
+    // Asks the system to back a large list's room with large pages where it can: a million
+    // sales take over a hundred megabytes, and touching them a small page at a time costs
+    // about a hundred milliseconds of page faults on a virtual machine. Nothing for small room.
+    static void adviseLargeRoom(void *room, size_t bytes);
 
 private:
     template <class C>

@@ -131,19 +131,6 @@ bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQ
 qint64 Statement::integer(int i) const { return sqlite3_column_int64(stmt_, i); }
 double Statement::real(int i) const { return sqlite3_column_double(stmt_, i); }
 
-Statement::Cell Statement::cell(int i) const { return Cell(sqlite3_column_value(stmt_, i)); }
-
-Statement::Cell::Type Statement::Cell::type() const { return Type(sqlite3_value_type(value_)); }
-qint64 Statement::Cell::integer() const { return sqlite3_value_int64(value_); }
-double Statement::Cell::real() const { return sqlite3_value_double(value_); }
-
-std::string_view Statement::Cell::textBytes() const
-{
-    // Text first, then its length: the order SQLite documents for a stable pointer.
-    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value_));
-    return {data ? data : "", size_t(sqlite3_value_bytes(value_))};
-}
-
 SqlValue Statement::Cell::value() const
 {
     switch (type()) {
@@ -151,8 +138,8 @@ SqlValue Statement::Cell::value() const
     case Type::Integer: return integer();
     case Type::Real: return real();
     default: {
-        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value_));
-        return QString::fromUtf8(data, sqlite3_value_bytes(value_));
+        const std::string_view bytes = textBytes();
+        return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
     }
     }
 }

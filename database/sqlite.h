@@ -5,15 +5,13 @@
 
 #include <QString>
 
+#include <sqlite3.h>
+
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
-
-struct sqlite3;
-struct sqlite3_stmt;
-struct sqlite3_value;
 
 namespace tolvane {
 
@@ -100,7 +98,7 @@ public:
     SqlValue value(int i) const;
     class Cell;
     // Column i of the current row, valid until the next step.
-    Cell cell(int i) const;
+    inline Cell cell(int i) const;
     bool isNull(int i) const;
     qint64 integer(int i) const;
     double real(int i) const;
@@ -114,23 +112,32 @@ private:
 
 // One column of a row, read as the column functions would but without taking SQLite's own lock
 // at each read: the statement's guard already keeps every other thread off the connection.
+// Defined here so that reading a row of many columns costs no call of ours per cell.
 class Statement::Cell
 {
 public:
     // The storage class (SQLite's own codes).
     enum class Type { Integer = 1, Real = 2, Text = 3, Blob = 4, Null = 5 };
-    explicit Cell(sqlite3_value *value) : value_(value) {}
-    Type type() const;
-    qint64 integer() const;
-    double real() const;
+    explicit Cell(sqlite3_value *value) : value_(value), type_(Type(sqlite3_value_type(value))) {}
+    Type type() const { return type_; }
+    qint64 integer() const { return sqlite3_value_int64(value_); }
+    double real() const { return sqlite3_value_double(value_); }
     // The UTF-8 bytes of a text, valid until the next step.
-    std::string_view textBytes() const;
+    std::string_view textBytes() const
+    {
+        // Text first, then its length: the order SQLite documents for a stable pointer.
+        const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(value_));
+        return {data ? data : "", size_t(sqlite3_value_bytes(value_))};
+    }
     // As Statement::value.
     SqlValue value() const;
 
 private:
     sqlite3_value *value_;
+    Type type_;
 };
+
+Statement::Cell Statement::cell(int i) const { return Cell(sqlite3_column_value(stmt_, i)); }
 
 // A transaction that nests: the outermost level is BEGIN/COMMIT, inner levels are savepoints.
 // Rolled back when destroyed without commit().

@@ -1,5 +1,7 @@
 #include "database/values.h"
 
+#include <QByteArray>
+
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -67,14 +69,9 @@ void fromSql(const SqlValue &v, QDateTime &out)
 {
     qint64 seconds = 0;
     fromSql(v, seconds);
-    // Converting to local time asks the C library for the zone each time, which dominates the
-    // reading of large tables; the lines of one invoice share their dates, so keep the last few.
-    struct Entry { qint64 seconds; QDateTime value; };
-    static thread_local Entry cache[8] = {};
-    Entry &slot = cache[size_t(seconds) % 8];
-    if (!slot.value.isValid() || slot.seconds != seconds)
-        slot = {seconds, localTimeOf(seconds)};
-    out = slot.value;
+    // Through the local times this thread keeps, which follow a change of the zone.
+    ReadCache cache;
+    out = cache.localTime(seconds);
 }
 
 QString text(qint64 v) { return QString::number(v); }
@@ -109,14 +106,58 @@ QString sqlText(const SqlValue &v)
     return std::get<QString>(v);
 }
 
+// The local times a thread has made, in sets of two by second: no allocation or hashing per
+// row, and a table whose stamps never repeat within a select (a catalogue) pays the conversion
+// once per second read, not once per read of its list. Each set keeps the last two seconds
+// that fell in it, so 50,000 stamps spread over a year find nine in ten of theirs again. About
+// three megabytes for each thread that reads dates, made at its first.
+struct ReadCache::LocalTimes
+{
+    struct Time
+    {
+        quint64 generation = 0;   // the entry holds a time of this generation only
+        qint64 seconds = 0;
+        QDateTime value;
+    };
+    static constexpr size_t setCount = size_t(1) << 16;
+    std::vector<Time> times = std::vector<Time>(2 * setCount);
+    quint64 generation = 0;
+    std::optional<QByteArray> zone;   // the TZ they were made in; none: made without TZ
+
+    // Starts a select: the times made in another zone, or without a zone named, are dropped.
+    void follow(const std::optional<QByteArray> &current)
+    {
+        if (current && current == zone && generation != 0)
+            return;
+        ++generation;
+        zone = current;
+    }
+
+    const QDateTime &of(qint64 seconds)
+    {
+        Time *set = &times[2 * size_t(quint64(seconds) % setCount)];
+        const auto holds = [&](const Time &t) { return t.generation == generation && t.seconds == seconds; };
+        if (holds(set[0]))
+            return set[0].value;
+        if (!holds(set[1])) {
+            set[1].generation = generation;
+            set[1].seconds = seconds;
+            set[1].value = localTimeOf(seconds);
+        }
+        // The newest first, the other kept behind it.
+        std::swap(set[0], set[1]);
+        return set[0].value;
+    }
+};
+
 const QDateTime &ReadCache::localTime(qint64 seconds)
 {
-    if (times_.empty())
-        times_.resize(timeSlots);
-    Time &slot = times_[size_t(quint64(seconds) % timeSlots)];
-    if (!slot.value.isValid() || slot.seconds != seconds)
-        slot = {seconds, localTimeOf(seconds)};
-    return slot.value;
+    if (!times_) {
+        static thread_local LocalTimes kept;
+        kept.follow(qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt);
+        times_ = &kept;
+    }
+    return times_->of(seconds);
 }
 
 void ReadCache::text(int column, std::string_view bytes, QString &out)
@@ -148,36 +189,10 @@ void ReadCache::text(int column, std::string_view bytes, QString &out)
 
 using Type = Cell::Type;
 
-void read(const Cell &cell, int, ReadCache &, qint64 &out)
-{
-    if (cell.type() == Type::Integer)
-        out = cell.integer();
-    else
-        fromSql(cell.value(), out);
-}
-
-void read(const Cell &cell, int, ReadCache &, double &out)
-{
-    // SQLite widens a stored integer as fromSql does.
-    const Type type = cell.type();
-    if (type == Type::Real || type == Type::Integer)
-        out = cell.real();
-    else
-        fromSql(cell.value(), out);
-}
-
 void read(const Cell &cell, int column, ReadCache &cache, QString &out)
 {
     if (cell.type() == Type::Text)
         cache.text(column, cell.textBytes(), out);
-    else
-        fromSql(cell.value(), out);
-}
-
-void read(const Cell &cell, int, ReadCache &, bool &out)
-{
-    if (cell.type() == Type::Integer)
-        out = cell.integer() != 0;
     else
         fromSql(cell.value(), out);
 }

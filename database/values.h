@@ -63,11 +63,16 @@ template <class T> size_t hash(const std::optional<T> &v) { return v ? hash(*v) 
 
 QString sqlText(const SqlValue &v);  // for messages
 
-// What the rows of one select share, so each is made once: the local times of recent seconds
+// What the rows of one select share, so each is made once: the local times of the seconds read
 // (the lines of an invoice, or of a day, share their dates; a row's date and timestamp are
 // often one second) and the last text of each column (the lines of an invoice repeat its
-// code). Made per select, so it is never shared between threads and never outlives a change of
-// the zone.
+// code). Made per select, so its texts are never shared between threads.
+//
+// The local times outlive the select, on the thread that made them: a list read again (a
+// catalogue at each reload) finds most of its stamps already made, and making one costs more
+// than the rest of its row. They are kept only while the zone named by TZ stays the same
+// (the application pins it at start); without TZ a change of the system's zone cannot be
+// seen here, so they last one select, as the texts do.
 class ReadCache
 {
 public:
@@ -85,25 +90,38 @@ private:
         std::string bytes;
         QString value;
     };
-    struct Time
-    {
-        qint64 seconds = 0;
-        QDateTime value;
-    };
-    // Slot by second: recent seconds stay without any allocation or hashing, and a table whose
-    // dates never repeat (a catalogue) pays only the conversion.
-    static constexpr size_t timeSlots = 1024;
-    std::vector<Time> times_;
+    struct LocalTimes;
+    LocalTimes *times_ = nullptr;
     std::vector<LastText> texts_;
 };
 
 // Reads a cell of column `column` (never NULL) as fromSql reads its value; the storage class
-// each field's column is written with is read directly.
+// each field's column is written with is read directly. The numbers are read here, inline, as
+// a row of a long list reads several of them.
 using Cell = sqlite::Statement::Cell;
-void read(const Cell &cell, int column, ReadCache &cache, qint64 &out);
-void read(const Cell &cell, int column, ReadCache &cache, double &out);
+inline void read(const Cell &cell, int, ReadCache &, qint64 &out)
+{
+    if (cell.type() == Cell::Type::Integer)
+        out = cell.integer();
+    else
+        fromSql(cell.value(), out);
+}
+inline void read(const Cell &cell, int, ReadCache &, double &out)
+{
+    // SQLite widens a stored integer as fromSql does.
+    if (cell.type() == Cell::Type::Real || cell.type() == Cell::Type::Integer)
+        out = cell.real();
+    else
+        fromSql(cell.value(), out);
+}
+inline void read(const Cell &cell, int, ReadCache &, bool &out)
+{
+    if (cell.type() == Cell::Type::Integer)
+        out = cell.integer() != 0;
+    else
+        fromSql(cell.value(), out);
+}
 void read(const Cell &cell, int column, ReadCache &cache, QString &out);
-void read(const Cell &cell, int column, ReadCache &cache, bool &out);
 void read(const Cell &cell, int column, ReadCache &cache, QDateTime &out);
 } // namespace values
 

@@ -174,6 +174,44 @@ private slots:
         checkLocalTime(incomes[5].date, {winterMorning, QDate(2024, 1, 10), QTime(9, 0, 0), 3600, false});
     }
 
+    // The local times a thread keeps from one read to the next follow every change of the zone,
+    // also back to a zone read before and to no zone named at all.
+    void readsFollowTheZone()
+    {
+        const QByteArray saved = qgetenv("TZ");
+        struct Step { const char *zone; QTime time; int offset; };
+        // The first product's stamp: 2024-10-27 01:30:00 UTC.
+        const Step steps[] = {
+            {"Europe/Madrid", QTime(2, 30), 3600},
+            {"UTC", QTime(1, 30), 0},
+            {"Asia/Kolkata", QTime(7, 0), 19800},
+            {nullptr, {}, 0},   // the system's zone, whatever it is
+            {"Europe/Madrid", QTime(2, 30), 3600},
+        };
+        for (const Step &step : steps) {
+            if (step.zone)
+                qputenv("TZ", step.zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+            const std::vector<Product> products = db_->activeProducts();
+            const std::vector<Sale> sales = db_->activeSales();
+            for (const Product &p : products) {
+                const QDateTime fresh = QDateTime::fromSecsSinceEpoch(p.timestamp.toSecsSinceEpoch(), Qt::LocalTime);
+                QCOMPARE(p.timestamp.time(), fresh.time());
+                QCOMPARE(p.timestamp.offsetFromUtc(), fresh.offsetFromUtc());
+            }
+            for (const Sale &s : sales)
+                QCOMPARE(s.date.offsetFromUtc(), QDateTime::fromSecsSinceEpoch(s.date.toSecsSinceEpoch(), Qt::LocalTime).offsetFromUtc());
+            if (step.zone) {
+                QCOMPARE(products[0].timestamp.time(), step.time);
+                QCOMPARE(products[0].timestamp.offsetFromUtc(), step.offset);
+            }
+        }
+        qputenv("TZ", saved);
+        tzset();
+    }
+
     // Every table's rows are the records read through the stored values.
     void sameRecordsAsThroughValues()
     {
