@@ -254,6 +254,7 @@ void ProductsController::loadProducts()
         [this](Loaded &loaded) {
             // One step: a load never shows a half-filled list.
             tableSource_.reset([&] {
+                releaseInBackground(all_, lowered_);
                 all_ = std::move(loaded.rows);
                 lowered_ = std::move(loaded.lowered);
                 shown_.resize(all_.size());

@@ -291,6 +291,7 @@ void PosController::startReads()
             if (withProducts) {
                 productsWanted_ = false;
                 if (loaded.products) {
+                    releaseInBackground(products_);
                     products_ = std::move(*loaded.products);
                     loadRank_ = std::move(loaded.rank);
                     productsHeld_ = true;

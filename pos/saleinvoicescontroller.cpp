@@ -101,9 +101,7 @@ void SaleInvoicesController::refresh()
 
 void SaleInvoicesController::loadSaleInvoices()
 {
-    invoices_.clear();
-    search_.clear();
-    shown_.clear();
+    releaseInBackground(invoices_, search_, shown_);
     empty_ = false;
     // The cards and their search texts are made off the UI thread too.
     struct Loaded

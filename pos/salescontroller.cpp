@@ -147,9 +147,8 @@ void SalesController::refresh()
 void SalesController::loadSales()
 {
     keys_.clear();
-    rows_.clear();
-    order_.clear();
-    filtered_.clear();
+    // A million rows take longer to free than a frame lasts: freed beside the UI thread.
+    releaseInBackground(rows_, order_, filtered_);
     empty_ = false;
     // The rows, their keys, the sort last asked for and the search all made off the UI thread;
     // the page then only takes them.

@@ -83,8 +83,8 @@ void PurchaseInvoicesController::initInvoices()
 
 void PurchaseInvoicesController::loadInvoices()
 {
-    rows_.clear();
-    model_.reset([this] { invoices_.clear(); });
+    releaseInBackground(rows_);
+    model_.reset([this] { releaseInBackground(invoices_); });
     struct Loaded
     {
         std::vector<PurchaseListItem> rows;

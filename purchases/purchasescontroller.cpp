@@ -133,7 +133,7 @@ void PurchasesController::initPurchases()
 void PurchasesController::loadPurchases()
 {
     // A later load (the one after a delete) supersedes one still running: only it fills the rows.
-    source_.reset([this] { rows_.clear(); });
+    source_.reset([this] { releaseInBackground(rows_); });
     const qint64 roleId = parseWhole(roleId_).value_or(0);
     startLoad<std::vector<PurchaseListItem>>(
         [roleId](AppDatabase &db) { return loadPurchaseListItems(db, roleId, true); },

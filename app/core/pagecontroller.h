@@ -78,8 +78,8 @@ protected:
     void dropLoad() { ++loadGeneration_; }
     // A load started and not yet done (nor dropped).
     bool loadPending() const { return pendingLoad_ != 0 && pendingLoad_ == loadGeneration_; }
-    // Lets a page's loaded rows go on a worker thread, for a controller's destructor: freeing a
-    // long history (a million sales) takes long enough to freeze the window as its page closes.
+    // Lets a page's loaded rows go on a worker thread, as its controller goes or loads them
+    // again: freeing a long history (a million sales) takes long enough to freeze the window.
     // The values are left empty.
     template<class... Values>
     static void releaseInBackground(Values &...values);
