@@ -57,6 +57,9 @@ public:
     std::optional<Product> findProductByBarcode(const QString &barcode);
     std::vector<Product> activeProducts();
     std::optional<QString> productNameById(qint64 id);
+    // The id and name of every product (any state), in id order: what a list of sales lines
+    // shows of their products, read without the rest of each row.
+    std::vector<std::pair<qint64, std::optional<QString>>> productNames();
     QString productImageById(qint64 id);
     qint64 productInitialQuantityById(qint64 id);
     bool updateProduct(const ProductsCompanion &set);

@@ -29,6 +29,20 @@ std::vector<Product> AppDatabase::activeProducts() { return select<Product>({whe
 
 std::optional<QString> AppDatabase::productNameById(qint64 id) { return selectSingle<Product>({whereId(id)}).name; }
 
+std::vector<std::pair<qint64, std::optional<QString>>> AppDatabase::productNames()
+{
+    auto st = sql().prepare(QStringLiteral(R"(SELECT "id", "name" FROM "products" ORDER BY "id";)"));
+    std::vector<std::pair<qint64, std::optional<QString>>> names;
+    names.reserve(size_t(rowCount(schema::products)));
+    while (st.step()) {
+        std::optional<QString> name;
+        if (!st.isNull(1))
+            name = st.text(1);
+        names.emplace_back(st.integer(0), std::move(name));
+    }
+    return names;
+}
+
 QString AppDatabase::productImageById(qint64 id) { return selectSingle<Product>({whereId(id)}).image; }
 
 qint64 AppDatabase::productInitialQuantityById(qint64 id) { return selectSingle<Product>({whereId(id)}).initQty; }

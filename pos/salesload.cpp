@@ -51,12 +51,7 @@ const Entry *SaleNames::ById<Entry>::find(qint64 id) const
 SaleNames SaleNames::read(AppDatabase &db)
 {
     SaleNames names;
-    {
-        std::vector<std::pair<qint64, std::optional<QString>>> rows;
-        for (Product &p : db.select<Product>())
-            rows.emplace_back(p.id, std::move(p.name));
-        names.products.assign(std::move(rows));
-    }
+    names.products.assign(db.productNames());
     std::vector<std::pair<qint64, ClientEntry>> rows;
     for (Client &c : db.select<Client>())
         rows.emplace_back(c.id, ClientEntry{std::move(c.name), std::move(c.contact)});

@@ -287,6 +287,13 @@ private slots:
         const auto active = db.activeProducts();
         QCOMPARE(active.size(), size_t(1));
         QCOMPARE(active.front().id, a);
+
+        // The names a sales list shows: every product's, a deactivated one's and a missing one.
+        auto nameless = productSet(QStringLiteral("C"));
+        nameless.name = std::nullopt;
+        const qint64 c = db.insertProduct(nameless);
+        using Names = std::vector<std::pair<qint64, std::optional<QString>>>;
+        QCOMPARE(db.productNames(), (Names{{a, QStringLiteral("A")}, {b, QStringLiteral("B")}, {c, std::nullopt}}));
     }
 
     void referencingLinesIncludeDeactivatedOnes()
