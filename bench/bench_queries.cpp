@@ -10,10 +10,7 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <limits>
 
 using namespace tolvane;
 using namespace tolvane::bench;
@@ -21,7 +18,7 @@ using namespace tolvane::bench;
 namespace {
 
 AppDatabase *db = nullptr;
-constexpr int pairedRounds = 7;
+constexpr int turns = 7;   // of each list against its bare scan
 
 // The same figures as one hand-written GROUP BY statement, read into the same kind of map.
 std::unordered_map<qint64, ProductStock> groupByStock()
@@ -89,34 +86,26 @@ void BM_List(benchmark::State &state)
     }
 }
 
-// A list against its bare scan, timed in turns: list, scan, list, scan... so that a slow spell
-// of the machine falls on both. The best time of each is kept (what the code costs when nothing
-// else takes the machine); freeing the rows is outside the timing, as above.
-struct Paired
+// A list's own call, timed, its rows freed after.
+template <auto list>
+double timedList()
 {
-    double list = 0;
-    double bare = 0;
-};
+    QElapsedTimer timer;
+    timer.start();
+    auto rows = (db->*list)();
+    benchmark::DoNotOptimize(rows.data());
+    const double ms = msSince(timer);
+    rows = {};
+    return ms;
+}
 
-template <auto list, class R>
-Paired pairedWithBareScan(int rounds)
+template <class R>
+double timedBareScan()
 {
-    using Clock = std::chrono::steady_clock;
-    const auto since = [](Clock::time_point start) {
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    };
-    Paired best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    for (int round = 0; round < rounds; ++round) {
-        auto start = Clock::now();
-        auto rows = (db->*list)();
-        benchmark::DoNotOptimize(rows.data());
-        best.list = std::min(best.list, since(start));
-        rows = {};
-        start = Clock::now();
-        benchmark::DoNotOptimize(bareActiveScan<R>());
-        best.bare = std::min(best.bare, since(start));
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(bareActiveScan<R>());
+    return msSince(timer);
 }
 
 template <class R>
@@ -254,20 +243,17 @@ int main(int argc, char **argv)
     };
     ratio("bulk stock / GROUP BY", "stockOfAllProducts", "groupByReference");
     ratio("bulk stock / bare scan", "stockOfAllProducts", "bareStockScan");
-    // The lists against their scans, in turns (pairedWithBareScan), when the filter ran both.
-    const auto paired = [&](const std::string &what, const std::string &list, const std::string &bare, auto measure) {
-        if (!ms.count(list) || !ms.count(bare))
-            return;
-        const Paired best = measure();
-        std::printf("%s: best of %d turns, %.1f ms against %.1f ms\n", what.c_str(), pairedRounds, best.list, best.bare);
-        printRatioGoal(what, best.list / best.bare, 1.5);
+    // The lists against their scans, in turns (bestInTurns), when the filter ran both.
+    const auto inTurns = [&](const std::string &what, const std::string &list, const std::string &bare,
+                             double (*timeList)(), double (*timeBare)()) {
+        if (ms.count(list) && ms.count(bare))
+            printTurnsRatioGoal(what, turns, bestInTurns(turns, timeList, timeBare), 1.5);
     };
-    paired("activeSales / bare scan", "activeSales", "bareSalesScan",
-           [] { return pairedWithBareScan<&AppDatabase::activeSales, Sale>(pairedRounds); });
-    paired("activePurchases / bare scan", "activePurchases", "barePurchasesScan",
-           [] { return pairedWithBareScan<&AppDatabase::activePurchases, Purchase>(pairedRounds); });
-    paired("activeProducts / bare scan", "activeProducts", "bareProductsScan",
-           [] { return pairedWithBareScan<&AppDatabase::activeProducts, Product>(pairedRounds); });
+    inTurns("activeSales / bare scan", "activeSales", "bareSalesScan", timedList<&AppDatabase::activeSales>, timedBareScan<Sale>);
+    inTurns("activePurchases / bare scan", "activePurchases", "barePurchasesScan", timedList<&AppDatabase::activePurchases>,
+            timedBareScan<Purchase>);
+    inTurns("activeProducts / bare scan", "activeProducts", "bareProductsScan", timedList<&AppDatabase::activeProducts>,
+            timedBareScan<Product>);
     if (ms.count("findProductByBarcode"))
         printGoal("barcode lookup", ms.at("findProductByBarcode"), 1.0);
     return 0;

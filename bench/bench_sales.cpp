@@ -67,6 +67,31 @@ void BM_ActiveSales(benchmark::State &state)
     }
 }
 
+constexpr int turns = 5;   // of each load against the bare query
+
+// A reload from its call to its rows shown.
+template<class C>
+double timedReload(C &controller, void (C::*load)())
+{
+    QElapsedTimer timer;
+    timer.start();
+    (controller.*load)();
+    waitForLoad(controller);
+    return msSince(timer);
+}
+
+// The bare query, its rows freed after the timing.
+double timedActiveSales()
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto rows = shop->db().activeSales();
+    benchmark::DoNotOptimize(rows.data());
+    const double ms = msSince(timer);
+    rows = {};
+    return ms;
+}
+
 // The longest a reload's start held the UI thread (the call, before its rows come back).
 double slowestSalesReloadStart = 0;
 double slowestInvoicesReloadStart = 0;
@@ -175,10 +200,19 @@ int main(int argc, char **argv)
 
     const double bare = reporter.ms("activeSales");
     printFigure("activeSales alone", bare);
-    if (bare > 0 && reporter.ms("loadSales") >= 0)
-        printRatioGoal("loadSales / activeSales", reporter.ms("loadSales") / bare, 1.5);
-    if (bare > 0 && reporter.ms("loadSaleInvoices") >= 0)
-        printRatioGoal("loadSaleInvoices / activeSales", reporter.ms("loadSaleInvoices") / bare, 2.5);
+    // Each load against the bare query, in turns (bestInTurns), when the filter ran both.
+    if (bare > 0 && reporter.ms("loadSales") >= 0) {
+        const Turns best = bestInTurns(turns, [] { return timedReload(*sales, &SalesController::loadSales); }, timedActiveSales);
+        printTurnsRatioGoal("loadSales / activeSales", turns, best, 1.5);
+    }
+    if (bare > 0 && reporter.ms("loadSaleInvoices") >= 0) {
+        SaleInvoicesController invoices(shop->services());
+        invoices.initSaleInvoices();
+        waitForLoad(invoices);
+        const Turns best = bestInTurns(
+            turns, [&] { return timedReload(invoices, &SaleInvoicesController::loadSaleInvoices); }, timedActiveSales);
+        printTurnsRatioGoal("loadSaleInvoices / activeSales", turns, best, 2.5);
+    }
     printGoal("resident memory the loaded sales table adds", salesLoad.megabytes, 300, "MB");
     printGoal("resident memory the loaded sales by invoice add", invoicesLoad.megabytes, 300, "MB");
     printGoal("loaded sales table released as its page closes (UI thread)", salesLoad.releaseMs, 100);

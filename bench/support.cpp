@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include <sched.h>
 #include <unistd.h>
@@ -109,6 +111,22 @@ void runBenchmarks(int &argc, char **argv, RecordingReporter &reporter)
     benchmark::Shutdown();
     std::printf("\n");
     printCores();
+}
+
+Turns bestInTurns(int turns, const std::function<double()> &first, const std::function<double()> &second)
+{
+    Turns best{std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    for (int turn = 0; turn < turns; ++turn) {
+        best.first = std::min(best.first, first());
+        best.second = std::min(best.second, second());
+    }
+    return best;
+}
+
+void printTurnsRatioGoal(const std::string &what, int turns, const Turns &best, double goal)
+{
+    std::printf("%s: best of %d turns, %.1f ms against %.1f ms\n", what.c_str(), turns, best.first, best.second);
+    printRatioGoal(what, best.first / best.second, goal);
 }
 
 void printCores()

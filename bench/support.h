@@ -38,6 +38,20 @@ double residentMegabytes();
 // Milliseconds since `timer` started, with its nanosecond resolution.
 inline double msSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// Two measures taken in turns (first, second, first, second...), so that a slow spell of the
+// machine falls on both, and the best of each kept: what the code costs when nothing else takes
+// the machine. Each measure times itself and answers its milliseconds, leaving out what it must
+// not count (freeing the rows it read).
+struct Turns
+{
+    double first = 0;
+    double second = 0;
+};
+Turns bestInTurns(int turns, const std::function<double()> &first, const std::function<double()> &second);
+// Prints both bests and their ratio's goal line ("<what>: best of 7 turns, 12.3 ms against
+// 10.0 ms", then as printRatioGoal).
+void printTurnsRatioGoal(const std::string &what, int turns, const Turns &best, double goal);
+
 // Runs the event loop until `done` answers true; false when `timeoutMs` passed first.
 bool spinUntil(const std::function<bool()> &done, int timeoutMs = 60'000);
 

@@ -156,8 +156,15 @@ const QDateTime &ReadCache::localTime(qint64 seconds)
         static thread_local LocalTimes kept;
         kept.follow(qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt);
         times_ = &kept;
+        recent_.resize(recentSlots);
     }
-    return times_->of(seconds);
+    Recent &slot = recent_[size_t(quint64(seconds) % recentSlots)];
+    if (!slot.set || slot.seconds != seconds) {
+        slot.set = true;
+        slot.seconds = seconds;
+        slot.value = times_->of(seconds);
+    }
+    return slot.value;
 }
 
 void ReadCache::text(int column, std::string_view bytes, QString &out)

@@ -90,7 +90,17 @@ private:
         std::string bytes;
         QString value;
     };
+    // The recent seconds of this select, slot by second, in front of the thread's local times:
+    // small enough to stay in the processor's cache while a long list is read in date order.
+    struct Recent
+    {
+        bool set = false;
+        qint64 seconds = 0;
+        QDateTime value;
+    };
+    static constexpr size_t recentSlots = 1024;
     struct LocalTimes;
+    std::vector<Recent> recent_;
     LocalTimes *times_ = nullptr;
     std::vector<LastText> texts_;
 };

@@ -338,24 +338,25 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
     TextNumbering invoiceTexts;
     QHash<qint64, int> productNumbers;
     QHash<qint64, int> clientNumbers;
-    const auto tableOf = [&](qint64 Sale::*field, qint64 &low) {
+    // The ranges of both ids in one pass: a million rows are read from memory, not the cache.
+    qint64 lowProduct = rows.empty() ? 0 : rows.front().productid;
+    qint64 highProduct = lowProduct;
+    qint64 lowClient = rows.empty() ? 0 : rows.front().clientid;
+    qint64 highClient = lowClient;
+    for (const SaleListItem &row : rows) {
+        lowProduct = std::min(lowProduct, row.productid);
+        highProduct = std::max(highProduct, row.productid);
+        lowClient = std::min(lowClient, row.clientid);
+        highClient = std::max(highClient, row.clientid);
+    }
+    const auto tableOf = [&](qint64 low, qint64 high) {
         std::vector<int> table;
-        if (rows.empty())
-            return table;
-        low = rows.front().*field;
-        qint64 high = low;
-        for (const SaleListItem &row : rows) {
-            low = std::min(low, row.*field);
-            high = std::max(high, row.*field);
-        }
-        if (quint64(high) - quint64(low) < quint64(n) + 65536)
+        if (!rows.empty() && quint64(high) - quint64(low) < quint64(n) + 65536)
             table.assign(size_t(quint64(high) - quint64(low)) + 1, -1);
         return table;
     };
-    qint64 lowProduct = 0;
-    qint64 lowClient = 0;
-    std::vector<int> productTable = tableOf(&Sale::productid, lowProduct);
-    std::vector<int> clientTable = tableOf(&Sale::clientid, lowClient);
+    std::vector<int> productTable = tableOf(lowProduct, highProduct);
+    std::vector<int> clientTable = tableOf(lowClient, highClient);
     QHash<QString, int> invoiceNumbers;
     std::vector<QDateTime> dates;
     for (size_t i = 0; i < n; ++i) {
@@ -369,7 +370,8 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
             date[i] = int(dates.size());
             dates.push_back(row.date);
         }
-        if (previous && row.invoice == previous->invoice)
+        // The select shares one copy of a code between the lines that repeat it.
+        if (previous && (row.invoice.constData() == previous->invoice.constData() || row.invoice == previous->invoice))
             invoice[i] = invoice[i - 1];
         else
             invoice[i] = invoiceTexts.numberOf(invoiceNumbers, row.invoice, row.invoice);
