@@ -329,34 +329,48 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
     clear();
     rows_ = &rows;
     const size_t n = rows.size();
+    // Products and clients on a second thread, dates and codes on this one: each half reads the
+    // rows once, and a million of them come from memory, not the cache. The future waits for
+    // its half also when this one throws.
+    auto productsAndClients = std::async(std::launch::async, [this, &rows, n] {
+        qint64 lowProduct = rows.empty() ? 0 : rows.front().productid;
+        qint64 highProduct = lowProduct;
+        qint64 lowClient = rows.empty() ? 0 : rows.front().clientid;
+        qint64 highClient = lowClient;
+        for (const SaleListItem &row : rows) {
+            lowProduct = std::min(lowProduct, row.productid);
+            highProduct = std::max(highProduct, row.productid);
+            lowClient = std::min(lowClient, row.clientid);
+            highClient = std::max(highClient, row.clientid);
+        }
+        const auto tableOf = [&](qint64 low, qint64 high) {
+            std::vector<int> table;
+            if (!rows.empty() && quint64(high) - quint64(low) < quint64(n) + 65536)
+                table.assign(size_t(quint64(high) - quint64(low)) + 1, -1);
+            return table;
+        };
+        std::vector<int> productTable = tableOf(lowProduct, highProduct);
+        std::vector<int> clientTable = tableOf(lowClient, highClient);
+        TextNumbering productTexts;
+        TextNumbering clientTexts;
+        QHash<qint64, int> productNumbers;
+        QHash<qint64, int> clientNumbers;
+        std::vector<int> product(n);
+        std::vector<int> client(n);
+        for (size_t i = 0; i < n; ++i) {
+            const SaleListItem &row = rows[i];
+            product[i] = productTexts.numberOf(productTable, lowProduct, productNumbers, row.productid, row.productName);
+            client[i] = clientTexts.numberOf(clientTable, lowClient, clientNumbers, row.clientid, row.clientName);
+        }
+        product_.assign(std::move(product));
+        client_.assign(std::move(client));
+        productTexts.finish(products_.lowered, products_.start, products_.present, products_.rank);
+        clientTexts.finish(clients_.lowered, clients_.start, clients_.present, clients_.rank);
+    });
+
     std::vector<int> date(n);
-    std::vector<int> product(n);
-    std::vector<int> client(n);
     std::vector<int> invoice(n);
-    TextNumbering productTexts;
-    TextNumbering clientTexts;
     TextNumbering invoiceTexts;
-    QHash<qint64, int> productNumbers;
-    QHash<qint64, int> clientNumbers;
-    // The ranges of both ids in one pass: a million rows are read from memory, not the cache.
-    qint64 lowProduct = rows.empty() ? 0 : rows.front().productid;
-    qint64 highProduct = lowProduct;
-    qint64 lowClient = rows.empty() ? 0 : rows.front().clientid;
-    qint64 highClient = lowClient;
-    for (const SaleListItem &row : rows) {
-        lowProduct = std::min(lowProduct, row.productid);
-        highProduct = std::max(highProduct, row.productid);
-        lowClient = std::min(lowClient, row.clientid);
-        highClient = std::max(highClient, row.clientid);
-    }
-    const auto tableOf = [&](qint64 low, qint64 high) {
-        std::vector<int> table;
-        if (!rows.empty() && quint64(high) - quint64(low) < quint64(n) + 65536)
-            table.assign(size_t(quint64(high) - quint64(low)) + 1, -1);
-        return table;
-    };
-    std::vector<int> productTable = tableOf(lowProduct, highProduct);
-    std::vector<int> clientTable = tableOf(lowClient, highClient);
     QHash<QString, int> invoiceNumbers;
     std::vector<QDateTime> dates;
     for (size_t i = 0; i < n; ++i) {
@@ -375,17 +389,11 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
             invoice[i] = invoice[i - 1];
         else
             invoice[i] = invoiceTexts.numberOf(invoiceNumbers, row.invoice, row.invoice);
-        product[i] = productTexts.numberOf(productTable, lowProduct, productNumbers, row.productid, row.productName);
-        client[i] = clientTexts.numberOf(clientTable, lowClient, clientNumbers, row.clientid, row.clientName);
     }
     date_.assign(std::move(date));
-    product_.assign(std::move(product));
-    client_.assign(std::move(client));
     invoice_.assign(std::move(invoice));
-    productTexts.finish(products_.lowered, products_.start, products_.present, products_.rank);
-    clientTexts.finish(clients_.lowered, clients_.start, clients_.present, clients_.rank);
     invoiceTexts.finish(invoices_.lowered, invoices_.start, invoices_.present, invoices_.rank);
-
+    productsAndClients.get();
 
     auto stop = std::make_shared<std::atomic<bool>>(false);
     stopRanking_ = stop;
