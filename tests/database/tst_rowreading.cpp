@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <ctime>
+#include <map>
 
 using namespace tolvane;
 using namespace tolvane::test;
@@ -180,6 +181,8 @@ private slots:
     {
         const QByteArray saved = qgetenv("TZ");
         struct Step { const char *zone; QTime time; int offset; };
+        const std::map<qint64, qint64> stamps{
+            {1, halfPastTwoWinter}, {2, firstSummerSecond}, {3, firstSummerSecond}, {4, lastWinterSecond}};
         // The first product's stamp: 2024-10-27 01:30:00 UTC.
         const Step steps[] = {
             {"Europe/Madrid", QTime(2, 30), 3600},
@@ -196,16 +199,29 @@ private slots:
             tzset();
             const std::vector<Product> products = db_->activeProducts();
             const std::vector<Sale> sales = db_->activeSales();
-            for (const Product &p : products) {
-                const QDateTime fresh = QDateTime::fromSecsSinceEpoch(p.timestamp.toSecsSinceEpoch(), Qt::LocalTime);
-                QCOMPARE(p.timestamp.time(), fresh.time());
-                QCOMPARE(p.timestamp.offsetFromUtc(), fresh.offsetFromUtc());
+            // Through a select, and through the stored values one by one.
+            const std::vector<Product> throughValues = readThroughValues<Product>(*db_);
+            QCOMPARE(throughValues.size(), size_t(4));
+            std::vector<const Product *> read;
+            for (const auto *list : {&products, &throughValues})
+                for (const Product &p : *list)
+                    read.push_back(&p);
+            for (const Product *p : read) {
+                const QDateTime fresh = QDateTime::fromSecsSinceEpoch(stamps.at(p->id), Qt::LocalTime);
+                QCOMPARE(p->timestamp.toSecsSinceEpoch(), stamps.at(p->id));
+                QCOMPARE(p->timestamp.time(), fresh.time());
+                QCOMPARE(p->timestamp.offsetFromUtc(), fresh.offsetFromUtc());
             }
-            for (const Sale &s : sales)
-                QCOMPARE(s.date.offsetFromUtc(), QDateTime::fromSecsSinceEpoch(s.date.toSecsSinceEpoch(), Qt::LocalTime).offsetFromUtc());
+            for (const Sale &s : sales) {
+                const QDateTime fresh = QDateTime::fromSecsSinceEpoch(fixtureTimes[((s.id - 1) / 8) % 4].seconds, Qt::LocalTime);
+                QCOMPARE(s.date.time(), fresh.time());
+                QCOMPARE(s.date.offsetFromUtc(), fresh.offsetFromUtc());
+            }
             if (step.zone) {
-                QCOMPARE(products[0].timestamp.time(), step.time);
-                QCOMPARE(products[0].timestamp.offsetFromUtc(), step.offset);
+                for (const Product *first : {&products[0], &throughValues[0]}) {
+                    QCOMPARE(first->timestamp.time(), step.time);
+                    QCOMPARE(first->timestamp.offsetFromUtc(), step.offset);
+                }
             }
         }
         qputenv("TZ", saved);
