@@ -72,31 +72,17 @@ qint64 bareActiveScan()
                     t);
 }
 
-// The list's own call. Its rows are freed outside the timing: a screen hands them to a worker
-// thread when it closes, and the bare scan keeps nothing to free.
+// The list's own call, its rows freed outside the timing (timeReads).
 template <auto list>
 void BM_List(benchmark::State &state)
 {
-    for (auto _ : state) {
-        auto rows = (db->*list)();
-        benchmark::DoNotOptimize(rows.data());
-        state.PauseTiming();
-        rows = {};
-        state.ResumeTiming();
-    }
+    timeReads(state, [] { return (db->*list)(); });
 }
 
-// A list's own call, timed, its rows freed after.
 template <auto list>
 double timedList()
 {
-    QElapsedTimer timer;
-    timer.start();
-    auto rows = (db->*list)();
-    benchmark::DoNotOptimize(rows.data());
-    const double ms = msSince(timer);
-    rows = {};
-    return ms;
+    return timedRead([] { return (db->*list)(); });
 }
 
 template <class R>

@@ -55,61 +55,39 @@ void timeSteps(benchmark::State &state, qsizetype count, double &slowest, Step s
     }
 }
 
-// The rows are freed outside the timing, as a screen frees them beside its UI thread.
+// The bare query, its rows freed outside the timing (timeReads).
 void BM_ActiveSales(benchmark::State &state)
 {
-    for (auto _ : state) {
-        auto rows = shop->db().activeSales();
-        benchmark::DoNotOptimize(rows.data());
-        state.PauseTiming();
-        rows = {};
-        state.ResumeTiming();
-    }
+    timeReads(state, [] { return shop->db().activeSales(); });
+}
+
+double timedActiveSales()
+{
+    return timedRead([] { return shop->db().activeSales(); });
 }
 
 constexpr int turns = 5;   // of each load against the bare query
-
-// A reload from its call to its rows shown.
-template<class C>
-double timedReload(C &controller, void (C::*load)())
-{
-    QElapsedTimer timer;
-    timer.start();
-    (controller.*load)();
-    waitForLoad(controller);
-    return msSince(timer);
-}
-
-// The bare query, its rows freed after the timing.
-double timedActiveSales()
-{
-    QElapsedTimer timer;
-    timer.start();
-    auto rows = shop->db().activeSales();
-    benchmark::DoNotOptimize(rows.data());
-    const double ms = msSince(timer);
-    rows = {};
-    return ms;
-}
 
 // The longest a reload's start held the UI thread (the call, before its rows come back).
 double slowestSalesReloadStart = 0;
 double slowestInvoicesReloadStart = 0;
 
+// A reload from its call to its rows shown; the time of the call alone raises `slowestStart`.
 template<class C>
-void reloadOnce(C &controller, void (C::*load)(), double &slowestStart)
+double timedReload(C &controller, void (C::*load)(), double &slowestStart)
 {
     QElapsedTimer timer;
     timer.start();
     (controller.*load)();
     slowestStart = std::max(slowestStart, msSince(timer));
     waitForLoad(controller);
+    return msSince(timer);
 }
 
 void BM_LoadSales(benchmark::State &state)
 {
     for (auto _ : state)
-        reloadOnce(*sales, &SalesController::loadSales, slowestSalesReloadStart);
+        timedReload(*sales, &SalesController::loadSales, slowestSalesReloadStart);
 }
 
 void BM_LoadSaleInvoices(benchmark::State &state)
@@ -118,7 +96,7 @@ void BM_LoadSaleInvoices(benchmark::State &state)
     invoices.initSaleInvoices();
     waitForLoad(invoices);
     for (auto _ : state)
-        reloadOnce(invoices, &SaleInvoicesController::loadSaleInvoices, slowestInvoicesReloadStart);
+        timedReload(invoices, &SaleInvoicesController::loadSaleInvoices, slowestInvoicesReloadStart);
 }
 
 // A search typed one key at a time, then cleared: each iteration is one keystroke.
@@ -202,7 +180,7 @@ int main(int argc, char **argv)
     printFigure("activeSales alone", bare);
     // Each load against the bare query, in turns (bestInTurns), when the filter ran both.
     if (bare > 0 && reporter.ms("loadSales") >= 0) {
-        const Turns best = bestInTurns(turns, [] { return timedReload(*sales, &SalesController::loadSales); }, timedActiveSales);
+        const Turns best = bestInTurns(turns, [] { return timedReload(*sales, &SalesController::loadSales, slowestSalesReloadStart); }, timedActiveSales);
         printTurnsRatioGoal("loadSales / activeSales", turns, best, 1.5);
     }
     if (bare > 0 && reporter.ms("loadSaleInvoices") >= 0) {
@@ -210,7 +188,7 @@ int main(int argc, char **argv)
         invoices.initSaleInvoices();
         waitForLoad(invoices);
         const Turns best = bestInTurns(
-            turns, [&] { return timedReload(invoices, &SaleInvoicesController::loadSaleInvoices); }, timedActiveSales);
+            turns, [&] { return timedReload(invoices, &SaleInvoicesController::loadSaleInvoices, slowestInvoicesReloadStart); }, timedActiveSales);
         printTurnsRatioGoal("loadSaleInvoices / activeSales", turns, best, 2.5);
     }
     printGoal("resident memory the loaded sales table adds", salesLoad.megabytes, 300, "MB");

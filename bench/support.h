@@ -38,6 +38,33 @@ double residentMegabytes();
 // Milliseconds since `timer` started, with its nanosecond resolution.
 inline double msSince(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// Runs `read` once an iteration, what it answers freed outside the timing: a screen frees the
+// rows it read beside its UI thread, and a bare scan keeps nothing to free.
+template<class Read>
+void timeReads(benchmark::State &state, Read read)
+{
+    for (auto _ : state) {
+        auto rows = read();
+        benchmark::DoNotOptimize(rows.data());
+        state.PauseTiming();
+        rows = {};
+        state.ResumeTiming();
+    }
+}
+
+// The milliseconds of one call of `read`, what it answers freed after the timing.
+template<class Read>
+double timedRead(Read read)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto rows = read();
+    benchmark::DoNotOptimize(rows.data());
+    const double ms = msSince(timer);
+    rows = {};
+    return ms;
+}
+
 // Two measures taken in turns (first, second, first, second...), so that a slow spell of the
 // machine falls on both, and the best of each kept: what the code costs when nothing else takes
 // the machine. Each measure times itself and answers its milliseconds, leaving out what it must

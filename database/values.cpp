@@ -69,9 +69,7 @@ void fromSql(const SqlValue &v, QDateTime &out)
 {
     qint64 seconds = 0;
     fromSql(v, seconds);
-    // Through the local times this thread keeps, which follow a change of the zone.
-    ReadCache cache;
-    out = cache.localTime(seconds);
+    out = ReadCache::keptLocalTime(seconds);
 }
 
 QString text(qint64 v) { return QString::number(v); }
@@ -127,7 +125,7 @@ struct ReadCache::LocalTimes
     // Starts a select: the times made in another zone, or without a zone named, are dropped.
     void follow(const std::optional<QByteArray> &current)
     {
-        if (current && current == zone && generation != 0)
+        if (current && current == zone)
             return;
         ++generation;
         zone = current;
@@ -150,12 +148,19 @@ struct ReadCache::LocalTimes
     }
 };
 
+ReadCache::LocalTimes &ReadCache::threadTimes()
+{
+    static thread_local LocalTimes kept;
+    kept.follow(qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt);
+    return kept;
+}
+
+QDateTime ReadCache::keptLocalTime(qint64 seconds) { return threadTimes().of(seconds); }
+
 const QDateTime &ReadCache::localTime(qint64 seconds)
 {
     if (!times_) {
-        static thread_local LocalTimes kept;
-        kept.follow(qEnvironmentVariableIsSet("TZ") ? std::optional(qgetenv("TZ")) : std::nullopt);
-        times_ = &kept;
+        times_ = &threadTimes();
         recent_.resize(recentSlots);
     }
     Recent &slot = recent_[size_t(quint64(seconds) % recentSlots)];

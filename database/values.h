@@ -79,6 +79,8 @@ public:
     // Valid until the next call.
     const QDateTime &localTime(qint64 seconds);
     void text(int column, std::string_view bytes, QString &out);
+    // One conversion through this thread's kept local times, outside any select.
+    static QDateTime keptLocalTime(qint64 seconds);
 
 private:
     struct LastText
@@ -100,6 +102,8 @@ private:
     };
     static constexpr size_t recentSlots = 1024;
     struct LocalTimes;
+    // This thread's, the times of another zone dropped.
+    static LocalTimes &threadTimes();
     std::vector<Recent> recent_;
     LocalTimes *times_ = nullptr;
     std::vector<LastText> texts_;
