@@ -25,7 +25,8 @@ Frame {
     property real windowWidth: 1024
 
     readonly property real productWidth: windowWidth < 768 ? 120 : 200
-    readonly property real numberWidth: Math.max(48, (availableWidth - productWidth - 24) / 3)
+    // The least width of each figure column; the grid shares what the product column leaves.
+    readonly property real numberWidth: 48
     readonly property string currency: controller ? controller.currency : ""
 
     objectName: "saleInvoiceCard_" + index
@@ -94,41 +95,46 @@ Frame {
             horizontalAlignment: Text.AlignLeft
         }
 
-        GridLayout {
+        // The product column keeps its width and the three figures share the rest equally. Each
+        // cell's width is worked out here from the grid's own width, so a name wrapping onto two
+        // lines only makes its row taller.
+        Column {
+            id: grid
             objectName: "invoiceLines"
+            readonly property real columnSpacing: 8
+            readonly property real figureWidth:
+                Math.max(card.numberWidth, (width - card.productWidth - 3 * columnSpacing) / 3)
             Layout.fillWidth: true
-            columns: 4
-            columnSpacing: 8
-            rowSpacing: 6
+            Layout.preferredWidth: 0
+            spacing: 6
             Repeater {
-                model: ["product", "qty", "price", "total"]
-                delegate: Label {
-                    required property string modelData
+                // Row 0 is the head; row r > 0 shows line r - 1.
+                model: card.lines.length + 1
+                delegate: Row {
+                    id: lineRow
                     required property int index
-                    Layout.preferredWidth: index === 0 ? card.productWidth : card.numberWidth
-                    text: qsTrId(modelData)
-                    font.bold: true
-                    font.pixelSize: 13
-                    horizontalAlignment: index === 0 ? Text.AlignLeft : Text.AlignRight
-                    elide: Text.ElideRight
-                }
-            }
-            Repeater {
-                model: card.lines.length * 4
-                delegate: Label {
-                    required property int index
-                    readonly property var line: card.lines[Math.floor(index / 4)]
-                    readonly property int column: index % 4
-                    objectName: "line_" + Math.floor(index / 4) + "_" + column
-                    Layout.preferredWidth: column === 0 ? card.productWidth : card.numberWidth
-                    text: column === 0 ? line.product
-                        : column === 1 ? line.qty
-                        : (column === 2 ? line.price : line.total) + " " + card.currency
-                    font.pixelSize: 13
-                    maximumLineCount: column === 0 ? 2 : 1
-                    wrapMode: column === 0 ? Text.Wrap : Text.NoWrap
-                    elide: Text.ElideRight
-                    horizontalAlignment: column === 0 ? Text.AlignLeft : Text.AlignRight
+                    readonly property var line: index > 0 ? card.lines[index - 1] : null
+                    spacing: grid.columnSpacing
+                    Repeater {
+                        model: 4
+                        delegate: Label {
+                            required property int index
+                            readonly property int column: index
+                            readonly property var line: lineRow.line
+                            objectName: line ? "line_" + (lineRow.index - 1) + "_" + column : ""
+                            width: column === 0 ? card.productWidth : grid.figureWidth
+                            text: !line ? qsTrId(["product", "qty", "price", "total"][column])
+                                : column === 0 ? line.product
+                                : column === 1 ? line.qty
+                                : (column === 2 ? line.price : line.total) + " " + card.currency
+                            font.bold: !line
+                            font.pixelSize: 13
+                            maximumLineCount: line && column === 0 ? 2 : 1
+                            wrapMode: line && column === 0 ? Text.Wrap : Text.NoWrap
+                            elide: Text.ElideRight
+                            horizontalAlignment: column === 0 ? Text.AlignLeft : Text.AlignRight
+                        }
+                    }
                 }
             }
         }

@@ -232,7 +232,31 @@ void TestSalesPages::screens()
     if (route == "/saleinvoice") {
         auto *c = registry().tryFind<SaleInvoicesController>();
         QTRY_COMPARE(c->status(), St::success);
-        QTRY_VERIFY(item("saleInvoiceCard_0"));
+        QTRY_VERIFY(item("saleInvoiceCard_2"));
+        // Card 2's product name wraps onto two lines; its figures sit in the same columns as a
+        // one-line card's and all of them inside the card.
+        auto *wrapped = item("saleInvoiceCard_2");
+        auto *oneLine = item("saleInvoiceCard_0");
+        auto cell = [](QQuickItem *card, int column) {
+            return qobject_cast<QQuickItem *>(find(card, "line_0_" + QString::number(column)));
+        };
+        QTRY_COMPARE(cell(wrapped, 0)->property("lineCount").toInt(), 2);
+        QCOMPARE(cell(oneLine, 0)->property("lineCount").toInt(), 1);
+        // Rows are placed as the window draws its next frame: wait for that, then look.
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QVERIFY(!window_->grabWindow().isNull());
+        for (int column = 0; column < 4; ++column) {
+            auto box = [&](QQuickItem *card) {
+                QQuickItem *c = cell(card, column);
+                return c->mapRectToItem(card, QRectF(0, 0, c->width(), c->height()));
+            };
+            const QRectF there = box(wrapped), here = box(oneLine);
+            QCOMPARE(there.left(), here.left());
+            QCOMPARE(there.width(), here.width());
+            QVERIFY2(there.left() >= 0 && there.right() <= wrapped->width(),
+                     qPrintable(QString("column %1: %2 to %3 in a card %4 wide")
+                                    .arg(column).arg(there.left()).arg(there.right()).arg(wrapped->width())));
+        }
     }
     page_->screenshot(route.mid(1) + "_" + QString::number(width) + "_" + language);
 }
