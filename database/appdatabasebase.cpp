@@ -5,10 +5,6 @@
 #include <QMetaObject>
 #include <QObject>
 
-#if defined(Q_OS_LINUX)
-#include <sys/mman.h>
-#endif
-
 namespace tolvane {
 
 namespace {
@@ -98,23 +94,6 @@ qint64 AppDatabaseBase::roomFor(const TableDef &table, const Conditions &where)
 {
     const bool activeOnly = where.size() == 1 && where.front().column == QLatin1String("active");
     return rowCount(table, activeOnly ? Conditions{} : where);
-}
-
-void AppDatabaseBase::adviseLargeRoom(void *room, size_t bytes)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    // Only the large pages wholly inside the room; the rest of it keeps small pages.
-    constexpr quintptr large = quintptr(2) << 20;
-    if (bytes < 2 * large)
-        return;
-    const quintptr begin = (reinterpret_cast<quintptr>(room) + large - 1) & ~(large - 1);
-    const quintptr end = (reinterpret_cast<quintptr>(room) + bytes) & ~(large - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), size_t(end - begin), MADV_HUGEPAGE);   // advice only
-#else
-    Q_UNUSED(room);
-    Q_UNUSED(bytes);
-#endif
 }
 
 sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Conditions &where,

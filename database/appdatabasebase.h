@@ -6,6 +6,7 @@
 // Every insert, replace and partial update passes the table's integrity check first.
 
 #include "database/connection.h"
+#include "database/largepages.h"
 #include "database/tables.h"
 
 #include <QObject>
@@ -68,11 +69,15 @@ public:
         // which costs more than SQLite's counting.
         if (limit < 0) {
             rows.reserve(size_t(roomFor(R::table(), where)));
-            adviseLargeRoom(rows.data(), rows.capacity() * sizeof(R));
+            adviseLargePages(rows.data(), rows.capacity() * sizeof(R));
         }
         values::ReadCache cache;
-        while (st.step())
-            detail::readRecord(rows.emplace_back(), st, 0, cache);
+        while (st.step()) {
+            R &row = rows.emplace_back();
+            cache.rowStarts(row, rows.size() - 1);
+            detail::readRecord(row, st, 0, cache);
+        }
+        cache.settle();
         return rows;
     }
 
@@ -192,10 +197,6 @@ protected:
     // table's pages without reading a row; the inactive rows are few, and room never filled
     // is never touched.
     qint64 roomFor(const TableDef &table, const Conditions &where);
-    // Asks the system to back a large list's room with large pages where it can: a million
-    // sales take over a hundred megabytes, and touching them a small page at a time costs
-    // about a hundred milliseconds of page faults on a virtual machine. Nothing for small room.
-    static void adviseLargeRoom(void *room, size_t bytes);
 
 private:
     template <class C>

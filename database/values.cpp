@@ -1,9 +1,13 @@
 #include "database/values.h"
 
+#include "database/largepages.h"
+
 #include <QByteArray>
 
 #include <charconv>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <cmath>
 
 namespace tolvane::values {
@@ -117,8 +121,32 @@ struct ReadCache::LocalTimes
         qint64 seconds = 0;
         QDateTime value;
     };
+    // Two times to a set, a set to a line of the processor's cache.
+    struct alignas(64) Set
+    {
+        Time times[2];
+    };
+    static_assert(sizeof(Set) == 64);
     static constexpr size_t setCount = size_t(1) << 16;
-    std::vector<Time> times = std::vector<Time>(2 * setCount);
+    static constexpr size_t bytes = setCount * sizeof(Set);   // 4 MB, two large pages
+    struct Release
+    {
+        void operator()(Set *sets) const
+        {
+            std::destroy_n(sets, setCount);
+            ::operator delete(sets, std::align_val_t(largePageSize));
+        }
+    };
+    static std::unique_ptr<Set[], Release> makeSets()
+    {
+        // On large pages: the sets are looked up at random, and over small pages nearly every
+        // look-up would also miss the processor's cache of addresses.
+        auto *room = static_cast<Set *>(::operator new(bytes, std::align_val_t(largePageSize)));
+        adviseLargePages(room, bytes);
+        std::uninitialized_default_construct_n(room, setCount);
+        return std::unique_ptr<Set[], Release>(room);
+    }
+    std::unique_ptr<Set[], Release> sets = makeSets();
     quint64 generation = 0;
     std::optional<QByteArray> zone;   // the TZ they were made in; none: made without TZ
 
@@ -131,9 +159,21 @@ struct ReadCache::LocalTimes
         zone = current;
     }
 
+    Set &setOf(qint64 seconds) { return sets[size_t(quint64(seconds) % setCount)]; }
+
+    // Asks for the set of `seconds` to be brought into the processor's cache.
+    void prefetch(qint64 seconds)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        __builtin_prefetch(&setOf(seconds));
+#else
+        Q_UNUSED(seconds);
+#endif
+    }
+
     const QDateTime &of(qint64 seconds)
     {
-        Time *set = &times[2 * size_t(quint64(seconds) % setCount)];
+        Time *set = setOf(seconds).times;
         const auto holds = [&](const Time &t) { return t.generation == generation && t.seconds == seconds; };
         if (holds(set[0]))
             return set[0].value;
@@ -157,19 +197,57 @@ ReadCache::LocalTimes &ReadCache::threadTimes()
 
 QDateTime ReadCache::keptLocalTime(qint64 seconds) { return threadTimes().of(seconds); }
 
-const QDateTime &ReadCache::localTime(qint64 seconds)
+ReadCache::LocalTimes &ReadCache::times()
 {
     if (!times_) {
         times_ = &threadTimes();
         recent_.resize(recentSlots);
     }
-    Recent &slot = recent_[size_t(quint64(seconds) % recentSlots)];
-    if (!slot.set || slot.seconds != seconds) {
-        slot.set = true;
-        slot.seconds = seconds;
-        slot.value = times_->of(seconds);
+    return *times_;
+}
+
+void ReadCache::localTime(qint64 seconds, QDateTime &out)
+{
+    LocalTimes &kept = times();
+    Recent &slot = recentOf(seconds);
+    const bool met = slot.set && slot.seconds == seconds;
+    if (met && !slot.waiting) {
+        out = slot.value;
+        return;
     }
-    return slot.value;
+    if (!rows_) {
+        slot = {true, false, seconds, kept.of(seconds)};
+        out = slot.value;
+        return;
+    }
+    if (waitingCount_ == inFlight)
+        setOldestWaiting();
+    if (!met) {
+        kept.prefetch(seconds);
+        slot = {true, true, seconds, {}};
+    }
+    const char *record = rows_ + row_ * recordSize_;
+    waiting_[(oldest_ + waitingCount_++) % inFlight] = {row_, size_t(reinterpret_cast<const char *>(&out) - record), seconds};
+}
+
+void ReadCache::setOldestWaiting()
+{
+    const Waiting &w = waiting_[oldest_];
+    oldest_ = (oldest_ + 1) % inFlight;
+    --waitingCount_;
+    const QDateTime &value = times().of(w.seconds);
+    *reinterpret_cast<QDateTime *>(rows_ + w.row * recordSize_ + w.offset) = value;
+    Recent &slot = recentOf(w.seconds);
+    if (slot.waiting && slot.seconds == w.seconds) {
+        slot.value = value;
+        slot.waiting = false;
+    }
+}
+
+void ReadCache::settle()
+{
+    while (waitingCount_ > 0)
+        setOldestWaiting();
 }
 
 void ReadCache::text(int column, std::string_view bytes, QString &out)
@@ -213,7 +291,7 @@ void read(const Cell &cell, int column, ReadCache &cache, QDateTime &out)
 {
     qint64 seconds = 0;
     read(cell, column, cache, seconds);
-    out = cache.localTime(seconds);
+    cache.localTime(seconds, out);
 }
 
 } // namespace tolvane::values

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,9 +77,23 @@ QString sqlText(const SqlValue &v);  // for messages
 class ReadCache
 {
 public:
-    // Valid until the next call.
-    const QDateTime &localTime(qint64 seconds);
+    // Sets `out`, a field of the current row, to the local time of `seconds`: at once, or, in a
+    // select that marks its rows (rowStarts), a few rows later.
+    void localTime(qint64 seconds, QDateTime &out);
     void text(int column, std::string_view bytes, QString &out);
+    // A select into a list marks each record as it starts it (the list's records lie one after
+    // the other, `index` of them before it) and settles the list once read. A stamp this select
+    // has not met yet is then asked of the thread's kept times at once but set a few rows
+    // later: a catalogue's stamps, spread over its years, each wait on memory, and this way
+    // those waits overlap the reading of the next rows instead of each holding up its own.
+    template <class R>
+    void rowStarts(const R &record, size_t index)
+    {
+        rows_ = reinterpret_cast<char *>(const_cast<R *>(&record)) - index * sizeof(R);
+        recordSize_ = sizeof(R);
+        row_ = index;
+    }
+    void settle();
     // One conversion through this thread's kept local times, outside any select.
     static QDateTime keptLocalTime(qint64 seconds);
 
@@ -97,6 +112,7 @@ private:
     struct Recent
     {
         bool set = false;
+        bool waiting = false;   // asked for, not yet set (see rowStarts)
         qint64 seconds = 0;
         QDateTime value;
     };
@@ -104,9 +120,28 @@ private:
     struct LocalTimes;
     // This thread's, the times of another zone dropped.
     static LocalTimes &threadTimes();
+    LocalTimes &times();
+    Recent &recentOf(qint64 seconds) { return recent_[size_t(quint64(seconds) % recentSlots)]; }
+    // A stamp asked for and not yet set: its record, its field's place in the record.
+    struct Waiting
+    {
+        size_t row = 0;
+        size_t offset = 0;
+        qint64 seconds = 0;
+    };
+    // Rows' worth of look-ups in flight: enough for memory to answer behind them.
+    static constexpr size_t inFlight = 16;
+    void setOldestWaiting();
+
     std::vector<Recent> recent_;
     LocalTimes *times_ = nullptr;
     std::vector<LastText> texts_;
+    char *rows_ = nullptr;   // the first record of the list being read; none outside a select's list
+    size_t recordSize_ = 0;
+    size_t row_ = 0;
+    std::array<Waiting, inFlight> waiting_;
+    size_t oldest_ = 0;
+    size_t waitingCount_ = 0;
 };
 
 // Reads a cell of column `column` (never NULL) as fromSql reads its value; the storage class

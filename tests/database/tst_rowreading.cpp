@@ -236,6 +236,39 @@ private slots:
         QCOMPARE(db_->select<Income>(), readThroughValues<Income>(*db_));
         QCOMPARE(db_->select<Sale>().size(), size_t(400));
     }
+
+    // A catalogue's stamps spread over thirty years, in no order, some a few seconds from the
+    // one before and some repeated: every record gets its own stamps, in a list read whole and
+    // in one read with a limit (whose list grows as it is read).
+    void stampsSpreadOverYears()
+    {
+        execSql(file_, QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+            "INSERT INTO products (id, barcode, name, description, image, init_qty, cost, price, categoryid, roleid, timestamp, active) "
+            "SELECT 1000 + i, 'B' || i, 'P' || i, '', 'noimage', i, 1, 2, 1, 1, "
+            "CASE WHEN i % 7 = 0 THEN 946684800 + ((i - 1) * 7919 * 86413) % 946080000 "
+            "     WHEN i % 5 = 0 THEN 946684800 + ((i - 1) * 7919 * 86413) % 946080000 + i % 60 "
+            "     ELSE 946684800 + (i * 7919 * 86413) % 946080000 END, 1 FROM n;"));
+        const std::vector<Product> expected = readThroughValues<Product>(*db_);
+        QCOMPARE(expected.size(), size_t(5004));
+        QCOMPARE(db_->select<Product>(), expected);
+        const std::vector<Product> first = db_->select<Product>({}, {{QStringLiteral("id")}}, 3000);
+        QCOMPARE(first, std::vector<Product>(expected.begin(), expected.begin() + 3000));
+        auto stamps = db_->sql().prepare(QStringLiteral(R"(SELECT "id", "timestamp" FROM "products" WHERE "id" > 1000;)"));
+        std::map<qint64, qint64> stored;
+        while (stamps.step())
+            stored.emplace(stamps.integer(0), stamps.integer(1));
+        for (const Product &p : db_->activeProducts()) {
+            if (p.id <= 1000)
+                continue;
+            const QDateTime fresh = QDateTime::fromSecsSinceEpoch(stored.at(p.id), Qt::LocalTime);
+            QCOMPARE(p.timestamp.toSecsSinceEpoch(), stored.at(p.id));
+            QCOMPARE(p.timestamp.date(), fresh.date());
+            QCOMPARE(p.timestamp.time(), fresh.time());
+            QCOMPARE(p.timestamp.offsetFromUtc(), fresh.offsetFromUtc());
+        }
+        execSql(file_, QStringLiteral("DELETE FROM products WHERE id > 1000;"));
+    }
 };
 
 QTEST_GUILESS_MAIN(RowReadingTest)
