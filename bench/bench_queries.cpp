@@ -102,27 +102,57 @@ void BM_BareScan(benchmark::State &state)
 }
 
 // The three statements stockOfAllProducts runs, read the same way.
-void BM_BareStockScan(benchmark::State &state)
+qint64 bareStockScan()
 {
     const ColumnDef two[] = {{"a", "a", ColumnKind::Integer, false, false, false}, {"b", "b", ColumnKind::Integer, false, false, false}};
     const TableDef pairs{"pairs", two};
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bareScan(QStringLiteral(R"(SELECT "id", "init_qty" FROM "products";)"), pairs));
-        benchmark::DoNotOptimize(bareScan(QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)"), pairs));
-        benchmark::DoNotOptimize(bareScan(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"), pairs));
-    }
+    return bareScan(QStringLiteral(R"(SELECT "id", "init_qty" FROM "products";)"), pairs)
+           + bareScan(QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)"), pairs)
+           + bareScan(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"), pairs);
 }
 
-// A pass over the tables: a row rewritten with its own value before each, so the figures kept
-// from the previous pass are not taken.
+void BM_BareStockScan(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareStockScan());
+}
+
+// A row rewritten with its own value, so that the next pass does not take the figures kept from
+// the previous one.
+void forgetKeptStock()
+{
+    db->sql().execute(QStringLiteral(R"(UPDATE "products" SET "init_qty" = "init_qty" WHERE "id" = 1;)"));
+}
+
 void BM_StockOfAllProducts(benchmark::State &state)
 {
     for (auto _ : state) {
         state.PauseTiming();
-        db->sql().execute(QStringLiteral(R"(UPDATE "products" SET "init_qty" = "init_qty" WHERE "id" = 1;)"));
+        forgetKeptStock();
         state.ResumeTiming();
         benchmark::DoNotOptimize(db->stockOfAllProducts());
     }
+}
+
+// One pass, the figures freed outside the timing; and its bare scan.
+double timedStockPass()
+{
+    forgetKeptStock();
+    QElapsedTimer timer;
+    timer.start();
+    auto figures = db->stockOfAllProducts();
+    benchmark::DoNotOptimize(figures.size());
+    const double ms = msSince(timer);
+    figures = {};
+    return ms;
+}
+
+double timedBareStockScan()
+{
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(bareStockScan());
+    return msSince(timer);
 }
 
 // The figures kept from the last pass, nothing changed since.
@@ -228,13 +258,14 @@ int main(int argc, char **argv)
             printRatioGoal(what, ms.at(list) / ms.at(bare), 1.5);
     };
     ratio("bulk stock / GROUP BY", "stockOfAllProducts", "groupByReference");
-    ratio("bulk stock / bare scan", "stockOfAllProducts", "bareStockScan");
-    // The lists against their scans, in turns (bestInTurns), when the filter ran both.
+    // The lists and the stock pass against their scans, in turns (bestInTurns), when the filter
+    // ran both.
     const auto inTurns = [&](const std::string &what, const std::string &list, const std::string &bare,
                              double (*timeList)(), double (*timeBare)()) {
         if (ms.count(list) && ms.count(bare))
             printTurnsRatioGoal(what, turns, bestInTurns(turns, timeList, timeBare), 1.5);
     };
+    inTurns("bulk stock / bare scan", "stockOfAllProducts", "bareStockScan", timedStockPass, timedBareStockScan);
     inTurns("activeSales / bare scan", "activeSales", "bareSalesScan", timedList<&AppDatabase::activeSales>, timedBareScan<Sale>);
     inTurns("activePurchases / bare scan", "activePurchases", "barePurchasesScan", timedList<&AppDatabase::activePurchases>,
             timedBareScan<Purchase>);

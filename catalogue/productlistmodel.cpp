@@ -10,9 +10,11 @@ ProductListModel::ProductListModel(RowAt rowAt, Count count, QObject *parent)
 {
 }
 
-void ProductListModel::reset()
+void ProductListModel::reset(const std::function<void()> &change)
 {
     beginResetModel();
+    if (change)
+        change();
     endResetModel();
 }
 

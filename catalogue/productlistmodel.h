@@ -40,7 +40,8 @@ public:
 
     ProductListModel(RowAt rowAt, Count count, QObject *parent = nullptr);
 
-    void reset();
+    // Tells the views the rows change; `change` makes the change, between the two signals.
+    void reset(const std::function<void()> &change = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -252,15 +252,17 @@ void ProductsController::loadProducts()
     startLoad<Loaded>(
         [roleId](AppDatabase &db) { return readProducts(db, roleId); },
         [this](Loaded &loaded) {
-            // One step: a load never shows a half-filled list.
-            tableSource_.reset([&] {
-                releaseInBackground(all_, lowered_);
-                all_ = std::move(loaded.rows);
-                lowered_ = std::move(loaded.lowered);
-                shown_.resize(all_.size());
-                std::iota(shown_.begin(), shown_.end(), 0);
+            // One step: a load never shows a half-filled list. The grid counts every row, the
+            // table the shown ones: both are told before either changes.
+            gridModel_.reset([&] {
+                tableSource_.reset([&] {
+                    releaseInBackground(all_, lowered_);
+                    all_ = std::move(loaded.rows);
+                    lowered_ = std::move(loaded.lowered);
+                    shown_.resize(all_.size());
+                    std::iota(shown_.begin(), shown_.end(), 0);
+                });
             });
-            gridModel_.reset();
             setStatus(St::success);
             emit changed();
         },

@@ -20,9 +20,11 @@ SaleInvoiceCardsModel::SaleInvoiceCardsModel(SaleInvoicesController &controller)
 {
 }
 
-void SaleInvoiceCardsModel::reset()
+void SaleInvoiceCardsModel::reset(const std::function<void()> &change)
 {
     beginResetModel();
+    if (change)
+        change();
     endResetModel();
 }
 
@@ -93,16 +95,19 @@ void SaleInvoicesController::initSaleInvoices()
     loadSaleInvoices();
 }
 
-void SaleInvoicesController::refresh()
+void SaleInvoicesController::refresh(const std::function<void()> &change)
 {
-    cards_.reset();
+    cards_.reset(change);
     emit changed();
 }
 
 void SaleInvoicesController::loadSaleInvoices()
 {
-    releaseInBackground(invoices_, search_, shown_);
-    empty_ = false;
+    // The old cards go at once; their memory is freed on a worker.
+    refresh([this] {
+        releaseInBackground(invoices_, search_, shown_);
+        empty_ = false;
+    });
     // The cards and their search texts are made off the UI thread too.
     struct Loaded
     {
@@ -120,24 +125,25 @@ void SaleInvoicesController::loadSaleInvoices()
             return loaded;
         },
         [this](Loaded &loaded) {
-            invoices_ = std::move(loaded.invoices);
-            search_ = std::move(loaded.search);
-            applyFilter();
-            empty_ = loaded.empty;
+            refresh([&] {
+                invoices_ = std::move(loaded.invoices);
+                search_ = std::move(loaded.search);
+                applyFilter();
+                empty_ = loaded.empty;
+            });
             setStatus(loaded.empty ? St::failure : St::success);
-            refresh();
         },
         [this](const std::exception &error) {
             qWarning().noquote() << "Error loading sale invoices:" << error.what();
-            invoices_.clear();
-            search_.clear();
-            shown_.clear();
-            empty_ = false;
+            refresh([this] {
+                invoices_.clear();
+                search_.clear();
+                shown_.clear();
+                empty_ = false;
+            });
             setStatus(St::failure);
-            refresh();
         });
     setStatus(St::loading);
-    refresh();
 }
 
 void SaleInvoicesController::applyFilter()
@@ -152,9 +158,10 @@ void SaleInvoicesController::applyFilter()
 
 void SaleInvoicesController::filterSaleInvoices(const QString &query)
 {
-    query_ = query;
-    applyFilter();
-    refresh();
+    refresh([&] {
+        query_ = query;
+        applyFilter();
+    });
 }
 
 void SaleInvoicesController::generateSaleInvoicePdf(const SaleInvoice &invoice)

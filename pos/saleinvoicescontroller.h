@@ -42,7 +42,8 @@ public:
     };
 
     explicit SaleInvoiceCardsModel(SaleInvoicesController &controller);
-    void reset();
+    // Tells the views the cards change; `change` makes the change, between the two signals.
+    void reset(const std::function<void()> &change = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -98,7 +99,8 @@ public:
 
 private:
     void applyFilter();
-    void refresh();
+    // The cards shown again, after `change` (between the model's signals) when one is given.
+    void refresh(const std::function<void()> &change = {});
 
     QPointer<PdfDocuments> pdf_;
 

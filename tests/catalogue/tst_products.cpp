@@ -5,6 +5,7 @@
 #include "catalogue/productformcontrollers.h"
 #include "catalogue/productscontroller.h"
 #include "tests/catalogue/catalogfixture.h"
+#include "tests/support/modelwatch.h"
 #include "tests/support/sqlitefile.h"
 
 #include <QtTest>
@@ -326,8 +327,22 @@ void TestProducts::searchFollowsSortsAndReloads()
     QCOMPARE(names(list.shownProducts()), QStringList{});
 
     execSql(shop.database.path(), QStringLiteral("UPDATE products SET name = 'Oat Tea', description = 'OATS' WHERE id = %1").arg(milk));
+    // A product more: the reload changes both views' counts, and each is told before.
+    shop.addProduct("RICE", 3);
+    ModelWatch grid(list.gridRows());
+    ModelWatch table(list.table());
+    for (ModelWatch *watch : {&grid, &table}) {
+        watch->watch(&list, &PageController::statusChanged, "status");
+        watch->watch(&list, &PageController::changed, "changed");
+        watch->watch(list.gridRows(), &QAbstractItemModel::modelReset, "the grid reset");
+        watch->watch(list.table(), &QAbstractItemModel::modelReset, "the table reset");
+    }
     list.loadProducts();
     QVERIFY(settled(list));
+    QCOMPARE(grid.told(), 5);
+    QCOMPARE(table.told(), 5);
+    QCOMPARE(grid.unannounced(), QStringList());
+    QCOMPARE(table.unannounced(), QStringList());
     list.filterProducts("milk");
     QCOMPARE(names(list.shownProducts()), QStringList{});
     list.filterProducts("oat t");

@@ -14,6 +14,7 @@
 #include "pos/saleinvoicescontroller.h"
 #include "tests/pos/salesshop.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/modelwatch.h"
 #include "tests/support/sqlitefile.h"
 
 #include <QDir>
@@ -70,6 +71,7 @@ private slots:
     void failedLoad_data();
     void failedLoad();
     void overlappingLoads();
+    void viewsLearnOfEveryChange();
     void addOpensThePointOfSale();
     void pdfOfOneInvoice();
 
@@ -283,6 +285,32 @@ void TestSaleInvoices::overlappingLoads()
     QTRY_VERIFY(!c.loading());
     QCOMPARE(c.status(), St::failure);
     QVERIFY(c.empty());
+}
+
+// What a view of the cards is shown never changes behind its back: at each signal, outside a
+// reset, the cards are as many as it was last told, through searches, reloads and a failed load.
+void TestSaleInvoices::viewsLearnOfEveryChange()
+{
+    seed();
+    SaleInvoicesController &c = open();
+    ModelWatch cards(c.cards());
+    cards.watch(&c, &PageController::statusChanged, "status");
+    cards.watch(&c, &PageController::changed, "changed");
+
+    c.filterSaleInvoices("f-3");
+    QCOMPARE(cards.told(), 1);
+    c.filterSaleInvoices("");
+    QCOMPARE(cards.told(), 7);
+    c.loadSaleInvoices();
+    QTRY_VERIFY(!c.loading());
+    QCOMPARE(cards.told(), 7);
+    execSql(shop_->file.path(), "UPDATE sales SET productid = 99");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error loading sale invoices:"));
+    c.loadSaleInvoices();
+    QTRY_VERIFY(!c.loading());
+    QCOMPARE(c.status(), St::failure);
+    QCOMPARE(cards.told(), 0);
+    QCOMPARE(cards.unannounced(), QStringList());
 }
 
 void TestSaleInvoices::addOpensThePointOfSale()

@@ -226,6 +226,8 @@ void TestSalesPages::screens()
     }
     if (route == "/saleedit") {
         auto *c = registry().tryFind<EditSaleController>();
+        // The sale's product is read off the UI thread.
+        QTRY_COMPARE(c->status(), St::success);
         QVERIFY(c->priceDiffers());
         QTRY_VERIFY(item("priceWarning")->isVisible());
     }
