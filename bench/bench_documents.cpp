@@ -59,7 +59,34 @@ void BM_SalesList(benchmark::State &state)
         benchmark::DoNotOptimize(buildSalesListPdf(rows, shop, DocumentLanguage{}));
 }
 
-void report(const RecordingReporter &reporter, const char *kind, const char *name)
+// The milliseconds of one document of the first `rows` rows.
+double timedBalance(int rows)
+{
+    const QList<CashTransaction> some = balanceRows.mid(0, rows);
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(buildBalancePdf(some, DocumentLanguage{}));
+    return msSince(timer);
+}
+
+double timedSalesList(int rows)
+{
+    const QList<SaleListItem> some = salesRows.mid(0, rows);
+    ShopTexts shop;
+    shop.businessName = QStringLiteral("SHOP");
+    shop.address = QStringLiteral("MAIN STREET 1");
+    shop.extra = QStringLiteral("VAT 000");
+    QElapsedTimer timer;
+    timer.start();
+    benchmark::DoNotOptimize(buildSalesListPdf(some, shop, DocumentLanguage{}));
+    return msSince(timer);
+}
+
+// The large document against the small one, in turns (bestInTurns): taken minutes apart, a
+// slow spell of the machine on one of the two would be read as growth.
+constexpr int turns = 3;
+
+void report(const RecordingReporter &reporter, const char *kind, const char *name, double (*timed)(int))
 {
     const double small = reporter.ms(std::string(name) + "/1000");
     const double large = reporter.ms(std::string(name) + "/10000");
@@ -68,8 +95,10 @@ void report(const RecordingReporter &reporter, const char *kind, const char *nam
     if (large >= 0)
         printFigure(std::string(kind) + " of 10,000 rows", large);
     if (small > 0 && large >= 0) {
-        std::printf("%s per row: %.3f ms at 1,000 rows, %.3f ms at 10,000 rows\n", kind, small / 1000, large / 10'000);
-        printRatioGoal(std::string(kind) + " 10,000 / 1,000 rows (linear is 10x)", large / small, 10.0);
+        const Turns best = bestInTurns(turns, [timed] { return timed(10'000); }, [timed] { return timed(1000); });
+        std::printf("%s per row: %.3f ms at 1,000 rows, %.3f ms at 10,000 rows (best of %d turns)\n", kind,
+                    best.second / 1000, best.first / 10'000, turns);
+        printTurnsRatioGoal(std::string(kind) + " 10,000 / 1,000 rows (linear is 10x)", turns, best, 10.0);
     }
 }
 
@@ -97,7 +126,7 @@ int main(int argc, char **argv)
     RecordingReporter reporter;
     runBenchmarks(argc, argv, reporter);
 
-    report(reporter, "balance", "balancePdf");
-    report(reporter, "sales list", "salesListPdf");
+    report(reporter, "balance", "balancePdf", timedBalance);
+    report(reporter, "sales list", "salesListPdf", timedSalesList);
     return 0;
 }
