@@ -87,9 +87,9 @@ public:
     // later: a catalogue's stamps, spread over its years, each wait on memory, and this way
     // those waits overlap the reading of the next rows instead of each holding up its own.
     template <class R>
-    void rowStarts(const R &record, size_t index)
+    void rowStarts(R &record, size_t index)
     {
-        rows_ = reinterpret_cast<char *>(const_cast<R *>(&record)) - index * sizeof(R);
+        rows_ = reinterpret_cast<char *>(&record) - index * sizeof(R);
         recordSize_ = sizeof(R);
         row_ = index;
     }
@@ -129,7 +129,7 @@ private:
         size_t offset = 0;
         qint64 seconds = 0;
     };
-    // Rows' worth of look-ups in flight: enough for memory to answer behind them.
+    // The look-ups in flight at most: enough for memory to answer before the oldest is set.
     static constexpr size_t inFlight = 16;
     void setOldestWaiting();
 
