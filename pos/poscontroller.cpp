@@ -300,23 +300,24 @@ void PosController::startReads()
                     products_.clear();
                 }
             }
-            setStatus(productsHeld_ ? St::success : St::failure);
-            landed();
+            landed(productsHeld_ ? St::success : St::failure);
         },
         [this](const std::exception &e) {
             // Nothing of it was read; what it was to read stays wanted by the next load.
             qWarning().noquote() << "Products not loaded:" << e.what();
             products_.clear();
             productsHeld_ = false;
-            setStatus(St::failure);
-            landed();
+            landed(St::failure);
         });
     notify();
 }
 
-void PosController::landed()
+void PosController::landed(St status)
 {
+    // The product models hold the list itself: they are told of the new rows before anything
+    // else is said.
     publishProducts();
+    setStatus(status);
     notify();
     // After a sale the dialogs are gone: the next scan goes to the barcode field again.
     if (isScanning_ && barcodeFocus_)

@@ -240,7 +240,7 @@ private:
     void readSettings();
     // Starts the load of everything wanted and not yet read.
     void startReads();
-    void landed();
+    void landed(St status);
     void takeClients(std::vector<Client> clients);
     bool completeSale(qint64 paymentType);
     void afterConfirmation(bool stored);

@@ -59,7 +59,8 @@ int PosProductModel::rowCount(const QModelIndex &parent) const
 
 QVariant PosProductModel::data(const QModelIndex &index, int role) const
 {
-    if (!products_ || !index.isValid() || index.row() >= rows_)
+    // The list is the controller's: never read past its end, whatever the views were told.
+    if (!products_ || !index.isValid() || index.row() >= rows_ || size_t(index.row()) >= products_->size())
         return {};
     const ProductListItem &p = (*products_)[size_t(index.row())];
     const qint64 stock = p.stock.value_or(0);

@@ -136,20 +136,28 @@ void SalesController::initSales()
     loadSales();
 }
 
-void SalesController::refresh()
+void SalesController::refresh(const std::function<void()> &change)
 {
-    source_.setSearchText(query_);
-    source_.reset();
+    source_.reset([&] {
+        if (change)
+            change();
+        source_.setSearchText(query_);
+    });
     source_.headerChanged();
     emit changed();
 }
 
-void SalesController::loadSales()
+void SalesController::loadSales() { reload(query_); }
+
+void SalesController::reload(const QString &query)
 {
-    keys_.clear();
-    // A million rows take longer to free than a frame lasts: freed beside the UI thread.
-    releaseInBackground(rows_, order_, filtered_);
-    empty_ = false;
+    refresh([&] {
+        keys_.clear();
+        // A million rows take longer to free than a frame lasts: freed beside the UI thread.
+        releaseInBackground(rows_, order_, filtered_);
+        empty_ = false;
+        query_ = query;
+    });
     // The rows, their keys, the sort last asked for and the search all made off the UI thread;
     // the page then only takes them.
     struct Loaded
@@ -161,7 +169,6 @@ void SalesController::loadSales()
     };
     const std::optional<SaleSortKey> sortKey = lastSortKey_;
     const bool ascending = lastSortAscending_;
-    const QString query = query_;
     startLoad<Loaded>(
         [roleId = roleId_, sortKey, ascending, query](AppDatabase &db) {
             Loaded loaded;
@@ -177,33 +184,34 @@ void SalesController::loadSales()
             return loaded;
         },
         [this, sortKey, ascending, query](Loaded &loaded) {
-            // Moving the vector keeps its elements where they are: the keys still hold for them.
-            rows_ = std::move(loaded.rows);
-            keys_.adopt(*loaded.keys, rows_);
-            order_ = std::move(loaded.order);
-            filtered_ = std::move(loaded.filtered);
-            // A header tap or a keystroke while it loaded: their order and search on these rows.
-            const bool resorted = lastSortKey_ && (lastSortKey_ != sortKey || lastSortAscending_ != ascending);
-            if (resorted)
-                keys_.sort(order_, *lastSortKey_, lastSortAscending_);
-            if (resorted || query_ != query)
-                applyFilter();
-            empty_ = rows_.empty();
+            refresh([&] {
+                // Moving the vector keeps its elements where they are: the keys still hold for them.
+                rows_ = std::move(loaded.rows);
+                keys_.adopt(*loaded.keys, rows_);
+                order_ = std::move(loaded.order);
+                filtered_ = std::move(loaded.filtered);
+                // A header tap or a keystroke while it loaded: their order and search on these rows.
+                const bool resorted = lastSortKey_ && (lastSortKey_ != sortKey || lastSortAscending_ != ascending);
+                if (resorted)
+                    keys_.sort(order_, *lastSortKey_, lastSortAscending_);
+                if (resorted || query_ != query)
+                    applyFilter();
+                empty_ = rows_.empty();
+            });
             setStatus(rows_.empty() ? St::failure : St::success);
-            refresh();
         },
         [this](const std::exception &error) {
             qWarning().noquote() << "Error loading sales:" << error.what();
-            keys_.clear();
-            rows_.clear();
-            order_.clear();
-            filtered_.clear();
-            empty_ = false;
+            refresh([this] {
+                keys_.clear();
+                rows_.clear();
+                order_.clear();
+                filtered_.clear();
+                empty_ = false;
+            });
             setStatus(St::failure);
-            refresh();
         });
     setStatus(St::loading);
-    refresh();
 }
 
 void SalesController::applyFilter()
@@ -229,11 +237,12 @@ void SalesController::sortSales(const QString &key)
     const bool ascending = sortDirections_.value(key, true);
     sortDirections_.insert(key, !ascending);
     sortAscending_ = !ascending;
-    applySort(*sortKey, ascending);
-    lastSortKey_ = sortKey;
-    lastSortAscending_ = ascending;
-    sortColumnIndex_ = saleSortColumn(*sortKey);
-    refresh();
+    refresh([&] {
+        applySort(*sortKey, ascending);
+        lastSortKey_ = sortKey;
+        lastSortAscending_ = ascending;
+        sortColumnIndex_ = saleSortColumn(*sortKey);
+    });
 }
 
 void SalesController::sortByColumn(int column)
@@ -248,9 +257,10 @@ void SalesController::sortByColumn(int column)
 
 void SalesController::filterSales(const QString &query)
 {
-    query_ = query;
-    applyFilter();
-    refresh();
+    refresh([&] {
+        query_ = query;
+        applyFilter();
+    });
 }
 
 bool SalesController::deleteSale(const SaleListItem &row, const QString &searchText)
@@ -262,8 +272,7 @@ bool SalesController::deleteSale(const SaleListItem &row, const QString &searchT
         showKey(errorTitle, unexpectedError);
         return false;
     }
-    query_ = searchText;
-    loadSales();
+    reload(searchText);
     return true;
 }
 

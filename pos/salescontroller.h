@@ -135,7 +135,10 @@ private:
     bool validShown(int row) const { return row >= 0 && row < shownCount(); }
     void applyFilter();
     void applySort(SaleSortKey key, bool ascending);
-    void refresh();
+    // The rows shown again, after `change` (between the model's signals) when one is given.
+    void refresh(const std::function<void()> &change = {});
+    // Loads the rows again, shown with the search `query`.
+    void reload(const QString &query);
     QDateTime now() const { return clock_ ? clock_() : QDateTime::currentDateTime(); }
 
     QPointer<PdfDocuments> pdf_;

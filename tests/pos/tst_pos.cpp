@@ -12,6 +12,7 @@
 #include "pos/posmodels.h"
 #include "pos/postiming.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/modelwatch.h"
 #include "tests/support/sqlitefile.h"
 
 #include <QSemaphore>
@@ -97,6 +98,7 @@ private slots:
     void ticketSheetFollowsTheSetting();
     void overlappingLoadsEndWithTheLast();
     void failedLoadShowsFailure();
+    void reloadsTellTheProductViewsFirst();
     void saleWhileLoading_data();
     void saleWhileLoading();
     void noSaleWhileTheCodeIsRead();
@@ -963,6 +965,51 @@ void TestPos::failedLoadShowsFailure()
     QVERIFY(QTest::qWaitFor([&] { return pos.status() != St::loading; }));
     QCOMPARE(pos.status(), St::failure);
     QVERIFY(!pos.nothingOffered());
+}
+
+// A reload with fewer products, and a failed one that leaves none: the product views hold the
+// controller's own list, and are told of its new rows before any other signal goes out.
+void TestPos::reloadsTellTheProductViewsFirst()
+{
+    shop_->product("A", "1", 10, 1.0);
+    shop_->product("B", "2", 10, 1.0);
+    const qint64 c = shop_->product("C", "3", 10, 1.0);
+    PosController &pos = open();
+    ModelWatch grid(pos.gridProducts());
+    ModelWatch strip(pos.stripProducts());
+    for (ModelWatch *watch : {&grid, &strip}) {
+        watch->watch(&pos, &PageController::statusChanged, "status");
+        watch->watch(&pos, &PageController::changed, "changed");
+    }
+    // What a view can read at each signal is a product the controller holds.
+    QStringList stale;
+    const auto readAll = [&] {
+        QSet<qint64> held;
+        for (const ProductListItem &p : pos.filteredProducts())
+            held.insert(p.id);
+        for (PosProductModel *model : {pos.gridProducts(), pos.stripProducts()}) {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QVariant id = model->index(row).data(PosProductModel::IdRole);
+                if (id.isValid() && !held.contains(id.toLongLong()))
+                    stale << QString("row %1: product %2, not held").arg(row).arg(id.toLongLong());
+            }
+        }
+    };
+    connect(&pos, &PageController::statusChanged, this, readAll);
+    QCOMPARE(grid.told(), 3);
+    execSql(shop_->path(), QString("UPDATE products SET active = 0 WHERE id = %1;").arg(c));
+    pos.loadPosProducts();
+    QVERIFY(QTest::qWaitFor([&] { return pos.status() != St::loading; }));
+    QCOMPARE(grid.told(), 2);
+    execSql(shop_->path(), "DROP TABLE categories;");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Products not loaded:.*categories"));
+    pos.loadPosProducts();
+    QVERIFY(QTest::qWaitFor([&] { return pos.status() != St::loading; }));
+    QCOMPARE(pos.status(), St::failure);
+    QCOMPARE(grid.told(), 0);
+    QCOMPARE(grid.unannounced(), QStringList());
+    QCOMPARE(strip.unannounced(), QStringList());
+    QCOMPARE(stale, QStringList());
 }
 
 void TestPos::saleWhileLoading_data()

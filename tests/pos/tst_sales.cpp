@@ -14,6 +14,7 @@
 #include "pos/salescontroller.h"
 #include "tests/pos/salesshop.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/modelwatch.h"
 #include "tests/support/sqlitefile.h"
 
 #include <QDir>
@@ -401,6 +402,10 @@ void TestSales::reloadSortsAndSearchesTheNewRows()
     shop_->sale(tea, 1, 1, 1, "F-1/2026", at(2026, 3, 1));
     shop_->sale(soap, 1, 1, 1, "F-2/2026", at(2026, 3, 2));
     SalesController &sales = open();
+    // Every change of the rows below is told to the table's views before it happens.
+    ModelWatch rows(sales.table());
+    rows.watch(&sales, &PageController::statusChanged, "status");
+    rows.watch(&sales, &PageController::changed, "changed");
     sales.sortSales("product");
     QCOMPARE(shownInvoices(), (QStringList{"F-2/2026", "F-1/2026"}));
     sales.filterSales("zinc");
@@ -417,6 +422,8 @@ void TestSales::reloadSortsAndSearchesTheNewRows()
     QCOMPARE(shownInvoices(), (QStringList{"G-7/2026", "F-2/2026", "F-1/2026"}));
     sales.sortSales("product");
     QCOMPARE(shownInvoices(), (QStringList{"F-1/2026", "F-2/2026", "G-7/2026"}));
+    QCOMPARE(rows.told(), 3);
+    QCOMPARE(rows.unannounced(), QStringList());
 }
 
 void TestSales::deletionRebuildsTheIncome_data()
@@ -496,11 +503,16 @@ void TestSales::searchIsKeptAfterADeletion()
     sales.filterSales("TEA");
     QCOMPARE(sales.shownCount(), 2);
     QCOMPARE(sales.shownIdAt(0), third);
+    ModelWatch rows(sales.table());
+    rows.watch(&sales, &PageController::statusChanged, "status");
+    rows.watch(&sales, &PageController::changed, "changed");
     QVERIFY(sales.deleteSaleWithId(sales.shownIdAt(0)));
     QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), QStringList{"F-1/2026"});
     QCOMPARE(sales.searchText(), QString("TEA"));
     QCOMPARE(sales.rowCount(), 2);
+    QCOMPARE(rows.told(), 1);
+    QCOMPARE(rows.unannounced(), QStringList());
 }
 
 void TestSales::failedLoad_data()
