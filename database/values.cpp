@@ -108,23 +108,22 @@ QString sqlText(const SqlValue &v)
     return std::get<QString>(v);
 }
 
-// The local times a thread has made, in sets of two by second: no allocation or hashing per
+// The local times a thread has made, in sets of three by second: no allocation or hashing per
 // row, and a table whose stamps never repeat within a select (a catalogue) pays the conversion
-// once per second read, not once per read of its list. Each set keeps the last two seconds
-// that fell in it, so 50,000 stamps spread over a year find nine in ten of theirs again. About
-// three megabytes for each thread that reads dates, made at its first.
+// once per second read, not once per read of its list. Each set keeps the last three seconds
+// that fell in it, so 50,000 stamps spread over a year find nearly all of theirs again. Four
+// megabytes for each thread that reads dates, made at its first.
 struct ReadCache::LocalTimes
 {
-    struct Time
-    {
-        quint64 generation = 0;   // the entry holds a time of this generation only
-        qint64 seconds = 0;
-        QDateTime value;
-    };
-    // Two times to a set, a set to a line of the processor's cache.
+    // Three times to a set, a set to a line of the processor's cache, the newest first. With
+    // two, a set that three stamps of a list fall into missed all three at every reading.
+    static constexpr int ways = 3;
     struct alignas(64) Set
     {
-        Time times[2];
+        quint64 generation = 0;   // the set holds times of this generation only
+        quint8 used = 0;
+        qint64 seconds[ways] = {};
+        QDateTime values[ways];
     };
     static_assert(sizeof(Set) == 64);
     static constexpr size_t setCount = size_t(1) << 16;
@@ -173,18 +172,28 @@ struct ReadCache::LocalTimes
 
     const QDateTime &of(qint64 seconds)
     {
-        Time *set = setOf(seconds).times;
-        const auto holds = [&](const Time &t) { return t.generation == generation && t.seconds == seconds; };
-        if (holds(set[0]))
-            return set[0].value;
-        if (!holds(set[1])) {
-            set[1].generation = generation;
-            set[1].seconds = seconds;
-            set[1].value = localTimeOf(seconds);
+        Set &set = setOf(seconds);
+        if (set.generation != generation) {
+            set.generation = generation;
+            set.used = 0;
         }
-        // The newest first, the other kept behind it.
-        std::swap(set[0], set[1]);
-        return set[0].value;
+        int at = 0;
+        while (at < set.used && set.seconds[at] != seconds)
+            ++at;
+        if (at == set.used) {
+            // Made now, in the place of the oldest when the set is full.
+            if (set.used < ways)
+                ++set.used;
+            at = set.used - 1;
+            set.seconds[at] = seconds;
+            set.values[at] = localTimeOf(seconds);
+        }
+        // To the front, the newer ones moved back by one.
+        for (; at > 0; --at) {
+            std::swap(set.seconds[at], set.seconds[at - 1]);
+            std::swap(set.values[at], set.values[at - 1]);
+        }
+        return set.values[0];
     }
 };
 

@@ -249,8 +249,14 @@ private slots:
             "CASE WHEN i % 7 = 0 THEN 946684800 + ((i - 1) * 7919 * 86413) % 946080000 "
             "     WHEN i % 5 = 0 THEN 946684800 + ((i - 1) * 7919 * 86413) % 946080000 + i % 60 "
             "     ELSE 946684800 + (i * 7919 * 86413) % 946080000 END, 1 FROM n;"));
+        // Five stamps 65,536 seconds apart: they share one place in the thread's kept times.
+        execSql(file_, QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5) "
+            "INSERT INTO products (id, barcode, name, description, image, init_qty, cost, price, categoryid, roleid, timestamp, active) "
+            "SELECT 7000 + i, 'S' || i, 'S' || i, '', 'noimage', i, 1, 2, 1, 1, %1 + ((i * 3) % 5) * 65536, 1 FROM n;")
+                           .arg(summerNoon));
         const std::vector<Product> expected = readThroughValues<Product>(*db_);
-        QCOMPARE(expected.size(), size_t(5004));
+        QCOMPARE(expected.size(), size_t(5009));
         QCOMPARE(db_->select<Product>(), expected);
         const std::vector<Product> first = db_->select<Product>({}, {{QStringLiteral("id")}}, 3000);
         QCOMPARE(first, std::vector<Product>(expected.begin(), expected.begin() + 3000));
