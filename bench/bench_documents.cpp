@@ -48,13 +48,20 @@ void BM_Balance(benchmark::State &state)
         benchmark::DoNotOptimize(buildBalancePdf(rows, DocumentLanguage{}));
 }
 
-void BM_SalesList(benchmark::State &state)
+// The shop's head on the sales list.
+ShopTexts benchShop()
 {
-    const QList<SaleListItem> rows = salesRows.mid(0, state.range(0));
     ShopTexts shop;
     shop.businessName = QStringLiteral("SHOP");
     shop.address = QStringLiteral("MAIN STREET 1");
     shop.extra = QStringLiteral("VAT 000");
+    return shop;
+}
+
+void BM_SalesList(benchmark::State &state)
+{
+    const QList<SaleListItem> rows = salesRows.mid(0, state.range(0));
+    const ShopTexts shop = benchShop();
     for (auto _ : state)
         benchmark::DoNotOptimize(buildSalesListPdf(rows, shop, DocumentLanguage{}));
 }
@@ -72,10 +79,7 @@ double timedBalance(int rows)
 double timedSalesList(int rows)
 {
     const QList<SaleListItem> some = salesRows.mid(0, rows);
-    ShopTexts shop;
-    shop.businessName = QStringLiteral("SHOP");
-    shop.address = QStringLiteral("MAIN STREET 1");
-    shop.extra = QStringLiteral("VAT 000");
+    const ShopTexts shop = benchShop();
     QElapsedTimer timer;
     timer.start();
     benchmark::DoNotOptimize(buildSalesListPdf(some, shop, DocumentLanguage{}));
