@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace tolvane;
@@ -219,7 +220,13 @@ int main(int argc, char **argv)
     db = &database;
     // The bulk figures must be the single-product figures, or the timing means nothing.
     const auto bulk = database.stockOfAllProducts();
-    if (bulk != groupByStock() || bulk.size() != size_t(productCount)) {
+    const auto reference = groupByStock();
+    const bool same = bulk.size() == reference.size()
+                      && std::all_of(reference.begin(), reference.end(), [&](const auto &entry) {
+                             const ProductStock *figures = bulk.find(entry.first);
+                             return figures && *figures == entry.second;
+                         });
+    if (!same || bulk.size() != size_t(productCount)) {
         std::fprintf(stderr, "bulk stock differs from the GROUP BY figures\n");
         return 1;
     }

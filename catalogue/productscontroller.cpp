@@ -232,8 +232,8 @@ ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qin
         static_cast<Product &>(item) = std::move(p);
         item.roleid = roleId;
         item.categoryName = categoryNames.value(item.categoryid, QStringLiteral("Unknown Category"));
-        const auto it = stock.find(item.id);
-        const ProductStock figures = it == stock.end() ? ProductStock{} : it->second;
+        const ProductStock *found = stock.find(item.id);
+        const ProductStock figures = found ? *found : ProductStock{};
         item.stock = figures.stock;
         item.purchased = figures.purchased;
         item.sold = figures.sold;

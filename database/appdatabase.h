@@ -36,6 +36,35 @@ struct ProductStock
     friend bool operator==(const ProductStock &, const ProductStock &) = default;
 };
 
+// The figures of every product as one pass over the lines made them. Never changed once made
+// and shared by its copies: the kept figures go to each list that asks without being copied.
+class StockFigures
+{
+public:
+    // Null when no products row has the id.
+    const ProductStock *find(qint64 id) const;
+    bool contains(qint64 id) const { return find(id) != nullptr; }
+    // Throws std::out_of_range for an id no products row has.
+    const ProductStock &at(qint64 id) const;
+    size_t size() const { return table_ ? table_->count : 0; }
+    bool empty() const { return size() == 0; }
+
+private:
+    friend class AppDatabase;
+    struct Table
+    {
+        // Ids near one another (a shop's run from 1 with few gaps): the figures lie by id, from
+        // `lowest` on, and `known` marks the ids a products row has. Others: by id in `sparse`.
+        bool dense = true;
+        qint64 lowest = 0;
+        std::vector<ProductStock> byId;
+        std::vector<unsigned char> known;
+        std::unordered_map<qint64, ProductStock> sparse;
+        size_t count = 0;
+    };
+    std::shared_ptr<const Table> table_;
+};
+
 class AppDatabase : public AppDatabaseBase
 {
 public:
@@ -77,7 +106,7 @@ public:
     // equal to productStock. Lists use this instead of three statements per product. The
     // figures are kept while nothing changes the file: the next list opened (the products
     // after the point of sale) takes them without a pass.
-    std::unordered_map<qint64, ProductStock> stockOfAllProducts();
+    StockFigures stockOfAllProducts();
 
     // Categories.
     qint64 insertCategory(const CategoriesCompanion &set);
@@ -163,7 +192,7 @@ public:
     void replacePermissionsOfUser(qint64 userId, const QStringList &screens);
 
 private:
-    std::unordered_map<qint64, ProductStock> sumStockOfAllProducts();
+    StockFigures sumStockOfAllProducts();
 
     // The figures of the last pass and what the file was at: rows changed by this connection
     // and the version other connections' commits move.
@@ -171,7 +200,7 @@ private:
     {
         qint64 totalChanges = -1;
         qint64 dataVersion = -1;
-        std::unordered_map<qint64, ProductStock> figures;
+        StockFigures figures;
     };
     std::optional<KeptStock> keptStock_;
 };

@@ -4,6 +4,9 @@
 #include "database/appdatabase.h"
 #include "database/queries_common.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace tolvane {
 
 using namespace queries;
@@ -114,7 +117,28 @@ ProductStock AppDatabase::productStock(qint64 productId)
     return s;
 }
 
-std::unordered_map<qint64, ProductStock> AppDatabase::stockOfAllProducts()
+const ProductStock *StockFigures::find(qint64 id) const
+{
+    if (!table_)
+        return nullptr;
+    const Table &t = *table_;
+    if (!t.dense) {
+        const auto it = t.sparse.find(id);
+        return it == t.sparse.end() ? nullptr : &it->second;
+    }
+    // Unsigned, so that an id far below the lowest cannot overflow.
+    const quint64 slot = quint64(id) - quint64(t.lowest);
+    return slot < t.known.size() && t.known[slot] ? &t.byId[slot] : nullptr;
+}
+
+const ProductStock &StockFigures::at(qint64 id) const
+{
+    if (const ProductStock *figures = find(id))
+        return *figures;
+    throw std::out_of_range("no stock figures for product " + std::to_string(id));
+}
+
+StockFigures AppDatabase::stockOfAllProducts()
 {
     auto &connection = sql();
     const sqlite::Guard guard = connection.lock();
@@ -126,12 +150,12 @@ std::unordered_map<qint64, ProductStock> AppDatabase::stockOfAllProducts()
     const qint64 version = connection.dataVersion();
     if (keptStock_ && keptStock_->totalChanges == changes && keptStock_->dataVersion == version)
         return keptStock_->figures;
-    auto figures = sumStockOfAllProducts();
+    StockFigures figures = sumStockOfAllProducts();
     keptStock_ = KeptStock{changes, version, figures};
     return figures;
 }
 
-std::unordered_map<qint64, ProductStock> AppDatabase::sumStockOfAllProducts()
+StockFigures AppDatabase::sumStockOfAllProducts()
 {
     // One scan per table, summed here: no index on productid exists, so this beats both a
     // statement per product and a GROUP BY, which sorts.
@@ -145,61 +169,72 @@ std::unordered_map<qint64, ProductStock> AppDatabase::sumStockOfAllProducts()
         while (st.step()) {
             const qint64 id = st.integer(0);
             initial.emplace_back(id, st.integer(1));
-            highestId = std::max(highestId, id);
-            lowestId = std::min(lowestId, id);
+            highestId = initial.size() == 1 ? id : std::max(highestId, id);
+            lowestId = initial.size() == 1 ? id : std::min(lowestId, id);
         }
     }
-    struct Sums
-    {
-        qint64 purchased = 0;
-        qint64 sold = 0;
-        bool known = false;
-    };
-    // The ids of a shop's products run from 1 with few gaps: the sums sit side by side in an
-    // array by id, which the lines (in invoice order, products in any order) reach far faster
-    // than the nodes of a hash. A file with negative or sparse ids keeps a hash.
-    const bool dense = lowestId >= 0 && highestId <= qint64(initial.size()) * 4 + 1024;
-    std::vector<Sums> byId;
-    std::unordered_map<qint64, Sums> sparse;
-    if (dense) {
-        byId.resize(size_t(highestId) + 1);
-        for (const auto &[id, quantity] : initial)
-            byId[size_t(id)].known = true;
+    const QString purchasesLines = QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)");
+    const QString salesLines = QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)");
+    auto table = std::make_shared<StockFigures::Table>();
+    table->count = initial.size();
+    // The ids of a shop's products run from 1 with few gaps: the sums sit side by side by id,
+    // each table's in an array of its own, which the lines (in invoice order, products in any
+    // order) reach far faster than the nodes of a hash. A line whose id lies in a gap adds to
+    // a slot no product reads. A file with sparse ids keeps a hash.
+    // The width is counted unsigned, so that ids at both ends of the range do not overflow it.
+    const quint64 width = initial.empty() ? 0 : quint64(highestId) - quint64(lowestId);
+    table->dense = width < quint64(initial.size()) * 4 + 1024;
+    if (table->dense) {
+        const quint64 span = initial.empty() ? 0 : width + 1;
+        table->lowest = lowestId;
+        std::vector<qint64> purchased(span), sold(span);
+        const auto addUp = [&](const QString &statement, std::vector<qint64> &sums) {
+            auto st = connection.prepare(statement);
+            while (st.step()) {
+                const quint64 slot = quint64(st.integer(0)) - quint64(lowestId);
+                if (slot < span)   // else a line whose product row is gone: it counts for nothing
+                    sums[slot] += st.integer(1);
+            }
+        };
+        addUp(purchasesLines, purchased);
+        addUp(salesLines, sold);
+        table->byId.resize(span);
+        table->known.resize(span);
+        for (const auto &[id, quantity] : initial) {
+            const quint64 slot = quint64(id) - quint64(lowestId);
+            table->known[slot] = 1;
+            table->byId[slot] = ProductStock{purchased[slot], sold[slot], quantity + purchased[slot] - sold[slot]};
+        }
     } else {
+        auto &sparse = table->sparse;
         sparse.reserve(initial.size());
         for (const auto &[id, quantity] : initial)
-            sparse[id].known = true;
-    }
-    const auto sumsOf = [&](qint64 id) -> Sums * {
-        if (dense)
-            return id >= 0 && id <= highestId && byId[size_t(id)].known ? &byId[size_t(id)] : nullptr;
-        const auto it = sparse.find(id);
-        return it == sparse.end() ? nullptr : &it->second;
-    };
-    const auto addUp = [&](const QString &statement, qint64 Sums::*field) {
-        auto st = connection.prepare(statement);
-        Sums *last = nullptr;
-        qint64 lastId = 0;
-        while (st.step()) {
-            const qint64 id = st.integer(0);
-            // Lines of one invoice and one product often come in a row.
-            if (!last || id != lastId) {
-                last = sumsOf(id);
-                lastId = id;
+            sparse.emplace(id, ProductStock{});
+        const auto addUp = [&](const QString &statement, qint64 ProductStock::*field) {
+            auto st = connection.prepare(statement);
+            ProductStock *last = nullptr;
+            qint64 lastId = 0;
+            while (st.step()) {
+                const qint64 id = st.integer(0);
+                // Lines of one invoice and one product often come in a row.
+                if (!last || id != lastId) {
+                    const auto it = sparse.find(id);
+                    last = it == sparse.end() ? nullptr : &it->second;
+                    lastId = id;
+                }
+                if (last)   // a line whose product row is gone counts for nothing
+                    last->*field += st.integer(1);
             }
-            if (last)   // a line whose product row is gone counts for nothing
-                last->*field += st.integer(1);
+        };
+        addUp(purchasesLines, &ProductStock::purchased);
+        addUp(salesLines, &ProductStock::sold);
+        for (const auto &[id, quantity] : initial) {
+            ProductStock &s = sparse.at(id);
+            s.stock = quantity + s.purchased - s.sold;
         }
-    };
-    addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)"), &Sums::purchased);
-    addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"), &Sums::sold);
-
-    std::unordered_map<qint64, ProductStock> figures;
-    figures.reserve(initial.size());
-    for (const auto &[id, quantity] : initial) {
-        const Sums &s = *sumsOf(id);
-        figures.emplace(id, ProductStock{s.purchased, s.sold, quantity + s.purchased - s.sold});
     }
+    StockFigures figures;
+    figures.table_ = std::move(table);
     return figures;
 }
 

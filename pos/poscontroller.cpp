@@ -42,16 +42,15 @@ int compareBySoldDescending(const ProductListItem &a, const ProductListItem &b)
 
 ProductListItem makeProductListItem(const Product &product, qint64 roleId,
                                     const QHash<qint64, QString> &categoryNames,
-                                    const std::unordered_map<qint64, ProductStock> &stock)
+                                    const StockFigures &stock)
 {
     ProductListItem item;
     static_cast<Product &>(item) = product;
     item.roleid = roleId;
     item.active = true;
     item.categoryName = categoryNames.value(product.categoryid, QStringLiteral("Unknown Category"));
-    const auto figures = stock.find(product.id);
-    const ProductStock s = figures != stock.end() ? figures->second
-                                                  : ProductStock{0, 0, product.initQty};
+    const ProductStock *figures = stock.find(product.id);
+    const ProductStock s = figures ? *figures : ProductStock{0, 0, product.initQty};
     item.stock = s.stock;
     item.purchased = s.purchased;
     item.sold = s.sold;

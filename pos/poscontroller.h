@@ -36,7 +36,7 @@ int compareBySoldDescending(const ProductListItem &a, const ProductListItem &b);
 // never bought or sold). `roleId` is the building screen's own role id, not the product's.
 ProductListItem makeProductListItem(const Product &product, qint64 roleId,
                                     const QHash<qint64, QString> &categoryNames,
-                                    const std::unordered_map<qint64, ProductStock> &stock);
+                                    const StockFigures &stock);
 
 struct CartLine
 {

@@ -141,7 +141,7 @@ void TestLoads::productRowsAsADirectRead()
     QStringList direct;
     const auto stock = shop.db().stockOfAllProducts();
     for (const Product &p : shop.db().activeProducts()) {
-        const ProductStock s = stock.count(p.id) ? stock.at(p.id) : ProductStock{};
+        const ProductStock s = stock.contains(p.id) ? stock.at(p.id) : ProductStock{};
         direct << QStringLiteral("%1|%2|%3|%4|%5").arg(p.id).arg(p.name.value_or("NULL")).arg(s.purchased).arg(s.sold).arg(s.stock);
     }
     QCOMPARE(direct, (QStringList{"1|TEA|5|2|13", "2|SOAP|0|1|2"}));

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace tolvane;
 using namespace tolvane::test;
 
@@ -122,6 +124,8 @@ private slots:
         QTest::newRow("run with a gap") << QList<qint64>{1, 2, 3, 5, 6} << qint64(4);
         QTest::newRow("far apart") << QList<qint64>{2, 70'000, 5'000'000} << qint64(69'999);
         QTest::newRow("below zero") << QList<qint64>{-7, -1, 0, 4} << qint64(-3);
+        QTest::newRow("both ends of the range")
+            << QList<qint64>{std::numeric_limits<qint64>::min(), -1, std::numeric_limits<qint64>::max()} << qint64(0);
     }
 
     void bulkStockOverAnyIds()
