@@ -151,8 +151,9 @@ void TestPages::purchasesTableBreakpoint()
     auto *controller = registry().tryFind<PurchasesController>();
     QVERIFY(controller);
     QTRY_COMPARE(controller->table()->columnCount(), wide ? 9 : 4);
-    QCOMPARE(controller->rowCount(), 4);
-    QVERIFY(find(window_->contentItem(), "cell_0_0"));
+    // The rows come from the database's thread: the width can be settled before they land.
+    QTRY_COMPARE(controller->rowCount(), 4);
+    QTRY_VERIFY(find(window_->contentItem(), "cell_0_0"));
 }
 
 void TestPages::entryTotalsFollowTheLines()
