@@ -42,23 +42,56 @@ void AppDatabase::deactivateSale(qint64 id)
     update(set, {whereId(id)});
 }
 
+namespace {
+
+// As invoiceSequenceOf, on the code's UTF-8 bytes: the dash, the slash and the digits it looks
+// for are bytes that no longer character's encoding holds.
+qint64 sequenceOfBytes(std::string_view code)
+{
+    const size_t dash = code.find('-');
+    if (dash == std::string_view::npos || code.find('-', dash + 1) != std::string_view::npos)
+        return 0;
+    const std::string_view rest = code.substr(dash + 1);
+    const size_t slash = rest.find('/');
+    if (slash == std::string_view::npos || rest.find('/', slash + 1) != std::string_view::npos)
+        return 0;
+    // Plain digits only: no sign, no blanks (the point of sale writes none); a number past the
+    // largest whole number is none.
+    const std::string_view number = rest.substr(0, slash);
+    if (number.empty())
+        return 0;
+    qint64 value = 0;
+    for (const char c : number) {
+        if (c < '0' || c > '9')
+            return 0;
+        const int digit = c - '0';
+        if (value > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return 0;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
 qint64 AppDatabase::nextInvoiceNumber()
 {
     // The highest number in use, not the number of the newest row: editing a line restamps it,
     // and an old number handed out again would merge two sales into one invoice.
     // Lines of one invoice are written together, so skipping repeats of the previous code
-    // spares the parsing without the sort a DISTINCT would cost.
+    // spares the parsing without the sort a DISTINCT would cost. The codes are read as their
+    // bytes: a million of them made into texts cost more than the scan.
     auto st = sql().prepare(QStringLiteral(R"(SELECT "invoice" FROM "sales";)"));
     qint64 highest = 0;
-    QString previous;
+    std::string previous;
     bool first = true;
     while (st.step()) {
-        QString code = st.text(0);
+        const std::string_view code = st.cell(0).textBytes();
         if (!first && code == previous)
             continue;
         first = false;
-        highest = std::max(highest, invoiceSequenceOf(code));
-        previous = std::move(code);
+        highest = std::max(highest, sequenceOfBytes(code));
+        previous.assign(code);
     }
     if (highest == std::numeric_limits<qint64>::max())
         throw DatabaseError(QStringLiteral("No invoice number is left after %1").arg(highest));
@@ -67,23 +100,8 @@ qint64 AppDatabase::nextInvoiceNumber()
 
 qint64 AppDatabase::invoiceSequenceOf(const QString &invoice)
 {
-    const QStringList pieces = invoice.split(QLatin1Char('-'));
-    if (pieces.size() != 2)
-        return 0;
-    const QStringList parts = pieces[1].split(QLatin1Char('/'));
-    if (parts.size() != 2)
-        return 0;
-    // Plain digits only: no sign, no blanks (the point of sale writes none).
-    const QString &number = parts[0];
-    if (number.isEmpty())
-        return 0;
-    for (QChar c : number) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return 0;
-    }
-    bool ok = false;
-    const qint64 value = number.toLongLong(&ok);
-    return ok ? value : 0;
+    const QByteArray bytes = invoice.toUtf8();
+    return sequenceOfBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 double AppDatabase::cashPaidInvoiceTotal(const QString &invoice)

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 using namespace tolvane;
 using namespace tolvane::test;
 
@@ -48,6 +50,10 @@ private slots:
         QTest::newRow("too large") << "F-99999999999999999999/2025" << qint64(0);
         QTest::newRow("empty text") << "" << qint64(0);
         QTest::newRow("hand typed rest") << "X-100/abc" << qint64(100);
+        QTest::newRow("prefix of another script") << QStringLiteral("Ф-12/٢٠٢٥") << qint64(12);
+        QTest::newRow("digits of another script") << QStringLiteral("F-١٢/2025") << qint64(0);
+        QTest::newRow("largest number") << "F-9223372036854775807/2025" << std::numeric_limits<qint64>::max();
+        QTest::newRow("one past the largest") << "F-9223372036854775808/2025" << qint64(0);
     }
 
     void invoiceSequence()
@@ -71,6 +77,7 @@ private slots:
         QTest::newRow("other years count by number") << QStringList{"F-40/2024|1|1", "F-3/2025|1|2"} << qint64(41);
         QTest::newRow("typed by hand") << QStringList{"F-2/2025", "X-100/abc", "nonsense"} << qint64(101);
         QTest::newRow("only unreadable codes") << QStringList{"A-B-7/2025", "F-x/2025"} << qint64(1);
+        QTest::newRow("codes sharing their start") << QStringList{"F-12/2025", "F-1/2025", "F-123/2025", "F-12/2025"} << qint64(124);
     }
 
     void nextInvoiceNumber()
