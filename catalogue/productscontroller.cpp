@@ -15,6 +15,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 
 namespace tolvane {
@@ -218,31 +219,41 @@ void ProductsController::refreshModels()
 
 ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qint64 roleId)
 {
-    std::vector<Product> products = db.activeProducts();
-    const auto stock = db.stockOfAllProducts();
+    // The rows and the search's lowered texts are made on a worker while this thread sums the
+    // stock over the lines and reads the categories; the figures and names then go into the
+    // finished rows.
+    auto made = std::async(std::launch::async, [products = db.activeProducts(), roleId]() mutable {
+        Loaded loaded;
+        std::vector<ProductListItem> &rows = loaded.rows;
+        rows.reserve(products.size());
+        makeNewestFirst(products, rows, [&](Product &p) {
+            ProductListItem item;
+            static_cast<Product &>(item) = std::move(p);
+            item.roleid = roleId;
+            rows.push_back(std::move(item));
+        });
+        loaded.lowered.reserve(rows.size());
+        for (const ProductListItem &item : rows)
+            loaded.lowered.push_back({item.name.value_or(QString()).toLower(), item.description.toLower(),
+                                      item.barcode.value_or(QString()).toLower()});
+        return loaded;
+    });
+    // A failure here leaves through the future, which waits for the worker first.
+    const StockFigures stock = db.stockOfAllProducts();
     QHash<qint64, QString> categoryNames;
     for (const Category &c : db.select<Category>())
         categoryNames.insert(c.id, c.name);
 
-    Loaded loaded;
-    std::vector<ProductListItem> &rows = loaded.rows;
-    rows.reserve(products.size());
-    makeNewestFirst(products, rows, [&](Product &p) {
-        ProductListItem item;
-        static_cast<Product &>(item) = std::move(p);
-        item.roleid = roleId;
-        item.categoryName = categoryNames.value(item.categoryid, QStringLiteral("Unknown Category"));
+    Loaded loaded = made.get();
+    const QString unknownCategory = QStringLiteral("Unknown Category");
+    for (ProductListItem &item : loaded.rows) {
+        item.categoryName = categoryNames.value(item.categoryid, unknownCategory);
         const ProductStock *found = stock.find(item.id);
         const ProductStock figures = found ? *found : ProductStock{};
         item.stock = figures.stock;
         item.purchased = figures.purchased;
         item.sold = figures.sold;
-        rows.push_back(std::move(item));
-    });
-    loaded.lowered.reserve(rows.size());
-    for (const ProductListItem &item : rows)
-        loaded.lowered.push_back({item.name.value_or(QString()).toLower(), item.description.toLower(),
-                                  item.barcode.value_or(QString()).toLower()});
+    }
     return loaded;
 }
 
