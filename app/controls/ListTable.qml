@@ -139,12 +139,20 @@ ColumnLayout {
                         objectName: "headerLabel"
                         visible: headerCell.glyph === ""
                         Layout.minimumWidth: 0
+                        // Never wider than its column: a long title is set smaller, then cut
+                        // short, instead of running into the next column or off the table.
+                        Layout.maximumWidth: Math.max(0, headerCell.availableWidth
+                                                      - (sortIndicator.visible ? sortIndicator.implicitWidth + 2 : 0))
                         text: headerCell.label
                         font.pixelSize: headerCell.small ? 12 : 14
                         font.bold: true
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 10
+                        verticalAlignment: Text.AlignVCenter
                         elide: Text.ElideRight
                     }
                     Label {
+                        id: sortIndicator
                         objectName: "sortIndicator"
                         visible: headerCell.sortMark !== ""
                         text: headerCell.sortMark === "up" ? "↑" : "↓"

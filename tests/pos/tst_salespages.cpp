@@ -194,7 +194,7 @@ void TestSalesPages::screens_data()
     };
     for (const auto &p : pages) {
         for (const char *language : {"en", "ar"}) {
-            for (int width : {1100, 560})
+            for (int width : {1100, 800, 560})
                 QTest::addRow("%s %d %s", p.route, width, language) << p.route << p.page << width << language;
         }
     }
@@ -223,6 +223,21 @@ void TestSalesPages::screens()
         auto *c = registry().tryFind<SalesController>();
         QTRY_COMPARE(c->status(), St::success);
         QTRY_VERIFY(item("cell_9_0"));
+        // Every header title lies inside its own column, in every language and width.
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        QVERIFY(!window_->grabWindow().isNull());
+        for (int column = 0; column < c->table()->columnCount(); ++column) {
+            auto *header = item("header_" + QString::number(column));
+            QVERIFY(header);
+            auto *label = qobject_cast<QQuickItem *>(find(header, "headerLabel"));
+            QVERIFY(label);
+            const QRectF box = label->mapRectToItem(header, QRectF(0, 0, label->width(), label->height()));
+            QVERIFY2(box.left() >= 0 && box.right() <= header->width() + 0.5
+                         && label->property("contentWidth").toReal() <= label->width() + 0.5,
+                     qPrintable(QString("column %1: title %2 to %3 (its text %4 wide) in a header %5 wide")
+                                    .arg(column).arg(box.left()).arg(box.right())
+                                    .arg(label->property("contentWidth").toReal()).arg(header->width())));
+        }
     }
     if (route == "/saleedit") {
         auto *c = registry().tryFind<EditSaleController>();
