@@ -6,16 +6,8 @@
 namespace tolvane {
 
 ProductListModel::ProductListModel(RowAt rowAt, Count count, QObject *parent)
-    : QAbstractListModel(parent), rowAt_(std::move(rowAt)), count_(std::move(count))
+    : ResettingModel(parent), rowAt_(std::move(rowAt)), count_(std::move(count))
 {
-}
-
-void ProductListModel::reset(const std::function<void()> &change)
-{
-    beginResetModel();
-    if (change)
-        change();
-    endResetModel();
 }
 
 int ProductListModel::rowCount(const QModelIndex &parent) const

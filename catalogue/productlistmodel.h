@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/resettingmodel.h"
 #include "database/listitems.h"
 
 #include <QAbstractListModel>
@@ -13,7 +14,7 @@ namespace tolvane {
 // Rows of the products grid over rows the controller keeps: `rowAt(i)` gives the
 // i-th shown item, `count()` how many there are. Nothing is copied; the controller resets the
 // model when its rows change.
-class ProductListModel : public QAbstractListModel
+class ProductListModel : public ResettingModel<QAbstractListModel>
 {
     Q_OBJECT
     QML_ELEMENT
@@ -39,9 +40,6 @@ public:
     using Count = std::function<int()>;
 
     ProductListModel(RowAt rowAt, Count count, QObject *parent = nullptr);
-
-    // Tells the views the rows change; `change` makes the change, between the two signals.
-    void reset(const std::function<void()> &change = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -20,14 +20,6 @@ SaleInvoiceCardsModel::SaleInvoiceCardsModel(SaleInvoicesController &controller)
 {
 }
 
-void SaleInvoiceCardsModel::reset(const std::function<void()> &change)
-{
-    beginResetModel();
-    if (change)
-        change();
-    endResetModel();
-}
-
 int SaleInvoiceCardsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : controller_.shownCount();

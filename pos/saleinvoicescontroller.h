@@ -4,6 +4,7 @@
 // month, client and payment code), newest first, with a search over the cards and one PDF per
 // card.
 
+#include "app/controls/resettingmodel.h"
 #include "app/core/pagecontroller.h"
 #include "database/listitems.h"
 #include "pos/saleinvoicegroups.h"
@@ -22,7 +23,7 @@ class Services;
 class SaleInvoicesController;
 
 // The cards on view, their texts built here.
-class SaleInvoiceCardsModel : public QAbstractListModel
+class SaleInvoiceCardsModel : public ResettingModel<QAbstractListModel>
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -42,8 +43,6 @@ public:
     };
 
     explicit SaleInvoiceCardsModel(SaleInvoicesController &controller);
-    // Tells the views the cards change; `change` makes the change, between the two signals.
-    void reset(const std::function<void()> &change = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

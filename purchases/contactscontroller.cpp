@@ -56,14 +56,6 @@ ContactsTableSource::ContactsTableSource(ContactsController &controller)
 {
 }
 
-void ContactsTableSource::reset(const std::function<void()> &change)
-{
-    beginResetModel();
-    if (change)
-        change();
-    endResetModel();
-}
-
 void ContactsTableSource::headerChanged()
 {
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/resettingmodel.h"
 #include "app/controls/rowsperpage.h"
 #include "app/controls/tablecells.h"
 #include "app/controls/textcontroller.h"
@@ -41,15 +42,13 @@ constexpr qint64 lockedContactId = 1;
 class ContactsController;
 
 // Rows of the clients or providers table: name, contact, movements, remove.
-class ContactsTableSource : public QAbstractTableModel
+class ContactsTableSource : public ResettingModel<QAbstractTableModel>
 {
     Q_OBJECT
     QML_ANONYMOUS
 
 public:
     explicit ContactsTableSource(ContactsController &controller);
-    // The rows change inside `change` (when given), between the reset's announcement and its end.
-    void reset(const std::function<void()> &change = {});
     void headerChanged();
 
     int rowCount(const QModelIndex &parent = {}) const override;

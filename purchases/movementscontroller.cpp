@@ -35,14 +35,6 @@ MovementsTableSource::MovementsTableSource(MovementsController &controller, bool
 {
 }
 
-void MovementsTableSource::reset(const std::function<void()> &change)
-{
-    beginResetModel();
-    if (change)
-        change();
-    endResetModel();
-}
-
 int MovementsTableSource::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : controller_.rowCount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/resettingmodel.h"
 #include "app/controls/tablecells.h"
 #include "database/records.h"
 #include "app/core/pagecontroller.h"
@@ -36,15 +37,13 @@ template<class Record>
 struct PartyMovements;
 
 // The movements table: date, invoice, quantity, unit amount, line total, payment state.
-class MovementsTableSource : public QAbstractTableModel
+class MovementsTableSource : public ResettingModel<QAbstractTableModel>
 {
     Q_OBJECT
     QML_ANONYMOUS
 
 public:
     MovementsTableSource(MovementsController &controller, bool sales);
-    // The rows change inside `change` (when given), between the reset's announcement and its end.
-    void reset(const std::function<void()> &change = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -16,14 +16,6 @@ PurchaseInvoicesModel::PurchaseInvoicesModel(PurchaseInvoicesController &control
 {
 }
 
-void PurchaseInvoicesModel::reset(const std::function<void()> &change)
-{
-    beginResetModel();
-    if (change)
-        change();
-    endResetModel();
-}
-
 int PurchaseInvoicesModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : controller_.invoiceCount();

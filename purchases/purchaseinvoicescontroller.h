@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/resettingmodel.h"
 #include "database/listitems.h"
 #include "app/core/pagecontroller.h"
 
@@ -15,7 +16,7 @@ class PdfDocuments;
 class PurchaseInvoicesController;
 
 // One card per invoice.
-class PurchaseInvoicesModel : public QAbstractListModel
+class PurchaseInvoicesModel : public ResettingModel<QAbstractListModel>
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -32,8 +33,6 @@ public:
     };
 
     explicit PurchaseInvoicesModel(PurchaseInvoicesController &controller);
-    // The rows change inside `change` (when given), between the reset's announcement and its end.
-    void reset(const std::function<void()> &change = {});
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -56,7 +56,7 @@ LayoutTableSource::LayoutTableSource(int wideColumns, std::vector<int> narrowCol
 }
 
 LayoutTableSource::LayoutTableSource(int wideColumns, std::vector<std::vector<int>> narrowerLayouts, QObject *parent)
-    : QAbstractTableModel(parent)
+    : ResettingModel(parent)
     , wideColumns_(wideColumns)
     , layouts_(std::move(narrowerLayouts))
 {
@@ -94,14 +94,6 @@ int LayoutTableSource::shownColumn(int wideColumn) const
             return int(i);
     }
     return -1;
-}
-
-void LayoutTableSource::reset(const std::function<void()> &change)
-{
-    beginResetModel();
-    if (change)
-        change();
-    endResetModel();
 }
 
 void LayoutTableSource::headerChanged()

@@ -4,6 +4,8 @@
 // below; the shared ListTable.qml draws a cell by its kind and reads the header roles by
 // these numbers (TableCell.Text …), so both sides keep one list.
 
+#include "app/controls/resettingmodel.h"
+
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QVariantMap>
@@ -61,7 +63,7 @@ QVariant header(const Column &column, int role);
 
 // A table shown wide (all its columns) or narrower (a few of them, in order; layout 1 the first
 // narrower list, 2 the next…). Its cells are maps by role name, answered per wide-layout column.
-class LayoutTableSource : public QAbstractTableModel
+class LayoutTableSource : public ResettingModel<QAbstractTableModel>
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -79,8 +81,6 @@ public:
     int wideColumn(int column) const;
     // The shown column of a wide-layout column, -1 when the layout hides it.
     int shownColumn(int wideColumn) const;
-    // The rows change inside `change` (when given), between the reset's announcement and its end.
-    void reset(const std::function<void()> &change = {});
     void headerChanged();
 
     int columnCount(const QModelIndex &parent = {}) const override;
