@@ -27,15 +27,6 @@ double fill(double maxWidth, double natural)
     return maxWidth >= unbounded / 2 ? natural : maxWidth;
 }
 
-QFont fontOf(const TextStyle &style)
-{
-    QFont font;
-    font.setFamilies(fontFamilies());
-    font.setPointSizeF(style.size);
-    font.setBold(style.bold);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
 
 class TextItem : public Item
 {
@@ -58,7 +49,7 @@ public:
 
     void paint(QPainter &painter, const Canvas &canvas, const QPointF &topLeft) const override
     {
-        QTextLayout layout(text_, fontOf(style_), canvas.device);
+        QTextLayout layout(text_, canvas.font(style_), canvas.device);
         layout.setTextOption(option());
         const double width = size_.width() + 0.02;
         double y = 0;
@@ -93,7 +84,7 @@ private:
     // The text's size at `width`; a negative width: unwrapped.
     QSizeF measure(const Canvas &canvas, double width) const
     {
-        QTextLayout layout(text_, fontOf(style_), canvas.device);
+        QTextLayout layout(text_, canvas.font(style_), canvas.device);
         QTextOption opt = option();
         if (width < 0)
             opt.setWrapMode(QTextOption::ManualWrap);
@@ -112,8 +103,7 @@ private:
         }
         layout.endLayout();
         if (height <= 0) {
-            const QFont font(fontOf(style_), canvas.device);
-            height = QFontMetricsF(font, canvas.device).height();
+            height = QFontMetricsF(canvas.font(style_), canvas.device).height();
         }
         return {width >= 0 ? std::min(widest, width) : widest, height};
     }
@@ -640,6 +630,23 @@ LaidSection layOut(const Section &section, const Canvas &canvas)
 
 } // namespace
 
+const QFont &Canvas::font(const TextStyle &style) const
+{
+    for (const Kept &kept : fonts_) {
+        if (kept.size == style.size && kept.bold == style.bold)
+            return kept.font;
+    }
+    QFont font;
+    font.setFamilies(fontFamilies());
+    font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    // Made for the device's resolution: a layout on the device then shares this font's data
+    // (a font of another resolution would be copied for every layout).
+    fonts_.push_back({style.size, style.bold, QFont(font, device)});
+    return fonts_.back().font;
+}
+
 QByteArray Document::save() const
 {
     QByteArray bytes;
@@ -650,7 +657,7 @@ QByteArray Document::save() const
     writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
     writer.setResolution(72);
     writer.setCreator(QStringLiteral("Tolvane"));
-    const Canvas canvas{&writer};
+    const Canvas canvas(&writer);
 
     std::vector<LaidSection> laid;
     int total = 0;

@@ -10,11 +10,13 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QMarginsF>
 #include <QString>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -38,9 +40,27 @@ constexpr double a4Width = 595.28;
 constexpr double a4Height = 841.89;
 
 // Where the layer measures text: the PDF device of the document being made.
-struct Canvas
+struct TextStyle;
+
+// The device a document is measured and painted on, with the fonts of its text styles: each
+// (size, weight) is made once for the device, so every text of that style shares one font and
+// the glyph engines Qt keeps for it instead of looking them up again.
+class Canvas
 {
+public:
+    explicit Canvas(QPaintDevice *device) : device(device) {}
+    const QFont &font(const TextStyle &style) const;
+
     QPaintDevice *device = nullptr;
+
+private:
+    struct Kept
+    {
+        double size;
+        bool bold;
+        QFont font;
+    };
+    mutable std::deque<Kept> fonts_;   // a deque: a font handed out stays where it is
 };
 
 enum class Align { start, center, end };

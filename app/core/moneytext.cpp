@@ -63,16 +63,15 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-} // namespace
-
-double round2(double value)
+// The whole cents of |value| rounded as the digits would be, worked out from the double itself:
+// between these bounds value × 100 and its rounding error are exact doubles, and so is every
+// whole number of cents, so the amounts of a shop never need the long expansion. Outside them,
+// nothing.
+std::optional<double> shortCents(double magnitude)
 {
-    const double magnitude = std::fabs(value);
-    // Between these, value × 100 and its rounding error are exact doubles, and so is every whole
-    // number of cents: the amounts of a shop never need the long expansion.
-    if (!(magnitude > 1e-280 && magnitude < 4e13))
-        return round2ByDigits(value);
-    // value × 100 = y + e exactly; t, the fraction of y, is exact too.
+    if (magnitude != 0 && !(magnitude > 1e-280 && magnitude < 4e13))
+        return std::nullopt;
+    // magnitude × 100 = y + e exactly; t, the fraction of y, is exact too.
     const double y = magnitude * 100.0;
     const double e = std::fma(magnitude, 100.0, -y);
     const double whole = std::floor(y);
@@ -80,8 +79,18 @@ double round2(double value)
     // Half a cent or more goes up: y is the nearest double, so only a y on the half itself needs
     // the sign of its error.
     const bool up = t > 0.5 || (t == 0.5 && e >= 0);
+    return whole + (up ? 1.0 : 0.0);
+}
+
+} // namespace
+
+double round2(double value)
+{
+    const std::optional<double> cents = shortCents(std::fabs(value));
+    if (!cents)
+        return round2ByDigits(value);
     // The division rounds correctly, as reading "k.kk" back does.
-    const double rounded = (whole + (up ? 1.0 : 0.0)) / 100.0;
+    const double rounded = *cents / 100.0;
     return std::signbit(value) && rounded != 0 ? -rounded : rounded;
 }
 
@@ -96,6 +105,29 @@ double round2ByDigits(double value)
 }
 
 QString fixed2(double value)
+{
+    const std::optional<double> cents = shortCents(std::fabs(value));
+    if (!cents)
+        return fixed2ByDigits(value);
+    const auto count = static_cast<qint64>(*cents);
+    char buffer[32];
+    char *end = buffer + sizeof buffer;
+    char *at = end;
+    qint64 rest = count;
+    // From the right: the two fraction digits, the point, at least one whole digit.
+    for (int i = 0; i < 2; ++i, rest /= 10)
+        *--at = char('0' + rest % 10);
+    *--at = '.';
+    do {
+        *--at = char('0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (value < 0 && count != 0)
+        *--at = '-';
+    return QString::fromLatin1(at, int(end - at));
+}
+
+QString fixed2ByDigits(double value)
 {
     if (!std::isfinite(value))
         return nonFinite(value);

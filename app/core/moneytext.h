@@ -29,6 +29,8 @@ QString plainNumber(double value);
 // Fixed point with exactly two fraction digits, ties as round2: 0.125 → "0.13", 12.5 → "12.50";
 // never "-0.00" (-0.001 → "0.00"), never an exponent.
 QString fixed2(double value);
+// fixed2 the long way, through the whole decimal expansion, as round2ByDigits.
+QString fixed2ByDigits(double value);
 
 // The pattern "#,###.##": thousands grouped with ",", at most two fraction digits, no trailing
 // zeros (1234.5 → "1,234.5", 1234567.891 → "1,234,567.89", 0.5 → "0.5", 3 → "3").

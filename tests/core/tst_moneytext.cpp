@@ -116,8 +116,8 @@ void TestMoneyText::round2AsDigits_data()
     }
 }
 
-// The short way of round2 answers what the whole decimal expansion gives, bit for bit, around
-// each tie too.
+// The short ways of round2 and fixed2 answer what the whole decimal expansion gives, bit for bit
+// and letter for letter, around each tie too.
 void TestMoneyText::round2AsDigits()
 {
     QFETCH(double, value);
@@ -128,6 +128,7 @@ void TestMoneyText::round2AsDigits()
         if (!same(tolvane::round2(v), round2ByDigits(v)))
             QFAIL(qPrintable(QStringLiteral("%1: %2, by digits %3").arg(v, 0, 'g', 17).arg(tolvane::round2(v), 0, 'g', 17)
                                  .arg(round2ByDigits(v), 0, 'g', 17)));
+        QCOMPARE(tolvane::fixed2(v), fixed2ByDigits(v));
     }
     // Prices times quantities, the amounts of a till.
     if (value == 0.125) {
@@ -136,6 +137,9 @@ void TestMoneyText::round2AsDigits()
                 const double amount = double(qty) * (double(cents) / 1000.0);
                 if (!same(tolvane::round2(amount), round2ByDigits(amount)))
                     QFAIL(qPrintable(QString::number(amount, 'g', 17)));
+                if (tolvane::fixed2(-amount) != fixed2ByDigits(-amount))
+                    QFAIL(qPrintable(QStringLiteral("%1: %2, by digits %3").arg(-amount, 0, 'g', 17)
+                                         .arg(tolvane::fixed2(-amount), fixed2ByDigits(-amount))));
             }
         }
     }
