@@ -3,7 +3,7 @@
 #include "app/core/registry.h"
 #include "app/shell/startup.h"
 #include "platform/credentialstore.h"
-#include "platform/localzone.h"
+#include "platform/process.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -30,7 +30,7 @@ void loadFonts()
 
 int main(int argc, char *argv[])
 {
-    tolvane::pinLocalTimeZone();
+    tolvane::prepareProcess();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tolvane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvane"));

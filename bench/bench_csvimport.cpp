@@ -142,8 +142,8 @@ void BM_CsvImport(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, not at every conversion.
-    tolvane::pinLocalTimeZone();
+    // As the application does: the zone read once, freed memory kept for the next load.
+    tolvane::prepareProcess();
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;
     folders::redirect(folder.path());

@@ -110,8 +110,8 @@ void report(const RecordingReporter &reporter, const char *kind, const char *nam
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, not at every conversion.
-    tolvane::pinLocalTimeZone();
+    // As the application does: the zone read once, freed memory kept for the next load.
+    tolvane::prepareProcess();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -217,8 +217,8 @@ void BM_SearchKeystroke(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, not at every conversion.
-    tolvane::pinLocalTimeZone();
+    // As the application does: the zone read once, freed memory kept for the next load.
+    tolvane::prepareProcess();
     ScreenApplication application(argc, argv);
     const QString path = shopFile();
 

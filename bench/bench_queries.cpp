@@ -213,8 +213,8 @@ void BM_NextInvoiceNumber(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, not at every conversion.
-    tolvane::pinLocalTimeZone();
+    // As the application does: the zone read once, freed memory kept for the next load.
+    tolvane::prepareProcess();
     const QString path = shopFile();
     AppDatabase database(openFileConnection(path));
     db = &database;

@@ -242,8 +242,8 @@ QString benchName(const Screen &screen)
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, not at every conversion.
-    tolvane::pinLocalTimeZone();
+    // As the application does: the zone read once, freed memory kept for the next load.
+    tolvane::prepareProcess();
     ScreenApplication application(argc, argv);
     const QString path = shopWithCashBook();
 

@@ -10,7 +10,7 @@
 #include "app/core/services.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
-#include "platform/localzone.h"
+#include "platform/process.h"
 
 #include <benchmark/benchmark.h>
 
