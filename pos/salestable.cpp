@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace tolvane {
 
@@ -116,48 +117,15 @@ public:
         return number;
     }
 
+    // The lowered texts end to end, and the rank of each (work for `ranking`).
     void finish(QString &lowered, std::vector<int> &start, std::vector<char> &present, std::vector<int> &rank)
     {
-        std::vector<int> order(texts_.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = int(i);
-        // The first eight code units as two numbers settle most comparisons; equal ones go on
-        // to the whole texts. An absent text sorts before every present one.
-        struct Prefix
-        {
-            quint64 high = 0;
-            quint64 low = 0;
-        };
-        std::vector<Prefix> prefixes(texts_.size());
-        for (size_t i = 0; i < texts_.size(); ++i) {
-            if (!texts_[i])
-                continue;
-            const QString &t = *texts_[i];
-            quint64 parts[2] = {0, 0};
-            for (qsizetype k = 0; k < 8; ++k)
-                parts[k / 4] = (parts[k / 4] << 16) | (k < t.size() ? t.at(k).unicode() : 0);
-            prefixes[i] = Prefix{parts[0], parts[1]};
-        }
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            const std::optional<QString> &ta = texts_[size_t(a)];
-            const std::optional<QString> &tb = texts_[size_t(b)];
-            if (ta && tb) {
-                const Prefix &pa = prefixes[size_t(a)];
-                const Prefix &pb = prefixes[size_t(b)];
-                if (pa.high != pb.high)
-                    return pa.high < pb.high;
-                if (pa.low != pb.low)
-                    return pa.low < pb.low;
-            }
-            return compareNames(ta, tb) < 0;
-        });
-        rank.assign(texts_.size(), 0);
-        int current = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i > 0 && compareNames(texts_[size_t(order[i - 1])], texts_[size_t(order[i])]) != 0)
-                ++current;
-            rank[size_t(order[i])] = current;
-        }
+        finishTexts(lowered, start, present);
+        rank = rankOf(takeTexts(), nullptr);
+    }
+
+    void finishTexts(QString &lowered, std::vector<int> &start, std::vector<char> &present) const
+    {
         qsizetype length = 0;
         for (const std::optional<QString> &text : texts_)
             length += text ? text->size() : 0;
@@ -174,7 +142,65 @@ public:
                 lowered += text->toLower();
         }
         start.push_back(int(lowered.size()));
-        texts_ = {};
+    }
+
+    std::vector<std::optional<QString>> takeTexts() { return std::exchange(texts_, {}); }
+
+    // The rank of each text as compareNames orders them, equal texts sharing one. Given `stop`,
+    // the sort gives up (answers nothing) soon after it is set.
+    static std::vector<int> rankOf(const std::vector<std::optional<QString>> &texts, const std::atomic<bool> *stop)
+    {
+        std::vector<int> order(texts.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        // The first eight code units as two numbers settle most comparisons; equal ones go on
+        // to the whole texts. An absent text sorts before every present one.
+        struct Prefix
+        {
+            quint64 high = 0;
+            quint64 low = 0;
+        };
+        std::vector<Prefix> prefixes(texts.size());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (!texts[i])
+                continue;
+            const QString &t = *texts[i];
+            quint64 parts[2] = {0, 0};
+            for (qsizetype k = 0; k < 8; ++k)
+                parts[k / 4] = (parts[k / 4] << 16) | (k < t.size() ? t.at(k).unicode() : 0);
+            prefixes[i] = Prefix{parts[0], parts[1]};
+        }
+        struct Stopped
+        {
+        };
+        size_t compared = 0;
+        try {
+            std::sort(order.begin(), order.end(), [&](int a, int b) {
+                if (stop && ++compared % 4096 == 0 && stop->load(std::memory_order_relaxed))
+                    throw Stopped();
+                const std::optional<QString> &ta = texts[size_t(a)];
+                const std::optional<QString> &tb = texts[size_t(b)];
+                if (ta && tb) {
+                    const Prefix &pa = prefixes[size_t(a)];
+                    const Prefix &pb = prefixes[size_t(b)];
+                    if (pa.high != pb.high)
+                        return pa.high < pb.high;
+                    if (pa.low != pb.low)
+                        return pa.low < pb.low;
+                }
+                return compareNames(ta, tb) < 0;
+            });
+        } catch (const Stopped &) {
+            return {};
+        }
+        std::vector<int> rank(texts.size(), 0);
+        int current = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && compareNames(texts[size_t(order[i - 1])], texts[size_t(order[i])]) != 0)
+                ++current;
+            rank[size_t(order[i])] = current;
+        }
+        return rank;
     }
 
 private:
@@ -288,20 +314,42 @@ SaleRowKeys::~SaleRowKeys()
     clear();
 }
 
+SaleRowKeys::LaterRank &SaleRowKeys::LaterRank::operator=(LaterRank &&other) noexcept
+{
+    stop();
+    rank_ = std::move(other.rank_);
+    pending_ = std::move(other.pending_);
+    stop_ = std::move(other.stop_);
+    return *this;
+}
+
+const std::vector<int> &SaleRowKeys::LaterRank::get() const
+{
+    if (pending_.valid())
+        rank_ = pending_.get();
+    return rank_;
+}
+
+void SaleRowKeys::LaterRank::stop()
+{
+    if (stop_)
+        stop_->store(true);
+    if (pending_.valid())
+        pending_.wait();
+    pending_ = {};
+    stop_.reset();
+    rank_ = {};
+}
+
 void SaleRowKeys::clear()
 {
-    if (stopRanking_)
-        stopRanking_->store(true);
-    if (dateRanking_.valid())
-        dateRanking_.wait();
-    dateRanking_ = {};
-    stopRanking_.reset();
+    dateRank_.stop();
+    invoiceRank_.stop();
     rows_ = nullptr;
     date_.assign({});
     product_.assign({});
     client_.assign({});
     invoice_.assign({});
-    dateRank_ = {};
     products_ = Texts();
     clients_ = Texts();
     invoices_ = Texts();
@@ -316,8 +364,7 @@ void SaleRowKeys::adopt(SaleRowKeys &built, const std::vector<SaleListItem> &row
     client_ = std::move(built.client_);
     invoice_ = std::move(built.invoice_);
     dateRank_ = std::move(built.dateRank_);
-    dateRanking_ = std::move(built.dateRanking_);
-    stopRanking_ = std::move(built.stopRanking_);
+    invoiceRank_ = std::move(built.invoiceRank_);
     products_ = std::move(built.products_);
     clients_ = std::move(built.clients_);
     invoices_ = std::move(built.invoices_);
@@ -392,16 +439,19 @@ void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
     }
     date_.assign(std::move(date));
     invoice_.assign(std::move(invoice));
-    invoiceTexts.finish(invoices_.lowered, invoices_.start, invoices_.present, invoices_.rank);
+    invoiceTexts.finishTexts(invoices_.lowered, invoices_.start, invoices_.present);
+    // Hundreds of thousands of codes sharing their first letters take a while to order: not
+    // before the rows are shown.
+    invoiceRank_.start([texts = invoiceTexts.takeTexts()](const std::atomic<bool> &stop) {
+        return TextNumbering::rankOf(texts, &stop);
+    });
     productsAndClients.get();
 
-    auto stop = std::make_shared<std::atomic<bool>>(false);
-    stopRanking_ = stop;
-    dateRanking_ = std::async(std::launch::async, [dates = std::move(dates), stop]() {
+    dateRank_.start([dates = std::move(dates)](const std::atomic<bool> &stop) {
         std::vector<int> rank;
         std::vector<qint64> ms(dates.size());
         for (size_t i = 0; i < dates.size(); ++i) {
-            if (i % 1024 == 0 && stop->load())
+            if (i % 1024 == 0 && stop.load())
                 return rank;
             ms[i] = dates[i].toMSecsSinceEpoch();
         }
@@ -444,12 +494,8 @@ void SaleRowKeys::sort(std::vector<int> &indexes, SaleSortKey key, bool ascendin
     };
     switch (key) {
     case SaleSortKey::Id: byField(&Sale::id); break;
-    case SaleSortKey::Date:
-        if (dateRanking_.valid())
-            dateRank_ = dateRanking_.get();
-        sortByRank(indexes, ascending, date_, dateRank_);
-        break;
-    case SaleSortKey::Invoice: sortByRank(indexes, ascending, invoice_, invoices_.rank); break;
+    case SaleSortKey::Date: sortByRank(indexes, ascending, date_, dateRank_.get()); break;
+    case SaleSortKey::Invoice: sortByRank(indexes, ascending, invoice_, invoiceRank_.get()); break;
     case SaleSortKey::Qty: byField(&Sale::qty); break;
     case SaleSortKey::Product: sortByRank(indexes, ascending, product_, products_.rank); break;
     case SaleSortKey::Client: sortByRank(indexes, ascending, client_, clients_.rank); break;

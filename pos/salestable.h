@@ -37,8 +37,9 @@ public:
     SaleRowKeys &operator=(const SaleRowKeys &) = delete;
     ~SaleRowKeys();
 
-    // The places of the dates in time are worked out beside the event loop (a local date to an
-    // instant is slow); the first sort by date waits for them.
+    // The places of the dates in time (a local date to an instant is slow) and of the invoice
+    // codes among themselves are worked out beside the event loop; the first sort by date or by
+    // invoice waits for them.
     void build(const std::vector<SaleListItem> &rows);
     void clear();
     // Takes the keys `built` made of rows that have since moved, unchanged, into `rows` (a load
@@ -77,14 +78,42 @@ private:
         std::vector<int> wide_;
     };
 
+    // A rank worked out beside the event loop, from its start; the first sort that needs it
+    // waits for it. Stopped (and waited for) when it is replaced or let go.
+    class LaterRank
+    {
+    public:
+        LaterRank() = default;
+        LaterRank(const LaterRank &) = delete;
+        LaterRank &operator=(const LaterRank &) = delete;
+        LaterRank &operator=(LaterRank &&other) noexcept;
+        ~LaterRank() { stop(); }
+
+        // `work(stop)` answers the rank; it may give up (answer nothing) once `stop` is set.
+        template<class Work>
+        void start(Work work)
+        {
+            stop();
+            auto flag = std::make_shared<std::atomic<bool>>(false);
+            stop_ = flag;
+            pending_ = std::async(std::launch::async, [work = std::move(work), flag]() mutable { return work(*flag); });
+        }
+        const std::vector<int> &get() const;
+        void stop();
+
+    private:
+        mutable std::vector<int> rank_;
+        mutable std::future<std::vector<int>> pending_;
+        std::shared_ptr<std::atomic<bool>> stop_;
+    };
+
     const std::vector<SaleListItem> *rows_ = nullptr;
     Numbers date_;
     Numbers product_;
     Numbers client_;
     Numbers invoice_;
-    mutable std::vector<int> dateRank_;   // by date number, once dateRanking_ is in
-    mutable std::future<std::vector<int>> dateRanking_;
-    std::shared_ptr<std::atomic<bool>> stopRanking_;
+    LaterRank dateRank_;      // by date number
+    LaterRank invoiceRank_;   // by invoice number (invoices_.rank stays empty)
     Texts products_;
     Texts clients_;
     Texts invoices_;
