@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QStringList>
 
+#include <span>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -321,8 +322,16 @@ struct InvoiceGroupKey
         }
         return key;
     }
-    static InvoiceGroupKey of(const Sale &row) { return of(row.invoice, row.date, row.clientid, row.paid); }
-    static InvoiceGroupKey of(const Purchase &row) { return of(row.invoice, row.date, row.providerid, row.paid); }
+    static qint64 partyOf(const Sale &row) { return row.clientid; }
+    static qint64 partyOf(const Purchase &row) { return row.providerid; }
+    template <class Row>
+    static InvoiceGroupKey of(const Row &row) { return of(row.invoice, row.date, partyOf(row), row.paid); }
+    // Rows of one key for certain, told without making one: same code, instant, party, payment.
+    template <class Row>
+    static bool sameLine(const Row &a, const Row &b)
+    {
+        return a.paid == b.paid && partyOf(a) == partyOf(b) && a.date == b.date && a.invoice == b.invoice;
+    }
 
     QString text() const
     {
@@ -337,33 +346,53 @@ inline size_t qHash(const InvoiceGroupKey &key, size_t seed = 0)
     return qHashMulti(seed, key.invoice, key.dated, key.year, key.month, key.party, key.paid);
 }
 
-// The rows (sales or purchases) by invoice card, each in the rows' order; cards keep the order
-// their keys first appear. The rows must outlive the answer.
+// The rows (sales or purchases) by invoice card, each card's in the rows' order; cards keep the
+// order their keys first appear. All the cards' rows sit in one array, the cards being spans of
+// it: a million rows make no allocation per card. The rows must outlive the answer.
 template <class Row>
-std::vector<std::vector<const Row *>> groupByInvoice(const std::vector<Row> &rows)
+struct InvoiceGroups
+{
+    std::vector<const Row *> rows;                     // card after card
+    std::vector<std::span<const Row *const>> cards;    // into rows
+};
+
+template <class Row>
+InvoiceGroups<Row> groupByInvoice(const std::vector<Row> &rows)
 {
     QHash<InvoiceGroupKey, size_t> indexOfKey;
-    std::vector<std::vector<const Row *>> groups;
-    InvoiceGroupKey previous;
-    size_t previousGroup = 0;
-    for (const Row &row : rows) {
-        InvoiceGroupKey key = InvoiceGroupKey::of(row);
-        // The lines of one invoice come together: most rows join the group of the one before.
-        if (!groups.empty() && key == previous) {
-            groups[previousGroup].push_back(&row);
-            continue;
+    std::vector<size_t> cardOfRow(rows.size());
+    std::vector<size_t> sizes;
+    const Row *previous = nullptr;
+    size_t previousCard = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Row &row = rows[i];
+        // The lines of one invoice come together: most rows join the card of the one before,
+        // and are told so without a key of their own.
+        if (!previous || !InvoiceGroupKey::sameLine(*previous, row)) {
+            previous = &row;
+            InvoiceGroupKey key = InvoiceGroupKey::of(row);
+            auto it = indexOfKey.constFind(key);
+            if (it == indexOfKey.constEnd()) {
+                previousCard = sizes.size();
+                indexOfKey.insert(std::move(key), previousCard);
+                sizes.push_back(0);
+            } else {
+                previousCard = *it;
+            }
         }
-        auto it = indexOfKey.constFind(key);
-        if (it == indexOfKey.constEnd()) {
-            previousGroup = groups.size();
-            indexOfKey.insert(key, previousGroup);
-            groups.push_back({&row});
-        } else {
-            previousGroup = *it;
-            groups[previousGroup].push_back(&row);
-        }
-        previous = std::move(key);
+        cardOfRow[i] = previousCard;
+        ++sizes[previousCard];
     }
+    InvoiceGroups<Row> groups;
+    std::vector<size_t> next(sizes.size());
+    for (size_t c = 1; c < sizes.size(); ++c)
+        next[c] = next[c - 1] + sizes[c - 1];
+    groups.rows.resize(rows.size());
+    groups.cards.reserve(sizes.size());
+    for (size_t c = 0; c < sizes.size(); ++c)
+        groups.cards.emplace_back(groups.rows.data() + next[c], sizes[c]);
+    for (size_t i = 0; i < rows.size(); ++i)
+        groups.rows[next[cardOfRow[i]]++] = &rows[i];
     return groups;
 }
 

@@ -22,7 +22,7 @@ SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row)
 
 namespace {
 
-SaleInvoice makeSaleInvoiceAt(const std::vector<const SaleListItem *> &group, double taxRate)
+SaleInvoice makeSaleInvoiceAt(std::span<const SaleListItem *const> group, double taxRate)
 {
     SaleInvoice invoice;
     if (group.empty())
@@ -48,7 +48,7 @@ SaleInvoice makeSaleInvoiceAt(const std::vector<const SaleListItem *> &group, do
 
 } // namespace
 
-SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate)
+SaleInvoice makeSaleInvoice(std::span<const SaleListItem *const> group, const QString &taxRate)
 {
     return makeSaleInvoiceAt(group, parseDecimal(taxRate).value_or(0.0));
 }
@@ -58,8 +58,8 @@ QList<SaleInvoice> groupSaleInvoices(const std::vector<SaleListItem> &rows, cons
     const auto groups = groupByInvoice(rows);
     const double rate = parseDecimal(taxRate).value_or(0.0);
     QList<SaleInvoice> invoices;
-    invoices.reserve(qsizetype(groups.size()));
-    for (const auto &group : groups)
+    invoices.reserve(qsizetype(groups.cards.size()));
+    for (const auto &group : groups.cards)
         invoices.append(makeSaleInvoiceAt(group, rate));
     return invoices;
 }

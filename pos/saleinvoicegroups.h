@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 namespace tolvane {
@@ -14,7 +15,7 @@ namespace tolvane {
 SaleInvoiceLine makeSaleInvoiceLine(const SaleListItem &row);
 // One invoice of the rows of one group, in the group's order; its head is the first row.
 // `taxRate` is the setting's text: 0 when it is not a number.
-SaleInvoice makeSaleInvoice(const std::vector<const SaleListItem *> &group, const QString &taxRate);
+SaleInvoice makeSaleInvoice(std::span<const SaleListItem *const> group, const QString &taxRate);
 // Groups rows by groupByInvoice.
 QList<SaleInvoice> groupSaleInvoices(const std::vector<SaleListItem> &rows, const QString &taxRate);
 // The search of the invoice cards; `lowerQuery` is already lower-cased.

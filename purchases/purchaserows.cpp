@@ -238,8 +238,8 @@ QList<PurchaseInvoice> groupPurchaseInvoices(const std::vector<PurchaseListItem>
 {
     const auto groups = groupByInvoice(rows);
     QList<PurchaseInvoice> invoices;
-    invoices.reserve(qsizetype(groups.size()));
-    for (const auto &group : groups) {
+    invoices.reserve(qsizetype(groups.cards.size()));
+    for (const auto &group : groups.cards) {
         std::vector<PurchaseListItem> lines;
         lines.reserve(group.size());
         for (const PurchaseListItem *row : group)

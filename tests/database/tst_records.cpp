@@ -354,6 +354,45 @@ private slots:
         QCOMPARE(db_->remove<Product>({{"id", product}}), 1);
         QCOMPARE(db_->select<Sale>().size(), size_t(1));
     }
+
+    // Cards in the order their keys first appear, each with its rows in their order, whether the
+    // rows of one card come together or not; the same month is one card whatever the day.
+    void invoiceCardsGatherTheirRowsWhereverTheyStand()
+    {
+        const auto sale = [](qint64 id, const char *invoice, QDate day, qint64 client, qint64 paid) {
+            Sale row;
+            row.id = id;
+            row.invoice = QString::fromLatin1(invoice);
+            row.date = QDateTime(day, QTime(10, 0));
+            row.clientid = client;
+            row.paid = paid;
+            return row;
+        };
+        const QDate march(2024, 3, 5);
+        const std::vector<Sale> rows{
+            sale(1, "F-1", march, 7, 1),
+            sale(2, "F-1", march, 7, 1),             // with the one before
+            sale(3, "F-2", march, 7, 1),
+            sale(4, "F-1", march.addDays(3), 7, 1),  // F-1 again, later in March
+            sale(5, "F-1", march, 8, 1),             // another client
+            sale(6, "F-1", march.addMonths(1), 7, 1),
+            sale(7, "F-2", march, 7, 1),
+            sale(8, "F-1", march, 7, 2),             // another payment
+            sale(9, "F-1", QDate(), 7, 1),           // no date
+            sale(10, "F-1", QDate(), 7, 1),
+        };
+        const InvoiceGroups<Sale> groups = groupByInvoice(rows);
+        QList<QList<qint64>> cards;
+        for (const auto &card : groups.cards) {
+            QList<qint64> ids;
+            for (const Sale *row : card)
+                ids << row->id;
+            cards << ids;
+        }
+        QCOMPARE(cards, (QList<QList<qint64>>{{1, 2, 4}, {3, 7}, {5}, {6}, {8}, {9, 10}}));
+        QCOMPARE(groups.rows.size(), rows.size());
+        QCOMPARE(groupByInvoice(std::vector<Sale>{}).cards.size(), size_t(0));
+    }
 };
 
 QTEST_GUILESS_MAIN(RecordsTest)
