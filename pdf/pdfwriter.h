@@ -39,12 +39,11 @@ public:
 constexpr double a4Width = 595.28;
 constexpr double a4Height = 841.89;
 
-// Where the layer measures text: the PDF device of the document being made.
 struct TextStyle;
 
-// The device a document is measured and painted on, with the fonts of its text styles: each
-// (size, weight) is made once for the device, so every text of that style shares one font and
-// the glyph engines Qt keeps for it instead of looking them up again.
+// Where the layer measures text: the PDF device of the document being made, with the fonts of
+// its text styles. Each (size, weight) is made once for the device, so every text of that style
+// shares one font and the glyph engines Qt keeps for it instead of looking them up again.
 class Canvas
 {
 public:
