@@ -4,6 +4,10 @@
 #include "database/appdatabase.h"
 #include "database/queries_common.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -138,6 +142,105 @@ const ProductStock &StockFigures::at(qint64 id) const
     throw std::out_of_range("no stock figures for product " + std::to_string(id));
 }
 
+namespace {
+
+// Adds the quantity of each line the statement reads (product id, quantity) to its product's
+// slot, the slots running from `lowestId` on. A line whose product row is gone (its id in no
+// slot) counts for nothing.
+void addUpLines(sqlite::Statement &st, qint64 lowestId, std::vector<qint64> &sums)
+{
+    const quint64 span = sums.size();
+    while (st.step()) {
+        const quint64 slot = quint64(st.integer(0)) - quint64(lowestId);
+        if (slot < span)
+            sums[slot] += st.integer(1);
+    }
+}
+
+// The fewest ids of sales lines a part of the pass takes, and the most parts.
+constexpr quint64 salesIdsPerPart = 32768;
+constexpr int mostSalesParts = 4;
+
+// The active sales lines, most of a shop's lines, added up by product. On a file, outside a
+// transaction, their ids are split into parts summed at once: the first on `connection`, each
+// other through a connection of its own that only reads, on a thread of its own, ended before
+// this returns. The request still runs alone on the database's thread, so every part sees what
+// the requests before it wrote and nothing writes while they read. A part whose connection
+// cannot be opened or fails is summed again on `connection`.
+void addUpSales(sqlite::Connection &connection, qint64 lowestId, std::vector<qint64> &sold)
+{
+    // The file itself, as the connection opened it: a relative path could meet another.
+    const QString path = connection.fileName();
+    int parts = 1;
+    qint64 firstId = 0;
+    quint64 width = 0;   // the ids after the first, counted unsigned so that no range overflows
+    if (!connection.inTransaction() && !path.isEmpty()) {
+        auto ends = connection.prepare(QStringLiteral(R"(SELECT (SELECT min("id") FROM "sales"), (SELECT max("id") FROM "sales");)"));
+        if (ends.step() && !ends.isNull(0)) {
+            firstId = ends.integer(0);
+            width = quint64(ends.integer(1)) - quint64(firstId);
+            const quint64 byIds = width / salesIdsPerPart;
+            parts = int(std::min<quint64>({byIds, quint64(mostSalesParts), quint64(std::max(1, QThread::idealThreadCount()))}));
+            parts = std::max(parts, 1);
+        }
+    }
+    if (parts == 1) {
+        auto st = connection.prepare(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"));
+        addUpLines(st, lowestId, sold);
+        return;
+    }
+    const QString partLines = QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1 AND "id" >= ? AND "id" <= ?;)");
+    struct Part
+    {
+        qint64 from = 0;
+        qint64 to = 0;
+        std::vector<qint64> sums;
+        bool summed = false;
+    };
+    std::vector<Part> part(static_cast<size_t>(parts));
+    const quint64 step = width / quint64(parts);
+    for (size_t i = 0; i < part.size(); ++i) {
+        part[i].from = qint64(quint64(firstId) + step * i);
+        part[i].to = i + 1 < part.size() ? qint64(quint64(firstId) + step * (i + 1) - 1) : qint64(quint64(firstId) + width);
+    }
+    const auto sumPart = [&partLines, lowestId](sqlite::Connection &on, Part &p, std::vector<qint64> &sums) {
+        auto st = on.prepare(partLines);
+        st.bind(1, p.from);
+        st.bind(2, p.to);
+        addUpLines(st, lowestId, sums);
+    };
+    {
+        std::vector<std::future<void>> readers;   // waited for also when the first part throws
+        for (size_t i = 1; i < part.size(); ++i) {
+            readers.push_back(std::async(std::launch::async, [&, i] {
+                Part &p = part[i];
+                try {
+                    sqlite::Connection reader(path, sqlite::Connection::Access::ReadOnly);
+                    p.sums.assign(sold.size(), 0);
+                    sumPart(reader, p, p.sums);
+                    p.summed = true;
+                } catch (const std::exception &) {
+                    // Summed below, on the connection of the request.
+                }
+            }));
+        }
+        sumPart(connection, part[0], sold);
+        for (auto &reader : readers)
+            reader.get();
+    }
+    for (size_t i = 1; i < part.size(); ++i) {
+        Part &p = part[i];
+        if (!p.summed) {
+            p.sums.assign(sold.size(), 0);
+            sumPart(connection, p, p.sums);
+        }
+        for (size_t slot = 0; slot < sold.size(); ++slot)
+            sold[slot] += p.sums[slot];
+    }
+}
+
+} // namespace
+
 StockFigures AppDatabase::stockOfAllProducts()
 {
     auto &connection = sql();
@@ -174,7 +277,6 @@ StockFigures AppDatabase::sumStockOfAllProducts()
         }
     }
     const QString purchasesLines = QStringLiteral(R"(SELECT "productid", "qty" FROM "purchases" WHERE "active" = 1;)");
-    const QString salesLines = QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)");
     auto table = std::make_shared<StockFigures::Table>();
     table->count = initial.size();
     // The ids of a shop's products run from 1 with few gaps: the sums sit side by side by id,
@@ -188,16 +290,9 @@ StockFigures AppDatabase::sumStockOfAllProducts()
         const quint64 span = initial.empty() ? 0 : width + 1;
         table->lowest = lowestId;
         std::vector<qint64> purchased(span), sold(span);
-        const auto addUp = [&](const QString &statement, std::vector<qint64> &sums) {
-            auto st = connection.prepare(statement);
-            while (st.step()) {
-                const quint64 slot = quint64(st.integer(0)) - quint64(lowestId);
-                if (slot < span)   // else a line whose product row is gone: it counts for nothing
-                    sums[slot] += st.integer(1);
-            }
-        };
-        addUp(purchasesLines, purchased);
-        addUp(salesLines, sold);
+        auto purchases = connection.prepare(purchasesLines);
+        addUpLines(purchases, lowestId, purchased);
+        addUpSales(connection, lowestId, sold);
         table->byId.resize(span);
         table->known.resize(span);
         for (const auto &[id, quantity] : initial) {
@@ -227,7 +322,7 @@ StockFigures AppDatabase::sumStockOfAllProducts()
             }
         };
         addUp(purchasesLines, &ProductStock::purchased);
-        addUp(salesLines, &ProductStock::sold);
+        addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"), &ProductStock::sold);
         for (const auto &[id, quantity] : initial) {
             ProductStock &s = sparse.at(id);
             s.stock = quantity + s.purchased - s.sold;

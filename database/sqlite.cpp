@@ -6,11 +6,11 @@
 
 namespace tolvane::sqlite {
 
-Connection::Connection(const QString &path)
+Connection::Connection(const QString &path, Access access)
     : path_(path)
 {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_))
                                      : QString::fromUtf8(sqlite3_errstr(rc));
@@ -61,6 +61,12 @@ qint64 Connection::dataVersion()
     auto st = prepare(QStringLiteral("PRAGMA data_version;"));
     return st.step() ? st.integer(0) : 0;
 }
+QString Connection::fileName() const
+{
+    const char *name = sqlite3_db_filename(db_, "main");
+    return name ? QString::fromUtf8(name) : QString();
+}
+
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 Statement::Statement(Connection &connection, const QString &sql)

@@ -45,8 +45,10 @@ using Guard = std::unique_lock<std::recursive_mutex>;
 class Connection
 {
 public:
-    // Opens (and creates) the file for reading and writing.
-    explicit Connection(const QString &path);
+    enum class Access { ReadWrite, ReadOnly };
+    // Opens (and creates) the file for reading and writing; or, ReadOnly, opens the file that
+    // is there only to read it.
+    explicit Connection(const QString &path, Access access = Access::ReadWrite);
     ~Connection();
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
@@ -61,6 +63,9 @@ public:
     qint64 dataVersion();
     bool inTransaction() const;
     QString path() const { return path_; }
+    // The file SQLite opened, its path made absolute; empty for a database in memory or a
+    // temporary one.
+    QString fileName() const;
     sqlite3 *handle() const { return db_; }
 
     // The mutex that statements hold while they run; none (the default) for a connection that

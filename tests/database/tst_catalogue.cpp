@@ -157,6 +157,48 @@ private slots:
         QVERIFY(!all.contains(missing));
     }
 
+    // A file with many sales lines has them summed in parts at once: every product's figures
+    // equal its own query's, with lines at gapped ids, inactive lines and lines of no product,
+    // also when no second connection can open the file (it is gone, the first still reads it).
+    void bulkStockInPartsEqualsSingleQueries_data()
+    {
+        QTest::addColumn<bool>("fileGone");
+        QTest::newRow("parts on connections of their own") << false;
+        QTest::newRow("file gone: every part on the first connection") << true;
+    }
+
+    void bulkStockInPartsEqualsSingleQueries()
+    {
+        QFETCH(bool, fileGone);
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        std::vector<qint64> ids;
+        for (int i = 0; i < 13; ++i)
+            ids.push_back(db.insertProduct(productSet(QStringLiteral("P%1").arg(i), i)));
+        db.insertAll(std::vector<PurchasesCompanion>{purchaseSet(ids[2], 40)});
+        db.insertSale(saleSet(ids[0], 1));
+        // 140,000 lines at every third id, one in five inactive, one in 1,000 of no product.
+        db.sql().execute(QStringLiteral(R"(
+            WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 140000)
+            INSERT INTO "sales" ("id", "invoice", "clientid", "productid", "roleid", "qty", "price", "paid", "user", "date", "timestamp", "active")
+            SELECT 10 + i * 3, 'F-' || i || '/2025', 1, CASE WHEN i % 1000 = 0 THEN 9999 ELSE 1 + i % 13 END, 1, 1 + i % 7, 2.0, 1, 2, s."date", s."timestamp", i % 5 <> 0
+            FROM n, (SELECT "date", "timestamp" FROM "sales" LIMIT 1) s;)"));
+        db.insertSale(saleSet(ids[12], 5));   // the highest id
+        if (fileGone)
+            QVERIFY(QFile::remove(t.path()));
+
+        const auto all = db.stockOfAllProducts();
+        QCOMPARE(all.size(), ids.size());
+        qint64 sold = 0;
+        for (qint64 id : ids) {
+            QCOMPARE(all.at(id), db.productStock(id));
+            sold += all.at(id).sold;
+        }
+        auto total = db.sql().prepare(QStringLiteral(R"(SELECT sum("qty") FROM "sales" WHERE "active" = 1 AND "productid" <> 9999;)"));
+        QVERIFY(total.step());
+        QCOMPARE(sold, total.integer(0));
+    }
+
     // The figures kept from the last pass are given only while the file is as it was: after a
     // line of this connection, a line another connection commits, and a line rolled back after
     // a pass inside its transaction, they are summed afresh.
