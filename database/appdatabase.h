@@ -119,9 +119,9 @@ public:
 
     // Sales.
     std::vector<Sale> activeSales();
-    // The same sales made straight into list rows, newest first; their names are left for the
-    // lists to fill.
-    std::vector<SaleListItem> activeSaleRows();
+    // The same sales made straight into list rows, newest first, told to `asRead` as they are
+    // read; their names are left for the lists to fill.
+    std::vector<SaleListItem> activeSaleRows(const RowsAsRead<SaleListItem> &asRead);
     std::vector<Sale> salesOfClient(qint64 clientId);
     qint64 insertSale(const SalesCompanion &set);
     void deactivateSale(qint64 id);

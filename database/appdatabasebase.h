@@ -7,6 +7,7 @@
 
 #include "database/connection.h"
 #include "database/largepages.h"
+#include "database/rowstages.h"
 #include "database/tables.h"
 
 #include <QObject>
@@ -63,22 +64,14 @@ public:
     template <class R>
     std::vector<R> select(const Conditions &where = {}, const std::vector<Order> &order = {}, int limit = -1)
     {
-        auto st = prepareSelect(R::table(), where, order, limit);
-        std::vector<R> rows;
-        // Room for every row first: growing would move every record and touch twice the memory,
-        // which costs more than SQLite's counting.
-        if (limit < 0) {
-            rows.reserve(size_t(roomFor(R::table(), where)));
-            adviseLargePages(rows.data(), rows.capacity() * sizeof(R));
-        }
-        values::ReadCache cache;
-        while (st.step()) {
-            R &row = rows.emplace_back();
-            cache.rowStarts(row, rows.size() - 1);
-            detail::readRecord(row, st, 0, cache);
-        }
-        cache.settle();
-        return rows;
+        return select<R>(where, order, limit, nullptr);
+    }
+
+    // The same, telling `asRead` of the rows as they are read (work on them can go on beside).
+    template <class R>
+    std::vector<R> select(const Conditions &where, const std::vector<Order> &order, const RowsAsRead<R> &asRead)
+    {
+        return select<R>(where, order, -1, &asRead);
     }
 
     // The row that meets the conditions, none when no row does; more than one is an error.
@@ -199,6 +192,46 @@ protected:
     qint64 roomFor(const TableDef &table, const Conditions &where);
 
 private:
+    template <class R>
+    std::vector<R> select(const Conditions &where, const std::vector<Order> &order, int limit, const RowsAsRead<R> *asRead)
+    {
+        auto st = prepareSelect(R::table(), where, order, limit);
+        std::vector<R> rows;
+        // Room for every row first: growing would move every record and touch twice the memory,
+        // which costs more than SQLite's counting.
+        if (limit < 0) {
+            rows.reserve(size_t(roomFor(R::table(), where)));
+            adviseLargePages(rows.data(), rows.capacity() * sizeof(R));
+        }
+        values::ReadCache cache;
+        size_t told = 0;
+        const auto tell = [&] {
+            // A stamp is set a few rows after its own: every row told is whole.
+            cache.settle();
+            asRead->read(rows.data(), rows.size());
+            told = rows.size();
+        };
+        try {
+            while (st.step()) {
+                if (asRead && rows.size() == rows.capacity() && told > 0)
+                    asRead->moving();
+                R &row = rows.emplace_back();
+                cache.rowStarts(row, rows.size() - 1);
+                detail::readRecord(row, st, 0, cache);
+                if (asRead && rows.size() - told >= asRead->batch)
+                    tell();
+            }
+            cache.settle();
+            if (asRead && rows.size() > told)
+                tell();
+        } catch (...) {
+            if (asRead && told > 0)
+                asRead->moving();
+            throw;
+        }
+        return rows;
+    }
+
     template <class C>
     Columns checked(const C &set, bool inserting)
     {

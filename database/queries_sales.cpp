@@ -22,10 +22,10 @@ Conditions cashPaidLinesOf(const QString &invoice)
 
 std::vector<Sale> AppDatabase::activeSales() { return select<Sale>({whereActive()}); }
 
-std::vector<SaleListItem> AppDatabase::activeSaleRows()
+std::vector<SaleListItem> AppDatabase::activeSaleRows(const RowsAsRead<SaleListItem> &asRead)
 {
     // Read backwards along the ids: newest first with no sort, and no second copy of the sales.
-    return select<SaleListItem>({whereActive()}, {{QStringLiteral("id"), true}});
+    return select<SaleListItem>({whereActive()}, {{QStringLiteral("id"), true}}, asRead);
 }
 
 std::vector<Sale> AppDatabase::salesOfClient(qint64 clientId)

@@ -172,8 +172,12 @@ void SalesController::reload(const QString &query)
     startLoad<Loaded>(
         [roleId = roleId_, sortKey, ascending, query](AppDatabase &db) {
             Loaded loaded;
-            loaded.rows = loadSaleListItems(db, roleId, true, false);
-            loaded.keys->build(loaded.rows);
+            SaleRowKeys::Making keys;
+            SaleRowsAlongside alongside;
+            alongside.withNames = [&keys](const SaleListItem *rows, size_t from, size_t to) { keys.addNames(rows, from, to); };
+            alongside.ownFields = [&keys](const SaleListItem *rows, size_t from, size_t to) { keys.addOwnFields(rows, from, to); };
+            loaded.rows = loadSaleListItems(db, roleId, true, false, alongside);
+            keys.finish(*loaded.keys, loaded.rows);
             loaded.order.resize(loaded.rows.size());
             for (size_t i = 0; i < loaded.rows.size(); ++i)
                 loaded.order[i] = int(i);

@@ -2,6 +2,7 @@
 
 #include "app/core/moneytext.h"
 #include "database/appdatabase.h"
+#include "database/rowstages.h"
 
 #include <algorithm>
 
@@ -84,25 +85,36 @@ qint64 roleIdOf(const QString &text)
 }
 
 std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &roleId, bool withTotals,
-                                            bool withContacts)
+                                            bool withContacts, const SaleRowsAlongside &alongside)
 {
     const qint64 role = roleIdOf(roleId);
     // The names first: the texts of the products read for them and let go leave room that the
     // sales' invoice codes then take.
     const SaleNames names = SaleNames::read(db);
+    std::vector<SaleListItem> rows;   // outlives the stages that work on it
+    std::vector<RowStages<SaleListItem>::Work> stages;
+    stages.push_back([&](SaleListItem *run, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            SaleListItem &item = run[i];
+            item.roleid = role;
+            item.active = true;
+            item.productName = names.product(item.productid);
+            const SaleNames::ClientEntry &client = names.client(item.clientid);
+            item.clientName = client.name;
+            if (withContacts)
+                item.clientContact = client.contact;
+            if (withTotals)
+                item.lineTotal = item.price * double(item.qty);
+        }
+        if (alongside.withNames)
+            alongside.withNames(run, from, to);
+    });
+    if (alongside.ownFields)
+        stages.push_back([&](SaleListItem *run, size_t from, size_t to) { alongside.ownFields(run, from, to); });
+    RowStages<SaleListItem> working(std::move(stages));
     // The select already shares one copy of an invoice's code between its lines.
-    std::vector<SaleListItem> rows = db.activeSaleRows();
-    for (SaleListItem &item : rows) {
-        item.roleid = role;
-        item.active = true;
-        item.productName = names.product(item.productid);
-        const SaleNames::ClientEntry &client = names.client(item.clientid);
-        item.clientName = client.name;
-        if (withContacts)
-            item.clientContact = client.contact;
-        if (withTotals)
-            item.lineTotal = item.price * double(item.qty);
-    }
+    rows = db.activeSaleRows(working.asRead());
+    working.finish();
     return rows;
 }
 

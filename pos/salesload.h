@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -48,9 +49,21 @@ struct SaleNames
 // The role id text of a screen as a number; a text that is not one fails the load.
 qint64 roleIdOf(const QString &text);
 
+// More work on the rows of loadSaleListItems as they are read, beside the read: `withNames` on
+// each run of rows once their names are in, on the thread that fills them; `ownFields` on each
+// run, from the rows' own fields only, on a thread of its own. Either may be empty. Each is
+// given every row once, in order (RowStages).
+struct SaleRowsAlongside
+{
+    using Work = std::function<void(const SaleListItem *rows, size_t from, size_t to)>;
+    Work withNames;
+    Work ownFields;
+};
+
 // The active sales with their names, newest first. roleid is the screen's, active true;
-// `withTotals` fills lineTotal (the table), `withContacts` clientContact (the invoices).
+// `withTotals` fills lineTotal (the table), `withContacts` clientContact (the invoices). The
+// names go into the rows beside the read of the next ones.
 std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &roleId, bool withTotals,
-                                            bool withContacts);
+                                            bool withContacts, const SaleRowsAlongside &alongside = {});
 
 } // namespace tolvane

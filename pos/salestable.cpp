@@ -90,19 +90,18 @@ namespace {
 class TextNumbering
 {
 public:
-    // By id through a table when the ids are dense enough (they are row ids), else hashed.
-    int numberOf(std::vector<int> &table, qint64 low, QHash<qint64, int> &seen, qint64 id,
-                 const std::optional<QString> &text)
+    // By id through a table while the ids are row ids (from 0, below `tableLimit`), else
+    // hashed.
+    int numberOfId(qint64 id, const std::optional<QString> &text, size_t tableLimit)
     {
-        if (!table.empty() && id >= low && quint64(id - low) < quint64(table.size())) {
-            int &slot = table[size_t(id - low)];
-            if (slot < 0) {
-                slot = int(texts_.size());
-                texts_.push_back(text);
-            }
-            return slot;
-        }
-        return numberOf(seen, id, text);
+        if (id < 0 || quint64(id) >= tableLimit)
+            return numberOf(hashedIds_, id, text);
+        if (size_t(id) >= byId_.size())
+            byId_.resize(std::min(tableLimit, std::max(size_t(id) + 1, byId_.size() * 3 / 2)), -1);
+        int &slot = byId_[size_t(id)];
+        if (slot < 0)
+            slot = add(text);
+        return slot;
     }
 
     template<class Key>
@@ -111,37 +110,29 @@ public:
         auto it = seen.constFind(key);
         if (it != seen.constEnd())
             return *it;
-        const int number = int(texts_.size());
+        const int number = add(text);
         seen.insert(key, number);
-        texts_.push_back(text);
         return number;
     }
 
-    // The lowered texts end to end, and the rank of each (work for `ranking`).
+    // The lowered texts end to end, and the rank of each.
     void finish(QString &lowered, std::vector<int> &start, std::vector<char> &present, std::vector<int> &rank)
     {
         finishTexts(lowered, start, present);
         rank = rankOf(takeTexts(), nullptr);
     }
 
-    void finishTexts(QString &lowered, std::vector<int> &start, std::vector<char> &present) const
+    // The lowered texts were put end to end as the texts came.
+    void finishTexts(QString &lowered, std::vector<int> &start, std::vector<char> &present)
     {
-        qsizetype length = 0;
-        for (const std::optional<QString> &text : texts_)
-            length += text ? text->size() : 0;
-        lowered.clear();
-        lowered.reserve(length);
-        start.clear();
-        start.reserve(texts_.size() + 1);
-        present.clear();
-        present.reserve(texts_.size());
-        for (const std::optional<QString> &text : texts_) {
-            start.push_back(int(lowered.size()));
-            present.push_back(text.has_value());
-            if (text)
-                lowered += text->toLower();
-        }
-        start.push_back(int(lowered.size()));
+        start_.push_back(int(lowered_.size()));
+        // Grown as they came: the room beyond their ends is given back.
+        lowered_.squeeze();
+        start_.shrink_to_fit();
+        present_.shrink_to_fit();
+        lowered = std::exchange(lowered_, {});
+        start = std::exchange(start_, {});
+        present = std::exchange(present_, {});
     }
 
     std::vector<std::optional<QString>> takeTexts() { return std::exchange(texts_, {}); }
@@ -204,7 +195,23 @@ public:
     }
 
 private:
+    int add(const std::optional<QString> &text)
+    {
+        const int number = int(texts_.size());
+        texts_.push_back(text);
+        start_.push_back(int(lowered_.size()));
+        present_.push_back(text.has_value());
+        if (text)
+            lowered_ += text->toLower();
+        return number;
+    }
+
     std::vector<std::optional<QString>> texts_;
+    QString lowered_;
+    std::vector<int> start_;
+    std::vector<char> present_;
+    std::vector<int> byId_;
+    QHash<qint64, int> hashedIds_;
 };
 
 // A stable sort of the indexes by a key each has, equal keys keeping their order.
@@ -307,6 +314,7 @@ void SaleRowKeys::Numbers::assign(std::vector<int> numbers)
         return;
     }
     wide_ = std::move(numbers);
+    wide_.shrink_to_fit();   // grown a row at a time
 }
 
 SaleRowKeys::~SaleRowKeys()
@@ -371,83 +379,95 @@ void SaleRowKeys::adopt(SaleRowKeys &built, const std::vector<SaleListItem> &row
     built.clear();
 }
 
-void SaleRowKeys::build(const std::vector<SaleListItem> &rows)
+// The halves of the keys as they are made: the product and client numbers from the names, the
+// date and invoice numbers from the rows' own fields.
+struct SaleRowKeys::Making::Names
 {
-    clear();
-    rows_ = &rows;
-    const size_t n = rows.size();
-    // Products and clients on a second thread, dates and codes on this one: each half reads the
-    // rows once, and a million of them come from memory, not the cache. The future waits for
-    // its half also when this one throws.
-    auto productsAndClients = std::async(std::launch::async, [this, &rows, n] {
-        qint64 lowProduct = rows.empty() ? 0 : rows.front().productid;
-        qint64 highProduct = lowProduct;
-        qint64 lowClient = rows.empty() ? 0 : rows.front().clientid;
-        qint64 highClient = lowClient;
-        for (const SaleListItem &row : rows) {
-            lowProduct = std::min(lowProduct, row.productid);
-            highProduct = std::max(highProduct, row.productid);
-            lowClient = std::min(lowClient, row.clientid);
-            highClient = std::max(highClient, row.clientid);
-        }
-        const auto tableOf = [&](qint64 low, qint64 high) {
-            std::vector<int> table;
-            if (!rows.empty() && quint64(high) - quint64(low) < quint64(n) + 65536)
-                table.assign(size_t(quint64(high) - quint64(low)) + 1, -1);
-            return table;
-        };
-        std::vector<int> productTable = tableOf(lowProduct, highProduct);
-        std::vector<int> clientTable = tableOf(lowClient, highClient);
-        TextNumbering productTexts;
-        TextNumbering clientTexts;
-        QHash<qint64, int> productNumbers;
-        QHash<qint64, int> clientNumbers;
-        std::vector<int> product(n);
-        std::vector<int> client(n);
-        for (size_t i = 0; i < n; ++i) {
-            const SaleListItem &row = rows[i];
-            product[i] = productTexts.numberOf(productTable, lowProduct, productNumbers, row.productid, row.productName);
-            client[i] = clientTexts.numberOf(clientTable, lowClient, clientNumbers, row.clientid, row.clientName);
-        }
-        product_.assign(std::move(product));
-        client_.assign(std::move(client));
-        productTexts.finish(products_.lowered, products_.start, products_.present, products_.rank);
-        clientTexts.finish(clients_.lowered, clients_.start, clients_.present, clients_.rank);
-    });
+    TextNumbering products;
+    TextNumbering clients;
+    std::vector<int> product;
+    std::vector<int> client;
+};
 
-    std::vector<int> date(n);
-    std::vector<int> invoice(n);
+struct SaleRowKeys::Making::OwnFields
+{
+    std::vector<int> date;
+    std::vector<int> invoice;
     TextNumbering invoiceTexts;
     QHash<QString, int> invoiceNumbers;
     std::vector<QDateTime> dates;
-    for (size_t i = 0; i < n; ++i) {
+};
+
+namespace {
+// Product and client ids below this go through a table as long as the highest of them, above
+// it through a hash: a shop's row ids run from 1.
+constexpr size_t idTableLimit = size_t(1) << 21;
+} // namespace
+
+SaleRowKeys::Making::Making()
+    : names_(std::make_unique<Names>()), own_(std::make_unique<OwnFields>())
+{
+}
+
+SaleRowKeys::Making::~Making() = default;
+
+void SaleRowKeys::Making::addNames(const SaleListItem *rows, size_t from, size_t to)
+{
+    Names &n = *names_;
+    for (size_t i = from; i < to; ++i) {
+        const SaleListItem &row = rows[i];
+        n.product.push_back(n.products.numberOfId(row.productid, row.productName, idTableLimit));
+        n.client.push_back(n.clients.numberOfId(row.clientid, row.clientName, idTableLimit));
+    }
+}
+
+void SaleRowKeys::Making::addOwnFields(const SaleListItem *rows, size_t from, size_t to)
+{
+    OwnFields &o = *own_;
+    for (size_t i = from; i < to; ++i) {
         const SaleListItem &row = rows[i];
         // The lines of one invoice come together and share their date and code. Equal dates are
         // the same instant, so they share a number and its place in the order.
         const SaleListItem *previous = i > 0 ? &rows[i - 1] : nullptr;
         if (previous && row.date.isValid() && row.date == previous->date) {
-            date[i] = date[i - 1];
+            o.date.push_back(o.date.back());
         } else {
-            date[i] = int(dates.size());
-            dates.push_back(row.date);
+            o.date.push_back(int(o.dates.size()));
+            o.dates.push_back(row.date);
         }
         // The select shares one copy of a code between the lines that repeat it.
         if (previous && (row.invoice.constData() == previous->invoice.constData() || row.invoice == previous->invoice))
-            invoice[i] = invoice[i - 1];
+            o.invoice.push_back(o.invoice.back());
         else
-            invoice[i] = invoiceTexts.numberOf(invoiceNumbers, row.invoice, row.invoice);
+            o.invoice.push_back(o.invoiceTexts.numberOf(o.invoiceNumbers, row.invoice, row.invoice));
     }
-    date_.assign(std::move(date));
-    invoice_.assign(std::move(invoice));
-    invoiceTexts.finishTexts(invoices_.lowered, invoices_.start, invoices_.present);
+}
+
+void SaleRowKeys::Making::finish(SaleRowKeys &keys, const std::vector<SaleListItem> &rows)
+{
+    keys.clear();
+    keys.rows_ = &rows;
+    Names &n = *names_;
+    OwnFields &o = *own_;
+    // The names' texts on a second thread, the codes' on this one. The future waits for its
+    // half also when this one throws.
+    auto namesDone = std::async(std::launch::async, [&keys, &n] {
+        n.products.finish(keys.products_.lowered, keys.products_.start, keys.products_.present, keys.products_.rank);
+        n.clients.finish(keys.clients_.lowered, keys.clients_.start, keys.clients_.present, keys.clients_.rank);
+    });
+    keys.product_.assign(std::move(n.product));
+    keys.client_.assign(std::move(n.client));
+    keys.date_.assign(std::move(o.date));
+    keys.invoice_.assign(std::move(o.invoice));
+    o.invoiceTexts.finishTexts(keys.invoices_.lowered, keys.invoices_.start, keys.invoices_.present);
     // Hundreds of thousands of codes sharing their first letters take a while to order: not
     // before the rows are shown.
-    invoiceRank_.start([texts = invoiceTexts.takeTexts()](const std::atomic<bool> &stop) {
+    keys.invoiceRank_.start([texts = o.invoiceTexts.takeTexts()](const std::atomic<bool> &stop) {
         return TextNumbering::rankOf(texts, &stop);
     });
-    productsAndClients.get();
+    namesDone.get();
 
-    dateRank_.start([dates = std::move(dates)](const std::atomic<bool> &stop) {
+    keys.dateRank_.start([dates = std::move(o.dates)](const std::atomic<bool> &stop) {
         std::vector<int> rank;
         std::vector<qint64> ms(dates.size());
         for (size_t i = 0; i < dates.size(); ++i) {

@@ -37,10 +37,31 @@ public:
     SaleRowKeys &operator=(const SaleRowKeys &) = delete;
     ~SaleRowKeys();
 
+    // The keys made as the rows are read, a run of rows at a time (as RowStages hands them
+    // out): addNames takes every row in order once its product and client names are in,
+    // addOwnFields every row in order for its date and invoice code; each on one thread at a
+    // time, the two at once. finish then gives the keys of `rows`, the same rows, whole.
     // The places of the dates in time (a local date to an instant is slow) and of the invoice
     // codes among themselves are worked out beside the event loop; the first sort by date or by
     // invoice waits for them.
-    void build(const std::vector<SaleListItem> &rows);
+    class Making
+    {
+    public:
+        Making();
+        ~Making();
+        Making(const Making &) = delete;
+        Making &operator=(const Making &) = delete;
+        void addNames(const SaleListItem *rows, size_t from, size_t to);
+        void addOwnFields(const SaleListItem *rows, size_t from, size_t to);
+        void finish(SaleRowKeys &keys, const std::vector<SaleListItem> &rows);
+
+    private:
+        struct Names;
+        struct OwnFields;
+        std::unique_ptr<Names> names_;
+        std::unique_ptr<OwnFields> own_;
+    };
+
     void clear();
     // Takes the keys `built` made of rows that have since moved, unchanged, into `rows` (a load
     // builds them beside its rows, off the UI thread); `built` is left empty.

@@ -326,15 +326,18 @@ void TestSales::tapsOrderAsTheRowComparison_data()
 {
     QTest::addColumn<QStringList>("taps");
     QTest::addColumn<QString>("query");
+    QTest::addColumn<bool>("farIds");
     const QStringList keys{"id", "date", "invoice", "qty", "product", "client", "price", "paid"};
     for (const QString &key : keys) {
-        QTest::newRow(qPrintable(key + " twice")) << QStringList{key, key} << QString();
-        QTest::newRow(qPrintable(key + " searched")) << QStringList{key} << "a";
+        QTest::newRow(qPrintable(key + " twice")) << QStringList{key, key} << QString() << false;
+        QTest::newRow(qPrintable(key + " searched")) << QStringList{key} << "a" << false;
     }
     // Each tap keeps the order of the ties the one before left.
-    QTest::newRow("every key in turn") << keys << QString();
+    QTest::newRow("every key in turn") << keys << QString() << false;
     QTest::newRow("names after numbers") << QStringList{"price", "client", "qty", "product", "paid", "invoice", "date"}
-                                         << "e";
+                                         << "e" << false;
+    // Product and client ids beside row ids: below zero and in the millions.
+    QTest::newRow("every key in turn, ids far apart") << keys << "a" << true;
 }
 
 // Ties, absent names, names that differ only in case, codes shared by lines apart from each
@@ -343,12 +346,22 @@ void TestSales::tapsOrderAsTheRowComparison()
 {
     QFETCH(QStringList, taps);
     QFETCH(QString, query);
-    const qint64 apple = shop_->product("APPLE");
+    QFETCH(bool, farIds);
+    qint64 apple = shop_->product("APPLE");
     const qint64 lower = shop_->product("apple");
-    const qint64 nameless = shop_->product("NAMELESS");
+    qint64 nameless = shop_->product("NAMELESS");
     const qint64 nameless2 = shop_->product("NAMELESS 2");
     execSql(shop_->file.path(), QStringLiteral("UPDATE products SET name = NULL WHERE name LIKE 'NAMELESS%'"));
-    const qint64 alice = shop_->client("ALICE");
+    qint64 alice = shop_->client("ALICE");
+    if (farIds) {
+        const auto moveId = [&](const char *table, qint64 &id, qint64 to) {
+            execSql(shop_->file.path(), QStringLiteral("UPDATE %1 SET id = %2 WHERE id = %3").arg(QLatin1String(table)).arg(to).arg(id));
+            id = to;
+        };
+        moveId("products", apple, 3'000'000);
+        moveId("products", nameless, -5);
+        moveId("clients", alice, 4'000'000);
+    }
     const qint64 nobody = shop_->client("NOBODY");
     execSql(shop_->file.path(), QStringLiteral("UPDATE clients SET name = NULL WHERE id = %1").arg(nobody));
     const QList<qint64> products{apple, nameless, lower, nameless2};
