@@ -202,6 +202,8 @@ private:
         if (limit < 0) {
             rows.reserve(size_t(roomFor(R::table(), where)));
             adviseLargePages(rows.data(), rows.capacity() * sizeof(R));
+            if (asRead && asRead->counted)
+                asRead->counted(rows.capacity());
         }
         values::ReadCache cache;
         size_t told = 0;

@@ -26,6 +26,9 @@ struct RowsAsRead
     // select failed): work on them has stopped when it returns; the next `read` tells their new
     // place.
     std::function<void()> moving;
+    // Once, before the first row: the rows the select counted and took room for (a file that
+    // another program writes to may give more). Optional.
+    std::function<void(size_t rows)> counted;
     size_t batch = 16384;
 };
 

@@ -174,6 +174,7 @@ void SalesController::reload(const QString &query)
             Loaded loaded;
             SaleRowKeys::Making keys;
             SaleRowsAlongside alongside;
+            alongside.counted = [&keys](size_t rows) { keys.reserve(rows); };
             alongside.withNames = [&keys](const SaleListItem *rows, size_t from, size_t to) { keys.addNames(rows, from, to); };
             alongside.ownFields = [&keys](const SaleListItem *rows, size_t from, size_t to) { keys.addOwnFields(rows, from, to); };
             loaded.rows = loadSaleListItems(db, roleId, true, false, alongside);

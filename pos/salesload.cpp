@@ -113,7 +113,9 @@ std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &role
         stages.push_back([&](SaleListItem *run, size_t from, size_t to) { alongside.ownFields(run, from, to); });
     RowStages<SaleListItem> working(std::move(stages));
     // The select already shares one copy of an invoice's code between its lines.
-    rows = db.activeSaleRows(working.asRead());
+    RowsAsRead<SaleListItem> asRead = working.asRead();
+    asRead.counted = alongside.counted;
+    rows = db.activeSaleRows(asRead);
     working.finish();
     return rows;
 }

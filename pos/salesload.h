@@ -58,6 +58,7 @@ struct SaleRowsAlongside
     using Work = std::function<void(const SaleListItem *rows, size_t from, size_t to)>;
     Work withNames;
     Work ownFields;
+    std::function<void(size_t rows)> counted;   // as RowsAsRead's, before either runs
 };
 
 // The active sales with their names, newest first. roleid is the screen's, active true;

@@ -411,6 +411,14 @@ SaleRowKeys::Making::Making()
 
 SaleRowKeys::Making::~Making() = default;
 
+void SaleRowKeys::Making::reserve(size_t rows)
+{
+    names_->product.reserve(rows);
+    names_->client.reserve(rows);
+    own_->date.reserve(rows);
+    own_->invoice.reserve(rows);
+}
+
 void SaleRowKeys::Making::addNames(const SaleListItem *rows, size_t from, size_t to)
 {
     Names &n = *names_;

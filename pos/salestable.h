@@ -51,6 +51,9 @@ public:
         ~Making();
         Making(const Making &) = delete;
         Making &operator=(const Making &) = delete;
+        // Room for this many rows, before the first comes: grown a run at a time, the numbers
+        // would leave their outgrown room among the keys.
+        void reserve(size_t rows);
         void addNames(const SaleListItem *rows, size_t from, size_t to);
         void addOwnFields(const SaleListItem *rows, size_t from, size_t to);
         void finish(SaleRowKeys &keys, const std::vector<SaleListItem> &rows);

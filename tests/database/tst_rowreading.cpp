@@ -257,8 +257,11 @@ private slots:
                                 }});
         RowsAsRead<Sale> asRead = stages.asRead();
         asRead.batch = 7;
+        std::vector<size_t> counts;
+        asRead.counted = [&](size_t n) { counts.push_back(n); };
         rows = db_->select<Sale>({}, {{QStringLiteral("id"), true}}, asRead);
         stages.finish();
+        QCOMPARE(counts, std::vector<size_t>{400});
         QCOMPARE(rows, expected);
         QVERIFY(inOrder);
         QCOMPARE(counted, expected.size());
