@@ -219,9 +219,10 @@ void ProductsController::refreshModels()
 
 ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qint64 roleId)
 {
-    // The rows and the search's lowered texts are made on a worker while this thread sums the
-    // stock over the lines and reads the categories; the figures and names then go into the
-    // finished rows.
+    // The stock is summed over the lines beside the read of the products; the rows and the
+    // search's lowered texts are made on a worker while this thread reads the categories; the
+    // figures and names then go into the finished rows.
+    AppDatabase::StockPass stockPass = db.startStockOfAllProducts();
     auto made = std::async(std::launch::async, [products = db.activeProducts(), roleId]() mutable {
         Loaded loaded;
         std::vector<ProductListItem> &rows = loaded.rows;
@@ -238,11 +239,11 @@ ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qin
                                       item.barcode.value_or(QString()).toLower()});
         return loaded;
     });
-    // A failure here leaves through the future, which waits for the worker first.
-    const StockFigures stock = db.stockOfAllProducts();
+    // A failure here leaves through the futures, which wait for their work first.
     QHash<qint64, QString> categoryNames;
     for (const Category &c : db.select<Category>())
         categoryNames.insert(c.id, c.name);
+    const StockFigures stock = stockPass.take();
 
     Loaded loaded = made.get();
     const QString unknownCategory = QStringLiteral("Unknown Category");

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -107,6 +108,29 @@ public:
     // figures are kept while nothing changes the file: the next list opened (the products
     // after the point of sale) takes them without a pass.
     StockFigures stockOfAllProducts();
+    // The same figures, summed beside the request's next reads: the pass reads the file through
+    // connections of its own while the request goes on, and take() waits for it. The request
+    // writes nothing until then. Figures kept from the last pass, and a pass inside a
+    // transaction or over a database with no file, are had at once, as stockOfAllProducts has
+    // them.
+    class StockPass
+    {
+    public:
+        StockPass(StockPass &&) noexcept = default;
+        ~StockPass();
+        StockFigures take();
+
+    private:
+        friend class AppDatabase;
+        explicit StockPass(AppDatabase &db) : db_(&db) {}
+        AppDatabase *db_;
+        std::optional<StockFigures> ready_;
+        // None when the file could not be read beside the request: summed on its connection.
+        std::future<std::optional<StockFigures>> beside_;
+        qint64 totalChanges_ = -1;   // what the file was at the start, as for keptStock_
+        qint64 dataVersion_ = -1;
+    };
+    StockPass startStockOfAllProducts();
 
     // Categories.
     qint64 insertCategory(const CategoriesCompanion &set);
@@ -192,7 +216,8 @@ public:
     void replacePermissionsOfUser(qint64 userId, const QStringList &screens);
 
 private:
-    StockFigures sumStockOfAllProducts();
+    // One pass over the file through `connection`.
+    static StockFigures sumStockOfAllProducts(sqlite::Connection &connection);
 
     // The figures of the last pass and what the file was at: rows changed by this connection
     // and the version other connections' commits move.

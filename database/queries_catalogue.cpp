@@ -248,23 +248,72 @@ StockFigures AppDatabase::stockOfAllProducts()
     // Inside a transaction the figures may include rows a rollback takes back: neither kept
     // nor taken from what was kept.
     if (connection.inTransaction())
-        return sumStockOfAllProducts();
+        return sumStockOfAllProducts(connection);
     const qint64 changes = connection.totalChanges();
     const qint64 version = connection.dataVersion();
     if (keptStock_ && keptStock_->totalChanges == changes && keptStock_->dataVersion == version)
         return keptStock_->figures;
-    StockFigures figures = sumStockOfAllProducts();
+    StockFigures figures = sumStockOfAllProducts(connection);
     keptStock_ = KeptStock{changes, version, figures};
     return figures;
 }
 
-StockFigures AppDatabase::sumStockOfAllProducts()
+AppDatabase::StockPass AppDatabase::startStockOfAllProducts()
+{
+    auto &connection = sql();
+    const sqlite::Guard guard = connection.lock();
+    StockPass pass(*this);
+    const QString path = connection.fileName();
+    const qint64 changes = connection.totalChanges();
+    const qint64 version = connection.inTransaction() ? -1 : connection.dataVersion();
+    const bool kept = keptStock_ && keptStock_->totalChanges == changes && keptStock_->dataVersion == version;
+    if (connection.inTransaction() || path.isEmpty() || kept) {
+        pass.ready_ = stockOfAllProducts();
+        return pass;
+    }
+    pass.totalChanges_ = changes;
+    pass.dataVersion_ = version;
+    pass.beside_ = std::async(std::launch::async, [path]() -> std::optional<StockFigures> {
+        try {
+            sqlite::Connection reader(path, sqlite::Connection::Access::ReadOnly);
+            return sumStockOfAllProducts(reader);
+        } catch (const std::exception &) {
+            return std::nullopt;   // summed again in take()
+        }
+    });
+    return pass;
+}
+
+AppDatabase::StockPass::~StockPass()
+{
+    if (beside_.valid())
+        beside_.wait();
+}
+
+StockFigures AppDatabase::StockPass::take()
+{
+    if (ready_)
+        return *ready_;
+    std::optional<StockFigures> figures = beside_.get();
+    auto &connection = db_->sql();
+    const sqlite::Guard guard = connection.lock();
+    if (!figures)
+        figures = sumStockOfAllProducts(connection);
+    // Kept as of the start: a change since then makes the next pass sum afresh.
+    db_->keptStock_ = KeptStock{totalChanges_, dataVersion_, *figures};
+    ready_ = figures;
+    return *figures;
+}
+
+StockFigures AppDatabase::sumStockOfAllProducts(sqlite::Connection &connection)
 {
     // One scan per table, summed here: no index on productid exists, so this beats both a
     // statement per product and a GROUP BY, which sorts.
-    auto &connection = sql();
     std::vector<std::pair<qint64, qint64>> initial;   // id, initial quantity
-    initial.reserve(size_t(rowCount(schema::products)));
+    {
+        auto count = connection.prepare(QStringLiteral(R"(SELECT count(*) FROM "products";)"));
+        initial.reserve(count.step() ? size_t(count.integer(0)) : 0);
+    }
     qint64 highestId = 0;
     qint64 lowestId = 0;
     {

@@ -240,12 +240,15 @@ void PosController::startReads()
             }
             if (withProducts) {
                 try {
+                    // The stock summed beside the reads of the categories and products.
+                    AppDatabase::StockPass stockPass = db.startStockOfAllProducts();
                     QHash<qint64, QString> categoryNames;
                     for (const Category &c : db.select<Category>())
                         categoryNames.insert(c.id, c.name);
-                    const auto stock = db.stockOfAllProducts();
+                    const std::vector<Product> active = db.activeProducts();
+                    const StockFigures stock = stockPass.take();
                     std::vector<ProductListItem> products;
-                    for (const Product &p : db.activeProducts()) {
+                    for (const Product &p : active) {
                         ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);
                         if (showOutOfStock || item.stock.value_or(0) > 0) {
                             loaded.rank.emplace(item.id, qsizetype(products.size()));
