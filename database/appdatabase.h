@@ -108,6 +108,14 @@ public:
     // figures are kept while nothing changes the file: the next list opened (the products
     // after the point of sale) takes them without a pass.
     StockFigures stockOfAllProducts();
+    // What the file is at for the figures kept: rows changed by this connection and the
+    // version other connections' commits move.
+    struct StockMark
+    {
+        qint64 totalChanges = -1;
+        qint64 dataVersion = -1;
+        bool operator==(const StockMark &) const = default;
+    };
     // The same figures, summed beside the request's next reads: the pass reads the file through
     // connections of its own while the request goes on, and take() waits for it. The request
     // writes nothing until then. Figures kept from the last pass, and a pass inside a
@@ -127,8 +135,7 @@ public:
         std::optional<StockFigures> ready_;
         // None when the file could not be read beside the request: summed on its connection.
         std::future<std::optional<StockFigures>> beside_;
-        qint64 totalChanges_ = -1;   // what the file was at the start, as for keptStock_
-        qint64 dataVersion_ = -1;
+        StockMark mark_;   // what the file was at the start
     };
     StockPass startStockOfAllProducts();
 
@@ -219,14 +226,17 @@ private:
     // One pass over the file through `connection`.
     static StockFigures sumStockOfAllProducts(sqlite::Connection &connection);
 
-    // The figures of the last pass and what the file was at: rows changed by this connection
-    // and the version other connections' commits move.
+    // The figures of the last pass and what the file was at then.
     struct KeptStock
     {
-        qint64 totalChanges = -1;
-        qint64 dataVersion = -1;
+        StockMark mark;
         StockFigures figures;
     };
+    // What the file is at now; none inside a transaction, whose figures may include rows a
+    // rollback takes back: neither kept nor taken from what was kept.
+    static std::optional<StockMark> stockMarkOf(sqlite::Connection &connection);
+    // The figures kept, when the file is still at `mark`.
+    const StockFigures *keptStockAt(const StockMark &mark) const;
     std::optional<KeptStock> keptStock_;
 };
 

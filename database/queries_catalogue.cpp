@@ -241,20 +241,29 @@ void addUpSales(sqlite::Connection &connection, qint64 lowestId, std::vector<qin
 
 } // namespace
 
+std::optional<AppDatabase::StockMark> AppDatabase::stockMarkOf(sqlite::Connection &connection)
+{
+    if (connection.inTransaction())
+        return std::nullopt;
+    return StockMark{connection.totalChanges(), connection.dataVersion()};
+}
+
+const StockFigures *AppDatabase::keptStockAt(const StockMark &mark) const
+{
+    return keptStock_ && keptStock_->mark == mark ? &keptStock_->figures : nullptr;
+}
+
 StockFigures AppDatabase::stockOfAllProducts()
 {
     auto &connection = sql();
     const sqlite::Guard guard = connection.lock();
-    // Inside a transaction the figures may include rows a rollback takes back: neither kept
-    // nor taken from what was kept.
-    if (connection.inTransaction())
+    const std::optional<StockMark> mark = stockMarkOf(connection);
+    if (!mark)
         return sumStockOfAllProducts(connection);
-    const qint64 changes = connection.totalChanges();
-    const qint64 version = connection.dataVersion();
-    if (keptStock_ && keptStock_->totalChanges == changes && keptStock_->dataVersion == version)
-        return keptStock_->figures;
+    if (const StockFigures *kept = keptStockAt(*mark))
+        return *kept;
     StockFigures figures = sumStockOfAllProducts(connection);
-    keptStock_ = KeptStock{changes, version, figures};
+    keptStock_ = KeptStock{*mark, figures};
     return figures;
 }
 
@@ -264,15 +273,12 @@ AppDatabase::StockPass AppDatabase::startStockOfAllProducts()
     const sqlite::Guard guard = connection.lock();
     StockPass pass(*this);
     const QString path = connection.fileName();
-    const qint64 changes = connection.totalChanges();
-    const qint64 version = connection.inTransaction() ? -1 : connection.dataVersion();
-    const bool kept = keptStock_ && keptStock_->totalChanges == changes && keptStock_->dataVersion == version;
-    if (connection.inTransaction() || path.isEmpty() || kept) {
+    const std::optional<StockMark> mark = stockMarkOf(connection);
+    if (!mark || path.isEmpty() || keptStockAt(*mark)) {
         pass.ready_ = stockOfAllProducts();
         return pass;
     }
-    pass.totalChanges_ = changes;
-    pass.dataVersion_ = version;
+    pass.mark_ = *mark;
     pass.beside_ = std::async(std::launch::async, [path]() -> std::optional<StockFigures> {
         try {
             sqlite::Connection reader(path, sqlite::Connection::Access::ReadOnly);
@@ -300,7 +306,7 @@ StockFigures AppDatabase::StockPass::take()
     if (!figures)
         figures = sumStockOfAllProducts(connection);
     // Kept as of the start: a change since then makes the next pass sum afresh.
-    db_->keptStock_ = KeptStock{totalChanges_, dataVersion_, *figures};
+    db_->keptStock_ = KeptStock{mark_, *figures};
     ready_ = figures;
     return *figures;
 }

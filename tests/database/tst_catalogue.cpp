@@ -250,7 +250,7 @@ private slots:
             QCOMPARE(figures.at(b).sold, soldOfB);
         };
         besideEqualsSingle(8);
-        besideEqualsSingle(8);   // the figures kept
+        besideEqualsSingle(8);   // again, from the figures kept
         db.insertSale(saleSet(b, 2));
         besideEqualsSingle(10);
         {
