@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace tolvane {
@@ -86,6 +87,37 @@ bool saleMatches(const SaleListItem &row, const QString &lowerQuery)
 
 namespace {
 
+// The rank of each of `count` things as `less` orders them, those `same` sharing one. Given
+// `stop`, the sort gives up (answers nothing) soon after it is set.
+template<class Less, class Same>
+std::vector<int> ranksOf(size_t count, const std::atomic<bool> *stop, Less less, Same same)
+{
+    std::vector<int> order(count);
+    for (size_t i = 0; i < count; ++i)
+        order[i] = int(i);
+    struct Stopped
+    {
+    };
+    size_t compared = 0;
+    try {
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            if (stop && ++compared % 4096 == 0 && stop->load(std::memory_order_relaxed))
+                throw Stopped();
+            return less(size_t(a), size_t(b));
+        });
+    } catch (const Stopped &) {
+        return {};
+    }
+    std::vector<int> rank(count, 0);
+    int current = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0 && !same(size_t(order[i - 1]), size_t(order[i])))
+            ++current;
+        rank[size_t(order[i])] = current;
+    }
+    return rank;
+}
+
 // Numbers the distinct texts in order of first sight and ranks them by compareNames.
 class TextNumbering
 {
@@ -141,9 +173,6 @@ public:
     // the sort gives up (answers nothing) soon after it is set.
     static std::vector<int> rankOf(const std::vector<std::optional<QString>> &texts, const std::atomic<bool> *stop)
     {
-        std::vector<int> order(texts.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = int(i);
         // The first eight code units as two numbers settle most comparisons; equal ones go on
         // to the whole texts. An absent text sorts before every present one.
         struct Prefix
@@ -161,37 +190,22 @@ public:
                 parts[k / 4] = (parts[k / 4] << 16) | (k < t.size() ? t.at(k).unicode() : 0);
             prefixes[i] = Prefix{parts[0], parts[1]};
         }
-        struct Stopped
-        {
-        };
-        size_t compared = 0;
-        try {
-            std::sort(order.begin(), order.end(), [&](int a, int b) {
-                if (stop && ++compared % 4096 == 0 && stop->load(std::memory_order_relaxed))
-                    throw Stopped();
-                const std::optional<QString> &ta = texts[size_t(a)];
-                const std::optional<QString> &tb = texts[size_t(b)];
+        return ranksOf(
+            texts.size(), stop,
+            [&](size_t a, size_t b) {
+                const std::optional<QString> &ta = texts[a];
+                const std::optional<QString> &tb = texts[b];
                 if (ta && tb) {
-                    const Prefix &pa = prefixes[size_t(a)];
-                    const Prefix &pb = prefixes[size_t(b)];
+                    const Prefix &pa = prefixes[a];
+                    const Prefix &pb = prefixes[b];
                     if (pa.high != pb.high)
                         return pa.high < pb.high;
                     if (pa.low != pb.low)
                         return pa.low < pb.low;
                 }
                 return compareNames(ta, tb) < 0;
-            });
-        } catch (const Stopped &) {
-            return {};
-        }
-        std::vector<int> rank(texts.size(), 0);
-        int current = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i > 0 && compareNames(texts[size_t(order[i - 1])], texts[size_t(order[i])]) != 0)
-                ++current;
-            rank[size_t(order[i])] = current;
-        }
-        return rank;
+            },
+            [&](size_t a, size_t b) { return compareNames(texts[a], texts[b]) == 0; });
     }
 
 private:
@@ -235,26 +249,56 @@ void sortByKey(std::vector<int> &indexes, bool ascending, KeyOf keyOf)
         indexes[j] = entries[j].index;
 }
 
-// The same for small whole-number ranks, counted into place.
-template<class Numbers>
-void sortByRank(std::vector<int> &indexes, bool ascending, const Numbers &rankOfRow, const std::vector<int> &rankOfNumber)
+// The same for whole-number ranks below `ranks` (rankOf of an index), counted into place: the
+// sorted indexes go through `room`, at least as many, and back, so a sort asks for no room of
+// its own beside the counts.
+template<class RankOf>
+void countIntoPlace(std::vector<int> &indexes, bool ascending, size_t ranks, RankOf rankOf, std::vector<int> &room)
 {
-    int ranks = 0;
-    for (int r : rankOfNumber)
-        ranks = std::max(ranks, r + 1);
     const auto bucket = [&](int i) {
-        const int r = rankOfNumber[size_t(rankOfRow[size_t(i)])];
-        return size_t(ascending ? r : ranks - 1 - r);
+        const size_t r = size_t(rankOf(i));
+        return ascending ? r : ranks - 1 - r;
     };
-    std::vector<size_t> start(size_t(ranks) + 1, 0);
+    std::vector<int> start(ranks + 1, 0);
     for (int i : indexes)
         ++start[bucket(i) + 1];
     for (size_t b = 1; b < start.size(); ++b)
         start[b] += start[b - 1];
-    std::vector<int> sorted(indexes.size());
+    if (room.size() < indexes.size())
+        room.resize(indexes.size());
     for (int i : indexes)
-        sorted[start[bucket(i)]++] = i;
-    indexes = std::move(sorted);
+        room[size_t(start[bucket(i)]++)] = i;
+    std::copy(room.begin(), room.begin() + qsizetype(indexes.size()), indexes.begin());
+}
+
+// The same through a number per row and a rank per number.
+template<class Numbers>
+void sortByRank(std::vector<int> &indexes, bool ascending, const Numbers &numberOfRow, const std::vector<int> &rankOfNumber,
+                std::vector<int> &room)
+{
+    int ranks = 0;
+    for (int r : rankOfNumber)
+        ranks = std::max(ranks, r + 1);
+    countIntoPlace(indexes, ascending, size_t(ranks), [&](int i) { return rankOfNumber[size_t(numberOfRow[size_t(i)])]; }, room);
+}
+
+// The indexes (of rows below `rows`, each once) in the rows' own order, or against it: for a key
+// that rises or falls strictly along the rows. A bit per row marks them.
+void sortByPosition(std::vector<int> &indexes, bool along, size_t rows)
+{
+    std::vector<quint64> marked((rows + 63) / 64, 0);
+    for (int i : indexes)
+        marked[size_t(i) / 64] |= quint64(1) << (size_t(i) % 64);
+    size_t j = 0;
+    if (along) {
+        for (size_t w = 0; w < marked.size(); ++w)
+            for (quint64 bits = marked[w]; bits; bits &= bits - 1)
+                indexes[j++] = int(w * 64 + size_t(std::countr_zero(bits)));
+    } else {
+        for (size_t w = marked.size(); w-- > 0;)
+            for (quint64 bits = marked[w]; bits; bits &= ~(quint64(1) << (63 - std::countl_zero(bits))))
+                indexes[j++] = int(w * 64 + size_t(63 - std::countl_zero(bits)));
+    }
 }
 
 // The same for 64-bit keys whose unsigned order is the order wanted: a radix sort, sixteen bits
@@ -317,6 +361,18 @@ void SaleRowKeys::Numbers::assign(std::vector<int> numbers)
     wide_.shrink_to_fit();   // grown a row at a time
 }
 
+void SaleRowKeys::SmallField::assign(const std::vector<SaleListItem> &rows, qint64 Sale::*field, qint64 least, qint64 most)
+{
+    offset.assign({});
+    span = 0;
+    // As unsigned, a span past the range of qint64 cannot pass for a small one.
+    const quint64 width = quint64(most) - quint64(least);
+    if (rows.empty() || width > 0xFFFF)
+        return;
+    offset.assign(rows.size(), int(width), [&](size_t i) { return int(quint64(rows[i].*field) - quint64(least)); });
+    span = size_t(width) + 1;
+}
+
 SaleRowKeys::~SaleRowKeys()
 {
     clear();
@@ -353,11 +409,17 @@ void SaleRowKeys::clear()
 {
     dateRank_.stop();
     invoiceRank_.stop();
+    priceRank_.stop();
     rows_ = nullptr;
+    idsFall_ = false;
+    qty_ = SmallField();
+    paid_ = SmallField();
+    room_ = {};
     date_.assign({});
     product_.assign({});
     client_.assign({});
     invoice_.assign({});
+    price_.assign({});
     products_ = Texts();
     clients_ = Texts();
     invoices_ = Texts();
@@ -371,8 +433,14 @@ void SaleRowKeys::adopt(SaleRowKeys &built, const std::vector<SaleListItem> &row
     product_ = std::move(built.product_);
     client_ = std::move(built.client_);
     invoice_ = std::move(built.invoice_);
+    price_ = std::move(built.price_);
     dateRank_ = std::move(built.dateRank_);
     invoiceRank_ = std::move(built.invoiceRank_);
+    priceRank_ = std::move(built.priceRank_);
+    idsFall_ = built.idsFall_;
+    qty_ = std::move(built.qty_);
+    paid_ = std::move(built.paid_);
+    room_ = std::move(built.room_);
     products_ = std::move(built.products_);
     clients_ = std::move(built.clients_);
     invoices_ = std::move(built.invoices_);
@@ -396,6 +464,25 @@ struct SaleRowKeys::Making::OwnFields
     TextNumbering invoiceTexts;
     QHash<QString, int> invoiceNumbers;
     std::vector<QDateTime> dates;
+    // The least and the most of a field, for its distances from the least.
+    struct Range
+    {
+        qint64 least = std::numeric_limits<qint64>::max();
+        qint64 most = std::numeric_limits<qint64>::min();
+
+        void add(qint64 value)
+        {
+            least = std::min(least, value);
+            most = std::max(most, value);
+        }
+    };
+    Range qty;
+    Range paid;
+    bool idsFall = true;
+    std::vector<int> price;
+    QHash<quint64, int> priceNumbers;
+    std::vector<double> prices;   // by number
+    bool priceNotANumber = false;
 };
 
 namespace {
@@ -417,6 +504,7 @@ void SaleRowKeys::Making::reserve(size_t rows)
     names_->client.reserve(rows);
     own_->date.reserve(rows);
     own_->invoice.reserve(rows);
+    own_->price.reserve(rows);
 }
 
 void SaleRowKeys::Making::addNames(const SaleListItem *rows, size_t from, size_t to)
@@ -448,6 +536,25 @@ void SaleRowKeys::Making::addOwnFields(const SaleListItem *rows, size_t from, si
             o.invoice.push_back(o.invoice.back());
         else
             o.invoice.push_back(o.invoiceTexts.numberOf(o.invoiceNumbers, row.invoice, row.invoice));
+        o.qty.add(row.qty);
+        o.paid.add(row.paid);
+        if (previous && !(row.id < previous->id))
+            o.idsFall = false;
+        // A shop has few prices: numbered by their bits, zero of either sign one price. One that
+        // is not a number has no place among the others (the sort then compares the rows).
+        if (previous && (row.price == previous->price || (std::isnan(row.price) && std::isnan(previous->price)))) {
+            o.price.push_back(o.price.back());
+        } else {
+            const double price = row.price == 0 ? 0.0 : row.price;
+            o.priceNotANumber = o.priceNotANumber || std::isnan(price);
+            const quint64 bits = std::bit_cast<quint64>(price);
+            auto it = o.priceNumbers.constFind(bits);
+            if (it == o.priceNumbers.constEnd()) {
+                it = o.priceNumbers.insert(bits, int(o.prices.size()));
+                o.prices.push_back(price);
+            }
+            o.price.push_back(*it);
+        }
     }
 }
 
@@ -476,26 +583,31 @@ void SaleRowKeys::Making::finish(SaleRowKeys &keys, const std::vector<SaleListIt
     namesDone.get();
 
     keys.dateRank_.start([dates = std::move(o.dates)](const std::atomic<bool> &stop) {
-        std::vector<int> rank;
         std::vector<qint64> ms(dates.size());
         for (size_t i = 0; i < dates.size(); ++i) {
             if (i % 1024 == 0 && stop.load())
-                return rank;
+                return std::vector<int>();
             ms[i] = dates[i].toMSecsSinceEpoch();
         }
-        std::vector<int> order(ms.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = int(i);
-        std::sort(order.begin(), order.end(), [&](int a, int b) { return ms[size_t(a)] < ms[size_t(b)]; });
-        rank.assign(ms.size(), 0);
-        int current = 0;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i > 0 && ms[size_t(order[i - 1])] != ms[size_t(order[i])])
-                ++current;
-            rank[size_t(order[i])] = current;
-        }
-        return rank;
+        return ranksOf(
+            ms.size(), &stop, [&](size_t a, size_t b) { return ms[a] < ms[b]; }, [&](size_t a, size_t b) { return ms[a] == ms[b]; });
     });
+    keys.price_.assign(std::move(o.price));
+    if (!o.priceNotANumber) {
+        keys.priceRank_.start([prices = std::move(o.prices)](const std::atomic<bool> &stop) {
+            return ranksOf(
+                prices.size(), &stop, [&](size_t a, size_t b) { return prices[a] < prices[b]; },
+                [&](size_t a, size_t b) { return prices[a] == prices[b]; });
+        });
+    }
+    keys.idsFall_ = o.idsFall;
+    keys.qty_.assign(rows, &Sale::qty, o.qty.least, o.qty.most);
+    keys.paid_.assign(rows, &Sale::paid, o.paid.least, o.paid.most);
+    // Written through here once before the page has the keys: a sort's first use of it then
+    // finds it in memory (a first touch of megabytes costs tens of milliseconds).
+    keys.room_.resize(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        keys.room_[i] = int(i);
 }
 
 std::vector<char> SaleRowKeys::Texts::hits(const QString &lowerQuery) const
@@ -520,20 +632,34 @@ void SaleRowKeys::sort(std::vector<int> &indexes, SaleSortKey key, bool ascendin
             keys[r] = orderedBits(rows[r].*field, ascending);
         sortByBits(indexes, keys);
     };
+    const auto bySmallField = [&](const SmallField &small, auto Sale::*field) {
+        if (small.span > 0)
+            countIntoPlace(indexes, ascending, small.span, [&](int i) { return small.offset[size_t(i)]; }, room_);
+        else
+            byField(field);
+    };
     switch (key) {
-    case SaleSortKey::Id: byField(&Sale::id); break;
-    case SaleSortKey::Date: sortByRank(indexes, ascending, date_, dateRank_.get()); break;
-    case SaleSortKey::Invoice: sortByRank(indexes, ascending, invoice_, invoiceRank_.get()); break;
-    case SaleSortKey::Qty: byField(&Sale::qty); break;
-    case SaleSortKey::Product: sortByRank(indexes, ascending, product_, products_.rank); break;
-    case SaleSortKey::Client: sortByRank(indexes, ascending, client_, clients_.rank); break;
+    case SaleSortKey::Id:
+        // Read newest first, the rows' order is the ids' own, reversed.
+        if (idsFall_)
+            sortByPosition(indexes, !ascending, rows.size());
+        else
+            byField(&Sale::id);
+        break;
+    case SaleSortKey::Date: sortByRank(indexes, ascending, date_, dateRank_.get(), room_); break;
+    case SaleSortKey::Invoice: sortByRank(indexes, ascending, invoice_, invoiceRank_.get(), room_); break;
+    case SaleSortKey::Qty: bySmallField(qty_, &Sale::qty); break;
+    case SaleSortKey::Product: sortByRank(indexes, ascending, product_, products_.rank, room_); break;
+    case SaleSortKey::Client: sortByRank(indexes, ascending, client_, clients_.rank, room_); break;
     case SaleSortKey::Price:
-        if (std::any_of(rows.begin(), rows.end(), [](const SaleListItem &r) { return std::isnan(r.price); }))
+        if (const std::vector<int> &rank = priceRank_.get(); !rank.empty())
+            sortByRank(indexes, ascending, price_, rank, room_);
+        else if (std::any_of(rows.begin(), rows.end(), [](const SaleListItem &r) { return std::isnan(r.price); }))
             sortByKey<double>(indexes, ascending, [&](int i) { return rows[size_t(i)].price; });
         else
             byField(&Sale::price);
         break;
-    case SaleSortKey::Paid: byField(&Sale::paid); break;
+    case SaleSortKey::Paid: bySmallField(paid_, &Sale::paid); break;
     }
 }
 

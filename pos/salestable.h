@@ -95,6 +95,22 @@ private:
     {
     public:
         void assign(std::vector<int> numbers);
+        // `count` numbers from 0 to `most`, the i-th numberOf(i).
+        template<class NumberOf>
+        void assign(size_t count, int most, NumberOf numberOf)
+        {
+            small_.clear();
+            wide_.clear();
+            if (most <= 0xFFFF) {
+                small_.resize(count);
+                for (size_t i = 0; i < count; ++i)
+                    small_[i] = quint16(numberOf(i));
+            } else {
+                wide_.resize(count);
+                for (size_t i = 0; i < count; ++i)
+                    wide_[i] = numberOf(i);
+            }
+        }
         int operator[](size_t i) const { return small_.empty() ? wide_[i] : int(small_[i]); }
 
     private:
@@ -131,7 +147,26 @@ private:
         std::shared_ptr<std::atomic<bool>> stop_;
     };
 
+    // A whole-number field of the rows as each row's distance from the least of them, while they
+    // span few enough values to be counted into place (span 0 where they do not).
+    struct SmallField
+    {
+        Numbers offset;
+        size_t span = 0;
+
+        // The field of each row, whose values run from `least` to `most`.
+        void assign(const std::vector<SaleListItem> &rows, qint64 Sale::*field, qint64 least, qint64 most);
+    };
+
     const std::vector<SaleListItem> *rows_ = nullptr;
+    bool idsFall_ = false;   // each row's id below the one before: the rows' order is the ids'
+    SmallField qty_;
+    SmallField paid_;
+    Numbers price_;
+    LaterRank priceRank_;    // by price number; none where a price is not a number
+    // As many as the rows, for a sort to count them into: made and first written with the keys,
+    // beside the event loop, so a header tap touches no memory it has not had before.
+    mutable std::vector<int> room_;
     Numbers date_;
     Numbers product_;
     Numbers client_;

@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "pos/posfeature.h"
 #include "pos/salescontroller.h"
+#include "pos/salestable.h"
 #include "tests/pos/salesshop.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/modelwatch.h"
@@ -65,6 +66,8 @@ private slots:
     void sortAfterSearchReordersBoth();
     void tapsOrderAsTheRowComparison_data();
     void tapsOrderAsTheRowComparison();
+    void keysOfRowsAsNoShopReadsThem_data();
+    void keysOfRowsAsNoShopReadsThem();
     void reloadSortsAndSearchesTheNewRows();
     void deletionRebuildsTheIncome_data();
     void deletionRebuildsTheIncome();
@@ -403,6 +406,87 @@ void TestSales::tapsOrderAsTheRowComparison()
             gotShown << sales.shownIdAt(i);
         QCOMPARE(got, want);
         QCOMPARE(gotShown, wantShown);
+    }
+}
+
+enum class RowShape { NewestFirst, IdsRising, QuantitiesFarApart, QuantitiesAtTheEnds, ManyPrices };
+
+void TestSales::keysOfRowsAsNoShopReadsThem_data()
+{
+    QTest::addColumn<RowShape>("shape");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("taps");
+    const QStringList keys{"id", "date", "invoice", "qty", "product", "client", "price", "paid"};
+    QTest::newRow("newest first") << RowShape::NewestFirst << 500 << keys;
+    QTest::newRow("ids rising and repeated") << RowShape::IdsRising << 500 << keys;
+    QTest::newRow("quantities and payments far apart") << RowShape::QuantitiesFarApart << 500 << keys;
+    QTest::newRow("quantities at the ends of the range") << RowShape::QuantitiesAtTheEnds << 500 << keys;
+    // More distinct prices than two bytes number, zero of both signs among them.
+    QTest::newRow("many prices") << RowShape::ManyPrices << 70'000 << QStringList{"price", "id", "price"};
+}
+
+// The keys take shortcuts for rows as the sales table reads them (newest first, few quantities,
+// few prices); rows that fall outside them sort as compareSales orders them all the same.
+void TestSales::keysOfRowsAsNoShopReadsThem()
+{
+    QFETCH(RowShape, shape);
+    QFETCH(int, count);
+    QFETCH(QStringList, taps);
+    std::vector<SaleListItem> rows(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        SaleListItem &row = rows[size_t(i)];
+        row.id = count - i;
+        row.qty = 1 + i % 4;
+        row.paid = i % 3;
+        row.price = 0.5 * (i % 5);
+        row.invoice = QStringLiteral("F-%1/2026").arg(i % 7);
+        row.date = QDateTime(QDate(2026, 3, 1 + i % 5), QTime(10, 0));
+        row.productid = i % 6;
+        row.productName = QStringLiteral("P%1").arg(i % 6);
+        switch (shape) {
+        case RowShape::NewestFirst: break;
+        case RowShape::IdsRising: row.id = i / 2; break;
+        case RowShape::QuantitiesFarApart:
+            row.qty = (i % 2 ? 40'000 : -40'000) + i;
+            row.paid = i % 2 ? 70'000 : 0;
+            break;
+        case RowShape::QuantitiesAtTheEnds:
+            row.qty = i % 3 == 0 ? std::numeric_limits<qint64>::min() : (i % 3 == 1 ? std::numeric_limits<qint64>::max() : 0);
+            break;
+        case RowShape::ManyPrices: row.price = i % 9 == 0 ? (i % 2 ? -0.0 : 0.0) : (i * 7919 % count) / 100.0 - 10; break;
+        }
+    }
+    SaleRowKeys::Making making;
+    making.reserve(rows.size());
+    for (size_t from = 0; from < rows.size(); from += 7) {
+        const size_t to = std::min(rows.size(), from + 7);
+        making.addNames(rows.data(), from, to);
+        making.addOwnFields(rows.data(), from, to);
+    }
+    SaleRowKeys keys;
+    making.finish(keys, rows);
+
+    // The whole list and a part of it, taps of each key in turn in both directions.
+    std::vector<int> all(rows.size());
+    for (size_t i = 0; i < all.size(); ++i)
+        all[i] = int(i);
+    std::vector<int> part;
+    for (size_t i = 0; i < all.size(); i += 3)
+        part.push_back(int(i));
+    for (std::vector<int> *indexes : {&all, &part}) {
+        for (const bool ascending : {true, false}) {
+            for (const QString &name : taps) {
+                const SaleSortKey key = *saleSortKeyOf(name);
+                std::vector<int> expected = *indexes;
+                std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                    const int c = compareSales(rows[size_t(a)], rows[size_t(b)], key);
+                    return ascending ? c < 0 : c > 0;
+                });
+                keys.sort(*indexes, key, ascending);
+                if (*indexes != expected)
+                    QFAIL(qPrintable(QStringLiteral("%1 %2 of %3 rows").arg(name, ascending ? "up" : "down").arg(indexes->size())));
+            }
+        }
     }
 }
 
