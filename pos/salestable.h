@@ -41,9 +41,9 @@ public:
     // out): addNames takes every row in order once its product and client names are in,
     // addOwnFields every row in order for its date and invoice code; each on one thread at a
     // time, the two at once. finish then gives the keys of `rows`, the same rows, whole.
-    // The places of the dates in time (a local date to an instant is slow) and of the invoice
-    // codes among themselves are worked out beside the event loop; the first sort by date or by
-    // invoice waits for them.
+    // The places of the dates in time (a local date to an instant is slow), of the invoice
+    // codes and of the distinct prices among themselves are worked out beside the event loop;
+    // the first sort by date, invoice or price waits for them.
     class Making
     {
     public:
