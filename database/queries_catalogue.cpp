@@ -157,6 +157,8 @@ void addUpLines(sqlite::Statement &st, qint64 lowestId, std::vector<qint64> &sum
     }
 }
 
+const char *const activeSalesLines = R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)";
+
 // The fewest ids of sales lines a part of the pass takes, and the most parts.
 constexpr quint64 salesIdsPerPart = 32768;
 constexpr int mostSalesParts = 4;
@@ -185,7 +187,7 @@ void addUpSales(sqlite::Connection &connection, qint64 lowestId, std::vector<qin
         }
     }
     if (parts == 1) {
-        auto st = connection.prepare(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"));
+        auto st = connection.prepare(QString::fromLatin1(activeSalesLines));
         addUpLines(st, lowestId, sold);
         return;
     }
@@ -377,7 +379,7 @@ StockFigures AppDatabase::sumStockOfAllProducts(sqlite::Connection &connection)
             }
         };
         addUp(purchasesLines, &ProductStock::purchased);
-        addUp(QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)"), &ProductStock::sold);
+        addUp(QString::fromLatin1(activeSalesLines), &ProductStock::sold);
         for (const auto &[id, quantity] : initial) {
             ProductStock &s = sparse.at(id);
             s.stock = quantity + s.purchased - s.sold;

@@ -339,14 +339,6 @@ quint64 orderedBits(qint64 value, bool ascending)
     return ascending ? bits : ~bits;
 }
 
-// Negative numbers reversed, zero of either sign one key; a NaN has no place (compared instead).
-quint64 orderedBits(double value, bool ascending)
-{
-    const quint64 raw = std::bit_cast<quint64>(value == 0 ? 0.0 : value);
-    const quint64 bits = (raw >> 63) ? ~raw : raw | (quint64(1) << 63);
-    return ascending ? bits : ~bits;
-}
-
 } // namespace
 
 void SaleRowKeys::Numbers::assign(std::vector<int> numbers)
@@ -369,7 +361,7 @@ void SaleRowKeys::SmallField::assign(const std::vector<SaleListItem> &rows, qint
     const quint64 width = quint64(most) - quint64(least);
     if (rows.empty() || width > 0xFFFF)
         return;
-    offset.assign(rows.size(), int(width), [&](size_t i) { return int(quint64(rows[i].*field) - quint64(least)); });
+    offset.assignSmall(rows.size(), [&](size_t i) { return quint16(quint64(rows[i].*field) - quint64(least)); });
     span = size_t(width) + 1;
 }
 
@@ -542,7 +534,7 @@ void SaleRowKeys::Making::addOwnFields(const SaleListItem *rows, size_t from, si
             o.idsFall = false;
         // A shop has few prices: numbered by their bits, zero of either sign one price. One that
         // is not a number has no place among the others (the sort then compares the rows).
-        if (previous && (row.price == previous->price || (std::isnan(row.price) && std::isnan(previous->price)))) {
+        if (previous && row.price == previous->price) {
             o.price.push_back(o.price.back());
         } else {
             const double price = row.price == 0 ? 0.0 : row.price;
@@ -626,13 +618,13 @@ void SaleRowKeys::sort(std::vector<int> &indexes, SaleSortKey key, bool ascendin
     const std::vector<SaleListItem> &rows = *rows_;
     // The rows' own fields are read once, in the rows' order: after a sort, reading them in the
     // indexes' order would miss the cache at every row.
-    const auto byField = [&](auto Sale::*field) {
+    const auto byField = [&](qint64 Sale::*field) {
         std::vector<quint64> keys(rows.size());
         for (size_t r = 0; r < rows.size(); ++r)
             keys[r] = orderedBits(rows[r].*field, ascending);
         sortByBits(indexes, keys);
     };
-    const auto bySmallField = [&](const SmallField &small, auto Sale::*field) {
+    const auto bySmallField = [&](const SmallField &small, qint64 Sale::*field) {
         if (small.span > 0)
             countIntoPlace(indexes, ascending, small.span, [&](int i) { return small.offset[size_t(i)]; }, room_);
         else
@@ -654,10 +646,8 @@ void SaleRowKeys::sort(std::vector<int> &indexes, SaleSortKey key, bool ascendin
     case SaleSortKey::Price:
         if (const std::vector<int> &rank = priceRank_.get(); !rank.empty())
             sortByRank(indexes, ascending, price_, rank, room_);
-        else if (std::any_of(rows.begin(), rows.end(), [](const SaleListItem &r) { return std::isnan(r.price); }))
+        else   // no rank: a price is not a number (or there is no row)
             sortByKey<double>(indexes, ascending, [&](int i) { return rows[size_t(i)].price; });
-        else
-            byField(&Sale::price);
         break;
     case SaleSortKey::Paid: bySmallField(paid_, &Sale::paid); break;
     }

@@ -95,21 +95,14 @@ private:
     {
     public:
         void assign(std::vector<int> numbers);
-        // `count` numbers from 0 to `most`, the i-th numberOf(i).
+        // `count` numbers that fit two bytes, the i-th numberOf(i).
         template<class NumberOf>
-        void assign(size_t count, int most, NumberOf numberOf)
+        void assignSmall(size_t count, NumberOf numberOf)
         {
-            small_.clear();
             wide_.clear();
-            if (most <= 0xFFFF) {
-                small_.resize(count);
-                for (size_t i = 0; i < count; ++i)
-                    small_[i] = quint16(numberOf(i));
-            } else {
-                wide_.resize(count);
-                for (size_t i = 0; i < count; ++i)
-                    wide_[i] = numberOf(i);
-            }
+            small_.resize(count);
+            for (size_t i = 0; i < count; ++i)
+                small_[i] = numberOf(i);
         }
         int operator[](size_t i) const { return small_.empty() ? wide_[i] : int(small_[i]); }
 
