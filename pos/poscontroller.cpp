@@ -3,6 +3,7 @@
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
 #include "app/core/services.h"
+#include "app/controls/validation.h"
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
@@ -69,6 +70,11 @@ PosController::PosController(const Services &services, QObject *parent)
     stripModel_ = new PosProductModel(15, this);
     cartModel_ = new CartModel(cart_, this);
     publishProducts();
+    // A message shown for the invoice goes once the field holds a code again.
+    connect(&invoiceField_, &TextController::textChanged, this, [this] {
+        if (!invoiceError_.isEmpty())
+            checkSaleFields();
+    });
 }
 
 PosController::~PosController()
@@ -510,12 +516,12 @@ void PosController::recalculateTotals()
     notify();
 }
 
-int PosController::cartUnits() const
+qint64 PosController::cartUnits() const
 {
     qint64 units = 0;
     for (const CartLine &line : cart_)
         units += line.quantity;
-    return int(units);
+    return units;
 }
 
 QString PosController::totalText() const
@@ -557,6 +563,36 @@ void PosController::applyEditedPrice(CartLine &line)
     if (!value || *value < 0)
         return;
     line.price = round2(*value);
+}
+
+QString PosController::priceError(const QString &text) const
+{
+    return validateInput(text, 1, 30, QStringLiteral("number"));
+}
+
+void PosController::showCountedPrice(int cartRow)
+{
+    if (cartRow < 0 || size_t(cartRow) >= cart_.size())
+        return;
+    CartLine &line = cart_[size_t(cartRow)];
+    if (!line.priceField)
+        return;
+    // "3.456" counts 3.46 and "3,5" (refused) the price before it: the field says so.
+    const std::optional<double> typed = priceError(line.priceField->text()).isEmpty()
+        ? parseDecimal(line.priceField->text()) : std::nullopt;
+    if (!typed || *typed != line.price)
+        line.priceField->setText(fixed2(line.price));
+}
+
+bool PosController::checkSaleFields()
+{
+    // Only an empty code is refused: the form of this screen has no other bounds.
+    const QString error = validateInput(invoiceField_.text(), 1, std::numeric_limits<int>::max(), QString());
+    if (error != invoiceError_) {
+        invoiceError_ = error;
+        emit changed();
+    }
+    return invoiceError_.isEmpty();
 }
 
 void PosController::writeDateField(const QDateTime &date)
@@ -637,6 +673,8 @@ bool PosController::completeSale(qint64 paymentType)
         return false;
     // The code is still being read: the field holds no code to store yet.
     if (invoiceWanted_ && loadPending())
+        return false;
+    if (!checkSaleFields())
         return false;
     completing_ = true;
     setStatus(St::loading);

@@ -112,7 +112,11 @@ class PosController : public tolvane::PageController
     Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
     Q_PROPERTY(QString taxText READ taxText NOTIFY changed)
     Q_PROPERTY(int cartLineCount READ cartLineCount NOTIFY changed)
-    Q_PROPERTY(int cartUnits READ cartUnits NOTIFY changed)
+    Q_PROPERTY(qint64 cartUnits READ cartUnits NOTIFY changed)
+    // Units can pass what a QML int holds: the text is made here.
+    Q_PROPERTY(QString cartUnitsText READ cartUnitsText NOTIFY changed)
+    // The message under the invoice field once a sale was refused for it; empty otherwise.
+    Q_PROPERTY(QString invoiceError READ invoiceError NOTIFY changed)
     Q_PROPERTY(bool cartEmpty READ cartEmpty NOTIFY changed)
     // The last load found no product to offer (the page then shows the no-data animation).
     Q_PROPERTY(bool nothingOffered READ nothingOffered NOTIFY changed)
@@ -156,6 +160,13 @@ public:
     Q_INVOKABLE void removeOneFromCart(int cartRow);
     void removeOneFromCart(const ProductListItem &product);
     void applyEditedPrice(CartLine &line);
+    // The message under a cart price while its text is not a price the line can take.
+    Q_INVOKABLE QString priceError(const QString &text) const;
+    // The cashier left a cart price: the field shows the price the line counts, unless its text
+    // already reads as that price.
+    Q_INVOKABLE void showCountedPrice(int cartRow);
+    // The fields a sale needs: an empty invoice gets the field's message and stores nothing.
+    Q_INVOKABLE bool checkSaleFields();
     void recalculateTotals();
     Q_INVOKABLE void filterPosProducts(const QString &query);
     Q_INVOKABLE void setScanningMode(bool on);
@@ -223,7 +234,9 @@ public:
     QString totalText() const;
     QString taxText() const;
     int cartLineCount() const { return int(cart_.size()); }
-    int cartUnits() const;
+    qint64 cartUnits() const;
+    QString cartUnitsText() const { return QString::number(cartUnits()); }
+    QString invoiceError() const { return invoiceError_; }
     bool cartEmpty() const { return cart_.empty(); }
     bool nothingOffered() const { return status() == St::success && products_.empty(); }
 
@@ -269,6 +282,7 @@ private:
     QString roleId_ = QStringLiteral("0");
     QString userName_;
     TextController invoiceField_;
+    QString invoiceError_;
     // Its date is the sale's.
     DateField dateField_;
     qint64 paymentType_ = codeOf(PaymentCode::Cash);

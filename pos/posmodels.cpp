@@ -73,7 +73,8 @@ QVariant PosProductModel::data(const QModelIndex &index, int role) const
     case ImageRole: return productImageUrl(p.image);
     case ImageFileRole: return productImageFileUrl(p.image);
     case PriceTextRole: return plainNumber(p.price);
-    case StockRole: return stock;
+    // As text: a QML int is 32 bits, the stock is not.
+    case StockTextRole: return QString::number(stock);
     case LowStockRole: return stock < 5;
     default: return {};
     }
@@ -90,7 +91,7 @@ QHash<int, QByteArray> PosProductModel::roleNames() const
         {ImageRole, "image"},
         {ImageFileRole, "imageFile"},
         {PriceTextRole, "priceText"},
-        {StockRole, "stock"},
+        {StockTextRole, "stockText"},
         {LowStockRole, "lowStock"},
     };
 }
@@ -121,7 +122,7 @@ void CartModel::refresh()
             endInsertRows();
         }
         if (before > 0)
-            emit dataChanged(index(0), index(before - 1), {QuantityRole, LineTotalRole});
+            emit dataChanged(index(0), index(before - 1), {QuantityTextRole, LineTotalRole});
     }
     if (int(ids_.size()) != before)
         emit countChanged();
@@ -141,7 +142,7 @@ QVariant CartModel::data(const QModelIndex &index, int role) const
     case NameRole: return line.product.name.value_or(QString());
     case ImageRole: return productImageUrl(line.product.image);
     case PriceFieldRole: return QVariant::fromValue(static_cast<QObject *>(line.priceField.get()));
-    case QuantityRole: return line.quantity;
+    case QuantityTextRole: return QString::number(line.quantity);
     case LineTotalRole: return fixed2(double(line.quantity) * line.price);
     case ProductIdRole: return line.product.id;
     default: return {};
@@ -154,7 +155,7 @@ QHash<int, QByteArray> CartModel::roleNames() const
         {NameRole, "name"},
         {ImageRole, "image"},
         {PriceFieldRole, "priceField"},
-        {QuantityRole, "quantity"},
+        {QuantityTextRole, "quantityText"},
         {LineTotalRole, "lineTotal"},
         {ProductIdRole, "productId"},
     };

@@ -36,7 +36,7 @@ public:
         ImageRole,
         ImageFileRole,
         PriceTextRole,
-        StockRole,
+        StockTextRole,
         LowStockRole,
     };
 
@@ -71,7 +71,7 @@ public:
         NameRole = Qt::UserRole + 1,
         ImageRole,
         PriceFieldRole,
-        QuantityRole,
+        QuantityTextRole,
         LineTotalRole,
         ProductIdRole,
     };

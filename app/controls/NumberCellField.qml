@@ -4,13 +4,17 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tolvane.Controls
 
-// A small centred number field for table rows. No input filter: the validator judges.
+// A small centred number field for table rows. No input filter: the validator judges, at every
+// edit, so a text that is not a number (a comma from the keyboard, a sign, letters) shows its
+// message at once. Left, the field shows `countedText` when its owner gives one: the number the
+// row counts, which is not always the one typed.
 ColumnLayout {
     id: root
 
     property TextController controller: TextController {}
     property var validator: null
     property string errorText
+    property string countedText
     readonly property string text: controller ? controller.text : ""
     readonly property alias input: field
 
@@ -39,9 +43,15 @@ ColumnLayout {
                                            : (Material.theme === Material.Dark ? Material.foreground : "black")
         inputMethodHints: Qt.ImhFormattedNumbersOnly
         onTextEdited: {
+            root.edited(text);
+            root.validate();
+        }
+        onActiveFocusChanged: {
+            if (activeFocus || root.countedText === "" || !root.controller)
+                return;
+            root.controller.text = root.countedText;
             if (root.errorText !== "")
                 root.validate();
-            root.edited(text);
         }
     }
 

@@ -3,7 +3,10 @@
 #include "app/core/apptranslations.h"
 #include "app/core/feedback.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QQuickItem>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +21,9 @@ namespace tolvane {
 class Notifier : public QObject, public Feedback
 {
     Q_OBJECT
+    // The controls a snackbar must not cover (the totals and payment buttons, a sheet's
+    // buttons): pages name them with keepClear while they live.
+    Q_PROPERTY(QList<QQuickItem *> clearAreas READ clearAreas NOTIFY clearAreasChanged)
 
 public:
     explicit Notifier(QObject *parent = nullptr);
@@ -26,6 +32,18 @@ public:
     Q_INVOKABLE void error(const QString &message) { show(QStringLiteral("Error"), message); }
     Q_INVOKABLE void success(const QString &message) { show(QStringLiteral("Success"), message); }
     Q_INVOKABLE void info(const QString &message) { show(QStringLiteral("Info"), message); }
+
+    // Kept until released or destroyed; only the visible ones count when a snackbar is placed.
+    Q_INVOKABLE void keepClear(QQuickItem *item);
+    Q_INVOKABLE void releaseClear(QQuickItem *item);
+    QList<QQuickItem *> clearAreas() const;
+    // Where a snackbar `barHeight` high goes in an overlay `areaHeight` high: `preferredY`
+    // unless it would cover one of `covered` (rectangles in the overlay's terms, across the
+    // bar's width), else just above the highest one it meets, else at the top edge `margin`.
+    static qreal snackbarY(qreal preferredY, qreal barHeight, qreal margin, QList<QRectF> covered);
+    // The same for the bar `bar` over the clear areas shown in its window now.
+    Q_INVOKABLE qreal snackbarY(QQuickItem *overlay, qreal x, qreal width, qreal preferredY, qreal barHeight,
+                                qreal margin) const;
 
     // Feedback of the database maintenance: the title is always looked up.
     void snackbar(const QString &title, const QString &message, Text text) override;
@@ -37,6 +55,10 @@ signals:
     void shown(const QString &title, const QString &message, int durationMs = 3000, bool atTop = false,
                const QString &background = {});
     void dialogShown(const QString &title, const QString &message);
+    void clearAreasChanged();
+
+private:
+    QList<QPointer<QQuickItem>> clearAreas_;
 };
 
 } // namespace tolvane

@@ -4,7 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tolvane.App
 
-// A message at the bottom of the window that goes away by itself.
+// A message at the bottom of the window that goes away by itself. It stays clear of the
+// controls pages name with Notifier.keepClear (the totals and payment buttons, a sheet's
+// buttons): it goes just above them, or to the top when there is no room.
 Popup {
     id: bar
     objectName: "snackbar"
@@ -37,14 +39,26 @@ Popup {
         tint = next.tint
         hideTimer.interval = next.durationMs > 0 ? next.durationMs : 3000
         open()
+        place()
         hideTimer.restart()
     }
 
+    // Placed when shown and when its height changes; a control that moves meanwhile is met
+    // by the next message.
+    property real placedY: 16
+    function place() {
+        if (!parent)
+            return
+        const preferred = atTop ? 16 : parent.height - height - 16
+        placedY = Notifier.snackbarY(parent, x, width, preferred, height, 16)
+    }
+
     onClosed: showNext()
+    onHeightChanged: if (visible) place()
 
     parent: Overlay.overlay
     x: (parent.width - width) / 2
-    y: atTop ? 16 : parent.height - height - 16
+    y: placedY
     width: Math.min(parent.width - 32, 560)
     padding: 16
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

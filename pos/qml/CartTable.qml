@@ -57,15 +57,21 @@ Item {
                     font.pixelSize: root.headerSize
                     elide: Text.ElideRight
                 }
+                // Compact cells put their price and total at the end: so do their headers,
+                // over the text (the price's box is 4 px short of its column, padded 4).
                 Label {
+                    objectName: "priceHeader"
                     width: root.share * 2.4
+                    leftPadding: root.compact && root.rtl ? 8 : 0
+                    rightPadding: root.compact && !root.rtl ? 8 : 0
                     text: qsTrId("price")
                     font.bold: true
                     font.pixelSize: root.headerSize
-                    horizontalAlignment: Text.AlignHCenter
+                    horizontalAlignment: root.compact ? Text.AlignRight : Text.AlignHCenter
                     elide: Text.ElideRight
                 }
                 Label {
+                    objectName: "unitHeader"
                     width: root.share * 1.4
                     text: qsTrId("unit")
                     font.bold: true
@@ -74,11 +80,12 @@ Item {
                     elide: Text.ElideRight
                 }
                 Label {
+                    objectName: "totalHeader"
                     width: root.share * 2.2
                     text: qsTrId("total")
                     font.bold: true
                     font.pixelSize: root.headerSize
-                    horizontalAlignment: Text.AlignHCenter
+                    horizontalAlignment: root.compact ? Text.AlignRight : Text.AlignHCenter
                     elide: Text.ElideRight
                 }
                 IconGlyph {
@@ -105,15 +112,20 @@ Item {
                 required property string name
                 required property url image
                 required property TextController priceField
-                required property int quantity
+                required property string quantityText
                 required property string lineTotal
+                // Shown while the typed price is not one the line can take.
+                readonly property string priceMessage: line.priceField && root.controller
+                                                       ? root.controller.priceError(line.priceField.text) : ""
+                readonly property real rowHeight: root.compact ? 40 : 52
 
                 objectName: "cartLine_" + index
                 width: list.width
-                height: root.compact ? 40 : 52
+                height: rowHeight + (priceMessage !== "" ? messageLabel.implicitHeight + 2 : 0)
 
                 Row {
-                    anchors.verticalCenter: parent.verticalCenter
+                    id: cells
+                    y: (line.rowHeight - height) / 2
                     ProductImage {
                         visible: !root.compact
                         width: root.imageWidth
@@ -142,14 +154,20 @@ Item {
                         font.pixelSize: root.compact ? 13 : 14
                         padH: 4
                         padV: 4
-                        borderWidth: root.compact ? 0 : 1
+                        borderWidth: root.compact && line.priceMessage === "" ? 0 : 1
+                        borderColor: line.priceMessage !== "" ? Material.color(Material.Red)
+                                                              : (Material.theme === Material.Dark ? Material.foreground : "black")
                         cornerRadius: 6
+                        // Left, the field shows the price the line counts.
+                        onActiveFocusChanged: if (!activeFocus) root.controller.showCountedPrice(line.index)
                     }
+                    // The rest of the price's column: the cells after it stand under their headers.
+                    Item { width: 4; height: 1 }
                     Label {
                         objectName: "lineUnits"
                         width: root.share * 1.4
                         anchors.verticalCenter: parent.verticalCenter
-                        text: line.quantity
+                        text: line.quantityText
                         horizontalAlignment: Text.AlignHCenter
                     }
                     Label {
@@ -167,6 +185,20 @@ Item {
                         contentItem: IconGlyph { glyph: Glyphs.remove; color: "#D32F2F"; size: 20 }
                         onClicked: root.controller.removeOneFromCart(line.index)
                     }
+                }
+                Label {
+                    id: messageLabel
+                    objectName: "priceMessage"
+                    visible: line.priceMessage !== ""
+                    // Under the price cell, as wide as the cells after the name.
+                    x: root.rtl ? cells.width - root.imageWidth - root.share * 4 - width : root.imageWidth + root.share * 4
+                    y: line.rowHeight - 2
+                    width: root.share * 6
+                    text: line.priceMessage
+                    color: Material.color(Material.Red)
+                    font.pixelSize: 12
+                    horizontalAlignment: Text.AlignLeft
+                    wrapMode: Text.Wrap
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom

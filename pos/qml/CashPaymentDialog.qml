@@ -68,7 +68,12 @@ Dialog {
             objectName: "paidSwitch"
             Layout.topMargin: 16
             checked: dialog.controller ? dialog.controller.paid : true
-            onToggled: dialog.controller.setPaymentPaid(checked)
+            // The typed money goes on into the field after a tap here.
+            focusPolicy: Qt.NoFocus
+            onToggled: {
+                dialog.controller.setPaymentPaid(checked);
+                dialog.refocus();
+            }
         }
         Label {
             objectName: "paidLabel"

@@ -5,8 +5,9 @@ import Tolvane.Controls
 
 // The client of the sale: the shared select field lined up with the invoice and date fields
 // beside it (the same margins, corners and border, the label on the top border, as high as
-// `matchHeight`). The name's text gets smaller, down to 11 px, until the whole name fits; a
-// name longer still shows from its first letter, never only its end.
+// `matchHeight`). The name's text gets smaller, down to 11 px, until the whole name fits; away
+// from the keyboard a name longer still shows from its first letter, cut with an ellipsis,
+// whatever the text box scrolled to.
 SelectField {
     id: field
 
@@ -35,8 +36,37 @@ SelectField {
         text: field.text
     }
 
-    // A name set by the picker leaves the cursor at its end, which scrolls a long name's start
-    // out of the box; away from the keyboard the box shows the name from its start.
+    // The text box shows the text while it is typed; the label shows the name otherwise (a
+    // picked name too, while the field still has the focus the sheet gave back).
+    property bool typing: false
+    color: typing ? Material.foreground : "transparent"
+    Keys.onPressed: function(event) {
+        field.typing = true;
+        event.accepted = false;
+    }
+    onItemPicked: typing = false
     onTextChanged: if (!activeFocus) cursorPosition = 0
-    onActiveFocusChanged: if (!activeFocus) cursorPosition = 0
+    onActiveFocusChanged: {
+        if (!activeFocus) {
+            typing = false;
+            cursorPosition = 0;
+        }
+    }
+
+    Label {
+        objectName: "clientNameShown"
+        visible: !field.typing
+        // Placed in the box's own terms: the paddings already changed sides for right to left.
+        LayoutMirroring.enabled: false
+        x: field.leftPadding
+        y: field.topPadding
+        width: field.room
+        height: field.height - field.topPadding - field.bottomPadding
+        text: field.text
+        font: field.font
+        color: Material.foreground
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: field.effectiveHorizontalAlignment
+        elide: Text.ElideRight
+    }
 }

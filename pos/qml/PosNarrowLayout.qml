@@ -30,30 +30,42 @@ Item {
             width: scroller.width
             spacing: 6
 
+            // Three, four and four elevenths of the width, held whatever a field's text is.
             RowLayout {
                 id: band
                 Layout.fillWidth: true
                 Layout.preferredHeight: 70
-                Layout.leftMargin: 6
-                Layout.rightMargin: 6
+                Layout.leftMargin: leftMargin
+                Layout.rightMargin: rightMargin
                 spacing: 4
-                readonly property real eleventh: (width - 2 * spacing) / 11
+                // From the column's width, not the band's own: the band's size comes from these.
+                readonly property real eleventh: (column.width - leftMargin - rightMargin - 2 * spacing) / 11
+                readonly property real leftMargin: 6
+                readonly property real rightMargin: 6
 
                 OutlinedField {
                     objectName: "invoiceField"
+                    readonly property string errorText: root.controller.invoiceError
                     Layout.preferredWidth: band.eleventh * 3
-                    Layout.minimumWidth: 0
+                    Layout.minimumWidth: band.eleventh * 3
+                    Layout.maximumWidth: band.eleventh * 3
                     floatingLabel: qsTrId("invoice")
                     horizontalAlignment: TextInput.AlignHCenter
                     controller: root.controller.invoiceField
                     font.pixelSize: 14
                     padH: 4
+                    // No room below in the band: the message stands in the emptied box.
+                    placeholderText: errorText
+                    placeholderTextColor: Material.color(Material.Red)
+                    borderColor: errorText !== "" ? Material.color(Material.Red)
+                                                  : (Material.theme === Material.Dark ? Material.foreground : "black")
                 }
                 FormTextField {
                     id: dateField
                     objectName: "dateField"
                     Layout.preferredWidth: band.eleventh * 4
-                    Layout.minimumWidth: 0
+                    Layout.minimumWidth: band.eleventh * 4
+                    Layout.maximumWidth: band.eleventh * 4
                     label: qsTrId("date")
                     controller: root.controller.dateField
                     onTapped: root.dateTapped()
@@ -62,8 +74,9 @@ Item {
                 PosClientField {
                     objectName: "clientField"
                     Layout.preferredWidth: band.eleventh * 4 - 8
+                    Layout.minimumWidth: band.eleventh * 4 - 8
+                    Layout.maximumWidth: band.eleventh * 4 - 8
                     matchHeight: dateField.input.height
-                    Layout.minimumWidth: 0
                     label: qsTrId("client")
                     items: root.controller.clientItems
                     nameController: root.controller.clientNameField

@@ -19,15 +19,20 @@ Page {
     readonly property alias ticketSheet: ticketSheet
 
     function openCash() {
-        if (!controller || controller.cartEmpty)
+        if (!controller || controller.cartEmpty || !controller.checkSaleFields())
             return;
         cashDialog.keypad = page.wide;
         cashDialog.openWith(controller.subtotal);
     }
     function openCard() {
-        if (!controller || controller.cartEmpty)
+        if (!controller || controller.cartEmpty || !controller.checkSaleFields())
             return;
         cardConfirmation.open();
+    }
+    // A tap outside closes a confirmation, but not the second tap of a double tap on the button
+    // that opened it (it lands outside the confirmation as it appears).
+    function outsideTapsClose(settling) {
+        return settling ? Popup.CloseOnEscape : Popup.CloseOnEscape | Popup.CloseOnPressOutside;
     }
     function openDatePicker() {
         if (controller)
@@ -109,6 +114,8 @@ Page {
     StandardDialog {
         id: cashConfirmation
         objectName: "cashConfirmation"
+        closePolicy: page.outsideTapsClose(cashConfirmationSettling.running)
+        onAboutToShow: cashConfirmationSettling.restart()
         title: qsTrId("complete_sale")
         text: qsTrId("confirm_to_pay_cash")
         confirmText: qsTrId("confirm")
@@ -124,6 +131,8 @@ Page {
     StandardDialog {
         id: cardConfirmation
         objectName: "cardConfirmation"
+        closePolicy: page.outsideTapsClose(cardConfirmationSettling.running)
+        onAboutToShow: cardConfirmationSettling.restart()
         title: qsTrId("complete_sale")
         text: qsTrId("confirm_to_pay_with_card")
         confirmText: qsTrId("confirm")
@@ -133,6 +142,15 @@ Page {
             cardConfirmation.close();
             page.controller.confirmCardPayment();
         }
+    }
+
+    Timer {
+        id: cashConfirmationSettling
+        interval: 400   // the usual double-click interval
+    }
+    Timer {
+        id: cardConfirmationSettling
+        interval: 400   // the usual double-click interval
     }
 
     StandardDialog {

@@ -39,7 +39,7 @@ StatusView {
             required property url image
             required property url imageFile
             required property string priceText
-            required property int stock
+            required property string stockText
             required property bool lowStock
 
             objectName: "gridTile_" + index
@@ -96,7 +96,7 @@ StatusView {
                             Label {
                                 id: badgeText
                                 anchors.centerIn: parent
-                                text: cell.stock
+                                text: cell.stockText
                                 color: "white"
                                 font.pixelSize: 12
                                 font.bold: true

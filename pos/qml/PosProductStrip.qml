@@ -26,7 +26,7 @@ ListView {
         required property string name
         required property url image
         required property string priceText
-        required property int stock
+        required property string stockText
         required property bool lowStock
 
         objectName: "stripTile_" + index
@@ -74,7 +74,7 @@ ListView {
                         color: cell.lowStock ? "#D32F2F" : Material.foreground
                     }
                     Label {
-                        text: cell.stock
+                        text: cell.stockText
                         color: cell.lowStock ? "#D32F2F" : Material.foreground
                     }
                 }

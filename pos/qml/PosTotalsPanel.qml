@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tolvane.Core
 import Tolvane.Controls
 import Tolvane.Pos
 
@@ -9,6 +10,7 @@ import Tolvane.Pos
 // button. The box is `boxFactor` times a button's width.
 Item {
     id: root
+    objectName: "posTotalsPanel"
 
     property PosController controller
     property real boxFactor: 2
@@ -16,6 +18,9 @@ Item {
 
     signal cashClicked()
     signal cardClicked()
+
+    // Messages stay off the totals and the payment buttons.
+    Component.onCompleted: Notifier.keepClear(root)
 
     RowLayout {
         anchors.fill: parent
@@ -60,10 +65,21 @@ Item {
                         font.bold: true
                         font.pixelSize: 24
                     }
+                    // The space goes between amount and currency in either direction: a leading
+                    // space in the text would end up on the far side in right-to-left rows.
                     Label {
-                        text: " " + root.controller.currency
+                        id: currencyLabel
+                        objectName: "totalCurrency"
+                        text: root.controller.currency
+                        leftPadding: LayoutMirroring.enabled ? 0 : spaceWidth.advanceWidth
+                        rightPadding: LayoutMirroring.enabled ? spaceWidth.advanceWidth : 0
                         color: "white"
                         anchors.baseline: totalValue.baseline
+                        TextMetrics {
+                            id: spaceWidth
+                            font: currencyLabel.font
+                            text: " "
+                        }
                     }
                 }
                 Label {
@@ -77,7 +93,7 @@ Item {
                 Label {
                     objectName: "unitsLine"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: root.controller.cartLineCount + " " + qsTrId("products") + " (" + root.controller.cartUnits
+                    text: root.controller.cartLineCount + " " + qsTrId("products") + " (" + root.controller.cartUnitsText
                           + " " + qsTrId("units") + ")"
                     color: "white"
                     font.pixelSize: 13

@@ -129,9 +129,11 @@ Item {
                         objectName: "invoiceField"
                         Layout.preferredWidth: saleFields.third
                         Layout.minimumWidth: 0
+                        Layout.alignment: Qt.AlignTop
                         label: qsTrId("invoice")
                         hint: qsTrId("invoice")
                         controller: root.controller.invoiceField
+                        errorText: root.controller.invoiceError
                     }
                     FormTextField {
                         id: dateField
@@ -141,11 +143,13 @@ Item {
                         label: qsTrId("date")
                         hint: qsTrId("date")
                         controller: root.controller.dateField
+                        Layout.alignment: Qt.AlignTop
                         onTapped: root.dateTapped()
                     }
                     // Its own margins (4 each side) come out of its share.
                     PosClientField {
                         objectName: "clientField"
+                        Layout.alignment: Qt.AlignTop
                         Layout.preferredWidth: saleFields.third - 8
                         matchHeight: dateField.input.height
                         Layout.minimumWidth: 0

@@ -81,9 +81,12 @@ Drawer {
         }
 
         RowLayout {
+            id: ticketButtons
             Layout.fillWidth: true
             Layout.margins: 16
             Layout.topMargin: 0
+            // A print error's snackbar stays off Share and Print.
+            Component.onCompleted: Notifier.keepClear(ticketButtons)
             Item { Layout.fillWidth: true }
             Button {
                 objectName: "shareTicketButton"

@@ -502,7 +502,7 @@ void TestPos::searchAndReload()
     pos.completeCashSale();
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success && pos.filteredProducts()[0].stock == 4; }));
     QCOMPARE(pos.filteredProducts().size(), size_t(1));
-    QCOMPARE(pos.gridProducts()->index(0).data(PosProductModel::StockRole).toInt(), 4);
+    QCOMPARE(pos.gridProducts()->index(0).data(PosProductModel::StockTextRole).toInt(), 4);
     pos.filterPosProducts("");
     QCOMPARE(pos.filteredProducts().size(), size_t(3));
 }
@@ -712,8 +712,8 @@ void TestPos::heldFiguresEqualAFullReload()
         QCOMPARE(heldShown, figuresOf(fresh->filteredProducts()));
         QCOMPARE(heldCode, fresh->invoiceField()->text());
         for (int row = 0; row < pos.gridProducts()->count(); ++row) {
-            QCOMPARE(pos.gridProducts()->index(row).data(PosProductModel::StockRole),
-                     fresh->gridProducts()->index(row).data(PosProductModel::StockRole));
+            QCOMPARE(pos.gridProducts()->index(row).data(PosProductModel::StockTextRole),
+                     fresh->gridProducts()->index(row).data(PosProductModel::StockTextRole));
         }
     }
     // The run sold every kind: cash with its incomes, pending and card without.

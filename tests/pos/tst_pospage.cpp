@@ -5,6 +5,7 @@
 #include "accounts/accountsregistration.h"
 #include "accounts/passwordhash.h"
 #include "app/core/languagecontroller.h"
+#include "app/core/moneytext.h"
 #include "database/connection.h"
 #include "pos/posfeature.h"
 #include "pos/poscontroller.h"
@@ -69,12 +70,14 @@ QQuickItem *floatingLabel(QQuickItem *field)
     return nullptr;
 }
 
-// The texts of a row of labels, in order.
+// The texts of a row of labels, in order; a label set apart by its padding reads after a space.
 QString rowText(QQuickItem *row)
 {
     QString text;
-    for (QQuickItem *child : row->childItems())
-        text += child->property("text").toString();
+    for (QQuickItem *child : row->childItems()) {
+        const bool apart = child->property("leftPadding").toReal() + child->property("rightPadding").toReal() > 0;
+        text += (apart ? " " : "") + child->property("text").toString();
+    }
     return text;
 }
 
@@ -103,10 +106,28 @@ private slots:
     void saleFieldsAndCartHeadersLineUp_data();
     void saleFieldsAndCartHeadersLineUp();
     void clientFieldShowsTheWholeName();
+    void cartPriceShowsItsMessageAndTheCountedPrice_data();
+    void cartPriceShowsItsMessageAndTheCountedPrice();
+    void stockAndUnitsShowSixtyFourBits();
+    void cashFieldTakesTheKeysAfterTheSwitch();
+    void clientFieldShowsTheStartAfterAPick_data();
+    void clientFieldShowsTheStartAfterAPick();
+    void snackbarStaysClearOfTheTotals_data();
+    void snackbarStaysClearOfTheTotals();
+    void emptyInvoiceIsRefused_data();
+    void emptyInvoiceIsRefused();
+    void secondTapLeavesTheConfirmationOpen_data();
+    void secondTapLeavesTheConfirmationOpen();
+    void narrowFieldsHoldTheirSharesAndHeadersStandOverCells_data();
+    void narrowFieldsHoldTheirSharesAndHeadersStandOverCells();
+    void totalsSpaceTheCurrency_data();
+    void totalsSpaceTheCurrency();
     void screenshots_data();
     void screenshots();
 
 private:
+    // Through the client field's sheet, as the cashier does.
+    void pickClient(const QString &name);
     // With `accounts`, the account menu in the app bar too.
     void start(const QString &language = "en", bool accounts = false);
     // In a window of that size, once its layout is there.
@@ -464,23 +485,9 @@ void TestPosPage::clientFieldShowsTheWholeName()
     startSized(language, width, height);
     PosController &pos = registry().find<PosController>();
 
-    // Picked through its sheet, as the cashier does.
     QQuickItem *field = item("clientField");
     QVERIFY(field);
-    click(field);
-    QObject *sheet = nullptr;
-    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
-    QQuickItem *row = nullptr;
-    QTRY_VERIFY((row = [&]() -> QQuickItem * {
-        auto *rows = sheet->property("rows").value<QQuickItem *>();
-        auto *content = rows ? rows->property("contentItem").value<QQuickItem *>() : nullptr;
-        for (QQuickItem *delegate : content ? content->childItems() : QList<QQuickItem *>()) {
-            if (delegate->property("text").toString() == "SARA BENALI")
-                return delegate;
-        }
-        return nullptr;
-    }()));
-    click(row);
+    pickClient("SARA BENALI");
     QTRY_COMPARE(pos.clientNameField()->text(), QString("SARA BENALI"));
     QTRY_VERIFY(!field->property("picker").value<QObject *>());
     QCOMPARE(field->property("text").toString(), QString("SARA BENALI"));
@@ -555,6 +562,371 @@ void TestPosPage::saleFieldsAndCartHeadersLineUp()
         QVERIFY2(gap >= 6, qPrintable(QString("%1 px between the headers").arg(gap)));
     }
     page_->screenshot(QString("pos_sale_fields_%1_%2x%3").arg(language).arg(width).arg(height));
+}
+
+void TestPosPage::pickClient(const QString &name)
+{
+    QQuickItem *field = item("clientField");
+    QVERIFY(field);
+    click(field);
+    QObject *sheet = nullptr;
+    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
+    QQuickItem *row = nullptr;
+    QTRY_VERIFY((row = [&]() -> QQuickItem * {
+        auto *rows = sheet->property("rows").value<QQuickItem *>();
+        auto *content = rows ? rows->property("contentItem").value<QQuickItem *>() : nullptr;
+        for (QQuickItem *delegate : content ? content->childItems() : QList<QQuickItem *>()) {
+            if (delegate->property("text").toString() == name)
+                return delegate;
+        }
+        return nullptr;
+    }()));
+    click(row);
+    QTRY_VERIFY(!field->property("picker").value<QObject *>());
+}
+
+void TestPosPage::cartPriceShowsItsMessageAndTheCountedPrice_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("messageKey");   // empty: no message
+    QTest::addColumn<QString>("counted");
+    // The "3" counts at the first key; the comma a keyboard gives makes the text no number.
+    QTest::newRow("comma en") << "en" << "3,5" << "number_error" << "3.00";
+    QTest::newRow("comma fr") << "fr" << "3,5" << "number_error" << "3.00";
+    QTest::newRow("comma ar") << "ar" << "3,5" << "number_error" << "3.00";
+    QTest::newRow("negative") << "en" << "-2" << "number_error" << "3.25";
+    QTest::newRow("letters") << "es" << "abc" << "this_field_cannot_be_empty" << "3.25";
+    QTest::newRow("three decimals") << "en" << "3.456" << "" << "3.46";
+    QTest::newRow("point") << "en" << "3.5" << "" << "3.5";
+}
+
+void TestPosPage::cartPriceShowsItsMessageAndTheCountedPrice()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, messageKey);
+    QFETCH(QString, counted);
+    start(language);
+    PosController &pos = registry().find<PosController>();
+    pos.addProductByBarcode("1004");   // GREEN TEA, 3.25
+    QTRY_VERIFY(item("cartLine_0"));
+    auto *price = qobject_cast<QQuickItem *>(find(item("cartLine_0"), "linePrice"));
+    QVERIFY(price);
+    click(price);
+    QTRY_VERIFY(price->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : typed)
+        QTest::keyClick(window_, c.toLatin1());
+    QCOMPARE(price->property("text").toString(), typed);
+
+    auto *message = qobject_cast<QQuickItem *>(find(item("cartLine_0"), "priceMessage"));
+    QVERIFY(message);
+    QCOMPARE(message->isVisible(), !messageKey.isEmpty());
+    if (!messageKey.isEmpty())
+        QCOMPARE(message->property("text").toString(), qtTrId(messageKey.toUtf8().constData()));
+
+    // Left: the field says what the line charges.
+    item("searchField")->property("input").value<QQuickItem *>()->forceActiveFocus();
+    QTRY_COMPARE(price->property("text").toString(), counted);
+    QCOMPARE(fixed2(pos.cart()[0].price), fixed2(counted.toDouble()));
+    QCOMPARE(find(item("cartLine_0"), "lineTotal")->property("text").toString(), fixed2(counted.toDouble()));
+    QVERIFY(!message->isVisible());
+}
+
+void TestPosPage::stockAndUnitsShowSixtyFourBits()
+{
+    // As a sale edited to a quantity past 32 bits leaves it.
+    {
+        AppDatabase db(openFileConnection(dbPath_));
+        ProductsCompanion set = productSet("BULK SALT", 9999999999LL);
+        set.barcode = QString("2001");
+        set.price = 1;
+        db.insertProduct(set);
+    }
+    start();
+    PosController &pos = registry().find<PosController>();
+    QTRY_VERIFY(tileOf("BULK SALT"));
+    QObject *badge = find(tileOf("BULK SALT"), "stockBadge");
+    auto badgeText = [&] {
+        for (QQuickItem *child : qobject_cast<QQuickItem *>(badge)->childItems()) {
+            if (!child->property("text").toString().isEmpty())
+                return child->property("text").toString();
+        }
+        return QString();
+    };
+    QCOMPARE(badgeText(), QString("9999999999"));
+    QCOMPARE(badge->property("low").toBool(), false);
+
+    pos.addProductByBarcode("2001");
+    QTRY_VERIFY(item("cartLine_0"));
+    pos.cart()[0].quantity = 9999999999LL;
+    pos.recalculateTotals();
+    QTRY_COMPARE(find(item("cartLine_0"), "lineUnits")->property("text").toString(), QString("9999999999"));
+    QCOMPARE(item("unitsLine")->property("text").toString(), QString("1 Products (9999999999 Units)"));
+}
+
+void TestPosPage::cashFieldTakesTheKeysAfterTheSwitch()
+{
+    start();
+    click(tileOf("GREEN TEA"));
+    QTRY_VERIFY(item("cartLine_0"));
+    click(item("cashButton"));
+    QObject *cash = find(item("posPage"), "cashDialog");
+    QTRY_VERIFY(cash->property("opened").toBool());
+    QQuickItem *received = item("receivedField");
+    QTRY_VERIFY(received->hasActiveFocus());
+    for (int tap = 0; tap < 2; ++tap) {
+        click(item("paidSwitch"));
+        QTRY_VERIFY(received->hasActiveFocus());
+    }
+    QTest::keyClick(window_, '2');
+    QTest::keyClick(window_, '0');
+    QCOMPARE(received->property("text").toString(), QString("20"));
+    QCOMPARE(item("differenceLine")->property("text").toString(), QString("to be returned : -16.75 Dhs"));
+}
+
+void TestPosPage::clientFieldShowsTheStartAfterAPick_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    const QString longName = "ATLAS GENERAL TRADING AND HOLDING COMPANY OF THE NORTH";
+    QTest::newRow("en wide long") << "en" << 1280 << longName << true;
+    QTest::newRow("en narrow long") << "en" << 800 << longName << true;
+    QTest::newRow("ar narrow long") << "ar" << 800 << longName << true;
+    QTest::newRow("en narrow short") << "en" << 800 << "ALICE" << false;
+}
+
+void TestPosPage::clientFieldShowsTheStartAfterAPick()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    AppDatabase(openFileConnection(dbPath_)).insertClient(clientSet("ATLAS GENERAL TRADING AND HOLDING COMPANY OF THE NORTH"));
+    startSized(language, width, 600);
+    pickClient(name);
+    PosController &pos = registry().find<PosController>();
+    QTRY_COMPARE(pos.clientNameField()->text(), name);
+
+    // At once, with the focus nowhere near: the name from its first letter, an ellipsis at
+    // its end when it does not fit; the text box's own (scrolled) text is not drawn.
+    QQuickItem *field = item("clientField");
+    auto *shown = qobject_cast<QQuickItem *>(find(field, "clientNameShown"));
+    QVERIFY(shown);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->property("text").toString(), name);
+    QCOMPARE(shown->property("truncated").toBool(), cut);
+    QCOMPARE(field->property("color").value<QColor>().alpha(), 0);
+    const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+    const QRectF text = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+    QVERIFY(text.left() >= box.left() && text.right() <= box.right());
+    if (cut)
+        page_->screenshot(QString("pos_client_picked_%1_%2").arg(language).arg(width));
+}
+
+void TestPosPage::snackbarStaysClearOfTheTotals_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("1280x800") << 1280 << 800;
+    QTest::newRow("800x600") << 800 << 600;
+    QTest::newRow("600x900") << 600 << 900;
+}
+
+void TestPosPage::snackbarStaysClearOfTheTotals()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    startSized("en", width, height);
+    PosController &pos = registry().find<PosController>();
+    pos.addProductByBarcode("1004");
+    QTRY_VERIFY(item("cartLine_0"));
+    pos.addProductByBarcode("no such code");
+    QObject *bar = window_->findChild<QObject *>("snackbar");
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->property("opened").toBool());
+    const QRectF shown(bar->property("x").toReal(), bar->property("y").toReal(), bar->property("width").toReal(),
+                       bar->property("height").toReal());
+    QQuickItem *totals = item("posTotalsPanel");
+    QVERIFY(totals);
+    for (QQuickItem *clear : {totals, item("cashButton"), item("cardButton")}) {
+        const QRectF area = clear->mapRectToScene(QRectF(0, 0, clear->width(), clear->height()));
+        QVERIFY2(!shown.intersects(area), qPrintable(QString("%1 over %2").arg(clear->objectName())
+                                                     .arg(QString::number(area.top()))));
+    }
+    // The cash button answers while the message is up.
+    click(item("cashButton"));
+    QTRY_VERIFY(find(item("posPage"), "cashDialog")->property("opened").toBool());
+}
+
+void TestPosPage::emptyInvoiceIsRefused_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("card");
+    QTest::newRow("wide cash") << 1280 << false;
+    QTest::newRow("wide card") << 1280 << true;
+    QTest::newRow("narrow cash") << 800 << false;
+}
+
+void TestPosPage::emptyInvoiceIsRefused()
+{
+    QFETCH(int, width);
+    QFETCH(bool, card);
+    startSized("en", width, 800);
+    PosController &pos = registry().find<PosController>();
+    pos.addProductByBarcode("1004");
+    QTRY_VERIFY(item("cartLine_0"));
+    page_->type("invoiceField", "");
+    click(item(card ? "cardButton" : "cashButton"));
+
+    const QString message = qtTrId("this_field_cannot_be_empty");
+    QQuickItem *field = item("invoiceField");
+    if (width >= 1000) {
+        QObject *label = find(field, "errorLabel");
+        QTRY_VERIFY(label->property("visible").toBool());
+        QCOMPARE(label->property("text").toString(), message);
+    } else {
+        QTRY_COMPARE(field->property("placeholderText").toString(), message);
+    }
+    QVERIFY(!find(item("posPage"), card ? "cardConfirmation" : "cashDialog")->property("visible").toBool());
+    // Asked for all the same, nothing is stored.
+    pos.confirmCardPayment();
+    QCOMPARE(queryRows(dbPath_, "SELECT count(*) FROM sales"), QStringList{"0"});
+    QCOMPARE(pos.cartUnits(), 1);
+
+    // A code again: the message goes and the sale goes through.
+    page_->type("invoiceField", "F-9/2026");
+    QTRY_COMPARE(pos.invoiceError(), QString());
+    click(item("cardButton"));
+    confirm("cardConfirmation");
+    QTRY_COMPARE(queryRows(dbPath_, "SELECT invoice FROM sales"), QStringList{"F-9/2026"});
+}
+
+void TestPosPage::secondTapLeavesTheConfirmationOpen_data()
+{
+    QTest::addColumn<bool>("card");
+    QTest::newRow("card button") << true;
+    QTest::newRow("process payment") << false;
+}
+
+void TestPosPage::secondTapLeavesTheConfirmationOpen()
+{
+    QFETCH(bool, card);
+    start();
+    click(tileOf("GREEN TEA"));
+    QTRY_VERIFY(item("cartLine_0"));
+    QQuickItem *button = nullptr;
+    if (card) {
+        button = item("cardButton");
+    } else {
+        click(item("cashButton"));
+        QObject *cash = find(item("posPage"), "cashDialog");
+        QTRY_VERIFY(cash->property("opened").toBool());
+        button = qobject_cast<QQuickItem *>(find(cash->property("footer").value<QObject *>(), "processPaymentButton"));
+    }
+    QVERIFY(button);
+    const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+    QTest::mouseClick(window_, Qt::LeftButton, {}, centre);
+    QTest::mouseClick(window_, Qt::LeftButton, {}, centre);
+    QObject *confirmation = find(item("posPage"), card ? "cardConfirmation" : "cashConfirmation");
+    QTRY_VERIFY(confirmation->property("opened").toBool());
+    QVERIFY(confirmation->property("visible").toBool());
+    confirm(card ? "cardConfirmation" : "cashConfirmation");
+    QTRY_COMPARE(queryRows(dbPath_, "SELECT count(*) FROM sales"), QStringList{"1"});
+}
+
+void TestPosPage::narrowFieldsHoldTheirSharesAndHeadersStandOverCells_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    QTest::newRow("en 600") << "en" << 600;
+    QTest::newRow("en 999") << "en" << 999;
+    QTest::newRow("ar 800") << "ar" << 800;
+}
+
+void TestPosPage::narrowFieldsHoldTheirSharesAndHeadersStandOverCells()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    AppDatabase(openFileConnection(dbPath_)).insertClient(clientSet("ATLAS GENERAL TRADING AND HOLDING COMPANY OF THE NORTH"));
+    startSized(language, width, 900);
+    PosController &pos = registry().find<PosController>();
+    pos.addProductByBarcode("1004");
+    QTRY_VERIFY(item("cartLine_0"));
+
+    // Each field with its margins: 3, 4 and 4 elevenths of the band, before and after a pick.
+    auto shares = [&] {
+        QList<qreal> out;
+        out << item("invoiceField")->width() << item("dateField")->width() << item("clientField")->width() + 8;
+        return out;
+    };
+    auto inShares = [&] {
+        const qreal band = item("invoiceField")->parentItem()->width();
+        const QList<qreal> now = shares();
+        const qreal elevenths[] = {3, 4, 4};
+        for (int i = 0; i < 3; ++i) {
+            if (qAbs(now[i] - (band - 8) * elevenths[i] / 11) > 1)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY2(inShares(), qPrintable(QString("%1 %2 %3 of %4").arg(shares()[0]).arg(shares()[1]).arg(shares()[2])
+                                          .arg(item("invoiceField")->parentItem()->width())));
+    const QList<qreal> before = shares();
+    pickClient("ATLAS GENERAL TRADING AND HOLDING COMPANY OF THE NORTH");
+    QTRY_COMPARE(pos.clientNameField()->text(), QString("ATLAS GENERAL TRADING AND HOLDING COMPANY OF THE NORTH"));
+    QCOMPARE(shares(), before);
+
+    // The compact headers over their cells' texts: the price's and the total's end where
+    // the cells' do.
+    auto *priceCell = qobject_cast<QQuickItem *>(find(item("cartLine_0"), "linePrice"));
+    auto *totalCell = qobject_cast<QQuickItem *>(find(item("cartLine_0"), "lineTotal"));
+    QVERIFY(priceCell && totalCell);
+    const bool rtl = language == "ar";
+    auto endOf = [rtl](QPair<qreal, qreal> span) { return rtl ? span.first : span.second; };
+    const qreal priceEnd = rtl ? priceCell->mapToScene(QPointF(priceCell->property("leftPadding").toReal(), 0)).x()
+                               : priceCell->mapToScene(QPointF(priceCell->width() - priceCell->property("rightPadding").toReal(), 0)).x();
+    const auto priceHeader = textSpan(item("priceHeader"));
+    QVERIFY2(qAbs(endOf(priceHeader) - priceEnd) <= 2,
+             qPrintable(QString("price header ends at %1, its cell's text at %2").arg(endOf(priceHeader)).arg(priceEnd)));
+    const auto totalHeader = textSpan(item("totalHeader"));
+    const auto totalText = textSpan(totalCell);
+    QVERIFY2(qAbs(endOf(totalHeader) - endOf(totalText)) <= 2,
+             qPrintable(QString("total header ends at %1, its cell's text at %2").arg(endOf(totalHeader)).arg(endOf(totalText))));
+}
+
+void TestPosPage::totalsSpaceTheCurrency_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+    QTest::newRow("ur") << "ur";
+}
+
+void TestPosPage::totalsSpaceTheCurrency()
+{
+    QFETCH(QString, language);
+    start(language);
+    QQuickItem *row = item("totalLine");
+    QVERIFY(row);
+    QQuickItem *value = nullptr;
+    QQuickItem *currency = nullptr;
+    for (QQuickItem *child : row->childItems()) {
+        if (child->property("text").toString() == "0")
+            value = child;
+        if (child->objectName() == "totalCurrency")
+            currency = child;
+    }
+    QVERIFY(value && currency);
+    QCOMPARE(currency->property("text").toString(), QString("Dhs"));
+    const auto amount = textSpan(value);
+    const auto label = textSpan(currency);
+    // A space's width between them, on the side the language reads on.
+    const qreal gap = language == "en" ? label.first - amount.second : amount.first - label.second;
+    QVERIFY2(gap >= 3 && gap <= 12, qPrintable(QString("%1 px between amount and currency").arg(gap)));
 }
 
 void TestPosPage::screenshots_data()
