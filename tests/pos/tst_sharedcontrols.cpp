@@ -13,6 +13,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/pagetest.h"
 
+#include <QQmlComponent>
 #include <QtTest>
 
 #include <array>
@@ -55,6 +56,8 @@ private slots:
     void keypadKeepsItsOrderInArabic();
     void lastInvoiceCardClearOfTheAddButton_data();
     void lastInvoiceCardClearOfTheAddButton();
+    void numberCellShowsItsMessageAndTheCountedValue_data();
+    void numberCellShowsItsMessageAndTheCountedValue();
 
 private:
     void start(const QString &language, int width, int height);
@@ -230,4 +233,60 @@ void TestSharedControls::lastInvoiceCardClearOfTheAddButton()
 }
 
 QTEST_MAIN(TestSharedControls)
+void TestSharedControls::numberCellShowsItsMessageAndTheCountedValue_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("messageKey");   // empty: no message
+    QTest::newRow("comma en") << "en" << "3,5" << "number_error";
+    QTest::newRow("comma fr") << "fr" << "3,5" << "number_error";
+    QTest::newRow("sign ar") << "ar" << "-2" << "number_error";
+    QTest::newRow("number") << "en" << "7" << "";
+}
+
+// A quantity cell of a table row, as a person types into it: the message while the text is no
+// number, and once left the quantity the row counts.
+void TestSharedControls::numberCellShowsItsMessageAndTheCountedValue()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, typed);
+    QFETCH(QString, messageKey);
+    start(language, 800, 600);
+    QQmlComponent component(&page_->engine());
+    component.setData(R"(
+        import QtQuick
+        import Tolvane.Controls
+        Column {
+            width: 300
+            NumberCellField {
+                objectName: "quantityCell"
+                width: 120
+                countedText: "3"
+                validator: function(text) { return Validation.validateInput(text, 1, 30, "number") }
+                Component.onCompleted: controller.text = "3"
+            }
+            NumberCellField { objectName: "nextCell"; width: 120 }
+        })", QUrl());
+    std::unique_ptr<QQuickItem> cells(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(cells, qPrintable(component.errorString()));
+    cells->setParentItem(window_->contentItem());
+    cells->setZ(100);
+    QQuickItem *cell = qobject_cast<QQuickItem *>(find(cells.get(), "quantityCell"));
+    QQuickItem *input = cell->property("input").value<QQuickItem *>();
+    page_->click(input);
+    QTRY_VERIFY(input->hasActiveFocus());
+    QTest::keyClick(window_, Qt::Key_A, Qt::ControlModifier);
+    for (const QChar c : typed)
+        QTest::keyClick(window_, c.toLatin1());
+    QCOMPARE(input->property("text").toString(), typed);
+    QObject *label = find(cell, "errorLabel");
+    QCOMPARE(label->property("visible").toBool(), !messageKey.isEmpty());
+    if (!messageKey.isEmpty())
+        QCOMPARE(label->property("text").toString(), qtTrId(messageKey.toUtf8().constData()));
+
+    page_->click(find(cells.get(), "nextCell")->property("input").value<QQuickItem *>());
+    QTRY_COMPARE(input->property("text").toString(), QString("3"));
+    QVERIFY(!label->property("visible").toBool());
+}
+
 #include "tst_sharedcontrols.moc"
