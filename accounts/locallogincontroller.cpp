@@ -37,6 +37,10 @@ void LocalLoginController::localLogin()
     notify();
     const QString email = email_.text();
     const QString password = password_.text();
+    // Whatever the outcome, the dialog opens empty for the next attempt: it closed as the login
+    // started, and a text kept behind it would take the next keystrokes after it.
+    email_.clear();
+    password_.clear();
     QPointer<LocalLoginController> self(this);
     QTimer::singleShot(0, this, [self, email, password] {
         if (self)
@@ -79,8 +83,6 @@ void LocalLoginController::runLogin(const QString &email, const QString &passwor
         emit finished();
         return;
     }
-    email_.clear();
-    password_.clear();
     setStatus(St::success);
     notify();
     router_.clearAndOpen(QStringLiteral("/pos"), {});

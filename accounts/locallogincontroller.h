@@ -27,7 +27,7 @@ public:
 
     // Both start at the next turn of the event loop: the dialog or menu that asked has closed
     // by then, and replacing the stack cannot pull a page from under its own handler.
-    // localLogin takes the fields' texts at the call.
+    // localLogin takes the fields' texts at the call and empties both.
     Q_INVOKABLE void localLogin();
     Q_INVOKABLE void localLogout();
 

@@ -279,9 +279,9 @@ void SignUpController::finishSignUp(const QJsonObject &reply, const QString &nam
         {keys::isLoggedIn, QStringLiteral("true")},
         {keys::isRegistered, QStringLiteral("true")},
     });
-    // The token goes to the credential store as at sign-in, where the start and a language change
-    // look for an open session.
-    if (!stored || !storeSessionToken(token.toString())) {
+    // The token stays in the box only: the credential store, where the start looks for an open
+    // session, gets it at the next sign-in, so the next start asks for the login.
+    if (!stored) {
         failed();
         return;
     }

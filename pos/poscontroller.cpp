@@ -712,7 +712,7 @@ bool PosController::completeSale(qint64 paymentType)
         db_.transaction([&] {
             saveCartAsSales(sold, date, *clientId);
             if (paymentType_ == PaymentCode::Cash)
-                writeInvoiceIncome(db_, storedInvoice, subtotal_, date, parseWhole(roleId_).value_or(0), now());
+                insertCashIncome(db_, storedInvoice, subtotal_, date, parseWhole(roleId_).value_or(0), now());
         });
     } catch (const std::exception &e) {
         qWarning().noquote() << "Sale not stored:" << e.what();

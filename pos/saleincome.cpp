@@ -15,11 +15,11 @@ void rebuildInvoiceIncome(AppDatabase &db, const QString &invoice, qint64 roleId
     const std::optional<QDateTime> dated = date ? date : db.earliestCashPaidSaleDate(invoice);
     if (!dated)
         return;
-    writeInvoiceIncome(db, invoice, total, *dated, roleId, now);
+    insertCashIncome(db, invoice, total, *dated, roleId, now);
 }
 
-void writeInvoiceIncome(AppDatabase &db, const QString &invoice, double amount, const QDateTime &date,
-                        qint64 roleId, const QDateTime &now)
+void insertCashIncome(AppDatabase &db, const QString &invoice, double amount, const QDateTime &date,
+                      qint64 roleId, const QDateTime &now)
 {
     IncomesCompanion income;
     income.description = invoice;

@@ -17,10 +17,10 @@ namespace tolvane {
 
 class AppDatabase;
 
-// Writes the active income of `invoice`: its code as description and sale id, `amount` rounded
-// to cents. A sale paid in cash writes it at once; rebuildInvoiceIncome after an edit.
-void writeInvoiceIncome(AppDatabase &db, const QString &invoice, double amount, const QDateTime &date,
-                        qint64 roleId, const QDateTime &now);
+// Writes the active cash income of `invoice`: its code as description and sale id, `amount`
+// rounded to cents. A sale paid in cash writes it at once; rebuildInvoiceIncome after an edit.
+void insertCashIncome(AppDatabase &db, const QString &invoice, double amount, const QDateTime &date,
+                      qint64 roleId, const QDateTime &now);
 
 // Deactivates the incomes of `invoice` and writes one for its active cash-paid lines (their
 // total, rounded to cents) when there is any: dated `date`, or the earliest of their dates when

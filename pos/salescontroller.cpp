@@ -23,13 +23,15 @@ namespace {
 const QString errorTitle = QStringLiteral("Error");
 const QString unexpectedError = QStringLiteral("Unexpected error occurred");
 
+// The invoice column holds a whole code with its edit mark ("F-10/2026" at 800 px); names
+// are cut short first.
 const cell::Column saleColumns[SalesTableSource::wideColumns] = {
     {"ID", false, "id", 0.6},
     {"date", true, "date", 1},
-    {"invoice", true, "", 1.3},
+    {"invoice", true, "", 1.7},
     {"quantity", true, "qty", 0.9},
-    {"product", true, "product", 2},
-    {"client", true, "client", 1.5},
+    {"product", true, "product", 1.8},
+    {"client", true, "client", 1.3},
     {"price", true, "price", 0.9},
     {"paid", true, "paid", 1},
     {"user", true, "", 0.9},

@@ -27,7 +27,7 @@ void registerSellingScreens(FeatureHost &host)
     host.addController<PosController>();
     host.addPage(QStringLiteral("/saleview"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/SalesPage.qml")));
     host.addController<SalesController>();
-    host.addPage(QStringLiteral("/saleedit"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/SaleEditPage.qml")));
+    host.addPage(QStringLiteral("/saleedit"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/EditSalePage.qml")));
     host.addController<EditSaleController>();
     host.addPage(QStringLiteral("/saleinvoice"), QUrl(QStringLiteral("qrc:/Tolvane/Pos/SaleInvoicesPage.qml")));
     host.addController<SaleInvoicesController>();

@@ -48,6 +48,11 @@ std::optional<double> PurchaseLinesModel::totalOf(const Line &line)
     return *quantity * *cost;
 }
 
+double PurchaseLinesModel::shownTotal(const Line &line)
+{
+    return totalOf(line).value_or(line.keptTotal);
+}
+
 bool PurchaseLinesModel::removeAt(int i)
 {
     if (i < 0 || i >= count())
@@ -72,6 +77,8 @@ PurchaseLinesModel::Line *PurchaseLinesModel::line(int i)
 
 void PurchaseLinesModel::refresh()
 {
+    for (const auto &l : lines_)
+        l->keptTotal = shownTotal(*l);
     if (count() > 0)
         emit dataChanged(index(0), index(count() - 1), {TotalTextRole, ProductErrorRole});
 }
@@ -93,10 +100,7 @@ QVariant PurchaseLinesModel::data(const QModelIndex &index, int role) const
     case CostRole: return QVariant::fromValue(l.cost.get());
     case MarginRole: return QVariant::fromValue(l.margin.get());
     case ProductNameRole: return QVariant::fromValue(l.productName.get());
-    case TotalTextRole: {
-        const auto total = totalOf(l);
-        return total ? fixed2(*total) : QString();
-    }
+    case TotalTextRole: return fixed2(shownTotal(l));
     case ProductErrorRole: return l.productError;
     }
     return {};
@@ -242,7 +246,7 @@ double AddPurchaseController::lineTotal(int i) const
     const auto &all = lines_.lines();
     if (i < 0 || i >= int(all.size()))
         return 0;
-    return lenientNumber(all[size_t(i)]->quantity->text()) * lenientNumber(all[size_t(i)]->cost->text());
+    return PurchaseLinesModel::shownTotal(*all[size_t(i)]);
 }
 
 double AddPurchaseController::purchaseTotal() const
@@ -255,10 +259,6 @@ double AddPurchaseController::purchaseTotal() const
 
 QString AddPurchaseController::totalText() const
 {
-    for (const auto &l : lines_.lines()) {
-        if (!PurchaseLinesModel::totalOf(*l))
-            return QStringLiteral("Total: ");
-    }
     return QStringLiteral("Total: ") + fixed2(purchaseTotal());
 }
 
@@ -291,11 +291,6 @@ QString AddPurchaseController::invoiceError(const QString &text) const
     return validateInput(text, 1, 30, QString());
 }
 
-QString AddPurchaseController::cellError(const QString &text) const
-{
-    return validateInput(text, 1, 30, QString());
-}
-
 QString AddPurchaseController::quantityError(const QString &text) const
 {
     return wholeNumberError(text, 1, 30);
@@ -317,7 +312,7 @@ bool AddPurchaseController::formValid()
             ? translated(QStringLiteral("this_field_cannot_be_empty")) : QString();
         valid = valid && l->productError.isEmpty();
         valid = valid && quantityError(l->quantity->text()).isEmpty() && amountError(l->cost->text()).isEmpty()
-            && cellError(l->margin->text()).isEmpty() && amountError(l->price->text()).isEmpty();
+            && amountError(l->margin->text()).isEmpty() && amountError(l->price->text()).isEmpty();
     }
     return valid;
 }

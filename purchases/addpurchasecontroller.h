@@ -47,6 +47,8 @@ public:
         std::unique_ptr<TextController> margin = std::make_unique<TextController>();
         std::unique_ptr<TextController> productName = std::make_unique<TextController>();
         QString productError;
+        // The line's last total that could be computed, shown while a cell is not a number.
+        double keptTotal = 0;
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -61,6 +63,8 @@ public:
     // quantity × cost; none while either holds a text that is not a number (an empty cell
     // counts as 0).
     static std::optional<double> totalOf(const Line &line);
+    // The total a line shows: totalOf, else the last one that could be computed.
+    static double shownTotal(const Line &line);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -134,7 +138,7 @@ public:
     Q_INVOKABLE void onProductPicked(int i, const QString &productId);
     Q_INVOKABLE double lineTotal(int i) const;
     Q_INVOKABLE double purchaseTotal() const;
-    // "Total: " and the purchase total; no figure while a line's quantity or cost is not a number.
+    // "Total: " and the purchase total, the sum of the totals the lines show.
     QString totalText() const;
     Q_INVOKABLE void setPaid(bool paid);
     // Asks the page to open the date picker (datePickerRequested); its answer comes back
@@ -145,8 +149,7 @@ public:
     // Field messages ("" when valid), for the page's validators and the save.
     Q_INVOKABLE QString dateError(const QString &text) const;
     Q_INVOKABLE QString invoiceError(const QString &text) const;
-    Q_INVOKABLE QString cellError(const QString &text) const;
-    // The quantity is a whole number; a cost or a price a decimal number with a point.
+    // The quantity is a whole number; a cost, a margin or a price a decimal number with a point.
     Q_INVOKABLE QString quantityError(const QString &text) const;
     Q_INVOKABLE QString amountError(const QString &text) const;
 

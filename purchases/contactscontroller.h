@@ -161,8 +161,9 @@ public:
     // Field messages, "" when valid.
     Q_INVOKABLE QString nameError(const QString &text) const;
     Q_INVOKABLE QString contactError(const QString &text) const;
-    // True when the row was written.
-    Q_INVOKABLE bool save();
+    // True when the row was written: the add forms insert a row whose upper-cased name is not
+    // taken yet, the edit forms replace theirs. Each form offers it under its own name.
+    bool save();
 
 signals:
     void validationFailed();
@@ -190,6 +191,7 @@ public:
     explicit AddClientController(const Services &services, QObject *parent = nullptr)
         : ContactFormController(ContactKind::Client, false, services, parent) {}
     void onInit() { initForm(); }
+    Q_INVOKABLE bool saveClient() { return save(); }
 };
 
 // Route "/clientedit" with {"client": a Client}.
@@ -202,6 +204,7 @@ public:
     explicit EditClientController(const Services &services, QObject *parent = nullptr)
         : ContactFormController(ContactKind::Client, true, services, parent) {}
     void onInit() { initForm(); }
+    Q_INVOKABLE bool saveClientChanges() { return save(); }
 };
 
 // Route "/provideradd".
@@ -214,6 +217,7 @@ public:
     explicit AddProviderController(const Services &services, QObject *parent = nullptr)
         : ContactFormController(ContactKind::Provider, false, services, parent) {}
     void onInit() { initForm(); }
+    Q_INVOKABLE bool saveProvider() { return save(); }
 };
 
 // Route "/provideredit" with {"provider": a Provider}.
@@ -226,6 +230,7 @@ public:
     explicit EditProviderController(const Services &services, QObject *parent = nullptr)
         : ContactFormController(ContactKind::Provider, true, services, parent) {}
     void onInit() { initForm(); }
+    Q_INVOKABLE bool saveProviderChanges() { return save(); }
 };
 
 } // namespace tolvane

@@ -10,6 +10,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tolvane {
 
@@ -39,7 +40,9 @@ QString priceFromMargin(double cost, double margin)
 
 QString marginFromPrice(double cost, double price)
 {
-    return fixed2((price - cost) / cost * 100.0);
+    // A zero cost has no margin: the cell shows 0, which is what a lenient read of it gives.
+    const double margin = (price - cost) / cost * 100.0;
+    return fixed2(std::isfinite(margin) ? margin : 0.0);
 }
 
 namespace {

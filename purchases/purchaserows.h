@@ -26,7 +26,7 @@ QString wholeNumberError(const QString &text, int minLength, int maxLength);
 QString decimalNumberError(const QString &text, int minLength, int maxLength);
 
 // price = cost + margin % of cost; margin = (price − cost) / cost × 100. Both two-decimal texts.
-// A cost of 0 gives the formatter's text of the non-finite margin.
+// A cost of 0 has no margin: "0.00", never the text of a number that is not finite.
 QString priceFromMargin(double cost, double margin);
 QString marginFromPrice(double cost, double price);
 

@@ -48,15 +48,22 @@ Page {
         empty: page.controller.empty
 
         Flickable {
+            id: scroll
+            objectName: "salesScroll"
+            // The bar's side is kept free while the page scrolls, so the bar never lies over the
+            // pager's arrow at that side (the left in a right-to-left language).
+            readonly property real barRoom: contentHeight > height ? bar.width : 0
             anchors.fill: parent
             contentHeight: content.implicitHeight + 16
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
+            ScrollBar.vertical: ScrollBar { id: bar; objectName: "salesScrollBar" }
 
             ColumnLayout {
                 id: content
-                width: parent.width
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.rightMargin: scroll.barRoom
                 spacing: 0
 
                 RowLayout {

@@ -55,6 +55,7 @@ Drawer {
     }
 
     contentItem: ColumnLayout {
+        id: buildTicketSheet
         spacing: 16
 
         ScrollView {

@@ -211,6 +211,12 @@ Page {
                                     marginCell.validate()
                                     priceCell.validate()
                                 }
+                                // A cell that holds a text it refuses says so as it is typed (an emptied cell
+                                // waits for the save); the totals keep their last figures meanwhile.
+                                function checkTyped(cell, text) {
+                                    if (text !== "")
+                                        cell.validate()
+                                }
 
                                 ColumnLayout {
                                     width: linesColumn.productWidth
@@ -240,7 +246,7 @@ Page {
                                     width: linesColumn.cellWidth
                                     controller: lineRow.model.quantityField
                                     validator: (text) => page.controller.quantityError(text)
-                                    onEdited: function(text) { page.controller.onQuantityChanged(lineRow.index, text) }
+                                    onEdited: function(text) { page.controller.onQuantityChanged(lineRow.index, text); lineRow.checkTyped(quantityCell, text) }
                                 }
                                 NumberCellField {
                                     id: costCell
@@ -248,15 +254,15 @@ Page {
                                     width: linesColumn.cellWidth
                                     controller: lineRow.model.costField
                                     validator: (text) => page.controller.amountError(text)
-                                    onEdited: function(text) { page.controller.onCostChanged(lineRow.index, text) }
+                                    onEdited: function(text) { page.controller.onCostChanged(lineRow.index, text); lineRow.checkTyped(costCell, text) }
                                 }
                                 NumberCellField {
                                     id: marginCell
                                     objectName: "marginCell"
                                     width: linesColumn.cellWidth
                                     controller: lineRow.model.marginField
-                                    validator: (text) => page.controller.cellError(text)
-                                    onEdited: function(text) { page.controller.onMarginChanged(lineRow.index, text) }
+                                    validator: (text) => page.controller.amountError(text)
+                                    onEdited: function(text) { page.controller.onMarginChanged(lineRow.index, text); lineRow.checkTyped(marginCell, text) }
                                 }
                                 NumberCellField {
                                     id: priceCell
@@ -264,7 +270,7 @@ Page {
                                     width: linesColumn.cellWidth
                                     controller: lineRow.model.priceField
                                     validator: (text) => page.controller.amountError(text)
-                                    onEdited: function(text) { page.controller.onPriceChanged(lineRow.index, text) }
+                                    onEdited: function(text) { page.controller.onPriceChanged(lineRow.index, text); lineRow.checkTyped(priceCell, text) }
                                 }
                                 Label {
                                     objectName: "lineTotal"

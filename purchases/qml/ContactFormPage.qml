@@ -11,6 +11,9 @@ Page {
     id: page
 
     property var controller: null
+    // A valid form asks its page for the save operation of its controller (saveClient,
+    // saveClientChanges, …).
+    signal saveRequested()
     property string pageTitle
     property string nameKey
     property string buttonText
@@ -20,7 +23,7 @@ Page {
         const a = nameField.validate()
         const b = contactField.validate()
         if (a && b)
-            page.controller.save()
+            page.saveRequested()
     }
 
     header: PageBar {

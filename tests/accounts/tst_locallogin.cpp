@@ -177,8 +177,9 @@ void TestLocalLogin::refusedLoginWritesNothing()
     QCOMPARE(settings_->values, before);
     QVERIFY(rig_->routes.isEmpty());
     QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|user_password_invalid"});
-    // What was typed stays, to correct it.
-    QCOMPARE(c->emailField()->text(), email);
+    // The next attempt starts from empty fields, not after the refused text.
+    QVERIFY(c->emailField()->text().isEmpty());
+    QVERIFY(c->passwordField()->text().isEmpty());
 }
 
 void TestLocalLogin::failedWriteLeavesNoSession()

@@ -2,6 +2,7 @@
 // local account service. With TOLVANE_SCREENSHOT_DIR set, each page is also saved as a PNG there
 // (run under xvfb-run for the Material backgrounds).
 #include "accounts/accountsregistration.h"
+#include "accounts/locallogincontroller.h"
 #include "accounts/logincontroller.h"
 #include "accounts/passwordhash.h"
 #include "accounts/passwordresetcontrollers.h"
@@ -31,6 +32,7 @@ private slots:
     void signUpButtonReachableWithMessages();
     void signInThroughThePage();
     void forgottenPasswordPages();
+    void localLoginOpensEmptyAfterAFailure();
     void signUpPageInEveryLanguage_data();
     void signUpPageInEveryLanguage();
 
@@ -85,6 +87,8 @@ void TestPages::init()
         [this] { return std::make_unique<ForgotPasswordController>(rig_->services(&database_->db())); });
     router.addControllerType<ResetPasswordController>(
         [this] { return std::make_unique<ResetPasswordController>(rig_->services(&database_->db())); });
+    router.addControllerType<LocalLoginController>(
+        [this] { return std::make_unique<LocalLoginController>(rig_->services(&database_->db())); });
 
     // The English texts, as a user sees them; installed last, so they are the ones looked up.
     translations_ = std::make_unique<AppTranslations>();
@@ -96,9 +100,12 @@ void TestPages::init()
     shape.height = 1000;
     shape.mirrored = false;
     shape.snackbar = PageWindow::Snackbar::none;
+    // The account menu of the point of sale's app bar, with its local login dialog.
+    shape.imports = {QStringLiteral("Tolvane.Accounts")};
     shape.extra = QStringLiteral("    property bool rtl: false\n"
                                  "    LayoutMirroring.enabled: rtl\n"
-                                 "    LayoutMirroring.childrenInherit: true\n");
+                                 "    LayoutMirroring.childrenInherit: true\n"
+                                 "    AccountMenu { visible: false }\n");
     QVERIFY((window_ = page_->showWindow(shape)));
 }
 
@@ -287,6 +294,45 @@ QTEST_MAIN(TestPages)
 
 // The sign-up page carries the most labels of the account pages: one look per language, for
 // scripts that render and texts that fit (saved when TOLVANE_SCREENSHOT_DIR is set, under xvfb).
+// A refused local login, then the dialog again: both fields are empty, and what is typed next
+// is all the e-mail field holds (not appended to the refused one).
+void TestPages::localLoginOpensEmptyAfterAFailure()
+{
+    QVERIFY(show("/login", "loginPage"));   // the dialog's controller belongs to the route on view
+    auto *dialog = qobject_cast<QObject *>(page_->item("accountMenu")->property("loginDialog").value<QObject *>());
+    QVERIFY(dialog);
+    const auto openDialog = [&] {
+        QVERIFY(QMetaObject::invokeMethod(dialog, "open"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+    };
+    const auto field = [&](const char *name) { return qobject_cast<QQuickItem *>(page_->sceneItem(name)); };
+    const auto typeInto = [&](const char *name, const QString &keys) {
+        auto *input = field(name)->property("input").value<QQuickItem *>();
+        QVERIFY(input);
+        page_->click(input);
+        QTRY_VERIFY(input->hasActiveFocus());
+        for (const QChar c : keys)
+            QTest::keyClick(window_, c.toLatin1());
+    };
+
+    openDialog();
+    typeInto("localEmailField", "nobody@shop.test");
+    typeInto("localPasswordField", "wrong pass");
+    QCOMPARE(field("localEmailField")->property("text").toString(), QString("nobody@shop.test"));
+    page_->click(qobject_cast<QQuickItem *>(page_->sceneItem("accessButton")));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_COMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|user_password_invalid"});
+    QVERIFY(rig_->routes.isEmpty());
+
+    openDialog();
+    QCOMPARE(field("localEmailField")->property("text").toString(), QString());
+    QCOMPARE(field("localPasswordField")->property("text").toString(), QString());
+    typeInto("localEmailField", "ana@shop.test");
+    QCOMPARE(field("localEmailField")->property("text").toString(), QString("ana@shop.test"));
+    QCOMPARE(registry().tryFind<LocalLoginController>()->emailField()->text(), QString("ana@shop.test"));
+    screenshot("local_login_after_failure");
+}
+
 void TestPages::signUpPageInEveryLanguage_data()
 {
     QTest::addColumn<QString>("code");

@@ -1,4 +1,5 @@
 #include "app/core/session.h"
+#include "app/shell/startpage.h"
 #include "app/core/settingskeys.h"
 #include "accounts/passwordhash.h"
 #include "accounts/signupcontroller.h"
@@ -183,10 +184,16 @@ void TestSignUp::signUpRegistersAndSignsIn()
     QCOMPARE(v.value("user_id"), QString("1"));
     QCOMPARE(v.value("is_logged_in"), QString("true"));
     QCOMPARE(v.value("is_registered"), QString("true"));
-    // The session is as open as one of sign-in: the token is in the credential store too.
-    QCOMPARE(rig_->secure.entries().value(credentialEntries::jwt), v.value("jwt"));
-    QVERIFY(isSessionOpen(*rig_->settings, [this] { return rig_->secure.read(credentialEntries::jwt); },
-                          QDateTime::currentDateTime()));
+    // The token is kept in the box only, not in the credential store: the POS opens now, and the
+    // next start of the application asks for the login.
+    QVERIFY(!v.value("jwt").isEmpty());
+    QVERIFY(rig_->secure.writes().isEmpty());
+    StartupEnvironment next;
+    next.settings = rig_->settings.get();
+    next.readSessionToken = [this] { return rig_->secure.read(credentialEntries::jwt); };
+    next.deviceId = [] { return QStringLiteral("SHOP-PC"); };
+    next.now = [] { return QDateTime::currentDateTime(); };
+    QCOMPARE(decideFirstRoute(next), QString("/login"));
 
     const auto users = database_->db().usersByActive(true);
     QCOMPARE(users.size(), size_t(1));

@@ -31,6 +31,8 @@ private slots:
 
     void tableBreakpoint_data();
     void tableBreakpoint();
+    void tableAt800_data();
+    void tableAt800();
     void deleteThroughTheDialog();
     void editSavesBackToTheTable();
     void invoiceCountStaysWhileSearching();
@@ -45,6 +47,19 @@ private:
     QQuickItem *item(const QString &name) { return page_->sceneItem(name); }
     void click(QQuickItem *target) { page_->click(target); }
     void seed();
+    // The text item under `root` that shows `text`.
+    static QQuickItem *textItem(QQuickItem *root, const QString &text)
+    {
+        if (!root)
+            return nullptr;
+        if (root->inherits("QQuickText") && root->property("text").toString() == text)
+            return root;
+        for (QQuickItem *child : root->childItems()) {
+            if (QQuickItem *found = textItem(child, text))
+                return found;
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<PageTest> page_;
     AppDatabase *database_ = nullptr;
@@ -124,6 +139,70 @@ void TestSalesPages::tableBreakpoint()
     QTRY_VERIFY(item("cell_9_0"));
     QVERIFY(!item("cell_10_0"));
     QVERIFY(item("salesPdfButton")->isEnabled());
+}
+
+void TestSalesPages::tableAt800_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : {"en", "ar", "ur", "fr"})
+        QTest::newRow(language) << language;
+}
+
+// An 800 × 600 window: the invoice column shows whole codes of two-digit numbers, and the page's
+// scroll bar, on the left in a right-to-left language, lies clear of the pager's arrows.
+void TestSalesPages::tableAt800()
+{
+    QFETCH(QString, language);
+    SalesCompanion tenth = saleSet(2, 1, QStringLiteral("F-10/2026"));
+    tenth.price = 9.9;
+    tenth.paid = qint64(1);
+    tenth.date = at(2026, 3, 16, 10);
+    database_->insertSale(tenth);
+    settings_->values.insert("lang", language);
+    registry().find<LanguageController>().loadLanguage();
+    window_->resize(800, 600);
+    QQuickItem *page = open("/saleview", {}, "salesPage");
+    QVERIFY(page);
+    QTRY_COMPARE(int(page->width()), 800);
+    auto *c = registry().tryFind<SalesController>();
+    QTRY_COMPARE(c->status(), St::success);
+    QTRY_VERIFY(item("cell_9_0"));
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QVERIFY(!window_->grabWindow().isNull());
+
+    // Every invoice code on the page is drawn whole (the newest line, F-10/2026, first).
+    for (int row = 0; row < 10; ++row) {
+        QQuickItem *cell = item(QStringLiteral("cell_%1_2").arg(row));
+        QVERIFY(cell);
+        const QString code = c->shownAt(row).invoice;
+        if (row == 0)
+            QCOMPARE(code, QString("F-10/2026"));
+        QQuickItem *label = nullptr;
+        QTRY_VERIFY((label = textItem(cell, code)));
+        QVERIFY2(!label->property("truncated").toBool(),
+                 qPrintable(QString("%1 in %2 px of a cell %3 wide (its text %4 wide)")
+                                .arg(code).arg(label->width()).arg(cell->width())
+                                .arg(label->property("contentWidth").toReal())));
+    }
+
+    // The page scrolls at 600 high; its bar and the pager's arrows do not meet.
+    auto *bar = item("salesScrollBar");
+    QVERIFY(bar);
+    QTRY_VERIFY(bar->isVisible() && bar->width() > 0);
+    const QRectF barBox = bar->mapRectToScene(QRectF(0, 0, bar->width(), bar->height()));
+    auto *flick = item("salesScroll");
+    QVERIFY(flick);
+    flick->setProperty("contentY", qMax(0.0, flick->property("contentHeight").toReal() - flick->height()));
+    QVERIFY(!window_->grabWindow().isNull());
+    for (const char *arrow : {"previousPageButton", "nextPageButton"}) {
+        QQuickItem *button = item(arrow);
+        QVERIFY(button);
+        const QRectF box = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        QVERIFY2(!box.intersects(barBox),
+                 qPrintable(QString("%1 at %2–%3, the scroll bar at %4–%5")
+                                .arg(arrow).arg(box.left()).arg(box.right()).arg(barBox.left()).arg(barBox.right())));
+    }
+    page_->screenshot("saleview_800x600_" + language);
 }
 
 void TestSalesPages::deleteThroughTheDialog()

@@ -18,6 +18,19 @@ ContactFormController *form(PurchaseFixture &f, const QString &kind, bool editin
     return qobject_cast<ContactFormController *>(f.router.controller(name));
 }
 
+// The form's own save operation, by the name its page calls (saveClient, saveClientChanges,
+// saveProvider, saveProviderChanges); false too when the form has no such operation.
+bool submit(ContactFormController *c, const QString &kind, bool editing)
+{
+    const QByteArray operation = QString(editing ? "save%1Changes" : "save%1").arg(kind).toLatin1();
+    bool written = false;
+    if (!c || !QMetaObject::invokeMethod(c, operation.constData(), Q_RETURN_ARG(bool, written))) {
+        qWarning("no operation %s", operation.constData());
+        return false;
+    }
+    return written;
+}
+
 // The list once its load is done.
 ContactsController *list(PurchaseFixture &f, const QString &kind)
 {
@@ -142,7 +155,7 @@ void TestContacts::addStoresUpperCase()
     QVERIFY(c);
     c->nameField()->setText("ana lópez");
     c->contactField()->setText("tel 55");
-    QVERIFY(c->save());
+    QVERIFY(submit(c, kind, false));
     const auto row = stored(*f, kind, 2);
     QVERIFY(row);
     QCOMPARE(row->name, std::optional<QString>("ANA LÓPEZ"));
@@ -202,7 +215,7 @@ void TestContacts::editReplacesTheRow()
     c->nameField()->setText("new name");
     c->contactField()->setText("new contact");
     // Keeping one's own name is no clash.
-    QVERIFY(c->save());
+    QVERIFY(submit(c, kind, true));
     QCOMPARE(stored(*f, kind, id)->name, std::optional<QString>("NEW NAME"));
     QCOMPARE(stored(*f, kind, id)->contact, QString("NEW CONTACT"));
     QCOMPARE(f->router.currentRoute(), listRoute(kind));

@@ -35,6 +35,9 @@ private slots:
     void totalsFollowEachKeystroke_data();
     void totalsFollowEachKeystroke();
     void commaCostIsRefusedByItsField();
+    void commaKeepsTheTotals_data();
+    void commaKeepsTheTotals();
+    void zeroCostHasNoNaNMargin();
     void messagesGoWhenFieldsBecomeValid();
     void removeButtonOnScreen_data();
     void removeButtonOnScreen();
@@ -381,8 +384,9 @@ void TestPages::totalsFollowEachKeystroke()
     QCOMPARE(next, shown.size());
 }
 
-// A cost typed with a comma: while it is typed the other cells keep their texts; the save is
-// refused by the cost cell's own message, and the form keeps everything typed.
+// A cost typed with a comma: while it is typed the other cells keep their texts, the totals
+// their last figures and the cost cell shows its message; the save is refused by that message,
+// and the form keeps everything typed.
 void TestPages::commaCostIsRefusedByItsField()
 {
     QQuickItem *page = open("/puradd", {}, "addPurchasePage");
@@ -399,15 +403,16 @@ void TestPages::commaCostIsRefusedByItsField()
     typeKeys(lineItem(0, "marginCell"), QString(10, QLatin1Char('\b')));
 
     const QStringList afterEachKey{
-        "3.00|0.00|6.00|Total: 6.00",   // 3
-        "3.00|0.00||Total: ",           // 3,
-        "3.00|0.00||Total: ",           // 3,5
+        "3.00|0.00|6.00|Total: 6.00|",                 // 3
+        "3.00|0.00|6.00|Total: 6.00|Invalid number",   // 3,
+        "3.00|0.00|6.00|Total: 6.00|Invalid number",   // 3,5
     };
     const QString keys = "3,5";
     for (int i = 0; i < keys.size(); ++i) {
         typeKeys(lineItem(0, "costCell"), QString(keys.at(i)));
         QTRY_COMPARE(QStringList({lineText(0, "priceCell"), lineText(0, "marginCell"), lineText(0, "lineTotal"),
-                                  find(page, "saveTotal")->property("text").toString()})
+                                  find(page, "saveTotal")->property("text").toString(),
+                                  messageOf(lineItem(0, "costCell"))})
                          .join('|'),
                      afterEachKey.at(i));
     }
@@ -428,6 +433,102 @@ void TestPages::commaCostIsRefusedByItsField()
     typeKeys(lineItem(0, "costCell"), "\b\b.5");
     QTRY_COMPARE(messageOf(lineItem(0, "costCell")), QString());
     QTRY_COMPARE(lineText(0, "lineTotal"), QString("7.00"));
+    page_->click("savePurchaseButton", page);
+    QVERIFY(page_->currentPage("purchasesPage"));
+    QCOMPARE(database_->activePurchases().size(), size_t(5));
+}
+
+void TestPages::commaKeepsTheTotals_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("totals");   // line 0, line 1 and the button while "3,5" is in the cell
+    QTest::newRow("quantity") << "quantityCell" << "12.00|1.50|Total: 13.50";
+    QTest::newRow("cost") << "costCell" << "6.00|1.50|Total: 7.50";
+    QTest::newRow("margin") << "marginCell" << "8.00|1.50|Total: 9.50";
+    QTest::newRow("price") << "priceCell" << "8.00|1.50|Total: 9.50";
+}
+
+// "3,5" typed into a cell of the first of two lines (2 × 4 and 1 × 1.5): the line total and the
+// button keep the last figures that could be computed (with the "3" typed before the comma),
+// and the cell shows its message until it holds a number again.
+void TestPages::commaKeepsTheTotals()
+{
+    QFETCH(QString, cell);
+    QFETCH(QString, totals);
+    QQuickItem *page = open("/puradd", {}, "addPurchasePage");
+    QVERIFY(page);
+    typeKeys(lineItem(0, "quantityCell"), "2");
+    typeKeys(lineItem(0, "costCell"), "4");
+    page_->click("addLineButton", page);
+    QTRY_VERIFY(lineItem(1, "quantityCell"));
+    typeKeys(lineItem(1, "quantityCell"), "1");
+    typeKeys(lineItem(1, "costCell"), "1.5");
+    const auto shown = [&] {
+        return QStringList({lineText(0, "lineTotal"), lineText(1, "lineTotal"),
+                            find(page, "saveTotal")->property("text").toString()})
+            .join('|');
+    };
+    QTRY_COMPARE(shown(), QString("8.00|1.50|Total: 9.50"));
+
+    typeKeys(lineItem(0, cell), QString(10, QLatin1Char('\b')) + "3,5");
+    QTRY_COMPARE(messageOf(lineItem(0, cell)), QString("Invalid number"));
+    QCOMPARE(lineText(0, cell), QString("3,5"));
+    QTRY_COMPARE(shown(), totals);
+    for (const char *other : {"quantityCell", "costCell", "marginCell", "priceCell"}) {
+        if (other != cell)
+            QCOMPARE(messageOf(lineItem(0, other)), QString());
+    }
+    if (cell == "costCell")
+        page_->screenshot("puradd_comma_in_cost");
+
+    // "3" again: the message goes, and the totals are those of the 3.
+    typeKeys(lineItem(0, cell), "\b\b");
+    QTRY_COMPARE(messageOf(lineItem(0, cell)), QString());
+    QCOMPARE(lineText(0, cell), QString("3"));
+    QTRY_COMPARE(shown(), totals);
+}
+
+// A product whose cost is 0: picked, then with a new price and a new cost, its margin cell shows
+// a figure, never the text of a division by zero, and the line can be saved.
+void TestPages::zeroCostHasNoNaNMargin()
+{
+    ProductsCompanion free = productSet("FREE SAMPLE");
+    free.cost = 0.0;
+    free.price = 2.0;
+    database_->insertProduct(free);
+    QQuickItem *page = open("/puradd", {}, "addPurchasePage");
+    QVERIFY(page);
+    auto *c = registry().tryFind<AddPurchaseController>();
+    QVERIFY(c);
+    int row = -1;
+    QTRY_VERIFY([&] {
+        const QVariantList items = c->productItems();
+        for (int i = 0; i < items.size(); ++i) {
+            if (items.at(i).toMap().value("name").toString() == "FREE SAMPLE")
+                row = i;
+        }
+        return row >= 0;
+    }());
+    pickFromSheet(lineItem(0, "productField"), row);
+    QTRY_COMPARE(lineText(0, "costCell"), QString("0.00"));
+    const auto noNaN = [&](const QString &step) {
+        const QString margin = lineText(0, "marginCell");
+        QVERIFY2(margin == "0.00", qPrintable(step + ": " + margin));
+        QCOMPARE(messageOf(lineItem(0, "marginCell")), QString());
+    };
+    QCOMPARE(lineText(0, "priceCell"), QString("2.00"));
+    noNaN("picked");
+    typeKeys(lineItem(0, "priceCell"), QString(10, QLatin1Char('\b')) + "5");
+    QTRY_COMPARE(lineText(0, "priceCell"), QString("5"));
+    noNaN("price 5");
+    typeKeys(lineItem(0, "costCell"), QString(10, QLatin1Char('\b')) + "0");
+    QTRY_COMPARE(lineText(0, "costCell"), QString("0"));
+    noNaN("cost 0");
+
+    pickToday("dateField");
+    typeKeys(qobject_cast<QQuickItem *>(find(page, "invoiceField")), "A-93");
+    pickFromSheet(qobject_cast<QQuickItem *>(find(page, "providerField")), 0);
+    typeKeys(lineItem(0, "quantityCell"), "4");
     page_->click("savePurchaseButton", page);
     QVERIFY(page_->currentPage("purchasesPage"));
     QCOMPARE(database_->activePurchases().size(), size_t(5));

@@ -134,7 +134,10 @@ void TestPurchases::margins_data()
                                            << "18.00" << "50.00";
     QTest::newRow("cost 0, margin 5") << QStringList{"cost=0", "margin=5"} << "0.00" << "5";
     QTest::newRow("cost 10, margin 1.25") << QStringList{"cost=10", "margin=1.25"} << "10.13" << "1.25";
-    QTest::newRow("cost 0, price 3: no finite margin") << QStringList{"cost=0", "price=3"} << "3" << "Infinity";
+    // A zero cost has no margin: the cell shows 0, never the text of a division by zero.
+    QTest::newRow("cost 0, price 3") << QStringList{"cost=0", "price=3"} << "3" << "0.00";
+    QTest::newRow("price 3, then cost 0") << QStringList{"price=3", "cost=0"} << "0.00" << "0.00";
+    QTest::newRow("cost 0, margin 5, price 3") << QStringList{"cost=0", "margin=5", "price=3"} << "3" << "0.00";
 }
 
 void TestPurchases::margins()
