@@ -1,5 +1,6 @@
 #include "catalogue/productimport.h"
 
+#include "app/core/moneytext.h"
 #include "app/core/notifier.h"
 #include "app/core/services.h"
 #include "database/appdatabase.h"
@@ -496,8 +497,9 @@ void ProductImportController::showImportPreview(const csv::Table &table, const s
         const csv::Row &row = table.rows.at(i);
         const csv::Cell *name = header.cell(row, nameColumn);
         const csv::Cell *price = header.cell(row, QStringLiteral("price"));
-        lines << line((name ? name->text.trimmed() : QStringLiteral("(no name column)")) + QStringLiteral(" - Price: ")
-                      + (price ? csv::valueText(*price).trimmed() : QStringLiteral("(no price column)")));
+        // The name and the price as runs of their own: an Arabic name stays before its price.
+        lines << line(isolated(name ? name->text.trimmed() : QStringLiteral("(no name column)")) + QStringLiteral(" - Price: ")
+                      + isolated(price ? csv::valueText(*price).trimmed() : QStringLiteral("(no price column)")));
     }
     if (dataRows > 3)
         lines << line(QStringLiteral("...and %1 more").arg(dataRows - 3));

@@ -172,7 +172,7 @@ QByteArray buildBalancePdf(const QList<CashTransaction> &transactions, const Doc
         rows.push_back(ordered({
             centredCell(whole(t.id), data, 4),
             centredCell(formatDate(t.date, QStringLiteral("dd-MM-yy")), data, 4),
-            centredCell(t.description, data, 4),
+            centredCell(isolated(t.description), data, 4),
             centredCell(t.isIncome ? fixed2(t.amount) : QString(), data, 4),
             centredCell(t.isIncome ? QString() : fixed2(t.amount), data, 4),
             centredCell(fixed2(t.balance), data, 4),
@@ -203,7 +203,7 @@ std::vector<ItemPtr> listFlow(const ShopTexts &shop, const DocumentLanguage &lan
 {
     const Direction dir = directionOf(language.arabicLocale);
     std::vector<ItemPtr> flow;
-    flow.push_back(row({image(decodedLogo(shop.logoPath), 0, 50), hgap(20), text(shop.businessName, style(20, dir, true)),
+    flow.push_back(row({image(decodedLogo(shop.logoPath), 0, 50), hgap(20), text(isolated(shop.businessName), style(20, dir, true)),
                         hgap(20), text(head.title, style(16, dir, true))},
                        head.spread));
     flow.push_back(vgap(20));
@@ -244,8 +244,9 @@ QByteArray buildCategoryListPdf(const QList<Category> &categories, const ShopTex
     std::vector<Cells> rows;
     rows.reserve(size_t(categories.size()));
     for (const Category &c : categories) {
-        rows.push_back({centredCell(whole(c.id), data), images.cellFor(c.image), centredCell(c.name, data),
-                        centredCell(formatDate(c.timestamp.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")), data)});
+        rows.push_back({centredCell(whole(c.id), data), images.cellFor(c.image), centredCell(isolated(c.name), data),
+                        centredCell(isolated(formatDate(c.timestamp.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"))),
+                                    data)});
     }
     return oneSection(listFlow(shop, language, {tr("categories"), Spread::center}, titles, std::move(rows)));
 }
@@ -267,8 +268,8 @@ QByteArray buildProductsListPdf(const QList<ProductListItem> &products, const Sh
         QString name = p.name.value_or(QString());
         if (name.size() > 20)
             name = name.left(20) + QStringLiteral("...");
-        rows.push_back({centredCell(whole(p.id), idStyle), images.cellFor(p.image), centredCell(name, data),
-                        centredCell(p.categoryName, data), centredCell(whole(p.initQty), data),
+        rows.push_back({centredCell(whole(p.id), idStyle), images.cellFor(p.image), centredCell(isolated(name), data),
+                        centredCell(isolated(p.categoryName), data), centredCell(whole(p.initQty), data),
                         centredCell(whole(p.purchased.value_or(0)), data), centredCell(whole(p.sold.value_or(0)), data),
                         centredCell(whole(p.stock.value_or(0)), data)});
     }
@@ -292,12 +293,12 @@ QByteArray buildPurchasesListPdf(const QList<PurchaseListItem> &purchases, const
     for (const PurchaseListItem &p : purchases) {
         rows.push_back(ordered({
             centredCell(whole(p.id), data, 4),
-            centredCell(p.invoice, data, 4),
-            centredCell(p.providerName.value_or(QString()), data, 4),
-            centredCell(p.productName.value_or(QString()), data, 4),
+            centredCell(isolated(p.invoice), data, 4),
+            centredCell(isolated(p.providerName.value_or(QString())), data, 4),
+            centredCell(isolated(p.productName.value_or(QString())), data, 4),
             centredCell(whole(p.qty), data, 4),
             centredCell(plainNumber(p.price), data, 4),
-            centredCell(p.total ? plainNumber(*p.total) : QString(), data, 4),
+            centredCell(p.total ? plainMoney(*p.total) : QString(), data, 4),
             centredCell(p.paid != PaymentCode::Pending ? tr("paid") : tr("pending"), data, 4),
         }, language));
     }
@@ -329,12 +330,12 @@ QByteArray buildSalesListPdf(const QList<SaleListItem> &sales, const ShopTexts &
         for (const SaleListItem &s : run) {
             rows.push_back(ordered({
                 centredCell(whole(s.id), data),
-                centredCell(s.invoice, data),
-                centredCell(s.clientName.value_or(QString()), data),
-                centredCell(s.productName.value_or(QString()), data),
+                centredCell(isolated(s.invoice), data),
+                centredCell(isolated(s.clientName.value_or(QString())), data),
+                centredCell(isolated(s.productName.value_or(QString())), data),
                 centredCell(whole(s.qty), data),
                 centredCell(plainNumber(s.price), data),
-                centredCell(plainNumber(s.lineTotal.value_or(double(s.qty) * s.price)), data),
+                centredCell(plainMoney(s.lineTotal.value_or(double(s.qty) * s.price)), data),
                 centredCell(s.paid != PaymentCode::Pending ? paidText : pendingText, data),
             }, language));
         }
@@ -344,7 +345,7 @@ QByteArray buildSalesListPdf(const QList<SaleListItem> &sales, const ShopTexts &
             return padded(aligned(text(pageNumberText(page, count), style(10, Direction::ltr)), Align::end),
                           QMarginsF(0, 10, 0, 0));
         };
-        section.flow = {row({image(logo, 0, 80), hgap(20), text(shop.businessName, style(20, dir))}),
+        section.flow = {row({image(logo, 0, 80), hgap(20), text(isolated(shop.businessName), style(20, dir))}),
                         aligned(text(tr("sales_list"), style(18, dir, false, Align::center)), Align::center), vgap(10),
                         table(std::move(rows))};
         document.addSection(std::move(section));
@@ -368,27 +369,30 @@ QByteArray buildSaleInvoicePdf(const SaleInvoice &invoice, const ShopTexts &shop
         titles.push_back(centredCell(title, body, 8));
     rows.push_back(ordered(titles, language));
     for (const SaleInvoiceLine &line : invoice.lines) {
-        rows.push_back(ordered({centredCell(whole(line.quantity), body, 8), centredCell(line.productName, body, 8),
-                                centredCell(plainNumber(line.price), body, 8), centredCell(plainNumber(line.total), body, 8)},
+        rows.push_back(ordered({centredCell(whole(line.quantity), body, 8), centredCell(isolated(line.productName), body, 8),
+                                centredCell(plainNumber(line.price), body, 8), centredCell(plainMoney(line.total), body, 8)},
                                language));
     }
 
     const QString client = tr("client");
     const Align clientSide = language.arabicSetting ? Align::end : Align::start;
-    const QString code = invoice.invoice;
+    // What the shop typed, and each amount with its currency, as runs of their own: in a right to
+    // left line they keep their order and their place.
+    const QString code = isolated(invoice.invoice);
     const QString date = formatDate(invoice.date, QStringLiteral("dd-MM-yy"));
-    const QString businessName = shop.businessName;
+    const QString businessName = isolated(shop.businessName);
     // Card sales are paid as well as cash ones.
     const bool paid = invoice.paid == PaymentCode::Cash || invoice.paid == PaymentCode::Card;
     const QString currencyText = translated(currency);
     const QString units = tr("units") + QStringLiteral("   ") + whole(invoice.units);
     const QString payment = QStringLiteral("  ") + (paid ? tr("paid") : tr("pending"));
-    const QString tax = tr("tax") + QStringLiteral("   ") + fixed2(invoice.tax) + QStringLiteral("   ") + currencyText;
-    const QString total = tr("total") + QStringLiteral(" ") + fixed2(invoice.subtotal) + QStringLiteral("  ") + currencyText;
-    const QString clientName = invoice.clientName;
-    const QString clientContact = invoice.clientContact;
-    const QString address = shop.address;
-    const QString extra = shop.extra;
+    const QString tax = tr("tax") + QStringLiteral("   ") + isolated(fixed2(invoice.tax) + QStringLiteral("   ") + currencyText);
+    const QString total =
+        tr("total") + QStringLiteral(" ") + isolated(fixed2(invoice.subtotal) + QStringLiteral("  ") + currencyText);
+    const QString clientName = isolated(invoice.clientName);
+    const QString clientContact = isolated(invoice.clientContact);
+    const QString address = isolated(shop.address);
+    const QString extra = isolated(shop.extra);
 
     Section section;
     section.margin = 10;
@@ -437,14 +441,14 @@ QByteArray buildPurchaseInvoicePdf(const PurchaseInvoice &invoice)
         titles.push_back(centredCell(QString::fromUtf8(title), body, 8));
     rows.push_back(titles);
     for (const PurchaseInvoiceLine &line : invoice.lines) {
-        rows.push_back({centredCell(line.name, body, 8), centredCell(whole(line.quantity), body, 8),
+        rows.push_back({centredCell(isolated(line.name), body, 8), centredCell(whole(line.quantity), body, 8),
                         centredCell(plainNumber(line.cost), body, 8),
-                        centredCell(plainNumber(double(line.quantity) * line.cost), body, 8)});
+                        centredCell(plainMoney(double(line.quantity) * line.cost), body, 8)});
     }
-    const QString code = invoice.invoice;
+    const QString code = isolated(invoice.invoice);
     const QString date = formatDate(invoice.date, QStringLiteral("dd-MM-yy"));
     const QString payment = invoice.paid == PaymentCode::Cash ? tr("paid") : tr("pending");
-    const QString provider = invoice.providerName;
+    const QString provider = isolated(invoice.providerName);
 
     // 2 cm of page margin and 10 points of padding inside it. A long invoice continues on further
     // pages under the same head, so no line is lost.
@@ -458,7 +462,7 @@ QByteArray buildPurchaseInvoicePdf(const PurchaseInvoice &invoice)
     };
     section.flow = {table(std::move(rows)), vgap(20),
                     row({text(tr("units") + QStringLiteral(" : ") + whole(invoice.units), body),
-                         text(tr("total") + QStringLiteral(" : ") + plainNumber(invoice.total), style(15, Direction::ltr))},
+                         text(tr("total") + QStringLiteral(" : ") + plainMoney(invoice.total), style(15, Direction::ltr))},
                         Spread::between)};
     Document document;
     document.addSection(std::move(section));

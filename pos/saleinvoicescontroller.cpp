@@ -37,8 +37,8 @@ QVariant SaleInvoiceCardsModel::data(const QModelIndex &index, int role) const
     case PaidRole: return int(invoice.paid);
     case PaidKeyRole: return invoice.paid != PaymentCode::Pending ? QStringLiteral("paid") : QStringLiteral("pending");
     case UnitsRole: return QString::number(invoice.units);
-    case SubtotalTextRole: return plainNumber(invoice.subtotal);
-    case TaxTextRole: return plainNumber(invoice.tax);
+    case SubtotalTextRole: return plainMoney(invoice.subtotal);
+    case TaxTextRole: return plainMoney(invoice.tax);
     case LinesRole: {
         QVariantList lines;
         lines.reserve(invoice.lines.size());
@@ -46,7 +46,7 @@ QVariant SaleInvoiceCardsModel::data(const QModelIndex &index, int role) const
             lines.append(QVariantMap{{QStringLiteral("product"), line.productName},
                                      {QStringLiteral("qty"), QString::number(line.quantity)},
                                      {QStringLiteral("price"), plainNumber(line.price)},
-                                     {QStringLiteral("total"), plainNumber(line.total)}});
+                                     {QStringLiteral("total"), plainMoney(line.total)}});
         return lines;
     }
     case LastRole: return index.row() == rowCount() - 1;

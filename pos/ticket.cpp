@@ -265,26 +265,29 @@ TicketLayout layoutTicket(const TicketInput &input)
         t.setY(logo.image.height() + 12);
     }
 
-    t.line(input.businessName, 25, true, true);
-    t.line(translated(QStringLiteral("Address")) + QStringLiteral(" : ") + input.address, 20, true, true);
-    t.line(input.extra, 20, true, true);
+    // What the shop and the sale typed, and each amount with its currency, are runs of their own
+    // (isolated): in an Arabic or Urdu line "1 Main St" keeps its order and "4.00 Dhs" stays
+    // together beside its label.
+    t.line(isolated(input.businessName), 25, true, true);
+    t.line(translated(QStringLiteral("Address")) + QStringLiteral(" : ") + isolated(input.address), 20, true, true);
+    t.line(isolated(input.extra), 20, true, true);
     t.rule();
-    t.row2(formatDate(input.saleDate, datePattern + QStringLiteral(" HH:mm")), input.client, 20, 20);
-    t.row2(input.invoice, translated(QStringLiteral("pay_method")) + QStringLiteral(" : ") + paymentText(input.paymentType),
-           20, 20);
+    t.row2(formatDate(input.saleDate, datePattern + QStringLiteral(" HH:mm")), isolated(input.client), 20, 20);
+    t.row2(isolated(input.invoice),
+           translated(QStringLiteral("pay_method")) + QStringLiteral(" : ") + paymentText(input.paymentType), 20, 20);
     t.skip(g::margin);
     t.rule();
     t.row4(translated(QStringLiteral("quantity")), translated(QStringLiteral("product")),
            translated(QStringLiteral("price")), translated(QStringLiteral("total")), true);
     for (const TicketLine &line : input.lines) {
-        t.row4(QString::number(line.quantity), line.name, fixed2(line.price),
+        t.row4(QString::number(line.quantity), isolated(line.name), fixed2(line.price),
                fixed2(round2(double(line.quantity) * line.price)));
     }
     t.rule();
-    t.row2(translated(QStringLiteral("Tax")) + QStringLiteral(" (") + input.taxRate + QStringLiteral("%): ")
-               + fixed2(input.taxAmount),
-           translated(QStringLiteral("total")) + QStringLiteral("  ") + fixed2(input.subtotal) + QLatin1Char(' ')
-               + input.currency,
+    t.row2(translated(QStringLiteral("Tax")) + QStringLiteral(" (") + isolated(input.taxRate) + QStringLiteral("%): ")
+               + isolated(fixed2(input.taxAmount)),
+           translated(QStringLiteral("total")) + QStringLiteral("  ")
+               + isolated(fixed2(input.subtotal) + QLatin1Char(' ') + input.currency),
            20, 25, true);
     t.skip(g::margin);
     t.rule();

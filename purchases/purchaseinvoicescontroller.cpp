@@ -32,7 +32,7 @@ QVariant PurchaseInvoicesModel::data(const QModelIndex &index, int role) const
     case PaidRole: return invoice.paid != PaymentCode::Pending;
     case DateRole: return formatDate(invoice.date, datePattern);
     case UnitsRole: return QString::number(invoice.units);
-    case TotalRole: return plainNumber(invoice.total);
+    case TotalRole: return plainMoney(invoice.total);
     case LinesRole: {
         QVariantList lines;
         for (const PurchaseInvoiceLine &line : invoice.lines) {
@@ -40,7 +40,7 @@ QVariant PurchaseInvoicesModel::data(const QModelIndex &index, int role) const
                                      {"quantity", QString::number(line.quantity)},
                                      {"cost", plainNumber(line.cost)},
                                      {"price", plainNumber(line.price)},
-                                     {"total", plainNumber(line.total)}});
+                                     {"total", plainMoney(line.total)}});
         }
         return lines;
     }

@@ -229,11 +229,13 @@ PurchaseInvoice makePurchaseInvoice(const QString &key, const std::vector<Purcha
         line.quantity = row.qty;
         line.cost = row.cost;
         line.price = row.price;
-        line.total = double(row.qty) * row.cost;
+        // In cents, as printed: the card's and the document's total is the sum of the lines shown.
+        line.total = round2(double(row.qty) * row.cost);
         invoice.units += line.quantity;
-        invoice.total += double(line.quantity) * line.cost;
+        invoice.total += line.total;
         invoice.lines.append(line);
     }
+    invoice.total = round2(invoice.total);
     return invoice;
 }
 

@@ -1,11 +1,20 @@
-#include <algorithm>
 #include "validation.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+
 namespace tolvane {
 
 namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool matchesWhole(const QRegularExpression &re, const QString &text)
 {
@@ -60,18 +69,23 @@ const QRegularExpression &dateRule()
     return re;
 }
 
-// At least one digit: "" and "." are not numbers.
-const QRegularExpression &numberRule()
-{
-    static const QRegularExpression re = whole(QStringLiteral("[0-9]+\\.?[0-9]*|\\.[0-9]+"));
-    return re;
-}
-
 // ASCII digits only: Arabic-Indic digits would pass a \d rule and then fail to parse.
 const QRegularExpression &decimalTypingRule()
 {
     static const QRegularExpression re = whole(QStringLiteral("[0-9]*\\.?[0-9]*"));
     return re;
+}
+
+// A decimal field's text while typing, commas already points: digits with at most one point;
+// "" and "." on the way to a number; a number that parseDecimal cannot read is refused too,
+// so a field never holds a number its reader refuses.
+QValidator::State typedDecimal(const QString &text)
+{
+    if (!matchesWhole(decimalTypingRule(), text))
+        return QValidator::Invalid;
+    if (text.isEmpty() || text == QLatin1String("."))
+        return QValidator::Intermediate;
+    return parseDecimal(text) ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 QString kindError(const QString &value, const QString &kind)
@@ -90,7 +104,7 @@ QString kindError(const QString &value, const QString &kind)
         return matchesWhole(dateRule(), value) ? QString() : qtTrId("date_error");
     if (kind == QLatin1String("number"))
     {
-        if (matchesWhole(numberRule(), value))
+        if (!value.startsWith(QLatin1Char('-')) && parseDecimal(value))
             return {};
         // "" and "." hold no number at all: for the user that is an empty field. A malformed
         // number cannot be typed through DecimalInputFormatter.
@@ -102,6 +116,52 @@ QString kindError(const QString &value, const QString &kind)
 }
 
 } // namespace
+
+std::optional<double> parseDecimal(QStringView text)
+{
+    int i = 0;
+    if (i < text.size() && text.at(i) == QLatin1Char('-'))
+        ++i;
+    int digits = 0;
+    int dots = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (isAsciiDigit(c))
+            ++digits;
+        else if (c == QLatin1Char('.') && ++dots == 1)
+            continue;
+        else
+            return std::nullopt;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const std::string ascii = text.toLatin1().toStdString();
+    double value = 0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size() || !std::isfinite(value))
+        return std::nullopt;
+    // No negative zero: "-0" is 0, and a "-0.0" must not reach a stored value or a text.
+    return value == 0 ? 0.0 : value;
+}
+
+std::optional<qint64> parseWhole(QStringView text)
+{
+    int i = 0;
+    if (i < text.size() && text.at(i) == QLatin1Char('-'))
+        ++i;
+    if (i == text.size())
+        return std::nullopt;
+    for (int j = i; j < text.size(); ++j) {
+        if (!isAsciiDigit(text.at(j)))
+            return std::nullopt;
+    }
+    const std::string ascii = text.toLatin1().toStdString();
+    qint64 value = 0;
+    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
+}
 
 QString validateInput(const QString &value, int minLength, int maxLength, const QString &kind)
 {
@@ -122,7 +182,7 @@ TextEditValue DecimalInputFormatter::formatEditUpdate(const TextEditValue &oldVa
 {
     QString text = newValue.text;
     text.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (!matchesWhole(decimalTypingRule(), text))
+    if (typedDecimal(text) == QValidator::Invalid)
         return oldValue;
     TextEditValue result = newValue;
     result.text = text;   // same length, so selection and composing range still fit
@@ -132,11 +192,7 @@ TextEditValue DecimalInputFormatter::formatEditUpdate(const TextEditValue &oldVa
 QValidator::State DecimalValidator::validate(QString &input, int &) const
 {
     input.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (!matchesWhole(decimalTypingRule(), input))
-        return Invalid;
-    if (input.isEmpty() || input == QLatin1String("."))
-        return Intermediate;
-    return Acceptable;
+    return typedDecimal(input);
 }
 
 QString Validation::validateInput(const QString &value, int minLength, int maxLength,

@@ -58,11 +58,6 @@ QString shortest(double value, std::chars_format format)
     return QString::fromLatin1(buffer, int(result.ptr - buffer));
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 // The whole cents of |value| rounded as the digits would be, worked out from the double itself:
 // between these bounds value × 100 and its rounding error are exact doubles, and so is every
 // whole number of cents, so the amounts of a shop never need the long expansion. Outside them,
@@ -179,49 +174,16 @@ QString groupedNumber(double value)
     return result;
 }
 
-std::optional<double> parseDecimal(QStringView text)
+QString plainMoney(double value)
 {
-    int i = 0;
-    if (i < text.size() && text.at(i) == QLatin1Char('-'))
-        ++i;
-    int digits = 0;
-    int dots = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (isAsciiDigit(c))
-            ++digits;
-        else if (c == QLatin1Char('.') && ++dots == 1)
-            continue;
-        else
-            return std::nullopt;
-    }
-    if (digits == 0)
-        return std::nullopt;
-    const std::string ascii = text.toLatin1().toStdString();
-    double value = 0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return plainNumber(round2(value));
 }
 
-std::optional<qint64> parseWhole(QStringView text)
+QString isolated(const QString &text)
 {
-    int i = 0;
-    if (i < text.size() && text.at(i) == QLatin1Char('-'))
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
-    for (int j = i; j < text.size(); ++j) {
-        if (!isAsciiDigit(text.at(j)))
-            return std::nullopt;
-    }
-    const std::string ascii = text.toLatin1().toStdString();
-    qint64 value = 0;
-    const auto result = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (result.ec != std::errc() || result.ptr != ascii.data() + ascii.size())
-        return std::nullopt;
-    return value;
+    if (text.isEmpty())
+        return text;
+    return QChar(0x2068) + text + QChar(0x2069);
 }
 
 QString formatDate(const QDateTime &dateTime, const QString &pattern)

@@ -5,6 +5,7 @@
 // language of the screens.
 
 #include "app/controls/datefield.h"
+#include "app/controls/validation.h"
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -36,11 +37,19 @@ QString fixed2ByDigits(double value);
 // zeros (1234.5 → "1,234.5", 1234567.891 → "1,234,567.89", 0.5 → "0.5", 3 → "3").
 QString groupedNumber(double value);
 
-// Strict number parsing: an optional "-", ASCII digits with at most one ".", at least one digit.
-// Spaces, exponents, ",", "+", "nan", "inf", hexadecimal and non-ASCII digits are refused, as is
-// a value that does not fit.
-std::optional<double> parseDecimal(QStringView text);
-std::optional<qint64> parseWhole(QStringView text);
+// A sum or product of money (a line's quantity × price, an invoice total) as shown: rounded to
+// cents, then the shortest text (12 × 4.2 → "50.4", not "50.400000000000006"). Stored prices and
+// costs are shown as they are, with plainNumber.
+QString plainMoney(double value);
+
+// Strict number parsing, parseDecimal and parseWhole, is kept with the field validators
+// (app/controls/validation.h) so that a field and the code that reads it share one rule.
+
+// `text` as a run of its own inside a line of another direction (Unicode first-strong isolate,
+// U+2068 … U+2069): a name, an address or an amount with its currency keeps its own order in an
+// Arabic or Urdu line, and the text around it keeps its place ("1 Main St" does not turn into
+// "Main St 1", "4.00 Dhs" stays together). The empty text stays empty.
+QString isolated(const QString &text);
 
 // The date of the screens: their date fields (where the pattern is kept), tables and cards.
 inline const QString datePattern = DateField::pattern;

@@ -4,6 +4,7 @@
 // button, the CSV guide's preview of the prices. With TOLVANE_SCREENSHOT_DIR set (under
 // xvfb-run) the categories screen and the products table at their end are saved as PNG files.
 #include "app/core/languagecontroller.h"
+#include "app/core/moneytext.h"
 #include "catalogue/catalogueregistration.h"
 #include "catalogue/productimport.h"
 #include "database/connection.h"
@@ -309,7 +310,7 @@ void TestSharedControls::csvPreviewShowsPricesByTheNumberRule()
     QTRY_VERIFY((dialog = page_->item("importDialog")) && dialog->property("opened").toBool());
     QQuickItem *lines = item("importDialogLines");
     QStringList texts;
-    QTRY_VERIFY((texts = shownTexts(lines), texts.contains("Premium Coffee - Price: " + shown)));
+    QTRY_VERIFY((texts = shownTexts(lines), texts.contains(isolated("Premium Coffee") + " - Price: " + isolated(shown))));
     QCOMPARE(texts.first(), QStringLiteral("Found 1 products"));
 }
 

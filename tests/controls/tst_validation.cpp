@@ -4,6 +4,9 @@
 #include <QTest>
 #include <QTranslator>
 
+#include <cfloat>
+#include <optional>
+
 using namespace tolvane;
 
 namespace {
@@ -40,6 +43,8 @@ private slots:
     void formatterKeepsSelection();
     void validator_data();
     void validator();
+    void numberRulesAgree_data();
+    void numberRulesAgree();
 };
 
 // With no translator installed a message is its key.
@@ -221,6 +226,81 @@ void TestValidation::validator()
     int pos = int(input.size());
     QCOMPARE(int(validator.validate(input, pos)), state);
     QCOMPARE(input, fixed);
+}
+
+// A number field and the code that reads it use one rule: what the "number" kind accepts,
+// parseDecimal reads; what the decimal field lets stand as acceptable, parseDecimal reads once
+// its commas are points (the field's comma rule); and neither lets through a number the reader
+// refuses.
+void TestValidation::numberRulesAgree_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<double>>("parsed");   // parseDecimal(text)
+    QTest::addColumn<QString>("message");                // validateInput(text, 0, 1000, "number")
+    QTest::addColumn<int>("fieldState");                 // DecimalValidator, commas made points
+    QTest::addColumn<QString>("fieldText");
+
+    const std::optional<double> refused;
+    const QString empty = QStringLiteral("this_field_cannot_be_empty");
+    const QString bad = QStringLiteral("number_error");
+    const int ok = QValidator::Acceptable;
+    const int typing = QValidator::Intermediate;
+    const int no = QValidator::Invalid;
+    const QString huge = "1" + QString(309, QLatin1Char('0'));
+    const QString largest = "1" + QString(308, QLatin1Char('0'));
+    const QString maxDouble = QString::number(DBL_MAX, 'f', 0);
+
+    QTest::newRow("12.5") << "12.5" << std::optional(12.5) << "" << ok << "12.5";
+    QTest::newRow("0") << "0" << std::optional(0.0) << "" << ok << "0";
+    QTest::newRow("1 and 308 zeros") << largest << std::optional(1e308) << "" << ok << largest;
+    QTest::newRow("largest double") << maxDouble << std::optional(DBL_MAX) << "" << ok << maxDouble;
+    QTest::newRow("1 and 309 zeros") << huge << refused << bad << no << huge;
+    QTest::newRow("1 and 309 zeros, a fraction") << huge + ".5" << refused << bad << no << huge + ".5";
+    QTest::newRow("1e308") << "1e308" << refused << bad << no << "1e308";
+    QTest::newRow("-0") << "-0" << std::optional(0.0) << bad << no << "-0";
+    QTest::newRow("-3") << "-3" << std::optional(-3.0) << bad << no << "-3";
+    QTest::newRow("grouping") << "1,234.5" << refused << bad << no << "1.234.5";
+    QTest::newRow("comma decimal") << "12,5" << refused << bad << ok << "12.5";
+    QTest::newRow("comma before three digits") << "1,234" << refused << bad << ok << "1.234";
+    QTest::newRow("empty") << "" << refused << empty << typing << "";
+    QTest::newRow("point") << "." << refused << empty << typing << ".";
+    QTest::newRow("arabic-indic digits") << QString::fromUtf8("١٢") << refused << bad << no << QString::fromUtf8("١٢");
+}
+
+void TestValidation::numberRulesAgree()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<double>, parsed);
+    QFETCH(QString, message);
+    QFETCH(int, fieldState);
+    QFETCH(QString, fieldText);
+
+    const std::optional<double> read = parseDecimal(text);
+    QCOMPARE(read.has_value(), parsed.has_value());
+    if (read) {
+        QCOMPARE(*read, *parsed);
+        QVERIFY(*read != 0 || !std::signbit(*read));   // "-0" is 0, not -0
+    }
+    QCOMPARE(tolvane::validateInput(text, 0, 1000, "number"), message);
+
+    QString field = text;
+    int pos = int(field.size());
+    const int state = DecimalValidator{}.validate(field, pos);
+    QCOMPARE(state, fieldState);
+    QCOMPARE(field, fieldText);
+
+    // The formatter keeps exactly what the field may hold.
+    const TextEditValue typed{text, int(text.size()), int(text.size())};
+    const TextEditValue kept = DecimalInputFormatter{}.formatEditUpdate({}, typed);
+    QCOMPARE(kept.text, state == QValidator::Invalid ? QString() : fieldText);
+
+    // One rule: accepted by the kind or the field means read by parseDecimal.
+    if (message.isEmpty())
+        QVERIFY(parseDecimal(text));
+    if (state == QValidator::Acceptable) {
+        QVERIFY(parseDecimal(field));
+        QCOMPARE(tolvane::validateInput(field, 0, 1000, "number"), QString());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestValidation)

@@ -45,6 +45,9 @@ private slots:
     void fixed2();
     void groupedNumber_data();
     void groupedNumber();
+    void plainMoney_data();
+    void plainMoney();
+    void isolated();
     void parseDecimal_data();
     void parseDecimal();
     void parseWhole_data();
@@ -241,6 +244,35 @@ void TestMoneyText::groupedNumber()
     QCOMPARE(tolvane::groupedNumber(value), expected);
 }
 
+void TestMoneyText::plainMoney_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("12 x 4.2") << 12 * 4.2 << "50.4";
+    QTest::newRow("3 x 0.1") << 3 * 0.1 << "0.3";
+    QTest::newRow("sum of both") << 12 * 4.2 + 3 * 0.1 << "50.7";
+    QTest::newRow("whole") << 120.0 << "120.0";
+    QTest::newRow("tie goes up") << 0.125 << "0.13";
+    QTest::newRow("below a cent") << 0.004 << "0.0";
+    QTest::newRow("negative") << -2 * 1.255 << "-2.51";
+    QTest::newRow("negative below a cent") << -0.004 << "0.0";
+}
+
+void TestMoneyText::plainMoney()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(tolvane::plainMoney(value), expected);
+}
+
+void TestMoneyText::isolated()
+{
+    QCOMPARE(tolvane::isolated("1 Main St"), QString(QChar(0x2068)) + "1 Main St" + QChar(0x2069));
+    QCOMPARE(tolvane::isolated(QString()), QString());
+    // An isolate inside another stays whole.
+    QCOMPARE(tolvane::isolated(tolvane::isolated("a")).count(QChar(0x2069)), 2);
+}
+
 void TestMoneyText::parseDecimal_data()
 {
     QTest::addColumn<QString>("text");
@@ -250,6 +282,8 @@ void TestMoneyText::parseDecimal_data()
     QTest::newRow("12.5") << "12.5" << std::optional(12.5);
     QTest::newRow("-3") << "-3" << std::optional(-3.0);
     QTest::newRow("zero") << "0" << std::optional(0.0);
+    QTest::newRow("negative zero") << "-0" << std::optional(0.0);
+    QTest::newRow("negative zero point zero") << "-0.00" << std::optional(0.0);
     QTest::newRow("leading zeros") << "007.50" << std::optional(7.5);
     QTest::newRow("no fraction digits") << "12." << std::optional(12.0);
     QTest::newRow("no whole digits") << ".5" << std::optional(0.5);
@@ -284,13 +318,18 @@ void TestMoneyText::parseDecimal_data()
     QTest::newRow("latin-1 superscript") << QString::fromUtf8("1²") << refused;
     QTest::newRow("nul") << QString(QChar(u'1')) + QChar(u'\0') << refused;
     QTest::newRow("too large") << "1" + QString(400, QLatin1Char('0')) << refused;
+    QTest::newRow("1 and 309 zeros") << "1" + QString(309, QLatin1Char('0')) << refused;
+    QTest::newRow("1 and 308 zeros") << "1" + QString(308, QLatin1Char('0')) << std::optional(1e308);
 }
 
 void TestMoneyText::parseDecimal()
 {
     QFETCH(QString, text);
     QFETCH(std::optional<double>, expected);
-    QCOMPARE(shown(tolvane::parseDecimal(text)), shown(expected));
+    const std::optional<double> read = tolvane::parseDecimal(text);
+    QCOMPARE(shown(read), shown(expected));
+    if (read && *read == 0)
+        QVERIFY(!std::signbit(*read));
 }
 
 void TestMoneyText::parseWhole_data()

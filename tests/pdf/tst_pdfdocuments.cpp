@@ -210,6 +210,10 @@ private slots:
     void saleInvoiceOverTwoPages();
     void saleInvoiceArabicLocale();
     void purchaseInvoiceKeepsEveryLine();
+    void moneyIsPrintedInCents_data();
+    void moneyIsPrintedInCents();
+    void shopTextsKeepTheirOrder_data();
+    void shopTextsKeepTheirOrder();
     void fontsAreEmbedded();
     void scripts_data();
     void scripts();
@@ -609,6 +613,118 @@ void TestPdfDocuments::purchaseInvoiceKeepsEveryLine()
     QVERIFY(words.contains("Pending"));
     QVERIFY(words.contains("Producto"));
     QVERIFY(words.contains("120.0"));
+}
+
+// A line of 12 × 4.2 is 50.400000000000006 as a double: every document prints it in cents.
+void TestPdfDocuments::moneyIsPrintedInCents_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("purchase invoice") << "purchase invoice" << QStringList{"50.4", "0.3", "Total : 50.7"};
+    QTest::newRow("purchases list") << "purchases list" << QStringList{"50.4", "0.3"};
+    QTest::newRow("sales list") << "sales list" << QStringList{"50.4", "0.3"};
+    QTest::newRow("sale invoice") << "sale invoice" << QStringList{"50.4", "0.3", "Total 50.70 MAD"};
+}
+
+void TestPdfDocuments::moneyIsPrintedInCents()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, shown);
+    const double first = 12 * 4.2;   // 50.400000000000006
+    const double second = 3 * 0.1;   // 0.30000000000000004
+    QVERIFY(first != 50.4 && second != 0.3);
+    QByteArray bytes;
+    if (kind == "purchase invoice") {
+        PurchaseInvoice invoice = makePurchaseInvoice(0);
+        invoice.lines = {{"OIL", 12, 4.2, 5, first}, {"SALT", 3, 0.1, 1, second}};
+        invoice.units = 15;
+        invoice.total = first + second;   // the sum as it adds up, 50.70000000000001
+        bytes = buildPurchaseInvoicePdf(invoice);
+    } else if (kind == "purchases list") {
+        PurchaseListItem oil = purchase(1, 1);
+        oil.qty = 12;
+        oil.cost = 4.2;
+        oil.total = first;
+        PurchaseListItem salt = purchase(2, 1);
+        salt.qty = 3;
+        salt.cost = 0.1;
+        salt.total = second;
+        bytes = buildPurchasesListPdf({oil, salt}, {});
+    } else if (kind == "sales list") {
+        SaleListItem oil = sale(1);
+        oil.qty = 12;
+        oil.price = 4.2;
+        oil.lineTotal = first;
+        SaleListItem salt = sale(2);
+        salt.qty = 3;
+        salt.price = 0.1;
+        salt.lineTotal = std::nullopt;   // worked out by the document: qty × price
+        bytes = buildSalesListPdf({oil, salt}, {"Corner Shop"}, {});
+    } else {
+        SaleInvoice invoice = makeSaleInvoice(0);
+        invoice.lines = {{"OIL", 12, 4.2, first}, {"SALT", 3, 0.1, second}};
+        invoice.subtotal = first + second;
+        bytes = buildSaleInvoicePdf(invoice, {"Corner Shop"}, "MAD", {});
+    }
+    const QString text = squeezed(PdfFile(bytes).text());
+    for (const QString &part : shown)
+        QVERIFY2(text.contains(part), qPrintable(part + " in " + text));
+    // No amount of more than two decimals anywhere.
+    QVERIFY2(!text.contains(QRegularExpression("\\d\\.\\d{3,}")), qPrintable(text));
+}
+
+// The shop's address and an amount with its currency are runs of their own: in an Arabic line
+// (right to left) and in an Urdu one (left to right, the label in Urdu) "1 Main St" keeps its
+// order, and "4.00 Dhs" stays together with the label outside it.
+void TestPdfDocuments::shopTextsKeepTheirOrder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("ar") << "ar";
+    QTest::newRow("ur") << "ur";
+}
+
+void TestPdfDocuments::shopTextsKeepTheirOrder()
+{
+    QFETCH(QString, language);
+    useLanguage(language);
+    const bool ar = language == "ar";
+    SaleInvoice invoice = makeSaleInvoice(1);
+    invoice.subtotal = 4;
+    invoice.tax = 0.5;
+    const ShopTexts shop{"Corner Shop", placeholderImagePath, "1 Main St", "Vat 7"};
+    const QList<PdfWord> words = PdfFile(buildSaleInvoicePdf(invoice, shop, "MAD", {ar, ar})).words();
+
+    const auto onLineOf = [&](const PdfWord &word) {
+        QList<PdfWord> line;
+        for (const PdfWord &w : words) {
+            if (w.page == word.page && qAbs(w.yCenter() - word.yCenter()) < 3)
+                line.append(w);
+        }
+        std::sort(line.begin(), line.end(), [](const PdfWord &a, const PdfWord &b) { return a.xMin < b.xMin; });
+        QStringList texts;
+        for (const PdfWord &w : line)
+            texts << w.text;
+        return texts;
+    };
+
+    const QList<PdfWord> main = wordsNamed(words, "Main");
+    QCOMPARE(main.size(), 1);
+    const QStringList addressLine = onLineOf(main.first());
+    const qsizetype house = addressLine.indexOf("1");
+    QVERIFY2(house >= 0 && addressLine.mid(house, 3) == QStringList({"1", "Main", "St"}), qPrintable(addressLine.join(' ')));
+
+    const QList<PdfWord> total = wordsNamed(words, "4.00");
+    QCOMPARE(total.size(), 1);
+    const QStringList totalLine = onLineOf(total.first());
+    const qsizetype amount = totalLine.indexOf("4.00");
+    QVERIFY2(amount >= 0 && totalLine.value(amount + 1) == "MAD", qPrintable(totalLine.join(' ')));
+    const qsizetype tax = totalLine.indexOf("0.50");
+    QVERIFY2(tax >= 0 && totalLine.value(tax + 1) == "MAD", qPrintable(totalLine.join(' ')));
+    // Each label stands at the start of its text: right of its amount in Arabic, left in Urdu.
+    if (ar)
+        QVERIFY2(totalLine.size() > amount + 2 && totalLine.size() > tax + 2, qPrintable(totalLine.join(' ')));
+    else
+        QVERIFY2(amount > 0 && tax > 0, qPrintable(totalLine.join(' ')));
 }
 
 void TestPdfDocuments::fontsAreEmbedded()

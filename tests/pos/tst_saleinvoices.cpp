@@ -66,6 +66,7 @@ private slots:
     void tax_data();
     void tax();
     void cardTexts();
+    void cardMoneyInCents();
     void search_data();
     void search();
     void failedLoad_data();
@@ -195,6 +196,27 @@ void TestSaleInvoices::cardTexts()
     QCOMPARE(value(4, M::PaidKeyRole).toString(), QString("pending"));
     QCOMPARE(value(5, M::PaidKeyRole).toString(), QString("paid"));
     QCOMPARE(c.currency(), QString("Dhs"));
+}
+
+// 12 × 4.2 is 50.400000000000006 as a double; the card shows cents.
+void TestSaleInvoices::cardMoneyInCents()
+{
+    const qint64 oil = shop_->product("OLIVE OIL");
+    const qint64 salt = shop_->product("SALT");
+    shop_->sale(oil, 12, 4.2, 1, "F-9/2025", at(2025, 6, 2));
+    shop_->sale(salt, 3, 0.1, 1, "F-9/2025", at(2025, 6, 3));
+    SaleInvoicesController &c = open();
+    QAbstractItemModel *cards = c.cards();
+    QCOMPARE(cards->rowCount(), 1);
+    auto value = [&](int role) { return cards->data(cards->index(0, 0), role); };
+    using M = SaleInvoiceCardsModel;
+    const QVariantList lines = value(M::LinesRole).toList();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).toMap().value("total").toString(), QString("0.3"));
+    QCOMPARE(lines.at(1).toMap().value("total").toString(), QString("50.4"));
+    QCOMPARE(lines.at(1).toMap().value("price").toString(), QString("4.2"));
+    QCOMPARE(value(M::SubtotalTextRole).toString(), QString("50.7"));
+    QCOMPARE(value(M::TaxTextRole).toString(), QString("10.14"));
 }
 
 void TestSaleInvoices::search_data()

@@ -2,12 +2,15 @@
 // wrapping, right to left in Arabic), the logo rules, and the PNG written to the tickets folder.
 // With TOLVANE_SCREENSHOT_DIR set, the reference tickets are copied there to be looked at.
 #include "app/core/apptranslations.h"
+#include "app/core/moneytext.h"
 #include "platform/folders.h"
 #include "pos/ticket.h"
 #include "tests/support/testfolder.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QRawFont>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace tolvane;
@@ -17,6 +20,12 @@ namespace g = tolvane::ticketGeometry;
 namespace {
 
 constexpr double tolerance = 0.001;
+
+// What the shop and the sale typed, and amounts, stand in the ticket's texts as runs of their own.
+QString iso(const QString &text)
+{
+    return isolated(text);
+}
 
 TicketInput referenceSale(const QString &language)
 {
@@ -124,6 +133,54 @@ QList<PaintedRow> paintedRows(const TicketLayout &layout)
     return rows;
 }
 
+// Where the glyphs of text[from, from + length) stand across a laid-out paragraph: the span
+// from the leftmost to the rightmost.
+struct Span
+{
+    double left = 0;
+    double right = 0;
+    bool found = false;
+};
+
+Span spanOf(const TicketOp &op, const QString &part)
+{
+    Span span;
+    const qsizetype from = op.text.indexOf(part);
+    if (from < 0)
+        return span;
+    for (const QGlyphRun &run : op.layout->glyphRuns(int(from), int(part.size()))) {
+        const QRectF box = run.boundingRect();
+        if (box.isEmpty())
+            continue;
+        span.left = span.found ? std::min(span.left, box.left()) : box.left();
+        span.right = span.found ? std::max(span.right, box.right()) : box.right();
+        span.found = true;
+    }
+    return span;
+}
+
+// `parts` stand left to right in this order, none reaching into the next.
+bool leftToRight(const TicketOp &op, const QStringList &parts, QString *why)
+{
+    QList<Span> spans;
+    for (const QString &part : parts) {
+        spans << spanOf(op, part);
+        if (!spans.last().found) {
+            *why = "no glyphs of " + part;
+            return false;
+        }
+    }
+    for (qsizetype i = 1; i < spans.size(); ++i) {
+        if (spans[i - 1].right > spans[i].left + 0.5) {
+            *why = QStringLiteral("\"%1\" (%2-%3) is not left of \"%4\" (%5-%6)")
+                       .arg(parts[i - 1]).arg(spans[i - 1].left).arg(spans[i - 1].right)
+                       .arg(parts[i]).arg(spans[i].left).arg(spans[i].right);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class TestTicket : public QObject
@@ -142,6 +199,8 @@ private slots:
     void rowsKeepClearOfRulesAndEachOther();
     void rightToLeftOnlyOnCentredLines_data();
     void rightToLeftOnlyOnCentredLines();
+    void typedTextsKeepTheirOrder_data();
+    void typedTextsKeepTheirOrder();
     void paymentText_data();
     void paymentText();
     void longNameIsCutAfterTwoLines();
@@ -193,23 +252,25 @@ void TestTicket::referenceTexts_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("en") << "en"
-                        << QStringList{"Corner Shop", "Address : Calle Principal 123", "Vat. 000 000 000 000", "--",
-                                       "05-03-2024 14:07", "7", "INV-0042", "Payment method : Paid in cash", "--",
+                        << QStringList{iso("Corner Shop"), "Address : " + iso("Calle Principal 123"),
+                                       iso("Vat. 000 000 000 000"), "--",
+                                       "05-03-2024 14:07", iso("7"), iso("INV-0042"), "Payment method : Paid in cash", "--",
                                        "Quantity", "Product", "Price", "Total",
-                                       "3", "Water", "3.50", "10.50",
-                                       "1", "Bread", "1.50", "1.50", "--",
-                                       "Tax (12.5%): 0.13", "Total  12.00 Dhs", "--",
+                                       "3", iso("Water"), "3.50", "10.50",
+                                       "1", iso("Bread"), "1.50", "1.50", "--",
+                                       "Tax (" + iso("12.5") + "%): " + iso("0.13"), "Total  " + iso("12.00 Dhs"), "--",
                                        QString::fromUtf8("Thank you very much \U0001F60A")};
     QTest::newRow("ar") << "ar"
-                        << QStringList{"Corner Shop", QString::fromUtf8("العنوان : Calle Principal 123"), "Vat. 000 000 000 000", "--",
-                                       "05-03-2024 14:07", "7", "INV-0042",
+                        << QStringList{iso("Corner Shop"), QString::fromUtf8("العنوان : ") + iso("Calle Principal 123"),
+                                       iso("Vat. 000 000 000 000"), "--",
+                                       "05-03-2024 14:07", iso("7"), iso("INV-0042"),
                                        QString::fromUtf8("طريقة الدفع : مدفوع نقدًا"), "--",
                                        QString::fromUtf8("الكمية"), QString::fromUtf8("المنتج"),
                                        QString::fromUtf8("السعر"), QString::fromUtf8("الإجمالي"),
-                                       "3", "Water", "3.50", "10.50",
-                                       "1", "Bread", "1.50", "1.50", "--",
-                                       QString::fromUtf8("ضريبة (12.5%): 0.13"),
-                                       QString::fromUtf8("الإجمالي  12.00 Dhs"), "--",
+                                       "3", iso("Water"), "3.50", "10.50",
+                                       "1", iso("Bread"), "1.50", "1.50", "--",
+                                       QString::fromUtf8("ضريبة (") + iso("12.5") + "%): " + iso("0.13"),
+                                       QString::fromUtf8("الإجمالي  ") + iso("12.00 Dhs"), "--",
                                        QString::fromUtf8("شكرًا جزيلًا \U0001F60A")};
 }
 
@@ -294,8 +355,8 @@ void TestTicket::positions()
 
     // The tax and total row: sizes 20 and 25, bold; y moves by the height of the total (47 at
     // 25 px), the gap, an extra gap, then the rule.
-    const TicketOp *tax = findText(layout, "Tax (12.5%): 0.13");
-    const TicketOp *sum = findText(layout, "Total  12.00 Dhs");
+    const TicketOp *tax = findText(layout, "Tax (" + iso("12.5") + "%): " + iso("0.13"));
+    const TicketOp *sum = findText(layout, "Total  " + iso("12.00 Dhs"));
     QVERIFY(tax && sum);
     QCOMPARE(tax->fontSize, 20);
     QCOMPARE(sum->fontSize, 25);
@@ -369,6 +430,54 @@ void TestTicket::rightToLeftOnlyOnCentredLines()
     QCOMPARE(rightToLeft, language == "ar" ? 4 : 0);
 }
 
+// The receipt as read: an address that starts with its house number keeps "1 Main St" beside
+// its label, and the total keeps its amount and currency together, in Arabic (the centred lines
+// right to left: the label at the right) and in Urdu (left to right: the label at the left).
+void TestTicket::typedTextsKeepTheirOrder_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("addressLabel");
+    QTest::addColumn<QString>("totalLabel");
+    QTest::newRow("ar") << "ar" << QString::fromUtf8("العنوان") << QString::fromUtf8("الإجمالي");
+    QTest::newRow("ur") << "ur" << QString::fromUtf8("پتہ") << QString::fromUtf8("کل");
+}
+
+void TestTicket::typedTextsKeepTheirOrder()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, addressLabel);
+    QFETCH(QString, totalLabel);
+    useLanguage(language);
+    TicketInput in = referenceSale(language);
+    in.address = "1 Main St";
+    in.subtotal = 4;
+    in.taxAmount = 0.5;
+    in.lines = {{QString::fromUtf8("قهوة 500"), 1, 4}};
+    const TicketLayout layout = layoutTicket(in);
+    const bool ar = language == "ar";
+    QString why;
+
+    const TicketOp *address = findText(layout, addressLabel + " : " + iso("1 Main St"));
+    QVERIFY(address);
+    QCOMPARE(address->rightToLeft, ar);
+    const QStringList addressOrder = ar ? QStringList{"1", "Main", "St", addressLabel}
+                                        : QStringList{addressLabel, "1", "Main", "St"};
+    QVERIFY2(leftToRight(*address, addressOrder, &why), qPrintable(why));
+
+    const TicketOp *total = findText(layout, totalLabel + "  " + iso("4.00 Dhs"));
+    QVERIFY(total);
+    QVERIFY2(leftToRight(*total, {totalLabel, "4.00", "Dhs"}, &why), qPrintable(why));
+    const QString taxText = translated("Tax") + " (" + iso("12.5") + "%): " + iso("0.50");
+    const TicketOp *tax = findText(layout, taxText);
+    QVERIFY(tax);
+    QVERIFY2(leftToRight(*tax, {translated("Tax"), "12.5", "0.50"}, &why), qPrintable(why));
+
+    // A product named in Arabic with a number keeps its own order: the number at its left.
+    const TicketOp *product = findText(layout, iso(QString::fromUtf8("قهوة 500")));
+    QVERIFY(product);
+    QVERIFY2(leftToRight(*product, {"500", QString::fromUtf8("قهوة")}, &why), qPrintable(why));
+}
+
 void TestTicket::paymentText_data()
 {
     QTest::addColumn<int>("code");
@@ -395,11 +504,11 @@ void TestTicket::longNameIsCutAfterTwoLines()
     const QString name = "Extra virgin olive oil from the hills of the north, cold pressed, bottle of one litre";
     in.lines = {{name, 2, 10.0}};
     const TicketLayout layout = layoutTicket(in);
-    const TicketOp *cell = findText(layout, name);
+    const TicketOp *cell = findText(layout, iso(name));
     QVERIFY(cell);
     QCOMPARE(cell->lineCount, 2);
     QVERIFY(cell->drawnText.size() < name.size());
-    QVERIFY(name.startsWith(cell->drawnText));
+    QVERIFY(iso(name).startsWith(cell->drawnText));
     for (const QRectF &line : cell->lines)
         QVERIFY(line.width() <= g::columnWidths[1] + tolerance);
     // The row is as tall as the two lines, taller than its one-line neighbours.
@@ -420,8 +529,8 @@ void TestTicket::emptyCart()
     TicketInput in = referenceSale("en");
     in.lines.clear();
     const QStringList t = texts(layoutTicket(in));
-    QCOMPARE(t.mid(9), (QStringList{"Quantity", "Product", "Price", "Total", "--", "Tax (12.5%): 0.13",
-                                    "Total  12.00 Dhs", "--", QString::fromUtf8("Thank you very much \U0001F60A")}));
+    QCOMPARE(t.mid(9), (QStringList{"Quantity", "Product", "Price", "Total", "--", "Tax (" + iso("12.5") + "%): " + iso("0.13"),
+                                    "Total  " + iso("12.00 Dhs"), "--", QString::fromUtf8("Thank you very much \U0001F60A")}));
 }
 
 void TestTicket::logo_data()
@@ -568,12 +677,13 @@ void TestTicket::lookAtTickets()
 {
     const QString out = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
     const QString logo = logoFile(folder_->path(), 2000, 400);
-    for (const QString language : {"en", "ar"}) {
+    for (const QString language : {"en", "ar", "ur"}) {
         useLanguage(language);
         TicketInput in = referenceSale(language);
         in.logoPath = logo;
+        in.address = "1 Main St";
         in.lines.append({"Extra virgin olive oil from the hills of the north, cold pressed, one litre", 1, 7.25});
-        const TicketFile file = renderTicket(in, QDateTime(QDate(2024, 3, 5), QTime(14, 7, language == "en" ? 1 : 2)));
+        const TicketFile file = renderTicket(in, QDateTime(QDate(2024, 3, 5), QTime(14, 7, language == "en" ? 1 : language == "ar" ? 2 : 3)));
         QVERIFY(file.error.isEmpty());
         if (!out.isEmpty()) {
             QDir().mkpath(out);

@@ -106,6 +106,9 @@ private slots:
     void editRefusesBadNumbers_data();
     void editRefusesBadNumbers();
     void invoices();
+    void invoiceMoneyInCents();
+    void wholeNumberCellsFitIn64Bits_data();
+    void wholeNumberCellsFitIn64Bits();
 
 private:
     std::unique_ptr<PurchaseFixture> f;
@@ -661,6 +664,56 @@ void TestPurchases::invoices()
     table->loadPurchases();
     QVERIFY(PurchaseFixture::waitForLoad(table));
     QCOMPARE(table->buildPurchaseRow(0).value("cells").toList()[7].toMap().value("text").toString(), QString("pending"));
+}
+
+// 12 × 4.2 is 50.400000000000006 as a double: the card's lines and total show cents, and the
+// invoice's figures add up to what the card shows.
+void TestPurchases::invoiceMoneyInCents()
+{
+    for (const auto &[qty, cost] : {std::pair{12, 4.2}, std::pair{3, 0.1}}) {
+        PurchasesCompanion row = purchaseSet(7, qty, "B-5");
+        row.cost = cost;
+        f->db().insert(row);
+    }
+    auto *c = f->loaded<PurchaseInvoicesController>("PurchaseInvoicesController");
+    QVERIFY(c);
+    QCOMPARE(c->invoiceCount(), 1);
+    const PurchaseInvoice invoice = c->invoices().front();
+    QCOMPARE(invoice.total, 50.7);
+    QCOMPARE(invoice.units, qint64(15));
+    QAbstractItemModel *cards = c->cards();
+    const QModelIndex card = cards->index(0, 0);
+    QCOMPARE(cards->data(card, PurchaseInvoicesModel::TotalRole).toString(), QString("50.7"));
+    QStringList lines;
+    for (const QVariant &line : cards->data(card, PurchaseInvoicesModel::LinesRole).toList()) {
+        const QVariantMap l = line.toMap();
+        lines << QStringList{l.value("quantity").toString(), l.value("cost").toString(), l.value("total").toString()}.join(' ');
+    }
+    // Newest first; costs as stored.
+    QCOMPARE(lines, (QStringList{"3 0.1 0.3", "12 4.2 50.4"}));
+}
+
+// A quantity cell holds a whole number of 64 bits: one more is refused by the cell's message,
+// so the save never meets a quantity it cannot store.
+void TestPurchases::wholeNumberCellsFitIn64Bits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("largest") << "9223372036854775807" << "";
+    QTest::newRow("one more") << "9223372036854775808" << "number_error";
+    QTest::newRow("twenty nines") << QString(20, QLatin1Char('9')) << "number_error";
+    QTest::newRow("thirty nines") << QString(30, QLatin1Char('9')) << "number_error";
+    QTest::newRow("1e19") << "1e19" << "number_error";
+    QTest::newRow("12") << "12" << "";
+}
+
+void TestPurchases::wholeNumberCellsFitIn64Bits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QCOMPARE(wholeNumberError(text, 1, 30), message);
+    auto *entry = f->controller<AddPurchaseController>("AddPurchaseController");
+    QCOMPARE(entry->quantityError(text), message);
 }
 
 QTEST_MAIN(TestPurchases)
