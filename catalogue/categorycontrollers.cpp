@@ -107,12 +107,16 @@ bool AddCategoryController::saveNewCategory()
     const auto set = newCategorySet();
     if (!set)
         return false;
+    qint64 id = 0;
     try {
-        db_.insertCategory(*set);
+        id = db_.insertCategory(*set);
     } catch (const std::exception &error) {
         showKey(QStringLiteral("Error"), refusalOf(error));
         return false;
     }
+    // The list opens on the page that holds the new row.
+    if (auto *list = pageController<CategoriesController>("CategoriesController"))
+        list->tablePage()->showRowOf(id);
     if (!imagePath_)
         imagePath_ = images::placeholder;
     emit changed();
@@ -296,6 +300,7 @@ CategoriesController::CategoriesController(const Services &services, QObject *pa
     connect(this, &PageController::statusChanged, this, &PageController::changed);
     tablePage_.setRowsPerPage(rowsPerPage_->value());
     tablePage_.setSourceModel(&source_);
+    tablePage_.setRowKey([this](int row) { return QVariant(idAt(row)); });
 }
 
 void CategoriesController::onInit()

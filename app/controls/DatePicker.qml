@@ -9,8 +9,8 @@ import Tolvane.Controls
 // picks it and closes the picker, as OK does for the day shown chosen; datePicked(date) gives
 // the day at local midnight; a cancel or a tap outside gives nothing. While it is open it holds
 // the keyboard, and the field that opened it is left: keys typed meanwhile reach no field behind
-// it, and after it closes the next click chooses where typing goes. The texts are the toolkit's
-// own, in English.
+// it, and after it closes the next click chooses where typing goes. Its texts, month and day
+// names are those of the application's language (Qt.uiLanguage).
 Dialog {
     id: picker
 
@@ -21,6 +21,8 @@ Dialog {
     property int shownYear: selectedDate.getFullYear()
     property int shownMonth: selectedDate.getMonth()
     property bool choosingYear: false
+    // Names months and days: the locale of the language the texts are shown in.
+    readonly property var shownLocale: Qt.locale(Qt.uiLanguage)
 
     readonly property date effectiveLastDate: {
         const iso = ControlSupport.datePickerLastDate(isoOf(lastDate));
@@ -104,13 +106,13 @@ Dialog {
             anchors.margins: 16
             spacing: 6
             Label {
-                text: qsTr("Select date")
+                text: qsTrId("select_date")
                 color: "white"
                 font.pixelSize: 12
             }
             Label {
                 objectName: "selectedDateLabel"
-                text: picker.selectedDate.toLocaleDateString(Qt.locale("en_US"), "ddd, MMM d")
+                text: picker.selectedDate.toLocaleDateString(picker.shownLocale, "ddd, MMM d")
                 color: "white"
                 font.pixelSize: 28
             }
@@ -132,7 +134,7 @@ Dialog {
                     Layout.rightMargin: 4
                     ToolButton {
                         objectName: "yearToggle"
-                        text: Qt.locale("en_US").standaloneMonthName(picker.shownMonth, Locale.LongFormat) + " " + picker.shownYear + "  ▾"
+                        text: picker.shownLocale.standaloneMonthName(picker.shownMonth, Locale.LongFormat) + " " + picker.shownYear + "  ▾"
                         font.pixelSize: 14
                         font.bold: true
                         onClicked: picker.choosingYear = !picker.choosingYear
@@ -186,15 +188,17 @@ Dialog {
                 }
 
                 DayOfWeekRow {
+                    objectName: "weekDays"
                     visible: !picker.choosingYear
                     Layout.fillWidth: true
                     Layout.leftMargin: 8
                     Layout.rightMargin: 8
                     // Qt 6.4's qmllint knows no type "QLocale" for Control.locale.
-                    locale: Qt.locale("en_US") // qmllint disable type
+                    locale: picker.shownLocale // qmllint disable type
+                    // One letter a day, the language's own (Arabic's short names all begin alike).
                     delegate: Label {
-                        required property string shortName
-                        text: shortName.charAt(0)
+                        required property string narrowName
+                        text: narrowName
                         horizontalAlignment: Text.AlignHCenter
                         font.pixelSize: 12
                         color: picker.Material.hintTextColor
@@ -211,7 +215,7 @@ Dialog {
                     month: picker.shownMonth
                     year: picker.shownYear
                     // Qt 6.4's qmllint knows no type "QLocale" for Control.locale.
-                    locale: Qt.locale("en_US") // qmllint disable type
+                    locale: picker.shownLocale // qmllint disable type
                     delegate: AbstractButton {
                         id: dayCell
                         required property int day
@@ -251,13 +255,13 @@ Dialog {
         Button {
             objectName: "datePickerCancel"
             flat: true
-            text: qsTr("Cancel")
+            text: qsTrId("cancel")
             DialogButtonBox.buttonRole: Dialog.RejectRole
         }
         Button {
             objectName: "datePickerOk"
             flat: true
-            text: qsTr("OK")
+            text: qsTrId("ok")
             DialogButtonBox.buttonRole: Dialog.AcceptRole
         }
     }

@@ -28,8 +28,12 @@ ColumnLayout {
     property url imagePlaceholder: "qrc:/assets/images/no-photos.png"
     readonly property alias tableView: table
     // The room a floating button over the table's end needs (FloatingButton.room): the footer
-    // keeps its page buttons clear of it.
+    // keeps its page buttons clear of it. A table that fills its place ends its rows above the
+    // button (the footer grows to its height). A table in a scroll moves under a button that
+    // stays put: its rows keep a strip of that width free at their end instead, so no row's
+    // end (its remove button) is ever under the button, at any scroll position.
     property real endRoom: 0
+    readonly property real endGutter: sizeToPage ? endRoom : 0
     // Bumped when the header texts or indicators change, so the header reads them afresh.
     property int headerRevision: 0
 
@@ -99,6 +103,7 @@ ColumnLayout {
         id: header
         objectName: "tableHeader"
         Layout.fillWidth: true
+        Layout.rightMargin: root.endGutter
         Layout.preferredHeight: 48
         Repeater {
             model: root.headerRevision >= 0 ? root.pagedModel.columnCount() : 0
@@ -178,6 +183,7 @@ ColumnLayout {
         id: table
         objectName: "listTableView"
         Layout.fillWidth: true
+        Layout.rightMargin: root.endGutter
         Layout.fillHeight: !root.sizeToPage
         Layout.minimumHeight: root.rowHeight
         // lastRow - firstRow is the page's row count as a property, so the height follows it.
@@ -223,9 +229,9 @@ ColumnLayout {
                     verticalAlignment: Text.AlignVCenter
                     horizontalAlignment: cell.alignment
                 }
+                // No component, no item: a text cell's loader holds nothing.
                 Loader {
                     anchors.fill: parent
-                    active: sourceComponent !== null
                     sourceComponent: cell.kind === "edit" ? editCell
                                      : cell.kind === "image" ? imageCell
                                      : cell.kind === "twoLine" ? twoLineCell
@@ -356,6 +362,8 @@ ColumnLayout {
         pager: root.pagedModel
         choices: root.rowsPerPageOptions
         endRoom: root.endRoom
+        // In a scroll the button is beside the footer's buttons, not above them.
+        Layout.preferredHeight: root.sizeToPage ? 56 : Math.max(56, root.endRoom)
         onRowsPerPageChosen: (count) => root.rowsPerPageChosen(count)
     }
 }

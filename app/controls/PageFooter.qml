@@ -21,7 +21,7 @@ RowLayout {
     Item { Layout.fillWidth: true }
     Label {
         visible: footer.choices.length > 0
-        text: "Rows per page:"
+        text: qsTrId("rows_per_page")
         font.pixelSize: 13
         color: Material.hintTextColor
     }

@@ -1,10 +1,25 @@
 #include "pagedtablemodel.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <algorithm>
 
 namespace tolvane {
 
-PagedTableModel::PagedTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+PagedTableModel::PagedTableModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    // A change of translators reaches the application object as a LanguageChange.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool PagedTableModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && watched == QCoreApplication::instance())
+        emit pagingChanged();
+    return QAbstractTableModel::eventFilter(watched, event);
+}
 
 void PagedTableModel::setSourceModel(QAbstractItemModel *model)
 {
@@ -78,7 +93,35 @@ void PagedTableModel::sourceChanged()
     if (sourceChanging_ > 0 && --sourceChanging_ > 0)
         return;
     page_ = std::clamp(page_, 0, std::max(0, pageCount() - 1));
+    if (!awaitedKey_.isNull()) {
+        const int row = rowOf(awaitedKey_);
+        awaitedKey_ = QVariant();
+        if (row >= 0)
+            page_ = row / rowsPerPage_;
+    }
     showPage();
+}
+
+int PagedTableModel::rowOf(const QVariant &key) const
+{
+    if (!rowKey_ || key.isNull())
+        return -1;
+    for (int row = 0, rows = totalRows(); row < rows; ++row) {
+        if (rowKey_(row) == key)
+            return row;
+    }
+    return -1;
+}
+
+void PagedTableModel::showRowOf(const QVariant &key)
+{
+    const int row = sourceChanging_ > 0 ? -1 : rowOf(key);
+    if (row < 0) {
+        awaitedKey_ = key;
+        return;
+    }
+    awaitedKey_ = QVariant();
+    setPage(row / rowsPerPage_);
 }
 
 template<class Change>
@@ -162,7 +205,12 @@ QString PagedTableModel::rangeText() const
 {
     const int total = totalRows();
     const int from = total == 0 ? 0 : firstRow() + 1;
-    return QStringLiteral("%1–%2 of %3").arg(from).arg(lastRow()).arg(total);
+    // The words and their order are the language's; a table without the key reads English.
+    QString pattern = qtTrId("rows_range");
+    if (!pattern.contains(QLatin1String("%1")) || !pattern.contains(QLatin1String("%2"))
+        || !pattern.contains(QLatin1String("%3")))
+        pattern = QStringLiteral("%1–%2 of %3");
+    return pattern.arg(QString::number(from), QString::number(lastRow()), QString::number(total));
 }
 
 int PagedTableModel::rowCount(const QModelIndex &parent) const

@@ -2,7 +2,10 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 namespace tolvane {
 
@@ -37,7 +40,8 @@ public:
     int totalRows() const;
     int firstRow() const;   // 0-based index of the first row shown
     int lastRow() const;    // 0-based index past the last row shown
-    // "1–10 of 57"; "0–0 of 0" for an empty table.
+    // "1–10 of 57"; "0–0 of 0" for an empty table; in the current language, and told again
+    // (pagingChanged) when the language changes.
     QString rangeText() const;
 
     Q_INVOKABLE void nextPage() { setPage(page_ + 1); }
@@ -47,11 +51,20 @@ public:
     // The source row of a shown row, for actions on a tapped row.
     Q_INVOKABLE int sourceRow(int row) const { return firstRow() + row; }
 
+    // What names a source row (its record's id), for showRowOf; set once by the list's owner.
+    void setRowKey(std::function<QVariant(int sourceRow)> key) { rowKey_ = std::move(key); }
+    // The page that holds the row named `key`: shown at once when the source has the row, else
+    // at the source's next change, once it is done (the reload after an add). A row the reload
+    // does not bring leaves the page as it is.
+    void showRowOf(const QVariant &key);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     void sourceModelChanged();
@@ -65,7 +78,12 @@ private:
     // Tells the view the page as it now stands, from the counts it was last told.
     void showPage();
 
+    // The source row named `key`, -1 when there is none.
+    int rowOf(const QVariant &key) const;
+
     QPointer<QAbstractItemModel> source_;
+    std::function<QVariant(int)> rowKey_;
+    QVariant awaitedKey_;   // the row showRowOf waits for; null when none
     int sourceChanging_ = 0;   // source changes announced and not yet done
     int shownRows_ = 0;        // the counts the view was last told
     int shownColumns_ = 0;

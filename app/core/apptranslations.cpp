@@ -1,6 +1,9 @@
 #include "app/core/apptranslations.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
@@ -15,6 +18,24 @@ Q_LOGGING_CATEGORY(lcTranslations, "tolvane.translations")
 // The order in which the languages are listed by languageCodes().
 const QStringList kTableOrder = {u"ar"_qs, u"es"_qs, u"en"_qs, u"fr"_qs, u"tr"_qs,
                                  u"ur"_qs, u"zh"_qs, u"hi"_qs, u"pt"_qs};
+
+// Texts of Qt's own dialogs and buttons that the screens show, by Qt's context, and the key of
+// the table that translates them. "All Files (*)" keeps its pattern after the words.
+struct QtText
+{
+    const char *context;
+    const char *source;
+    const char *key;
+    const char *suffix;
+};
+constexpr QtText kQtTexts[] = {
+    {"FileDialog", "File name", "file_name", ""},
+    {"FileDialog", "Filter", "filter", ""},
+    {"QFileDialog", "All Files (*)", "all_files", " (*)"},
+    {"QPlatformTheme", "OK", "ok", ""},
+    {"QPlatformTheme", "Cancel", "cancel", ""},
+    {"QPlatformTheme", "Save", "save", ""},
+};
 
 bool loadTable(const QString &path, QHash<QString, QString> &table)
 {
@@ -64,9 +85,45 @@ QStringList AppTranslations::languageCodes() const
     return codes_;
 }
 
+void AppTranslations::install()
+{
+    installed_ = true;
+    loadQtTranslations();
+}
+
 void AppTranslations::setCurrentLanguage(const QString &code)
 {
     current_ = code;
+    if (installed_)
+        loadQtTranslations();
+}
+
+void AppTranslations::loadQtTranslations()
+{
+    for (const auto &translator : qt_)
+        QCoreApplication::removeTranslator(translator.get());
+    qt_.clear();
+    // A device language the table lacks shows English texts, and so English dialogs.
+    const QString code = tables_.contains(current_) ? current_ : QStringLiteral("en");
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const char *catalogue : {"qtbase", "qtdeclarative"}) {
+        auto translator = std::make_unique<QTranslator>();
+        // The locale's own fallbacks find pt_BR for "pt" and zh_CN for "zh".
+        if (translator->load(QLocale(code), QString::fromLatin1(catalogue), QStringLiteral("_"), folder)
+            && QCoreApplication::installTranslator(translator.get()))
+            qt_.push_back(std::move(translator));
+    }
+    // The last installed is asked first: the table stays before Qt's catalogues.
+    QCoreApplication::removeTranslator(this);
+    QCoreApplication::installTranslator(this);
+}
+
+QStringList AppTranslations::qtCatalogues() const
+{
+    QStringList files;
+    for (const auto &translator : qt_)
+        files.append(translator->filePath());
+    return files;
 }
 
 QString AppTranslations::currentLanguage() const
@@ -119,13 +176,21 @@ QString AppTranslations::translate(const char *context, const char *sourceText,
 {
     Q_UNUSED(disambiguation)
     Q_UNUSED(n)
-    // Only id-based lookups (qtTrId / qsTrId come without a context) are ours: Qt's own texts,
-    // which carry their class as context, stay English as the toolkit ships them.
-    if ((context && *context) || !sourceText) {
+    if (!sourceText)
         return {};
-    }
     const auto table = currentTable();
     if (table == tables_.constEnd()) {
+        return {};
+    }
+    // Qt's own texts carry their class as context: the few the screens show come from the
+    // table, the others from Qt's catalogues.
+    if (context && *context) {
+        for (const QtText &text : kQtTexts) {
+            if (qstrcmp(context, text.context) == 0 && qstrcmp(sourceText, text.source) == 0) {
+                const auto found = table->constFind(QString::fromLatin1(text.key));
+                return found == table->constEnd() ? QString() : *found + QLatin1String(text.suffix);
+            }
+        }
         return {};
     }
     // A null result makes Qt show the id itself, which is the rule for a missing key.

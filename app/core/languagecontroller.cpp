@@ -69,7 +69,12 @@ QString LanguageController::languageOfLocale(const QString &localeName)
     return language;
 }
 
-bool LanguageController::isKnownCode(const QString &code) const
+QString LanguageController::textLanguage(const QString &code)
+{
+    return isKnownCode(code) ? code : QStringLiteral("en");
+}
+
+bool LanguageController::isKnownCode(const QString &code)
 {
     for (const Language &language : choosable) {
         if (code == QLatin1String(language.code))

@@ -53,6 +53,10 @@ public:
 
     QVariantList languages() const;
 
+    // The language the texts of `code` are shown in: `code` when it is one of the nine, else
+    // English, as the translation table answers for a language it lacks.
+    static QString textLanguage(const QString &code);
+
     // The font families the interface is drawn with in `code`, in order of preference: Latin
     // from Roboto, Arabic from Cairo; Urdu from a face that joins its own letters (Cairo lacks
     // the joined forms of U+06C1; Debian's fonts-noto-core has them).
@@ -79,7 +83,7 @@ signals:
 
 private:
     void apply(const QString &code);
-    bool isKnownCode(const QString &code) const;
+    static bool isKnownCode(const QString &code);
 
     QString locale_;
     Settings *storage_ = nullptr;

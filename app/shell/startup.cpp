@@ -120,6 +120,8 @@ void connectLanguage(LanguageController &language, QQmlEngine &engine,
     auto apply = [&engine, setLanguage](const QString &code) {
         if (setLanguage)
             setLanguage(code);
+        // Qt.uiLanguage: the language of the texts, whose locale names months and days.
+        engine.setUiLanguage(LanguageController::textLanguage(code));
         const bool rtl = AppTranslations::isRightToLeft(code);
         QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
         QFont font = QGuiApplication::font();
@@ -141,7 +143,7 @@ void buildAppRoot(Registry &registry, QQmlEngine &engine)
     registry.put<Sections>(std::make_unique<Sections>());
 
     auto *translations = new AppTranslations(QCoreApplication::instance());
-    QCoreApplication::installTranslator(translations);
+    translations->install();
     auto setLanguage = [translations](const QString &code) {
         translations->setCurrentLanguage(code);
     };

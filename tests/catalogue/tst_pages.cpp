@@ -31,6 +31,13 @@ private slots:
     void tableHeaders();
     void settingsRows();
     void cellsFollowTheirRows();
+    void floatingButtonLeavesLastRow_data();
+    void floatingButtonLeavesLastRow();
+    void pageTurnLogsNoBindingLoop();
+    void addedCategoryShownFromLaterPage();
+    void arabicPagerAndDatePicker();
+    void arabicDrawerAndPagerOnScreen_data();
+    void arabicDrawerAndPagerOnScreen();
 
 private:
     QObject *item(const QString &name) { return page_->item(name); }
@@ -43,6 +50,12 @@ private:
         return o && QString::fromLatin1(o->metaObject()->className()).startsWith(QLatin1String("ListTable_QMLTYPE"));
     }
     void seed(AppDatabase &db);
+    // The item's rectangle in the window.
+    static QRectF sceneRect(QObject *o)
+    {
+        auto *i = qobject_cast<QQuickItem *>(o);
+        return i ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF();
+    }
 
     std::unique_ptr<PageTest> page_;
     MemorySettings *settings_ = nullptr;
@@ -137,7 +150,8 @@ void TestPages::pages()
     if (route == "/itemviewtable" && shot != "table_nodata") {
         QVERIFY(isListTable("productsTable"));
         QTRY_COMPARE(tableRows(), 10);
-        QCOMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("1–10 of 15"));
+        QCOMPARE(item("rangeLabel")->property("text").toString(),
+                 language == "ar" ? QString::fromUtf8("\u20661–10\u2069 من 15") : QStringLiteral("1–10 of 15"));
     }
     if (route == "/itemedit")
         QCOMPARE(item("nameField")->property("text").toString(), QStringLiteral("PRODUCT 1"));
@@ -257,6 +271,209 @@ void TestPages::settingsRows()
     }
     QCOMPARE(dialogs->asked, QStringList{"open|ZIP|zip"});
     QTRY_VERIFY(item("productImportPage"));
+}
+
+// The floating + of the products table leaves the last row's remove button free, as the page
+// opens (not scrolled), in both width classes that show the button beside the rows.
+void TestPages::floatingButtonLeavesLastRow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1280") << 1280;
+    QTest::newRow("800") << 800;
+}
+
+void TestPages::floatingButtonLeavesLastRow()
+{
+    QFETCH(int, width);
+    window_->resize(width, 800);
+    registry().find<Router>().clearAndOpen("/itemviewtable");
+    QTRY_VERIFY(item("productsTablePage"));
+    QTRY_COMPARE(tableRows(), 10);
+    const int columns = item("productsTable")->property("pagedModel").value<QAbstractItemModel *>()->columnCount();
+    QObject *remove = nullptr;
+    QTRY_VERIFY((remove = item(QStringLiteral("cell_9_%1").arg(columns - 1))));
+    QTRY_COMPARE(remove->property("kind").toString(), QStringLiteral("delete"));
+    QObject *button = item("addProductButton");
+    QVERIFY(button);
+    page_->screenshot(QStringLiteral("table_lastrow_%1").arg(width), 200);
+    // What the user sees of the remove cell: the part inside the table's scroll.
+    const QRectF shown = sceneRect(remove).intersected(sceneRect(item("productsFlick")));
+    QVERIFY(!shown.isEmpty());
+    QVERIFY2(!shown.intersects(sceneRect(button)),
+             qPrintable(QStringLiteral("remove %1,%2 %3x%4 under the button at %5,%6")
+                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                            .arg(sceneRect(button).x()).arg(sceneRect(button).y())));
+}
+
+// Turning the pages of the products table and searching it log no binding loop and no
+// delegate the view lost track of.
+void TestPages::pageTurnLogsNoBindingLoop()
+{
+    QTest::failOnWarning(QRegularExpression("Binding loop"));
+    QTest::failOnWarning(QRegularExpression("DelegateModel::cancel"));
+    window_->resize(1280, 800);
+    registry().find<Router>().clearAndOpen("/itemviewtable");
+    QTRY_COMPARE(tableRows(), 10);
+    QObject *pager = item("productsTable")->property("pagedModel").value<QObject *>();
+    QVERIFY(pager);
+    QVERIFY(QMetaObject::invokeMethod(pager, "nextPage"));
+    QTRY_COMPARE(tableRows(), 5);
+    QVERIFY(QMetaObject::invokeMethod(pager, "previousPage"));
+    QTRY_COMPARE(tableRows(), 10);
+    auto *controller = item("productsTablePage")->property("controller").value<QObject *>();
+    for (const char *text : {"p", "pr", "product 1", "product 14", "x", ""})
+        QVERIFY(QMetaObject::invokeMethod(controller, "filterProducts", Q_ARG(QString, text)));
+    QTRY_COMPARE(tableRows(), 10);
+    QTRY_COMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("1–10 of 15"));
+}
+
+// A category added while the list shows its third page: back on the list, the page that holds
+// the new row is shown (newest first: the first).
+void TestPages::addedCategoryShownFromLaterPage()
+{
+    for (int i = 1; i <= 25; ++i)
+        database_->insertCategory(categorySet(QStringLiteral("SHELF %1").arg(i)));
+    window_->resize(1280, 800);
+    registry().find<Router>().clearAndOpen("/catview");
+    QTRY_VERIFY(item("categoriesPage"));
+    QTRY_COMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("1–10 of 27"));
+    QObject *pager = item("categoriesTable")->property("pagedModel").value<QObject *>();
+    QVERIFY(QMetaObject::invokeMethod(pager, "lastPage"));
+    QTRY_COMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("21–27 of 27"));
+
+    page_->tap("addCategoryButton");
+    QQuickItem *form = page_->currentPage("addCategoryPage");
+    QVERIFY(form);
+    page_->type("categoryNameField", "garden", form);
+    page_->tap("saveCategoryButton", form);
+    QQuickItem *list = page_->currentPage("categoriesPage");
+    QVERIFY(list);
+    QTRY_COMPARE(page_->find(list, "rangeLabel")->property("text").toString(), QStringLiteral("1–10 of 28"));
+    bool shown = false;
+    for (int row = 0; row < 10 && !shown; ++row) {
+        for (int column = 0; column < 5 && !shown; ++column) {
+            QObject *cell = page_->find(list, QStringLiteral("cell_%1_%2").arg(row).arg(column));
+            shown = cell && cell->property("shownText").toString() == QStringLiteral("GARDEN");
+        }
+    }
+    QVERIFY(shown);
+}
+
+// In Arabic the pager and the date picker speak Arabic: the range, the rows-per-page label,
+// the picker's title, month and day names and its buttons. The range is isolated left to
+// right, so it reads "1–10" and not "10–1" in the right-to-left line.
+void TestPages::arabicPagerAndDatePicker()
+{
+    settings_->values.insert("lang", "ar");
+    registry().find<LanguageController>().loadLanguage();
+    window_->resize(1280, 800);
+    registry().find<Router>().clearAndOpen("/itemviewtable");
+    QTRY_COMPARE(tableRows(), 10);
+    QTRY_COMPARE(item("rangeLabel")->property("text").toString(), QString::fromUtf8("\u20661–10\u2069 من 15"));
+    QObject *pager = item("productsTable")->property("pagedModel").value<QObject *>();
+    QVERIFY(QMetaObject::invokeMethod(pager, "nextPage"));
+    QTRY_COMPARE(item("rangeLabel")->property("text").toString(), QString::fromUtf8("\u206611–15\u2069 من 15"));
+
+    // Back to English: the shown range follows the language.
+    settings_->values.insert("lang", "en");
+    registry().find<LanguageController>().loadLanguage();
+    QTRY_COMPARE(item("rangeLabel")->property("text").toString(), QStringLiteral("11–15 of 15"));
+    settings_->values.insert("lang", "ar");
+    registry().find<LanguageController>().loadLanguage();
+    QTRY_COMPARE(item("rangeLabel")->property("text").toString(), QString::fromUtf8("\u206611–15\u2069 من 15"));
+
+    QQmlComponent component(&page_->engine());
+    component.setData("import Tolvane.Controls\nDatePicker { objectName: \"arabicPicker\" }", QUrl());
+    std::unique_ptr<QObject> picker(component.createWithInitialProperties(
+        {{"parent", QVariant::fromValue(window_->contentItem())}}));
+    QVERIFY2(picker, qPrintable(component.errorString()));
+    QVERIFY(QMetaObject::invokeMethod(picker.get(), "openAt", Q_ARG(QVariant, QVariant(QDateTime(QDate(2025, 1, 15), QTime())))));
+    QTRY_VERIFY(picker->property("opened").toBool());
+    const QLocale arabic("ar");
+    const auto inPicker = [&](const QString &name) { return PageTest::findDepthFirst(picker.get(), name); };
+    QTRY_VERIFY(inPicker("yearToggle"));
+    QVERIFY(inPicker("yearToggle")->property("text").toString().startsWith(arabic.standaloneMonthName(1)));
+    QCOMPARE(inPicker("selectedDateLabel")->property("text").toString(),
+             arabic.toString(QDate(2025, 1, 15), "ddd, MMM d"));
+    QCOMPARE(inPicker("datePickerOk")->property("text").toString(), QString::fromUtf8("حسناً"));
+    QCOMPARE(inPicker("datePickerCancel")->property("text").toString(), QString::fromUtf8("إلغاء"));
+    // The title: the header's first label.
+    QObject *header = picker->property("header").value<QObject *>();
+    QVERIFY(header);
+    QStringList labels;
+    for (QQuickItem *child : qobject_cast<QQuickItem *>(header)->childItems().first()->childItems())
+        labels << child->property("text").toString();
+    QVERIFY2(labels.contains(QString::fromUtf8("اختر التاريخ")), qPrintable(labels.join('|')));
+    // A day's name: one of Arabic's narrow names, none of English's letters.
+    auto *days = qobject_cast<QQuickItem *>(inPicker("weekDays"));
+    QVERIFY(days);
+    QStringList narrow;
+    for (int d = 1; d <= 7; ++d)
+        narrow << arabic.dayName(d, QLocale::NarrowFormat);
+    int named = 0;
+    QList<QObject *> stack{days};
+    while (!stack.isEmpty()) {
+        QObject *o = stack.takeLast();
+        if (auto *i = qobject_cast<QQuickItem *>(o))
+            for (QQuickItem *c : i->childItems())
+                stack << c;
+        const QString text = o->property("text").toString();
+        if (!text.isEmpty()) {
+            QVERIFY2(narrow.contains(text), qPrintable(text));
+            ++named;
+        }
+    }
+    QCOMPARE(named, 7);
+    page_->screenshot("datepicker_ar", 300);
+}
+
+// Arabic at 1280 x 800: the drawer shows its last tile whole, and the products table's pager
+// lies wholly in the window; the drawer's tiles still all show in a window shorter than the
+// screen (its title bar and the panel take some of it).
+void TestPages::arabicDrawerAndPagerOnScreen_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("pager");
+    QTest::newRow("800") << 800 << true;
+    QTest::newRow("700") << 700 << false;
+}
+
+void TestPages::arabicDrawerAndPagerOnScreen()
+{
+    QFETCH(int, height);
+    QFETCH(bool, pager);
+    settings_->values.insert("lang", "ar");
+    registry().find<LanguageController>().loadLanguage();
+    window_->resize(1280, height);
+    registry().find<Router>().clearAndOpen("/itemviewtable");
+    QTRY_COMPARE(tableRows(), 10);
+    const QRectF windowRect(0, 0, window_->width(), window_->height());
+    page_->screenshot(QStringLiteral("table_pager_1280x%1_ar").arg(height), 200);
+    const QRectF scroll = sceneRect(item("productsFlick"));
+    for (const char *name : {"rangeLabel", "previousPageButton", "nextPageButton"}) {
+        if (!pager)
+            break;
+        const QRectF r = sceneRect(item(name));
+        QVERIFY2(windowRect.contains(r) && scroll.contains(r), qPrintable(QStringLiteral("%1 at %2,%3 %4x%5").arg(name).arg(r.x()).arg(r.y())
+                                                         .arg(r.width()).arg(r.height())));
+    }
+
+    QObject *drawer = item("appDrawer");
+    QVERIFY(drawer);
+    QVERIFY(QMetaObject::invokeMethod(drawer, "open"));
+    QTRY_VERIFY(drawer->property("opened").toBool());
+    QTRY_VERIFY(drawer->property("tiles").value<QObject *>()->property("loaded").toBool());
+    page_->screenshot(QStringLiteral("drawer_1280x%1_ar").arg(height), 300);
+    // Every tile fits: the list needs no scrolling, and its last tile ends inside the window.
+    auto *tiles = qobject_cast<QQuickItem *>(page_->sceneItem("drawerTiles"));
+    QVERIFY(tiles);
+    const int count = tiles->property("count").toInt();
+    QVERIFY(count >= 11);
+    QTRY_VERIFY(tiles->property("contentHeight").toReal() > 0);
+    QVERIFY2(tiles->property("contentHeight").toReal() <= tiles->height(),
+             qPrintable(QStringLiteral("%1 tiles %2 high in %3").arg(count)
+                            .arg(tiles->property("contentHeight").toReal()).arg(tiles->height())));
+    QVERIFY(sceneRect(tiles).bottom() <= window_->height());
 }
 
 QTEST_MAIN(TestPages)

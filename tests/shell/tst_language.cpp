@@ -5,15 +5,22 @@
 #include "app/core/router.h"
 #include "app/core/themecontroller.h"
 #include "app/shell/startup.h"
+#include "platform/filedialogs.h"
 #include "tests/support/memorysettings.h"
 
+#include <QDir>
 #include <QFontDatabase>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QTextLayout>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QLibraryInfo>
 #include <QTest>
 
 using namespace tolvane;
@@ -151,6 +158,106 @@ private slots:
         QCOMPARE(text->property("text").toString(), QString::fromUtf8("حفظ"));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         QCoreApplication::removeTranslator(&translations);
+    }
+
+    // Qt's own texts follow the language: its catalogues where Qt has them (Portuguese and
+    // Chinese through their country's), the table for the few the screens show, in every
+    // language, Hindi and Urdu included.
+    void qtTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("catalogues");
+        QTest::addColumn<QString>("cancel");     // QPlatformTheme, from the table
+        QTest::addColumn<QString>("allFiles");   // QFileDialog, from the table
+        QTest::addColumn<QString>("open");       // QPlatformTheme, from Qt's catalogue
+        QTest::newRow("ar") << "ar" << true << QString::fromUtf8("إلغاء") << QString::fromUtf8("كل الملفات (*)")
+                            << QString::fromUtf8("افتح");
+        QTest::newRow("pt") << "pt" << true << "Cancelar" << "Todos os arquivos (*)" << "Abrir";
+        QTest::newRow("zh") << "zh" << true << QString::fromUtf8("取消") << QString::fromUtf8("所有文件 (*)")
+                            << QString::fromUtf8("打开");
+        QTest::newRow("ur") << "ur" << false << QString::fromUtf8("منسوخ کریں") << QString::fromUtf8("تمام فائلیں (*)")
+                            << "Open";
+        QTest::newRow("hi") << "hi" << false << QString::fromUtf8("रद्द करें") << QString::fromUtf8("सभी फ़ाइलें (*)")
+                            << "Open";
+        // Qt's English catalogue is empty: the texts are its own.
+        QTest::newRow("en") << "en" << false << "Cancel" << "All Files (*)" << "Open";
+    }
+
+    void qtTextsFollowTheLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, catalogues);
+        QFETCH(QString, cancel);
+        QFETCH(QString, allFiles);
+        QFETCH(QString, open);
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ar.qm"))
+            QSKIP("Qt's translations are not installed (scripts/deps installs them)");
+        AppTranslations translations;
+        translations.install();
+        translations.setCurrentLanguage(code);
+        QCOMPARE(!translations.qtCatalogues().isEmpty(), catalogues);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "All Files (*)"), allFiles);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Open"), open);
+        // The table's own texts still come first.
+        QCOMPARE(qtTrId("cancel"), cancel);
+
+        // Back to English: nothing of the language before stays.
+        translations.setCurrentLanguage("en");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Cancel"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Open"), QString("Open"));
+    }
+
+    // Qt's file dialog in Urdu: its labels and buttons read Urdu (Qt ships no Urdu texts).
+    void urduFileDialog()
+    {
+        QQuickStyle::setStyle("Material");
+        AppTranslations translations;
+        translations.install();
+        QQmlApplicationEngine engine;
+        settings->values.insert("lang", "ur");
+        LanguageController &language = makeLanguage();
+        connectLanguage(language, engine, [&translations](const QString &code) { translations.setCurrentLanguage(code); });
+        engine.loadData("import QtQuick\nimport QtQuick.Controls\nApplicationWindow { width: 1280; height: 800; visible: true;"
+                        " LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true }");
+        QVERIFY(!engine.rootObjects().isEmpty());
+        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->requestActivate();
+        auto dialogs = makeSystemFileDialogs();
+        bool answered = false;
+        dialogs->pickFileToSave(qtTrId("save"), "products.csv", [&](const std::optional<QString> &) { answered = true; });
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = window->findChild<QObject *>("tolvaneFileDialog")));
+        // Every text shown in the dialog's window.
+        QStringList texts;
+        QTRY_VERIFY([&] {
+            texts.clear();
+            QList<QQuickItem *> items{window->contentItem()->parentItem() ? window->contentItem()->parentItem() : window->contentItem()};
+            while (!items.isEmpty()) {
+                QQuickItem *i = items.takeLast();
+                if (!i->isVisible())
+                    continue;
+                items << i->childItems();
+                const QString text = i->property("text").toString();
+                if (!text.isEmpty())
+                    texts << text;
+            }
+            return texts.contains(QString::fromUtf8("فائل کا نام"));
+        }());
+        QVERIFY2(texts.contains(QString::fromUtf8("فلٹر")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QString::fromUtf8("منسوخ کریں")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QString::fromUtf8("تمام فائلیں (*)")), qPrintable(texts.join('|')));
+        for (const char *english : {"File name", "Filter", "Cancel", "All Files (*)"})
+            QVERIFY2(!texts.contains(QString::fromLatin1(english)), english);
+        const QString dir = qEnvironmentVariable("TOLVANE_SCREENSHOT_DIR");
+        if (!dir.isEmpty() && QGuiApplication::platformName() != "offscreen") {
+            QTest::qWait(300);
+            QDir().mkpath(dir);
+            QVERIFY(window->grabWindow().save(dir + "/filedialog_ur.png"));
+        }
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(answered);
     }
 
     void themeMode_data()

@@ -36,6 +36,12 @@ Drawer {
         }
 
         ListView {
+            id: tileList
+            objectName: "drawerTiles"
+            // Each tile's share of the height: when the window is too short for every tile at
+            // its full size (a laptop screen less its title bar, Arabic's taller lines), the
+            // icons get smaller so the last tile still shows whole.
+            readonly property real slot: count > 0 ? (height - 10) / count : height
             anchors.fill: parent
             visible: tileModel.loaded
             model: tileModel
@@ -58,17 +64,19 @@ Drawer {
                 contentItem: Column {
                     spacing: 0
                     IconGlyph {
+                        id: tileIcon
                         anchors.horizontalCenter: parent.horizontalCenter
                         glyph: tile.glyph
-                        size: 35
+                        size: Math.max(20, Math.min(35, tileList.slot - tileLabel.implicitHeight - 12 - tile.topPadding))
                         color: Material.primary
                         transform: Scale {
-                            origin.x: 17.5
+                            origin.x: tileIcon.size / 2
                             xScale: tile.mirrorInRtl && LanguageController.rightToLeft ? -1 : 1
                         }
                     }
                     Item { width: 1; height: 2 }
                     Label {
+                        id: tileLabel
                         width: parent.width
                         text: qsTrId(tile.titleKey)
                         font.pixelSize: 12
