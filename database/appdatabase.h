@@ -227,7 +227,6 @@ public:
     static StockFigures sumStockOfAllProducts(sqlite::Connection &connection);
 
 private:
-
     // The figures of the last pass and what the file was at then.
     struct KeptStock
     {

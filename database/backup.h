@@ -26,9 +26,8 @@ QString importedCopyPath(const QString &supportDir);
 // user); then installs the checked copy in the db folder and points "db" at it through
 // writeDbKey (which answers whether the write reached the disk). The picked file is read once,
 // into a temporary copy, and never modified: the checks only read that copy, and that copy,
-// unchanged, is what gets installed. `afterCheck`, when
-// given, runs between the checks and the install (a test changes the picked file there). Every
-// outcome is told in a dialog.
+// unchanged, is what gets installed. `afterCheck`, when given, runs between the checks and the
+// install (a test changes the picked file there). Every outcome is told in a dialog.
 Notice importDatabase(AppDatabase &current, const QString &pickedFile,
                     const std::function<bool(const QString &)> &writeDbKey, const QString &supportDir,
                     const std::function<void()> &afterCheck = {});
