@@ -222,10 +222,11 @@ public:
     // user never ends up with some or none of the rights after a failure.
     void replacePermissionsOfUser(qint64 userId, const QStringList &screens);
 
-private:
-    // One pass over the file through `connection`.
+    // One pass over the file through `connection`, kept nowhere (the import sums a picked file's
+    // stock this way before installing it).
     static StockFigures sumStockOfAllProducts(sqlite::Connection &connection);
 
+private:
     // The figures of the last pass and what the file was at then.
     struct KeptStock
     {

@@ -68,6 +68,45 @@ void AppDatabaseBase::waitForRequests()
         thread_->waitUntilIdle();
 }
 
+namespace {
+
+template <class R>
+void readEachRowOf(sqlite::Connection &connection)
+{
+    const TableDef &table = R::table();
+    auto st = connection.prepare(QStringLiteral("SELECT ") + table.quotedColumnList() + QStringLiteral(" FROM ")
+                                 + quoted(table.tableName()) + QStringLiteral(R"( ORDER BY "id";)"));
+    values::ReadCache cache;
+    R row;
+    while (st.step()) {
+        try {
+            detail::readRecord(row, st, 0, cache);
+        } catch (const DatabaseError &e) {
+            // The id is the row's own number, which SQLite keeps a whole number.
+            throw DatabaseError(QStringLiteral("the %1 row %2 cannot be read: %3")
+                                    .arg(table.tableName(), QString::number(st.integer(0)), e.message()));
+        }
+    }
+}
+
+} // namespace
+
+void AppDatabaseBase::readEveryRow()
+{
+    auto &connection = sql();
+    const sqlite::Guard guard = connection.lock();
+    readEachRowOf<User>(connection);
+    readEachRowOf<UserPermission>(connection);
+    readEachRowOf<Category>(connection);
+    readEachRowOf<Product>(connection);
+    readEachRowOf<Client>(connection);
+    readEachRowOf<Provider>(connection);
+    readEachRowOf<Purchase>(connection);
+    readEachRowOf<Sale>(connection);
+    readEachRowOf<Income>(connection);
+    readEachRowOf<Outcome>(connection);
+}
+
 std::vector<const TableObject *> AppDatabaseBase::allTables() const
 {
     return {&users_, &userPermissions_, &categories_, &products_, &clients_,

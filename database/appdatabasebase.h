@@ -108,6 +108,11 @@ public:
     // The device's owner: the users row with the lowest id, whatever its state.
     std::optional<User> ownerUser() { return selectFirst<User>({}, {{QStringLiteral("id")}}); }
 
+    // Reads every row of every table into its record, as the screens' selects read them, one
+    // row at a time (a file of a million lines is never held whole). Throws DatabaseError
+    // naming the table and the id of the first row that cannot be read.
+    void readEveryRow();
+
     // Returns the new row id.
     template <class C>
     qint64 insert(const C &set) { return insertColumns(C::table(), checked(set, true), false).value(); }

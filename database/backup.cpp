@@ -125,17 +125,21 @@ void checkSchema(sqlite::Connection &raw)
 }
 
 // Checks the copy of the picked file and reads its owner; throws DatabaseError when it is not
-// an intact database of ours.
+// an intact database of ours, or holds a value the screens could not read. The copy is only
+// read, so that what gets installed is the picked file byte for byte: a file at version 0
+// keeps it, and the next start's open sequence moves it on as for any file.
 Check checkOwner(const QString &copy, const QString &ownerEmail)
 {
-    {
-        sqlite::Connection raw(copy);
-        checkIntact(raw);
-        checkSchema(raw);
-    }
-    ImportedDatabase picked(openFileConnection(copy));
+    ImportedDatabase picked(openReadOnlyFileConnection(copy));
     std::optional<User> owner;
     try {
+        sqlite::Connection &raw = picked.sql();
+        checkIntact(raw);
+        checkSchema(raw);
+        // Every row as the lists, the pickers and the export read it, and the stock figures as
+        // the products list and the point of sale sum them: a value they would fail on fails here.
+        picked.readEveryRow();
+        AppDatabase::sumStockOfAllProducts(raw);
         owner = picked.ownerUser();
     } catch (...) {
         picked.close();

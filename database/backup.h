@@ -22,12 +22,12 @@ std::optional<QString> databaseFileToShare(Settings &settings, const QString &su
 QString importedCopyPath(const QString &supportDir);
 
 // Checks that the picked file is an intact database of this application, its tables exactly as
-// ours, owned by the running database's owner (its lowest-id user); then installs the checked
-// copy in the db folder and points "db" at it through writeDbKey (which answers whether the
-// write reached the disk). The picked file is read once, into a temporary copy, and never
-// modified: the checks run on that copy and that copy is what gets installed. `afterCheck`, when
-// given, runs between the checks and the install (a test changes the picked file there). Every
-// outcome is told in a dialog.
+// ours, every row readable by the screens, owned by the running database's owner (its lowest-id
+// user); then installs the checked copy in the db folder and points "db" at it through
+// writeDbKey (which answers whether the write reached the disk). The picked file is read once,
+// into a temporary copy, and never modified: the checks only read that copy, and that copy,
+// unchanged, is what gets installed. `afterCheck`, when given, runs between the checks and the
+// install (a test changes the picked file there). Every outcome is told in a dialog.
 Notice importDatabase(AppDatabase &current, const QString &pickedFile,
                     const std::function<bool(const QString &)> &writeDbKey, const QString &supportDir,
                     const std::function<void()> &afterCheck = {});

@@ -107,4 +107,13 @@ std::shared_ptr<DatabaseConnection> openFileConnection(const QString &path)
     return std::make_shared<DatabaseConnection>([path] { return openNativeDatabase(path); });
 }
 
+std::shared_ptr<DatabaseConnection> openReadOnlyFileConnection(const QString &path)
+{
+    return std::make_shared<DatabaseConnection>([path] {
+        auto connection = std::make_unique<sqlite::Connection>(path, sqlite::Connection::Access::ReadOnly);
+        schema::checkVersion(*connection);
+        return connection;
+    });
+}
+
 } // namespace tolvane

@@ -59,6 +59,9 @@ std::shared_ptr<DatabaseConnection> openAppDatabaseConnection(Settings &settings
 
 // A connection on one file, also opened only at its first statement.
 std::shared_ptr<DatabaseConnection> openFileConnection(const QString &path);
+// A connection that only reads the file that is there: no open sequence, nothing written (a
+// file at version 0 stays so); a version but 0 and 1 fails the opening as it would the app's.
+std::shared_ptr<DatabaseConnection> openReadOnlyFileConnection(const QString &path);
 
 // The database file and its folders are the user's alone.
 inline constexpr QFileDevice::Permissions ownerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;

@@ -97,6 +97,28 @@ std::vector<Purchase> AppDatabase::purchasesReferencingProduct(qint64 productId)
 
 namespace {
 
+// The figures are whole numbers of 64 bits; lines whose quantities add up beyond them can only
+// come from a damaged file, which is reported rather than summed into a wrapped figure.
+[[noreturn]] void stockOutOfRange(qint64 productId)
+{
+    throw DatabaseError(QStringLiteral("The stock of product %1 lies outside the range of whole numbers").arg(productId));
+}
+
+void addTo(qint64 &sum, qint64 quantity, qint64 productId)
+{
+    if (__builtin_add_overflow(sum, quantity, &sum))
+        stockOutOfRange(productId);
+}
+
+ProductStock figuresOf(qint64 initial, qint64 purchased, qint64 sold, qint64 productId)
+{
+    qint64 held = 0;
+    qint64 stock = 0;
+    if (__builtin_add_overflow(initial, purchased, &held) || __builtin_sub_overflow(held, sold, &stock))
+        stockOutOfRange(productId);
+    return {purchased, sold, stock};
+}
+
 // The quantities are summed here, over the rows read, so the single and the bulk figures
 // share one arithmetic.
 qint64 sumActiveQuantities(sqlite::Connection &connection, const QString &statement, qint64 productId)
@@ -105,7 +127,7 @@ qint64 sumActiveQuantities(sqlite::Connection &connection, const QString &statem
     st.bind(1, productId);
     qint64 total = 0;
     while (st.step())
-        total += st.integer(0);
+        addTo(total, values::wholeNumber(st.cell(0)), productId);
     return total;
 }
 
@@ -114,11 +136,9 @@ qint64 sumActiveQuantities(sqlite::Connection &connection, const QString &statem
 ProductStock AppDatabase::productStock(qint64 productId)
 {
     const qint64 initial = productInitialQuantityById(productId);
-    ProductStock s;
-    s.purchased = sumActiveQuantities(sql(), QStringLiteral(R"(SELECT "qty" FROM "purchases" WHERE "productid" = ? AND "active" = 1;)"), productId);
-    s.sold = sumActiveQuantities(sql(), QStringLiteral(R"(SELECT "qty" FROM "sales" WHERE "productid" = ? AND "active" = 1;)"), productId);
-    s.stock = initial + s.purchased - s.sold;
-    return s;
+    const qint64 purchased = sumActiveQuantities(sql(), QStringLiteral(R"(SELECT "qty" FROM "purchases" WHERE "productid" = ? AND "active" = 1;)"), productId);
+    const qint64 sold = sumActiveQuantities(sql(), QStringLiteral(R"(SELECT "qty" FROM "sales" WHERE "productid" = ? AND "active" = 1;)"), productId);
+    return figuresOf(initial, purchased, sold, productId);
 }
 
 const ProductStock *StockFigures::find(qint64 id) const
@@ -151,9 +171,10 @@ void addUpLines(sqlite::Statement &st, qint64 lowestId, std::vector<qint64> &sum
 {
     const quint64 span = sums.size();
     while (st.step()) {
-        const quint64 slot = quint64(st.integer(0)) - quint64(lowestId);
+        const qint64 id = values::wholeNumber(st.cell(0));
+        const quint64 slot = quint64(id) - quint64(lowestId);
         if (slot < span)
-            sums[slot] += st.integer(1);
+            addTo(sums[slot], values::wholeNumber(st.cell(1)), id);
     }
 }
 
@@ -237,7 +258,7 @@ void addUpSales(sqlite::Connection &connection, qint64 lowestId, std::vector<qin
             sumPart(connection, p, p.sums);
         }
         for (size_t slot = 0; slot < sold.size(); ++slot)
-            sold[slot] += p.sums[slot];
+            addTo(sold[slot], p.sums[slot], qint64(quint64(lowestId) + slot));
     }
 }
 
@@ -328,7 +349,7 @@ StockFigures AppDatabase::sumStockOfAllProducts(sqlite::Connection &connection)
         auto st = connection.prepare(QStringLiteral(R"(SELECT "id", "init_qty" FROM "products";)"));
         while (st.step()) {
             const qint64 id = st.integer(0);
-            initial.emplace_back(id, st.integer(1));
+            initial.emplace_back(id, values::wholeNumber(st.cell(1)));
             highestId = initial.size() == 1 ? id : std::max(highestId, id);
             lowestId = initial.size() == 1 ? id : std::min(lowestId, id);
         }
@@ -355,7 +376,7 @@ StockFigures AppDatabase::sumStockOfAllProducts(sqlite::Connection &connection)
         for (const auto &[id, quantity] : initial) {
             const quint64 slot = quint64(id) - quint64(lowestId);
             table->known[slot] = 1;
-            table->byId[slot] = ProductStock{purchased[slot], sold[slot], quantity + purchased[slot] - sold[slot]};
+            table->byId[slot] = figuresOf(quantity, purchased[slot], sold[slot], id);
         }
     } else {
         auto &sparse = table->sparse;
@@ -367,7 +388,7 @@ StockFigures AppDatabase::sumStockOfAllProducts(sqlite::Connection &connection)
             ProductStock *last = nullptr;
             qint64 lastId = 0;
             while (st.step()) {
-                const qint64 id = st.integer(0);
+                const qint64 id = values::wholeNumber(st.cell(0));
                 // Lines of one invoice and one product often come in a row.
                 if (!last || id != lastId) {
                     const auto it = sparse.find(id);
@@ -375,14 +396,14 @@ StockFigures AppDatabase::sumStockOfAllProducts(sqlite::Connection &connection)
                     lastId = id;
                 }
                 if (last)   // a line whose product row is gone counts for nothing
-                    last->*field += st.integer(1);
+                    addTo(last->*field, values::wholeNumber(st.cell(1)), id);
             }
         };
         addUp(purchasesLines, &ProductStock::purchased);
         addUp(QString::fromLatin1(activeSalesLines), &ProductStock::sold);
         for (const auto &[id, quantity] : initial) {
             ProductStock &s = sparse.at(id);
-            s.stock = quantity + s.purchased - s.sold;
+            s = figuresOf(quantity, s.purchased, s.sold, id);
         }
     }
     StockFigures figures;

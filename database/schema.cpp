@@ -138,7 +138,7 @@ std::span<const TableDef *const> allTables()
     return tables;
 }
 
-void runOpenSequence(sqlite::Connection &connection)
+int checkVersion(sqlite::Connection &connection)
 {
     qint64 found = 0;
     {
@@ -146,11 +146,16 @@ void runOpenSequence(sqlite::Connection &connection)
         if (st.step())
             found = st.integer(0);
     }
-    if (found == version)
-        return;
-    if (found != 0)
+    if (found != version && found != 0)
         throw DatabaseError(QStringLiteral("No upgrade step exists from schema version %1 to version %2")
                                 .arg(found).arg(version));
+    return int(found);
+}
+
+void runOpenSequence(sqlite::Connection &connection)
+{
+    if (checkVersion(connection) == version)
+        return;
     for (const TableDef *table : allTables())
         connection.execute(table->createStatement());
     connection.execute(QStringLiteral("PRAGMA user_version = %1;").arg(version));

@@ -57,6 +57,9 @@ constexpr int version = 1;
 // Runs before the first statement on a newly opened file: reads user_version, creates the
 // tables at version 0, refuses any version but 0 and 1, then records version 1.
 void runOpenSequence(sqlite::Connection &connection);
+// The file's user_version when it is 0 or 1; any other throws the open sequence's error.
+// Reads only.
+int checkVersion(sqlite::Connection &connection);
 } // namespace schema
 
 inline QString quoted(const QString &identifier) { return QLatin1Char('"') + identifier + QLatin1Char('"'); }

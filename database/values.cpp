@@ -16,7 +16,11 @@ SqlValue toSql(const QDateTime &v)
 {
     // Whole seconds; the fraction of a second is dropped (toward the earlier second).
     const qint64 ms = v.toMSecsSinceEpoch();
-    return qint64(ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000));
+    const qint64 seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    // Nothing is written that could not be read back.
+    if (!secondsInRange(seconds))
+        throw DatabaseError(QStringLiteral("The date-time %1 lies outside the years 1 to 9999").arg(v.toString(Qt::ISODate)));
+    return seconds;
 }
 
 void fromSql(const SqlValue &v, qint64 &out)
@@ -24,6 +28,9 @@ void fromSql(const SqlValue &v, qint64 &out)
     if (auto i = std::get_if<qint64>(&v)) {
         out = *i;
     } else if (auto d = std::get_if<double>(&v)) {
+        // -2^63 <= d < 2^63 (false for NaN): only then does the whole part fit.
+        if (!(*d >= -0x1p63 && *d < 0x1p63))
+            throw DatabaseError(QStringLiteral("The number %1 lies outside the range of whole numbers").arg(text(*d)));
         out = qint64(std::trunc(*d));
     } else {
         bool ok = false;
@@ -65,14 +72,29 @@ void fromSql(const SqlValue &v, bool &out)
 
 namespace {
 
+// Only ever given seconds in range (checkSeconds): their milliseconds fit.
 QDateTime localTimeOf(qint64 seconds) { return QDateTime::fromMSecsSinceEpoch(seconds * 1000, Qt::LocalTime); }
 
+void checkSeconds(qint64 seconds)
+{
+    if (!secondsInRange(seconds))
+        throw DatabaseError(QStringLiteral("The date-time of %1 seconds lies outside the years 1 to 9999").arg(seconds));
+}
+
 } // namespace
+
+std::optional<QDateTime> localTimeOfSeconds(qint64 seconds)
+{
+    if (!secondsInRange(seconds))
+        return std::nullopt;
+    return localTimeOf(seconds);
+}
 
 void fromSql(const SqlValue &v, QDateTime &out)
 {
     qint64 seconds = 0;
     fromSql(v, seconds);
+    checkSeconds(seconds);
     out = ReadCache::keptLocalTime(seconds);
 }
 
@@ -300,6 +322,7 @@ void read(const Cell &cell, int column, ReadCache &cache, QDateTime &out)
 {
     qint64 seconds = 0;
     read(cell, column, cache, seconds);
+    checkSeconds(seconds);
     cache.localTime(seconds, out);
 }
 

@@ -29,7 +29,18 @@ inline SqlValue toSql(const QString &v) { return v; }
 inline SqlValue toSql(bool v) { return qint64(v ? 1 : 0); }
 SqlValue toSql(const QDateTime &v);
 
-// Throw DatabaseError when the stored value cannot be read as the type. Never given NULL.
+// The seconds a stored date-time may hold: years 1 to 9999 in UTC, what the date texts show
+// and well inside what a QDateTime can turn into a local time. Anything else in a date-time
+// column is a damaged value (its milliseconds would not even fit 64 bits at the far ends).
+inline constexpr qint64 earliestSeconds = -62135596800;   // 0001-01-01 00:00:00 UTC
+inline constexpr qint64 latestSeconds = 253402300799;     // 9999-12-31 23:59:59 UTC
+inline bool secondsInRange(qint64 seconds) { return seconds >= earliestSeconds && seconds <= latestSeconds; }
+// The local time of `seconds`; none outside the range above.
+std::optional<QDateTime> localTimeOfSeconds(qint64 seconds);
+
+// Throw DatabaseError when the stored value cannot be read as the type: a text that is no
+// number, a REAL outside the range of 64-bit whole numbers, seconds outside the range above.
+// Never given NULL.
 void fromSql(const SqlValue &v, qint64 &out);
 void fromSql(const SqlValue &v, double &out);
 void fromSql(const SqlValue &v, QString &out);
@@ -148,13 +159,20 @@ private:
 // each field's column is written with is read directly. The numbers are read here, inline, as
 // a row of a long list reads several of them.
 using Cell = sqlite::Statement::Cell;
-inline void read(const Cell &cell, int, ReadCache &, qint64 &out)
+// A whole number as the records read it; the sums of the stock figures read theirs here too,
+// so a damaged value fails them as it fails the lists. A NULL, which only a damaged file holds
+// where a whole number belongs, is an error as well.
+inline qint64 wholeNumber(const Cell &cell)
 {
     if (cell.type() == Cell::Type::Integer)
-        out = cell.integer();
-    else
-        fromSql(cell.value(), out);
+        return cell.integer();
+    if (cell.type() == Cell::Type::Null)
+        throw DatabaseError(QStringLiteral("Null value where a whole number belongs"));
+    qint64 out = 0;
+    fromSql(cell.value(), out);
+    return out;
 }
+inline void read(const Cell &cell, int, ReadCache &, qint64 &out) { out = wholeNumber(cell); }
 inline void read(const Cell &cell, int, ReadCache &, double &out)
 {
     // SQLite widens a stored integer as fromSql does.

@@ -3,6 +3,7 @@
 #include "app/core/router.h"
 #include "app/core/settingsaccess.h"
 #include "app/core/settingskeys.h"
+#include "database/values.h"
 #include "platform/computername.h"
 #include "platform/credentialstore.h"
 
@@ -11,7 +12,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <limits>
 #include <memory>
 
 namespace tolvane {
@@ -85,20 +85,11 @@ std::optional<QDateTime> decodeTokenExpiry(const QString &token)
     if (exp == json.end() || !exp->is_number_integer())
         return std::nullopt;
 
-    qint64 seconds = 0;
-    if (exp->is_number_unsigned()) {
-        const auto value = exp->get<std::uint64_t>();
-        if (value > std::uint64_t(std::numeric_limits<qint64>::max() / 1000))
-            return std::nullopt;
-        seconds = qint64(value);
-    } else {
-        seconds = exp->get<std::int64_t>();
-        if (seconds > std::numeric_limits<qint64>::max() / 1000
-            || seconds < std::numeric_limits<qint64>::min() / 1000)
-            return std::nullopt;
-    }
-    const QDateTime instant = QDateTime::fromMSecsSinceEpoch(seconds * 1000);
-    if (!instant.isValid())
+    // Seconds as the database reads a date-time: beyond its years the token cannot be read.
+    if (exp->is_number_unsigned() && exp->get<std::uint64_t>() > std::uint64_t(values::latestSeconds))
+        return std::nullopt;
+    const std::optional<QDateTime> instant = values::localTimeOfSeconds(exp->get<std::int64_t>());
+    if (!instant || !instant->isValid())
         return std::nullopt;
     return instant;
 }

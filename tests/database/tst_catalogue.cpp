@@ -157,6 +157,67 @@ private slots:
         QVERIFY(!all.contains(missing));
     }
 
+    // Quantities that add up beyond the 64-bit whole numbers (only a damaged file holds them)
+    // make the stock figures an error, never a wrapped number: in the product's own query, in
+    // the pass over every product (ids side by side or far apart, sales summed in one part or
+    // in parts at once) and in the pass summed beside a request.
+    void stockBeyondWholeNumbersIsAnError_data()
+    {
+        constexpr qint64 most = std::numeric_limits<qint64>::max();
+        constexpr qint64 least = std::numeric_limits<qint64>::min();
+        QTest::addColumn<qint64>("productId");
+        QTest::addColumn<qint64>("initQty");
+        QTest::addColumn<QList<qint64>>("purchases");
+        QTest::addColumn<QList<qint64>>("sales");
+        QTest::addColumn<qint64>("secondSaleId");   // 0: the next id
+        QTest::newRow("purchases add up beyond") << qint64(1) << qint64(0) << QList<qint64>{most, 1} << QList<qint64>{} << qint64(0);
+        QTest::newRow("sales add up below") << qint64(1) << qint64(0) << QList<qint64>{} << QList<qint64>{least, -1} << qint64(0);
+        QTest::newRow("initial and purchased beyond") << qint64(1) << most << QList<qint64>{1} << QList<qint64>{} << qint64(0);
+        QTest::newRow("the smallest sold") << qint64(1) << qint64(0) << QList<qint64>{} << QList<qint64>{least} << qint64(0);
+        QTest::newRow("ids far apart") << qint64(5'000'000) << qint64(0) << QList<qint64>{most, most} << QList<qint64>{} << qint64(0);
+        QTest::newRow("ids far apart, sold") << qint64(5'000'000) << qint64(0) << QList<qint64>{} << QList<qint64>{most, most} << qint64(0);
+        QTest::newRow("sales summed in parts") << qint64(1) << qint64(0) << QList<qint64>{} << QList<qint64>{most, most} << qint64(200'000);
+    }
+
+    void stockBeyondWholeNumbersIsAnError()
+    {
+        QFETCH(qint64, productId);
+        QFETCH(qint64, initQty);
+        QFETCH(QList<qint64>, purchases);
+        QFETCH(QList<qint64>, sales);
+        QFETCH(qint64, secondSaleId);
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        const qint64 sound = db.insertProduct(productSet(QStringLiteral("SOUND"), 4));
+        auto product = productSet(QStringLiteral("P"), initQty);
+        product.id = productId == 1 ? 2 : productId;
+        const qint64 id = db.insertProduct(product);
+        for (qint64 q : purchases)
+            db.insertAll(std::vector{purchaseSet(id, q)});
+        for (qsizetype i = 0; i < sales.size(); ++i) {
+            auto s = saleSet(id, sales[i]);
+            if (i == 1 && secondSaleId)
+                s.id = secondSaleId;
+            db.insertSale(s);
+        }
+        const QString message = QStringLiteral("The stock of product %1 lies outside the range of whole numbers").arg(id);
+        const std::function<void()> reads[] = {
+            [&] { db.productStock(id); },
+            [&] { db.stockOfAllProducts(); },
+            [&] { db.startStockOfAllProducts().take(); },
+        };
+        for (const auto &read : reads) {
+            QString failure;
+            try {
+                read();
+            } catch (const DatabaseError &e) {
+                failure = e.message();
+            }
+            QCOMPARE(failure, message);
+        }
+        QCOMPARE(db.productStock(sound), (ProductStock{0, 0, 4}));
+    }
+
     // A file with many sales lines has them summed in parts at once: every product's figures
     // equal its own query's, with lines at gapped ids, inactive lines and lines of no product,
     // also when no second connection can open the file (it is gone, the first still reads it).

@@ -70,6 +70,25 @@ void damagePageOf(const QString &path, const QString &table)
     QCOMPARE(f.write(QByteArray(7, '\xff')), qint64(7));
 }
 
+// Makes `column` of `table` hold NULL in row `id` although the column is NOT NULL, as a file
+// written by something that ignored the constraint would: the schema is loosened, the value
+// written and the schema put back as it was.
+void nullInNotNullColumn(const QString &path, const QString &table, const QString &column, qint64 id)
+{
+    const QString created = queryRows(path, QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1';").arg(table)).value(0);
+    const QString notNull = QStringLiteral("\"%1\" INTEGER NOT NULL").arg(column);
+    QVERIFY(created.contains(notNull));
+    const auto setSchema = [&](const QString &sql) {
+        QString quotedSql = sql;
+        quotedSql.replace(QLatin1Char('\''), QStringLiteral("''"));
+        execSql(path, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = '%1' WHERE name = '%2';")
+                          .arg(quotedSql, table));
+    };
+    setSchema(QString(created).replace(notNull, QStringLiteral("\"%1\" INTEGER").arg(column)));
+    execSql(path, QStringLiteral("UPDATE \"%1\" SET \"%2\" = NULL WHERE id = %3;").arg(table, column).arg(id));
+    setSchema(created);
+}
+
 } // namespace
 
 class MaintenanceTest : public QObject
@@ -88,6 +107,21 @@ class MaintenanceTest : public QObject
         return notice.ok;
     }
     int run_ = 0;
+
+    // Imports `picked`, which must be refused, and gives the one dialog shown: "db" is not
+    // written, no file is added to the db folder and the picked file keeps its bytes.
+    void importRefused(const QString &picked, const QString &support, QString &shown)
+    {
+        const QByteArray pickedBefore = digest(picked);
+        const QStringList folderBefore = QDir(support + "/db").entryList(QDir::Files);
+        bool wrote = false;
+        QVERIFY(!told(importDatabase(*db_, picked, [&](const QString &) { return wrote = true; }, support)));
+        QCOMPARE(feedback_.shown.size(), 1);
+        shown = feedback_.shown.first();
+        QVERIFY(!wrote);
+        QCOMPARE(digest(picked), pickedBefore);
+        QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folderBefore);
+    }
 
 private slots:
     void init()
@@ -327,14 +361,9 @@ private slots:
             if (!setup.isEmpty())
                 execSql(picked, setup);
         }
-        const QByteArray pickedBefore = digest(picked);
-        const QStringList folderBefore = QDir(support + "/db").entryList(QDir::Files);
-        bool wrote = false;
-        QVERIFY(!told(importDatabase(*db_, picked, [&](const QString &) { return wrote = true; }, support)));
-        QCOMPARE(feedback_.shown, QStringList{message});
-        QVERIFY(!wrote);
-        QCOMPARE(digest(picked), pickedBefore);
-        QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folderBefore);
+        QString shown;
+        importRefused(picked, support, shown);
+        QCOMPARE(shown, message);
     }
 
     void importRefusesADamagedFile()
@@ -347,29 +376,27 @@ private slots:
         // The owner still reads; only SQLite's own check sees the damage.
         QCOMPARE(queryRows(picked, "SELECT email FROM users ORDER BY id LIMIT 1;"), QStringList{ownerEmail});
 
-        const QByteArray pickedBefore = digest(picked);
-        const QStringList folderBefore = QDir(support + "/db").entryList(QDir::Files);
-        bool wrote = false;
-        QVERIFY(!told(importDatabase(*db_, picked, [&](const QString &) { return wrote = true; }, support)));
-        QCOMPARE(feedback_.shown.size(), 1);
-        QVERIFY2(feedback_.shown.first().startsWith("dialog|Error|Error importing database the file is damaged: Page "),
-                 qPrintable(feedback_.shown.first()));
-        QVERIFY(!wrote);
-        QCOMPARE(digest(picked), pickedBefore);
-        QCOMPARE(QDir(support + "/db").entryList(QDir::Files), folderBefore);
+        QString shown;
+        importRefused(picked, support, shown);
+        QVERIFY2(shown.startsWith("dialog|Error|Error importing database the file is damaged: Page "), qPrintable(shown));
     }
 
-    // Files this application made itself pass every check.
+    // Files this application made itself pass every check, and are installed byte for byte: the
+    // checks only read. A file at version 0 that holds our tables stays at version 0 (the next
+    // start's open sequence moves it on).
     void importOwnFiles_data()
     {
         QTest::addColumn<bool>("demo");
-        QTest::newRow("first start") << false;
-        QTest::newRow("after a demo load") << true;
+        QTest::addColumn<bool>("versionZero");
+        QTest::newRow("first start") << false << false;
+        QTest::newRow("after a demo load") << true << false;
+        QTest::newRow("at version 0") << false << true;
     }
 
     void importOwnFiles()
     {
         QFETCH(bool, demo);
+        QFETCH(bool, versionZero);
         insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
         const QString support = QFileInfo(file_).absolutePath() + "/..";
         MemorySettings settings;
@@ -383,10 +410,63 @@ private slots:
             }
         }
         const QString picked = other + "/db/tolvane_db.tolvane";
+        if (versionZero)
+            execSql(picked, "PRAGMA user_version = 0;");
+        const QByteArray before = digest(picked);
         QString written;
         QVERIFY(told(importDatabase(*db_, picked, [&](const QString &path) { written = path; return true; }, support)));
         QCOMPARE(feedback_.shown, QStringList{"dialog|Success|Database imported successfully, restart the app to apply changes"});
-        QCOMPARE(digest(written), digest(picked));
+        QCOMPARE(digest(picked), before);
+        QCOMPARE(digest(written), before);
+        QCOMPARE(userVersion(written), versionZero ? 0 : 1);
+    }
+
+    // A file that is intact and has our tables, but holds a value the screens cannot read (the
+    // lists, the pickers, the export) or whose stock figures cannot be summed, is refused with
+    // the table and the row; nothing is installed and the picked file is left as it was.
+    void importRefusesUnreadableValues_data()
+    {
+        QTest::addColumn<QString>("setup");   // SQL run on an owned file with three sales lines
+        QTest::addColumn<QString>("message");
+        const QString error = QStringLiteral("dialog|Error|Error importing database ");
+        QTest::newRow("text in a whole-number column") << "UPDATE products SET init_qty = 'x' WHERE id = 1;"
+            << error + "the products row 1 cannot be read: Invalid radix-10 number: x";
+        QTest::newRow("text in a decimal column") << "UPDATE sales SET price = 'cheap' WHERE id = 3;"
+            << error + "the sales row 3 cannot be read: A text value cannot be read as a number: cheap";
+        QTest::newRow("null in a field that may not be null") << "UPDATE categories SET name = NULL WHERE id = 1;"
+            << error + "the categories row 1 cannot be read: Null value in the non-nullable field categories.name";
+        QTest::newRow("null in a NOT NULL column") << "null sales.qty 2" << error + "the file is damaged: NULL value in sales.qty";
+        QTest::newRow("REAL beyond whole numbers") << "UPDATE sales SET qty = 1e300 WHERE id = 2;"
+            << error + "the sales row 2 cannot be read: The number 1e+300 lies outside the range of whole numbers";
+        QTest::newRow("REAL of 2^63") << "UPDATE users SET status = 9223372036854775808.0 WHERE id = 1;"
+            << error + "the users row 1 cannot be read: The number 9223372036854775808.0 lies outside the range of whole numbers";
+        QTest::newRow("timestamp of the largest whole number") << "UPDATE clients SET timestamp = 9223372036854775807 WHERE id = 1;"
+            << error + "the clients row 1 cannot be read: The date-time of 9223372036854775807 seconds lies outside the years 1 to 9999";
+        QTest::newRow("date before year 1") << "UPDATE sales SET date = -62135596801 WHERE id = 3;"
+            << error + "the sales row 3 cannot be read: The date-time of -62135596801 seconds lies outside the years 1 to 9999";
+        QTest::newRow("stock beyond whole numbers")
+            << "INSERT INTO purchases (invoice, providerid, productid, roleid, qty, cost, price, paid, date, timestamp) VALUES "
+               "('C-1', 1, 1, 1, 9223372036854775807, 1, 2, 1, 0, 0), ('C-2', 1, 1, 1, 1, 1, 2, 1, 0, 0);"
+            << error + "The stock of product 1 lies outside the range of whole numbers";
+    }
+
+    void importRefusesUnreadableValues()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        insertDefaultRows(*db_, ownerEmail, QStringLiteral("Ana"), ownerHash);
+        const QString support = QFileInfo(file_).absolutePath() + "/..";
+        const QString picked = dir_.file(QStringLiteral("unreadable%1.tolvane").arg(run_));
+        makeOwnedFile(picked, 3);
+        if (setup.startsWith("null ")) {
+            const QStringList where = setup.split(QLatin1Char(' '));
+            nullInNotNullColumn(picked, where[1].section('.', 0, 0), where[1].section('.', 1), where[2].toLongLong());
+        } else {
+            execSql(picked, setup);
+        }
+        QString shown;
+        importRefused(picked, support, shown);
+        QCOMPARE(shown, message);
     }
 
     // What is installed is the copy that was checked, whatever happens to the picked file after.

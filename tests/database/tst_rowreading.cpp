@@ -373,6 +373,84 @@ private slots:
         }
         execSql(file_, QStringLiteral("DELETE FROM products WHERE id > 1000;"));
     }
+
+    // A value only a damaged file holds is an error of the read, through a select and through
+    // the stored values one by one, never a number made up: a REAL beyond the 64-bit whole
+    // numbers in a whole-number column, seconds whose milliseconds (or local time) lie beyond
+    // the years 1 to 9999. The values at the edges still read.
+    void damagedValuesAreErrors_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("stored");    // an SQL expression
+        QTest::addColumn<QString>("message");   // empty: the row reads
+        const QString beyond = QStringLiteral("The number %1 lies outside the range of whole numbers");
+        const QString years = QStringLiteral("The date-time of %1 seconds lies outside the years 1 to 9999");
+        QTest::newRow("REAL beyond whole numbers") << "products" << "init_qty" << "1e300" << beyond.arg("1e+300");
+        QTest::newRow("REAL below whole numbers") << "sales" << "qty" << "-1e19" << beyond.arg("-1e+19");
+        QTest::newRow("REAL of 2^63") << "sales" << "user" << "9223372036854775808.0" << beyond.arg("9223372036854775808.0");
+        QTest::newRow("REAL not a whole number") << "products" << "init_qty" << "2.5" << QString();
+        QTest::newRow("seconds of the largest whole number") << "products" << "timestamp" << "9223372036854775807"
+                                                             << years.arg("9223372036854775807");
+        QTest::newRow("seconds of the smallest whole number") << "sales" << "date" << "-9223372036854775807 - 1"
+                                                              << years.arg("-9223372036854775808");
+        QTest::newRow("seconds whose milliseconds just fit") << "incomes" << "date" << "9223372036854775"
+                                                             << years.arg("9223372036854775");
+        QTest::newRow("first second after 9999") << "sales" << "timestamp" << "253402300800" << years.arg("253402300800");
+        QTest::newRow("last second of 9999") << "sales" << "timestamp" << "253402300799" << QString();
+        QTest::newRow("first second of year 1") << "incomes" << "timestamp" << "-62135596800" << QString();
+        QTest::newRow("last second before year 1") << "products" << "timestamp" << "-62135596801" << years.arg("-62135596801");
+        QTest::newRow("seconds as a REAL beyond whole numbers") << "incomes" << "timestamp" << "-1e300" << beyond.arg("-1e+300");
+    }
+
+    void damagedValuesAreErrors()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        QFETCH(QString, message);
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        db.insertProduct(productSet(QStringLiteral("P"), 3));
+        db.insertSale(saleSet(1, 2));
+        db.insertIncome(incomeSet(QStringLiteral("Sale"), 4.0));
+        execSql(t.path(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3;").arg(table, column, stored));
+
+        const std::function<void()> reads[] = {
+            [&] { db.activeProducts(); }, [&] { readThroughValues<Product>(db); },
+            [&] { db.activeSales(); }, [&] { readThroughValues<Sale>(db); },
+            [&] { db.activeIncomes(); }, [&] { readThroughValues<Income>(db); },
+        };
+        const int first = table == "products" ? 0 : table == "sales" ? 2 : 4;
+        for (int i = first; i < first + 2; ++i) {
+            QString failure;
+            try {
+                reads[i]();
+            } catch (const DatabaseError &e) {
+                failure = e.message();
+            }
+            QCOMPARE(failure, message);
+        }
+    }
+
+    // Nothing is written that could not be read back: a date-time beyond the years 1 to 9999 is
+    // refused and the row is not stored.
+    void dateTimesBeyondTheYearsAreNotWritten()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        auto late = productSet(QStringLiteral("LATE"), 1);
+        late.timestamp = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.insertProduct(late));
+        auto early = productSet(QStringLiteral("EARLY"), 1);
+        early.timestamp = QDateTime(QDate(-1, 12, 31), QTime(23, 59, 59), Qt::UTC);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db.insertProduct(early));
+        QCOMPARE(queryRows(t.path(), QStringLiteral("SELECT count(*) FROM products;")), QStringList{"0"});
+        auto edge = productSet(QStringLiteral("EDGE"), 1);
+        edge.timestamp = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC);
+        const qint64 id = db.insertProduct(edge);
+        QCOMPARE(db.findProductById(id)->timestamp.toSecsSinceEpoch(), values::latestSeconds);
+    }
 };
 
 QTEST_GUILESS_MAIN(RowReadingTest)

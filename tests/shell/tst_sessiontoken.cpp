@@ -50,6 +50,12 @@ private slots:
         QTest::newRow("exp text") << token(R"({"exp":"1700000000"})") << qint64(-1);
         QTest::newRow("exp null") << token(R"({"exp":null})") << qint64(-1);
         QTest::newRow("exp too large") << token(R"({"exp":99999999999999999999})") << qint64(-1);
+        // The seconds a date-time of the application can hold: years 1 to 9999.
+        QTest::newRow("exp in the last second of 9999") << token(R"({"exp":253402300799})") << qint64(253402300799);
+        QTest::newRow("exp after 9999") << token(R"({"exp":253402300800})") << qint64(-1);
+        QTest::newRow("exp before year 1") << token(R"({"exp":-62135596801})") << qint64(-1);
+        QTest::newRow("exp largest whole number") << token(R"({"exp":9223372036854775807})") << qint64(-1);
+        QTest::newRow("exp beyond whole numbers") << token(R"({"exp":18446744073709551615})") << qint64(-1);
         QTest::newRow("payload an array") << token(R"([1700000000])") << qint64(-1);
         QTest::newRow("payload not json") << token("exp=1700000000") << qint64(-1);
         QTest::newRow("payload not utf-8") << token("{\"exp\":1,\"n\":\"\xff\xfe\"}") << qint64(-1);
