@@ -40,18 +40,22 @@ QWindow *applicationWindow()
 }
 
 // Gives the one answer of a dialog, whichever signal comes first, and disposes of the dialog.
+// A save dialog's answer gets `extension` when the name typed lacks it.
 class DialogAnswer : public QObject
 {
     Q_OBJECT
 public:
-    DialogAnswer(QObject *dialog, FileDialogs::Done done)
-        : QObject(dialog), dialog_(dialog), done_(std::move(done)) {}
+    DialogAnswer(QObject *dialog, QString extension, FileDialogs::Done done)
+        : QObject(dialog), dialog_(dialog), extension_(std::move(extension)), done_(std::move(done)) {}
 
 public slots:
     void onAccepted()
     {
-        const QUrl url = dialog_->property("selectedFile").toUrl();
-        finish(url.isLocalFile() ? std::optional<QString>(url.toLocalFile()) : std::nullopt);
+        const QString path = chosenFilePath(dialog_->property("selectedFile").toUrl(),
+                                            dialog_->property("currentFolder").toUrl());
+        if (path.isEmpty())
+            qWarning() << "The file dialog named no local file:" << dialog_->property("selectedFile").toUrl();
+        finish(extension_.isEmpty() || path.isEmpty() ? path : withExtension(path, extension_));
     }
     void onRejected() { finish(std::nullopt); }
 
@@ -67,6 +71,7 @@ private:
     }
 
     QObject *dialog_;
+    QString extension_;
     FileDialogs::Done done_;
 };
 
@@ -75,16 +80,16 @@ class QuickFileDialogs final : public FileDialogs
 public:
     void pickFileToOpen(const QString &title, const QStringList &extensions, Done done) override
     {
-        show(openDialogProperties(title, extensions), std::move(done));
+        show(openDialogProperties(title, extensions), QString(), std::move(done));
     }
 
     void pickFileToSave(const QString &title, const QString &suggestedName, Done done) override
     {
-        show(saveDialogProperties(title, suggestedName), std::move(done));
+        show(saveDialogProperties(title, suggestedName), QFileInfo(suggestedName).suffix(), std::move(done));
     }
 
 private:
-    static void show(const QVariantMap &properties, Done done)
+    static void show(const QVariantMap &properties, const QString &extension, Done done)
     {
         QWindow *window = applicationWindow();
         QQmlEngine *engine = window ? qmlEngine(window) : nullptr;
@@ -108,7 +113,7 @@ private:
         QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
 
         // The dialog is a QML object: its signals are reached by name.
-        auto *listener = new DialogAnswer(dialog, std::move(done));
+        auto *listener = new DialogAnswer(dialog, extension, std::move(done));
         QObject::connect(dialog, SIGNAL(accepted()), listener, SLOT(onAccepted()));
         QObject::connect(dialog, SIGNAL(rejected()), listener, SLOT(onRejected()));
         QMetaObject::invokeMethod(dialog, "open");
@@ -134,6 +139,32 @@ QString startFolder(const QString &folder)
 }
 
 } // namespace
+
+QString chosenFilePath(const QUrl &selected, const QUrl &currentFolder)
+{
+    if (selected.isLocalFile())
+        return selected.toLocalFile();
+    // Qt Quick's own dialog answers a typed name as the bare path, a URL without a scheme (a
+    // drive letter reads as a one-letter scheme).
+    if (!selected.scheme().isEmpty() && selected.scheme().size() != 1)
+        return {};
+    const QString path = selected.scheme().isEmpty() ? selected.path() : selected.toString();
+    if (path.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(path))
+        return QDir::cleanPath(path);
+    if (!currentFolder.isLocalFile())
+        return {};
+    return QDir::cleanPath(QDir(currentFolder.toLocalFile()).filePath(path));
+}
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    const QString ending = QLatin1Char('.') + extension;
+    if (extension.isEmpty() || path.endsWith(ending, Qt::CaseInsensitive))
+        return path;
+    return path + ending;
+}
 
 QString nameFilterFor(const QString &label, const QStringList &extensions)
 {
@@ -169,6 +200,8 @@ QVariantMap saveDialogProperties(const QString &title, const QString &suggestedN
             // Qt's own dialog says "Open" on a save dialog unless told otherwise.
             {QStringLiteral("acceptLabel"), qtTrId("save")},
             {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
+            // A native dialog adds it itself to a name typed without one.
+            {QStringLiteral("defaultSuffix"), QFileInfo(suggestedName).suffix()},
             {QStringLiteral("selectedFile"), QUrl::fromLocalFile(folder + QLatin1Char('/') + suggestedName)}};
 }
 

@@ -504,7 +504,8 @@ void TestPrinter::share_data()
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("shared") << int(Share::Outcome::Shared) << QStringList{};
     QTest::newRow("cancelled") << int(Share::Outcome::Cancelled) << QStringList{};
-    QTest::newRow("failed") << int(Share::Outcome::Failed) << QStringList{"snackbar|Error|Unexpected error occurred"};
+    QTest::newRow("failed, with the reason") << int(Share::Outcome::Failed)
+                                            << QStringList{"snackbar|Error|cannot write backup.tolvane: No space left on device"};
 }
 
 void TestPrinter::share()
