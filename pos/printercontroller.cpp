@@ -72,8 +72,9 @@ bool PrinterController::loadWindowsPrinters()
     printerNames_ = listing.names;
     printerListError_ = listing.error;
     printersLoaded_ = true;
+    // Once per listing; the page shows its spinner, not the message.
     if (!listing.error.isEmpty())
-        qDebug().noquote() << listing.error;
+        qDebug().noquote() << (listing.detail.isEmpty() ? listing.error : listing.error + QLatin1Char(' ') + listing.detail);
     emit printerNamesChanged();
     emit selectedPrinterChanged();   // its place in the new list
     return listing.error.isEmpty();

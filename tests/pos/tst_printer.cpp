@@ -230,7 +230,7 @@ void TestPrinter::failedListingStillReadsAddressAndPort()
     store_->values = {{"printerIp", "10.0.0.9"}, {"printerPort", "9101"}, {"printer", "Gone"}};
     PrinterController &c = make();
     QVERIFY(c.printerNames().isEmpty());
-    QVERIFY(c.printersLoaded());   // the row shows the message, not a spinner
+    QVERIFY(c.printersLoaded());
     QCOMPARE(c.printerListError(), QString("Error al leer el tamaño del búfer de impresoras"));
     QCOMPARE(c.printerIp(), QString("10.0.0.9"));
     QCOMPARE(c.printerPort(), QString("9101"));

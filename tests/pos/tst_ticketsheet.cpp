@@ -305,13 +305,23 @@ void TestTicketSheet::printerRowsPerKind()
     QCOMPARE(item("bluetoothBox")->property("displayText").toString(), QString("Select Bluetooth Device"));
     screenshot("printer_rows_bluetooth");
 
-    // A failed listing shows its message instead of a spinner.
+    // No printer listed, the listing failed or not: the spinner, never the spooler's message.
     choose("printerConnectionBox", 0);
-    spooler_->listing = {{}, spoolerMessages::listSize};
-    registry().tryFind<PrinterController>()->initPrinters();
-    QTRY_VERIFY(visible("printerListError"));
+    QTRY_VERIFY(visible("printerBox"));
     QVERIFY(!visible("printerListSpinner"));
-    QCOMPARE(item("printerListError")->property("text").toString(), spoolerMessages::listSize);
+    for (const QString &error : {spoolerMessages::listSize, spoolerMessages::listBuffer, QString()}) {
+        spooler_->listing = {{}, error};
+        if (!error.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(error));
+        registry().tryFind<PrinterController>()->initPrinters();
+        QTRY_VERIFY(visible("printerListSpinner"));
+        QVERIFY(!visible("printerBox"));
+        QVERIFY(!page_->item("printerListError"));
+    }
+    spooler_->listing.names = {"Receipt 80"};
+    registry().tryFind<PrinterController>()->initPrinters();
+    QTRY_VERIFY(visible("printerBox"));
+    QVERIFY(!visible("printerListSpinner"));
 }
 
 // The settings screen shows the section in its slot.
