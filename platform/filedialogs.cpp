@@ -144,15 +144,26 @@ QString chosenFilePath(const QUrl &selected, const QUrl &currentFolder)
 {
     if (selected.isLocalFile())
         return selected.toLocalFile();
-    // Qt Quick's own dialog answers a typed name as the bare path, a URL without a scheme (a
-    // drive letter reads as a one-letter scheme).
-    if (!selected.scheme().isEmpty() && selected.scheme().size() != 1)
+    // Qt Quick's own dialog answers a typed name as the bare path read as a URL without a scheme,
+    // so a "#" or "?" in the name starts a fragment or a query: the parts are put back together
+    // as typed. (Its default suffix would go on the path part, before them: the extension is
+    // added here instead, see withExtension.)
+    if (!selected.scheme().isEmpty())
         return {};
-    const QString path = selected.scheme().isEmpty() ? selected.path() : selected.toString();
+    QString path = selected.path(QUrl::FullyDecoded);
+    if (selected.hasQuery())
+        path += QLatin1Char('?') + selected.query(QUrl::FullyDecoded);
+    if (selected.hasFragment())
+        path += QLatin1Char('#') + selected.fragment(QUrl::FullyDecoded);
     if (path.isEmpty())
         return {};
-    if (QDir::isAbsolutePath(path))
-        return QDir::cleanPath(path);
+    if (path.startsWith(QLatin1Char('/'))) {
+        // As a file URL's path: "/C:/Users/..." is a drive's path on Windows.
+        QUrl file;
+        file.setScheme(QStringLiteral("file"));
+        file.setPath(path, QUrl::DecodedMode);
+        return QDir::cleanPath(file.toLocalFile());
+    }
     if (!currentFolder.isLocalFile())
         return {};
     return QDir::cleanPath(QDir(currentFolder.toLocalFile()).filePath(path));
@@ -200,8 +211,6 @@ QVariantMap saveDialogProperties(const QString &title, const QString &suggestedN
             // Qt's own dialog says "Open" on a save dialog unless told otherwise.
             {QStringLiteral("acceptLabel"), qtTrId("save")},
             {QStringLiteral("currentFolder"), QUrl::fromLocalFile(folder)},
-            // A native dialog adds it itself to a name typed without one.
-            {QStringLiteral("defaultSuffix"), QFileInfo(suggestedName).suffix()},
             {QStringLiteral("selectedFile"), QUrl::fromLocalFile(folder + QLatin1Char('/') + suggestedName)}};
 }
 

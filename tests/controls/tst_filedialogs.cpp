@@ -144,6 +144,8 @@ void TestFileDialogs::chosenPath_data()
     QTest::newRow("name in a sub-folder") << QUrl("old/../kept/b.png") << "/home/shop/Documents/kept/b.png";
     QTest::newRow("space in the name") << QUrl::fromLocalFile("/home/shop/Documents/my backup.tolvane")
                                        << "/home/shop/Documents/my backup.tolvane";
+    QTest::newRow("signs a URL reads") << QUrl("/home/shop/Documents/shop #2, 50% ?.tolvane")
+                                       << "/home/shop/Documents/shop #2, 50% ?.tolvane";
     QTest::newRow("another machine") << QUrl("https://example.invalid/a.tolvane") << "";
     QTest::newRow("nothing") << QUrl() << "";
 }

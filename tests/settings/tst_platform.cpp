@@ -251,6 +251,8 @@ void TestPlatform::backupWritesTheTypedName_data()
     QTest::newRow("extension in capitals") << "Backup3.TOLVANE" << "Backup3.TOLVANE" << false;
     QTest::newRow("another extension") << "backup.v2" << "backup.v2.tolvane" << false;
     QTest::newRow("the proposed name") << "tolvane_db.tolvane" << "tolvane_db.tolvane" << false;
+    QTest::newRow("signs URLs read") << "shop #2, 50% ?.tolvane" << "shop #2, 50% ?.tolvane" << false;
+    QTest::newRow("escape-like signs") << "a%41b%2x" << "a%41b%2x.tolvane" << false;
     QTest::newRow("under a file") << "notes.txt/backup.tolvane" << "" << true;
     QTest::newRow("cancelled") << "" << "" << false;
 }
