@@ -65,7 +65,7 @@ public:
 class NoShare : public Share
 {
 public:
-    void shareFile(const QString &, const QString &, Done done) override { done(Outcome::Failed); }
+    void shareFile(const QString &, const QString &, Done done) override { done(Outcome::Failed, QString()); }
 };
 class NoBrowser : public UrlOpener
 {

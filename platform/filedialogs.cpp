@@ -40,18 +40,22 @@ QWindow *applicationWindow()
 }
 
 // Gives the one answer of a dialog, whichever signal comes first, and disposes of the dialog.
+// A save dialog's answer gets `extension` when the name typed lacks it.
 class DialogAnswer : public QObject
 {
     Q_OBJECT
 public:
-    DialogAnswer(QObject *dialog, FileDialogs::Done done)
-        : QObject(dialog), dialog_(dialog), done_(std::move(done)) {}
+    DialogAnswer(QObject *dialog, QString extension, FileDialogs::Done done)
+        : QObject(dialog), dialog_(dialog), extension_(std::move(extension)), done_(std::move(done)) {}
 
 public slots:
     void onAccepted()
     {
-        const QUrl url = dialog_->property("selectedFile").toUrl();
-        finish(url.isLocalFile() ? std::optional<QString>(url.toLocalFile()) : std::nullopt);
+        const QString path = chosenFilePath(dialog_->property("selectedFile").toUrl(),
+                                            dialog_->property("currentFolder").toUrl());
+        if (path.isEmpty())
+            qWarning() << "The file dialog named no local file:" << dialog_->property("selectedFile").toUrl();
+        finish(extension_.isEmpty() || path.isEmpty() ? path : withExtension(path, extension_));
     }
     void onRejected() { finish(std::nullopt); }
 
@@ -67,6 +71,7 @@ private:
     }
 
     QObject *dialog_;
+    QString extension_;
     FileDialogs::Done done_;
 };
 
@@ -75,16 +80,16 @@ class QuickFileDialogs final : public FileDialogs
 public:
     void pickFileToOpen(const QString &title, const QStringList &extensions, Done done) override
     {
-        show(openDialogProperties(title, extensions), std::move(done));
+        show(openDialogProperties(title, extensions), QString(), std::move(done));
     }
 
     void pickFileToSave(const QString &title, const QString &suggestedName, Done done) override
     {
-        show(saveDialogProperties(title, suggestedName), std::move(done));
+        show(saveDialogProperties(title, suggestedName), QFileInfo(suggestedName).suffix(), std::move(done));
     }
 
 private:
-    static void show(const QVariantMap &properties, Done done)
+    static void show(const QVariantMap &properties, const QString &extension, Done done)
     {
         QWindow *window = applicationWindow();
         QQmlEngine *engine = window ? qmlEngine(window) : nullptr;
@@ -108,7 +113,7 @@ private:
         QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
 
         // The dialog is a QML object: its signals are reached by name.
-        auto *listener = new DialogAnswer(dialog, std::move(done));
+        auto *listener = new DialogAnswer(dialog, extension, std::move(done));
         QObject::connect(dialog, SIGNAL(accepted()), listener, SLOT(onAccepted()));
         QObject::connect(dialog, SIGNAL(rejected()), listener, SLOT(onRejected()));
         QMetaObject::invokeMethod(dialog, "open");
@@ -134,6 +139,43 @@ QString startFolder(const QString &folder)
 }
 
 } // namespace
+
+QString chosenFilePath(const QUrl &selected, const QUrl &currentFolder)
+{
+    if (selected.isLocalFile())
+        return selected.toLocalFile();
+    // Qt Quick's own dialog answers a typed name as the bare path read as a URL without a scheme,
+    // so a "#" or "?" in the name starts a fragment or a query: the parts are put back together
+    // as typed. (Its default suffix would go on the path part, before them: the extension is
+    // added here instead, see withExtension.)
+    if (!selected.scheme().isEmpty())
+        return {};
+    QString path = selected.path(QUrl::FullyDecoded);
+    if (selected.hasQuery())
+        path += QLatin1Char('?') + selected.query(QUrl::FullyDecoded);
+    if (selected.hasFragment())
+        path += QLatin1Char('#') + selected.fragment(QUrl::FullyDecoded);
+    if (path.isEmpty())
+        return {};
+    if (path.startsWith(QLatin1Char('/'))) {
+        // As a file URL's path: "/C:/Users/..." is a drive's path on Windows.
+        QUrl file;
+        file.setScheme(QStringLiteral("file"));
+        file.setPath(path, QUrl::DecodedMode);
+        return QDir::cleanPath(file.toLocalFile());
+    }
+    if (!currentFolder.isLocalFile())
+        return {};
+    return QDir::cleanPath(QDir(currentFolder.toLocalFile()).filePath(path));
+}
+
+QString withExtension(const QString &path, const QString &extension)
+{
+    const QString ending = QLatin1Char('.') + extension;
+    if (extension.isEmpty() || path.endsWith(ending, Qt::CaseInsensitive))
+        return path;
+    return path + ending;
+}
 
 QString nameFilterFor(const QString &label, const QStringList &extensions)
 {

@@ -91,6 +91,11 @@ struct Cups
     using LastError = ipp_status_t (*)();
     using LastErrorString = const char *(*)();
     using SetServer = void (*)(const char *);
+    using Server = const char *(*)();
+    using Port = int (*)();
+    using Encryption = http_encryption_t (*)();
+    using Connect2 = http_t *(*)(const char *, int, http_addrlist_t *, int, http_encryption_t, int, int, int *);
+    using Close = void (*)(http_t *);
 
     GetDests2 getDests2 = nullptr;
     FreeDests freeDests = nullptr;
@@ -102,6 +107,11 @@ struct Cups
     LastError lastError = nullptr;
     LastErrorString lastErrorString = nullptr;
     SetServer setServer = nullptr;
+    Server server = nullptr;
+    Port port = nullptr;
+    Encryption encryption = nullptr;
+    Connect2 connect2 = nullptr;
+    Close close = nullptr;
     QString loadError;
 
     static const Cups &get()
@@ -136,11 +146,44 @@ private:
                          && resolve(library, "cupsCancelJob2", cups.cancelJob2)
                          && resolve(library, "cupsLastError", cups.lastError)
                          && resolve(library, "cupsLastErrorString", cups.lastErrorString)
-                         && resolve(library, "cupsSetServer", cups.setServer);
+                         && resolve(library, "cupsSetServer", cups.setServer)
+                         && resolve(library, "cupsServer", cups.server)
+                         && resolve(library, "ippPort", cups.port)
+                         && resolve(library, "cupsEncryption", cups.encryption)
+                         && resolve(library, "httpConnect2", cups.connect2)
+                         && resolve(library, "httpClose", cups.close);
         if (!all)
             cups.loadError = QStringLiteral("CUPS: ") + library.errorString();
         return cups;
     }
+};
+
+// One connection to the scheduler, opened for one request and closed after it; null when no
+// scheduler answers. Asked through libcups's shared default connection, a scheduler that is not
+// there is reported as the close of a socket that was never opened ("Bad file descriptor"), and
+// every later request tries again on it: so the connection is ours, and a refused one is the
+// plain answer "no spooler".
+class CupsConnection
+{
+public:
+    CupsConnection(const Cups &cups, int timeoutMs)
+        : cups_(cups),
+          http_(cups.connect2(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, timeoutMs, nullptr))
+    {
+    }
+    ~CupsConnection()
+    {
+        if (http_)
+            cups_.close(http_);
+    }
+    CupsConnection(const CupsConnection &) = delete;
+    CupsConnection &operator=(const CupsConnection &) = delete;
+
+    http_t *http() const { return http_; }
+
+private:
+    const Cups &cups_;
+    http_t *http_;
 };
 
 class CupsPrintSpooler final : public PrintSpooler
@@ -157,8 +200,14 @@ public:
             return listing;
         }
         useServer(cups);
+        const CupsConnection connection(cups, connectTimeoutMs);
+        if (!connection.http()) {
+            // No scheduler: no printer to list.
+            listing.error = spoolerMessages::listSize;
+            return listing;
+        }
         cups_dest_t *dests = nullptr;
-        const int count = cups.getDests2(CUPS_HTTP_DEFAULT, &dests);
+        const int count = cups.getDests2(connection.http(), &dests);
         for (int i = 0; i < count; ++i) {
             if (!dests[i].instance)   // instances are option sets of a queue, not printers
                 listing.names << QString::fromUtf8(dests[i].name);
@@ -166,11 +215,11 @@ public:
         cups.freeDests(count, dests);
         if (listing.names.isEmpty()) {
             const ipp_status_t status = cups.lastError();
-            // No queue at all, or a spooler that could not be asked.
+            // No queue at all, or a scheduler that refused the question.
             const bool failed = status >= IPP_STATUS_REDIRECTION_OTHER_SITE && status != IPP_STATUS_ERROR_NOT_FOUND;
             listing.error = failed ? spoolerMessages::listBuffer : spoolerMessages::listSize;
             if (failed)
-                qDebug().noquote() << listing.error << cups.lastErrorString();
+                listing.detail = QString::fromUtf8(cups.lastErrorString());
         }
         return listing;
     }
@@ -181,39 +230,45 @@ public:
         if (!cups.loadError.isEmpty())
             return cups.loadError;
         useServer(cups);
+        const CupsConnection connection(cups, connectTimeoutMs);
+        http_t *http = connection.http();
+        if (!http)
+            return spoolerMessages::openFailed + QString::number(int(IPP_STATUS_ERROR_SERVICE_UNAVAILABLE));
         const QByteArray name = printer.toUtf8();
         const QByteArray title = documentName.toUtf8();
-        const int job = cups.createJob(CUPS_HTTP_DEFAULT, name.constData(), title.constData(), 0, nullptr);
+        const int job = cups.createJob(http, name.constData(), title.constData(), 0, nullptr);
         if (job == 0)
             return spoolerMessages::openFailed + QString::number(int(cups.lastError()));
-        if (cups.startDocument(CUPS_HTTP_DEFAULT, name.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
+        if (cups.startDocument(http, name.constData(), job, title.constData(), CUPS_FORMAT_RAW, 1)
             != HTTP_STATUS_CONTINUE) {
-            cancel(cups, name, job);
+            cancel(cups, http, name, job);
             return spoolerMessages::startDocFailed;
         }
-        const bool written = cups.writeRequestData(CUPS_HTTP_DEFAULT, data.constData(), size_t(data.size()))
-                             == HTTP_STATUS_CONTINUE;
+        const bool written = cups.writeRequestData(http, data.constData(), size_t(data.size())) == HTTP_STATUS_CONTINUE;
         // The document is finished either way, so the request ends; only then is a failed write
         // or a refused document known.
-        const ipp_status_t finished = cups.finishDocument(CUPS_HTTP_DEFAULT, name.constData());
+        const ipp_status_t finished = cups.finishDocument(http, name.constData());
         if (!written || finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
             qDebug().noquote() << spoolerMessages::writeFailed << cups.lastErrorString();
-            cancel(cups, name, job);
+            cancel(cups, http, name, job);
             return spoolerMessages::writeFailed;
         }
         return {};
     }
 
 private:
+    // The scheduler is on this machine: it answers at once or not at all.
+    static constexpr int connectTimeoutMs = 5000;
+
     void useServer(const Cups &cups) const
     {
         if (!server_.isEmpty())
             cups.setServer(server_.toUtf8().constData());
     }
 
-    static void cancel(const Cups &cups, const QByteArray &name, int job)
+    static void cancel(const Cups &cups, http_t *http, const QByteArray &name, int job)
     {
-        cups.cancelJob2(CUPS_HTTP_DEFAULT, name.constData(), job, 0);
+        cups.cancelJob2(http, name.constData(), job, 0);
     }
 
     QString server_;

@@ -17,6 +17,7 @@ public:
     {
         QStringList names;   // in the order the system gives them
         QString error;       // empty when the list could be read
+        QString detail;      // the system's own words on a failed listing, for the log
     };
 
     virtual ~PrintSpooler() = default;

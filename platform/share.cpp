@@ -1,13 +1,11 @@
 #include "platform/share.h"
 
 #include "platform/filedialogs.h"
+#include "platform/savefile.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include "platform/savefile.h"
-
-#include <QSaveFile>
 
 namespace tolvane {
 
@@ -23,10 +21,16 @@ public:
         const QString name = QFileInfo(path).fileName();
         dialogs_.pickFileToSave(text, name, [path, done](const std::optional<QString> &target) {
             if (!target) {
-                done(Outcome::Cancelled);
+                done(Outcome::Cancelled, QString());
                 return;
             }
-            done(copyFileReplacing(path, *target) ? Outcome::Shared : Outcome::Failed);
+            if (target->isEmpty()) {
+                done(Outcome::Failed, QStringLiteral("The chosen place is not a file of this computer"));
+                return;
+            }
+            QString error;
+            const bool copied = copyFileReplacing(path, *target, &error);
+            done(copied ? Outcome::Shared : Outcome::Failed, error);
         });
     }
 
@@ -36,16 +40,18 @@ private:
 
 } // namespace
 
-bool copyFileReplacing(const QString &from, const QString &to)
+bool copyFileReplacing(const QString &from, const QString &to, QString *error)
 {
     if (QFileInfo(from).canonicalFilePath() == QFileInfo(to).canonicalFilePath()
         && QFileInfo::exists(to))
         return true;   // already there: copying onto itself would empty it
     // The copy is open to no more people than the file it copies: a backup of the owner-only
     // database stays owner-only, also where it replaces a file that others could read.
-    QString error;
-    if (!copyWholeFile(from, to, QFile::permissions(from), &error)) {
-        qWarning().noquote() << "Copy failed:" << error;
+    QString why;
+    if (!copyWholeFile(from, to, QFile::permissions(from), &why)) {
+        qWarning().noquote() << "Copy failed:" << why;
+        if (error)
+            *error = why;
         return false;
     }
     return true;

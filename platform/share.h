@@ -15,7 +15,8 @@ class Share
 {
 public:
     enum class Outcome { Shared, Cancelled, Failed };
-    using Done = std::function<void(Outcome outcome)>;
+    // `error` says why when the outcome is Failed; empty otherwise.
+    using Done = std::function<void(Outcome outcome, const QString &error)>;
 
     virtual ~Share() = default;
     // `text` describes the file (the save dialog's title).
@@ -27,7 +28,7 @@ public:
 std::unique_ptr<Share> makeSystemShare(FileDialogs &dialogs);
 
 // Copies `from` to `to` through a temporary file beside `to`, with the permissions of `from`;
-// true when `to` holds the copy.
-bool copyFileReplacing(const QString &from, const QString &to);
+// true when `to` holds the copy, else `error` (when given) says why.
+bool copyFileReplacing(const QString &from, const QString &to, QString *error = nullptr);
 
 } // namespace tolvane

@@ -72,8 +72,9 @@ bool PrinterController::loadWindowsPrinters()
     printerNames_ = listing.names;
     printerListError_ = listing.error;
     printersLoaded_ = true;
+    // Once per listing; the page shows its spinner, not the message.
     if (!listing.error.isEmpty())
-        qDebug().noquote() << listing.error;
+        qDebug().noquote() << (listing.detail.isEmpty() ? listing.error : listing.error + QLatin1Char(' ') + listing.detail);
     emit printerNamesChanged();
     emit selectedPrinterChanged();   // its place in the new list
     return listing.error.isEmpty();
@@ -205,15 +206,16 @@ void PrinterController::shareTicket(const QString &path)
         return;
     QPointer<PrinterController> self(this);
     try {
-        env_.share->shareFile(path, translated(QStringLiteral("ticket_sent")), [self, path](Share::Outcome outcome) {
-            if (!self)
-                return;
-            if (outcome == Share::Outcome::Failed) {
-                qDebug().noquote() << "Ticket share failed:" << QFileInfo(path).fileName();
-                self->showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
-            }
-            emit self->shareFinished();
-        });
+        env_.share->shareFile(path, translated(QStringLiteral("ticket_sent")),
+                              [self, path](Share::Outcome outcome, const QString &error) {
+                                  if (!self)
+                                      return;
+                                  if (outcome == Share::Outcome::Failed) {
+                                      qDebug().noquote() << "Ticket share failed:" << QFileInfo(path).fileName();
+                                      self->showError(error);
+                                  }
+                                  emit self->shareFinished();
+                              });
     } catch (const std::exception &e) {
         qDebug().noquote() << e.what();
         showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));

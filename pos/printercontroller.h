@@ -40,8 +40,6 @@ class PrinterController : public tolvane::PageController
     QML_UNCREATABLE("made by the router")
 
     Q_PROPERTY(QStringList printerNames READ printerNames NOTIFY printerNamesChanged)
-    Q_PROPERTY(QString printerListError READ printerListError NOTIFY printerNamesChanged)
-    Q_PROPERTY(bool printersLoaded READ printersLoaded NOTIFY printerNamesChanged)
     Q_PROPERTY(QString selectedPrinter READ selectedPrinter NOTIFY selectedPrinterChanged)
     Q_PROPERTY(int selectedPrinterIndex READ selectedPrinterIndex NOTIFY selectedPrinterChanged)
     Q_PROPERTY(QStringList bluetoothNames READ bluetoothNames NOTIFY bluetoothNamesChanged)
@@ -57,7 +55,7 @@ public:
     void onInit() { initPrinters(); }
 
     // Lists the printers, then reads the chosen printer, the address and the port. A failed
-    // listing is kept as printerListError; the rest is read all the same.
+    // listing is logged once and kept as printerListError; the rest is read all the same.
     Q_INVOKABLE void initPrinters();
     // Fills printerNames; false (and printerListError set) when the spooler could not list them.
     bool loadWindowsPrinters();

@@ -1,5 +1,6 @@
 #include "pos/printernetwork.h"
 
+#include "app/core/apptranslations.h"
 #include "app/core/moneytext.h"
 #include "platform/socketqueue.h"
 
@@ -10,6 +11,25 @@
 namespace tolvane {
 
 namespace {
+
+// The translation key that tells the user what went wrong with the socket.
+QString reasonKey(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("printer_connection_refused");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("printer_closed_connection");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("printer_address_not_found");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("printer_timed_out");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("printer_network_unreachable");
+    default:
+        return QStringLiteral("printer_send_failed");
+    }
+}
 
 // One send; it deletes itself when done. Bytes handed to our own system may still be refused by a
 // printer that stopped reading or went away, so the print has succeeded only once the printer's
@@ -23,7 +43,7 @@ public:
     {
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, [this] {
-            finish(QStringLiteral("Socket operation timed out"));
+            finish(QStringLiteral("printer_timed_out"));
         });
         // The system tells nothing when an acknowledgement comes in: look at the queue now and then.
         queueTimer_.setInterval(queuePollMs);
@@ -32,7 +52,9 @@ public:
         connect(&socket_, &QTcpSocket::bytesWritten, this, &NetworkPrint::onBytesWritten);
         connect(&socket_, &QTcpSocket::disconnected, this, &NetworkPrint::onDisconnected);
         // A reset or a close by the printer before we close is a failure, whatever was sent.
-        connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { finish(socket_.errorString()); });
+        connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+            finish(reasonKey(error));
+        });
     }
 
     void start()
@@ -53,7 +75,7 @@ private:
             return;
         }
         if (socket_.write(data_) != data_.size())
-            finish(socket_.errorString());
+            finish(reasonKey(socket_.error()));
     }
 
     void onBytesWritten(qint64 count)
@@ -73,7 +95,7 @@ private:
     {
         const qint64 unacknowledged = unacknowledgedBytes(socket_.socketDescriptor());
         if (unacknowledged < 0)
-            finish(QStringLiteral("Unknown socket error"));
+            finish(QStringLiteral("printer_send_failed"));
         else if (unacknowledged == 0)
             close();
     }
@@ -87,19 +109,23 @@ private:
 
     void onDisconnected()
     {
-        finish(closing_ ? QString() : QStringLiteral("The remote host closed the connection"));
+        finish(closing_ ? QString() : QStringLiteral("printer_closed_connection"));
     }
 
-    void finish(const QString &error)
+    // `errorKey` is the translation key of what went wrong, empty when the printer took every
+    // byte.
+    void finish(const QString &errorKey)
     {
         if (finished_)
             return;
         finished_ = true;
         timer_.stop();
         queueTimer_.stop();
-        if (!error.isEmpty())
+        if (!errorKey.isEmpty())
             socket_.abort();
-        const QString reason = error.isEmpty() ? QString() : QStringLiteral("%1:%2 %3").arg(host_).arg(port_).arg(error);
+        // The address as it was typed; the reason in the user's language.
+        const QString reason =
+            errorKey.isEmpty() ? QString() : QStringLiteral("%1:%2 %3").arg(host_).arg(port_).arg(translated(errorKey));
         auto done = std::move(done_);
         deleteLater();
         if (done)

@@ -18,8 +18,9 @@ struct NetworkPrintLimits
 
 // Sends `data` to a receipt printer at host:port over TCP and closes the connection. `done` runs
 // once, on the event loop, with an empty text when the printer took every byte (where the system
-// can tell; elsewhere when every byte went out), else the reason: the address and the socket's
-// error, a printer that closed or reset the connection first, or the time limit that ran out.
+// can tell; elsewhere when every byte went out), else the reason: the address as given and, in
+// the user's language, the socket's error, a printer that closed or reset the connection first,
+// or the time limit that ran out.
 // Nothing waits on the caller's thread: the send lives on the event loop until `done`.
 void sendToNetworkPrinter(const QString &host, quint16 port, const QByteArray &data, NetworkPrintLimits limits,
                           std::function<void(const QString &error)> done);

@@ -418,11 +418,11 @@ void SettingsController::shareDatabaseBackup()
         return;
     QPointer<SettingsController> self(this);
     env_.share->shareFile(*file, translated(QStringLiteral("tolvane_database_backup")),
-                          [self](Share::Outcome outcome) {
+                          [self](Share::Outcome outcome, const QString &error) {
                               // A backup the user believes made but that is not there is worse
-                              // than none.
+                              // than none: the reason is shown.
                               if (self && outcome == Share::Outcome::Failed)
-                                  self->reportWriteFailure();
+                                  self->showError(error);
                           });
 }
 

@@ -70,8 +70,8 @@ ColumnLayout {
             }
         }
 
-        // The spooler's printers: a spinner while they are listed, the listing's message when
-        // it failed.
+        // The spooler's printers: a spinner while none is listed, also when the listing failed
+        // (the reason is in the log).
         ColumnLayout {
             objectName: "spoolerPrinterRow"
             Layout.fillWidth: true
@@ -79,18 +79,8 @@ ColumnLayout {
             BusyIndicator {
                 objectName: "printerListSpinner"
                 Layout.alignment: Qt.AlignHCenter
-                visible: section.printers && !section.printers.printersLoaded
+                visible: !section.printers || section.printers.printerNames.length === 0
                 running: visible
-            }
-            Label {
-                objectName: "printerListError"
-                Layout.fillWidth: true
-                visible: section.printers && section.printers.printersLoaded
-                         && section.printers.printerNames.length === 0
-                text: section.printers ? section.printers.printerListError : ""
-                color: Material.color(Material.Red)
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignLeft
             }
             // Wide printer names scroll sideways.
             Flickable {

@@ -105,9 +105,9 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("lacks");
-        QTest::newRow("ar") << u"ar"_qs << 515 << QStringList{u"Signup"_qs};
+        QTest::newRow("ar") << u"ar"_qs << 521 << QStringList{u"Signup"_qs};
         for (const char *code : {"es", "en", "fr", "tr", "ur", "zh", "hi", "pt"})
-            QTest::newRow(code) << QString::fromLatin1(code) << 515 << QStringList{u"SignUp"_qs};
+            QTest::newRow(code) << QString::fromLatin1(code) << 521 << QStringList{u"SignUp"_qs};
     }
 
     void keySetPerLanguage()
@@ -119,7 +119,7 @@ private slots:
 
         QSet<QString> full = keySet(table(u"en"_qs));
         full << u"SignUp"_qs;
-        QCOMPARE(full.size(), 516);
+        QCOMPARE(full.size(), 522);
 
         QSet<QString> expected = full;
         for (const QString &key : lacks)
@@ -133,13 +133,13 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(u"missing keys: "_qs + missing.values().join(u", ")));
     }
 
-    // The 516 keys of all tables together, by their kind.
+    // The 522 keys of all tables together, by their kind.
     void keyKinds()
     {
         QSet<QString> all;
         for (const auto &t : translations_->translationKeys())
             all.unite(keySet(t));
-        QCOMPARE(all.size(), 516);
+        QCOMPARE(all.size(), 522);
 
         const QRegularExpression identifier(u"^[a-z][a-z0-9]*(_[a-z0-9]+)*$"_qs);
         const QRegularExpression capitalised(u"^[A-Z][A-Za-z]*$"_qs);
@@ -156,7 +156,7 @@ private slots:
             else
                 ++phrases;
         }
-        QCOMPARE(identifiers, 243);
+        QCOMPARE(identifiers, 249);
         QCOMPARE(capitalisedWords, 39);
         // The currency names are most of the phrases.
         QCOMPARE(phrases, 219);

@@ -2,6 +2,7 @@
 // handed, and what Qt's own dialog then shows of a folder holding a ZIP, a CSV and a picture.
 #include "platform/filedialogs.h"
 #include "platform/folders.h"
+#include "tests/support/quickfiledialog.h"
 #include "tests/support/testfolder.h"
 
 #include <QDir>
@@ -60,6 +61,10 @@ private slots:
     void filterOfEachKind();
     void dialogListsOnlyTheAskedKind_data();
     void dialogListsOnlyTheAskedKind();
+    void chosenPath_data();
+    void chosenPath();
+    void extensionAdded_data();
+    void extensionAdded();
 };
 
 void TestFileDialogs::filterOfEachKind_data()
@@ -105,11 +110,8 @@ void TestFileDialogs::dialogListsOnlyTheAskedKind()
     }
 
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { width: 900; height: 700; visible: true }");
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
+    QQuickWindow *window = showDialogWindow(engine);
+    QVERIFY(window);
 
     auto dialogs = makeSystemFileDialogs();
     std::optional<std::optional<QString>> answer;
@@ -127,6 +129,53 @@ void TestFileDialogs::dialogListsOnlyTheAskedKind()
     QMetaObject::invokeMethod(dialog, "reject");
     QTRY_VERIFY(answer.has_value());
     QVERIFY(!answer->has_value());
+}
+
+// What an accepted dialog hands back: Qt's own dialog gives a typed name as a bare path.
+void TestFileDialogs::chosenPath_data()
+{
+    QTest::addColumn<QUrl>("selected");
+    QTest::addColumn<QString>("path");   // empty: no local file
+    const QUrl folder = QUrl::fromLocalFile("/home/shop/Documents");
+    QTest::newRow("file URL") << QUrl::fromLocalFile("/home/shop/Documents/a.tolvane") << "/home/shop/Documents/a.tolvane";
+    QTest::newRow("bare path, as typed") << QUrl("/home/shop/Documents/backup2.tolvane")
+                                         << "/home/shop/Documents/backup2.tolvane";
+    QTest::newRow("bare name") << QUrl("backup2.tolvane") << "/home/shop/Documents/backup2.tolvane";
+    QTest::newRow("name in a sub-folder") << QUrl("old/../kept/b.png") << "/home/shop/Documents/kept/b.png";
+    QTest::newRow("space in the name") << QUrl::fromLocalFile("/home/shop/Documents/my backup.tolvane")
+                                       << "/home/shop/Documents/my backup.tolvane";
+    QTest::newRow("signs a URL reads") << QUrl("/home/shop/Documents/shop #2, 50% ?.tolvane")
+                                       << "/home/shop/Documents/shop #2, 50% ?.tolvane";
+    QTest::newRow("another machine") << QUrl("https://example.invalid/a.tolvane") << "";
+    QTest::newRow("nothing") << QUrl() << "";
+}
+
+void TestFileDialogs::chosenPath()
+{
+    QFETCH(QUrl, selected);
+    QFETCH(QString, path);
+    QCOMPARE(chosenFilePath(selected, QUrl::fromLocalFile("/home/shop/Documents")), path);
+}
+
+void TestFileDialogs::extensionAdded_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("missing") << "/d/backup2" << "tolvane" << "/d/backup2.tolvane";
+    QTest::newRow("there") << "/d/backup2.tolvane" << "tolvane" << "/d/backup2.tolvane";
+    QTest::newRow("there in capitals") << "/d/B.TOLVANE" << "tolvane" << "/d/B.TOLVANE";
+    QTest::newRow("another one") << "/d/ticket.v2" << "png" << "/d/ticket.v2.png";
+    QTest::newRow("the name ends in it without a dot") << "/d/mytolvane" << "tolvane" << "/d/mytolvane.tolvane";
+    QTest::newRow("none expected") << "/d/notes" << "" << "/d/notes";
+}
+
+void TestFileDialogs::extensionAdded()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, extension);
+    QFETCH(QString, result);
+    QCOMPARE(withExtension(path, extension), result);
 }
 
 QTEST_MAIN(TestFileDialogs)

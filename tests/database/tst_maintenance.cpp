@@ -587,7 +587,7 @@ private slots:
         dialogs.answers.push_back(target);
         auto share = makeSystemShare(dialogs);
         std::optional<Share::Outcome> outcome;
-        share->shareFile(*file, QStringLiteral("Tolvane database backup"), [&](Share::Outcome o) { outcome = o; });
+        share->shareFile(*file, QStringLiteral("Tolvane database backup"), [&](Share::Outcome o, const QString &) { outcome = o; });
         QCOMPARE(outcome, std::optional<Share::Outcome>(Share::Outcome::Shared));
         QCOMPARE(digest(target), digest(*file));
         const QFileDevice::Permissions everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner

@@ -1,6 +1,7 @@
 // Printing a ticket: the controller over a settings store in memory, a fake spooler and fake
 // receipt printers on 127.0.0.1 that record every byte, stop reading or reset; what reaches the
 // printer, what the user is told, and that nothing connects when nothing should.
+#include "app/core/apptranslations.h"
 #include "app/core/notifier.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
@@ -119,6 +120,8 @@ private slots:
     void printedOnlyWhenThePrinterTookEveryByte_data();
     void printedOnlyWhenThePrinterTookEveryByte();
     void sendOutlivesItsController();
+    void networkErrorsInTheUserLanguage_data();
+    void networkErrorsInTheUserLanguage();
     void nothingConnects_data();
     void nothingConnects();
     void badPortFailsThePrint_data();
@@ -230,7 +233,7 @@ void TestPrinter::failedListingStillReadsAddressAndPort()
     store_->values = {{"printerIp", "10.0.0.9"}, {"printerPort", "9101"}, {"printer", "Gone"}};
     PrinterController &c = make();
     QVERIFY(c.printerNames().isEmpty());
-    QVERIFY(c.printersLoaded());   // the row shows the message, not a spinner
+    QVERIFY(c.printersLoaded());
     QCOMPARE(c.printerListError(), QString("Error al leer el tamaño del búfer de impresoras"));
     QCOMPARE(c.printerIp(), QString("10.0.0.9"));
     QCOMPARE(c.printerPort(), QString("9101"));
@@ -302,7 +305,7 @@ void TestPrinter::refusedConnectionIsShown()
     QCOMPARE(finished.first().at(0).toBool(), false);
     const QString reason = finished.first().at(1).toString();
     QVERIFY2(reason.startsWith(QStringLiteral("127.0.0.1:%1 ").arg(closedPort)), qPrintable(reason));
-    QVERIFY2(reason.contains("refused", Qt::CaseInsensitive), qPrintable(reason));
+    QCOMPARE(reason, QStringLiteral("127.0.0.1:%1 printer_connection_refused").arg(closedPort));
     QCOMPARE(feedback_->shown, QStringList{"snackbar|Error|" + reason});
 }
 
@@ -320,7 +323,7 @@ void TestPrinter::connectTimeLimit()
     controller_->printTicket(ticket());
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.first().at(0).toBool(), false);
-    QVERIFY2(finished.first().at(1).toString().contains("timed out"), qPrintable(finished.first().at(1).toString()));
+    QCOMPARE(finished.first().at(1).toString(), QStringLiteral("127.0.0.1:%1 printer_timed_out").arg(listener.port()));
     QCOMPARE(feedback_->shown.size(), 1);
 }
 
@@ -333,18 +336,18 @@ void TestPrinter::sendTimeLimit()
     sendToNetworkPrinter("127.0.0.1", listener.port(), QByteArray(64 << 20, '\x55'), {2000, 300},
                          [&error](const QString &e) { error = e; });
     QTRY_VERIFY_WITH_TIMEOUT(error != "pending", 20000);
-    QVERIFY2(error.contains("timed out"), qPrintable(error));
+    QCOMPARE(error, QStringLiteral("127.0.0.1:%1 printer_timed_out").arg(listener.port()));
 }
 
 void TestPrinter::printedOnlyWhenThePrinterTookEveryByte_data()
 {
     QTest::addColumn<int>("reading");
     QTest::addColumn<bool>("printed");
-    QTest::addColumn<QString>("reason");   // part of the message shown after the address
+    QTest::addColumn<QString>("reason");   // the key of the message shown after the address
     QTest::newRow("reads every byte") << int(SocketPrinter::Reading::Everything) << true << "";
     QTest::newRow("resets after 100 bytes") << int(SocketPrinter::Reading::ResetAfter100) << false
-                                            << "remote host closed the connection";
-    QTest::newRow("never reads") << int(SocketPrinter::Reading::Never) << false << "timed out";
+                                            << "printer_closed_connection";
+    QTest::newRow("never reads") << int(SocketPrinter::Reading::Never) << false << "printer_timed_out";
 }
 
 void TestPrinter::printedOnlyWhenThePrinterTookEveryByte()
@@ -376,8 +379,7 @@ void TestPrinter::printedOnlyWhenThePrinterTookEveryByte()
         QCOMPARE(printer.received, job);
         return;
     }
-    QVERIFY2(shown.startsWith(QStringLiteral("127.0.0.1:%1 ").arg(printer.port())), qPrintable(shown));
-    QVERIFY2(shown.contains(reason, Qt::CaseInsensitive), qPrintable(shown));
+    QCOMPARE(shown, QStringLiteral("127.0.0.1:%1 ").arg(printer.port()) + reason);
     QCOMPARE(feedback_->shown, QStringList{"snackbar|Error|" + shown});
     QVERIFY(printer.received.size() < job.size());
 }
@@ -498,13 +500,60 @@ void TestPrinter::spoolerFailures()
     QCOMPARE(spooler_->jobs.size(), printer.isEmpty() ? 0 : 1);
 }
 
+// What the cashier reads of a failed network print: the address as typed, the reason in the
+// language of the application.
+void TestPrinter::networkErrorsInTheUserLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("reading");   // -1: nothing listens at the port
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused, es") << "es" << -1 << "La impresora rechazó la conexión";
+    QTest::newRow("refused, zh") << "zh" << -1 << "打印机拒绝了连接";
+    QTest::newRow("reset, fr") << "fr" << int(SocketPrinter::Reading::ResetAfter100)
+                               << "L'imprimante a fermé la connexion avant l'impression du ticket";
+    QTest::newRow("no answer, ar") << "ar" << int(SocketPrinter::Reading::Never) << "لم تستجب الطابعة في الوقت المحدد";
+    QTest::newRow("no answer, en") << "en" << int(SocketPrinter::Reading::Never) << "The printer did not answer in time";
+}
+
+void TestPrinter::networkErrorsInTheUserLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(int, reading);
+    QFETCH(QString, reason);
+    AppTranslations translations;
+    translations.setCurrentLanguage(language);
+    QVERIFY(QCoreApplication::installTranslator(&translations));
+    std::unique_ptr<SocketPrinter> printer;
+    quint16 port = 0;
+    if (reading < 0) {
+        FakePrinter gone;
+        QVERIFY(gone.listen());
+        port = gone.port();
+    } else {
+        printer = std::make_unique<SocketPrinter>(SocketPrinter::Reading(reading));
+        port = printer->port();
+    }
+    QVERIFY(port != 0);
+    store_->values = {{"printer_connection", "lan"}, {"printerIp", "127.0.0.1"}, {"printerPort", QString::number(port)}};
+    limits_ = {2000, 1000};
+    make();
+    QSignalSpy finished(controller_.get(), &PrinterController::printFinished);
+    controller_->printTicket(ticket(639, 900));
+    QVERIFY(finished.wait(20000));
+    const QString shown = QStringLiteral("127.0.0.1:%1 ").arg(port) + reason;
+    QCOMPARE(finished.first().at(1).toString(), shown);
+    QCOMPARE(feedback_->shown, QStringList{"snackbar|Error|" + shown});
+    QCoreApplication::removeTranslator(&translations);
+}
+
 void TestPrinter::share_data()
 {
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("shared") << int(Share::Outcome::Shared) << QStringList{};
     QTest::newRow("cancelled") << int(Share::Outcome::Cancelled) << QStringList{};
-    QTest::newRow("failed") << int(Share::Outcome::Failed) << QStringList{"snackbar|Error|Unexpected error occurred"};
+    QTest::newRow("failed, with the reason") << int(Share::Outcome::Failed)
+                                            << QStringList{"snackbar|Error|cannot write backup.tolvane: No space left on device"};
 }
 
 void TestPrinter::share()

@@ -1,6 +1,7 @@
 // The print spooler against a private CUPS scheduler this test starts in a temporary folder: its
 // own configuration, a local socket, and a raw queue whose device is a capture backend that
-// copies each job to a file. A raw job must arrive byte for byte, under its document name.
+// copies each job to a file. A raw job must arrive byte for byte, under its document name. And
+// against a scheduler that is not there.
 #include "platform/printspooler.h"
 #include "pos/escpos.h"
 
@@ -55,6 +56,28 @@ mv "$out.part" "$out"
 exit 0
 )";
 
+// The lines logged while it lives.
+class Log
+{
+public:
+    Log() : previous_(qInstallMessageHandler(&Log::record)) { current_ = this; }
+    ~Log()
+    {
+        qInstallMessageHandler(previous_);
+        current_ = nullptr;
+    }
+    QStringList lines;
+
+private:
+    static void record(QtMsgType, const QMessageLogContext &, const QString &text)
+    {
+        if (current_)
+            current_->lines << text;
+    }
+    static inline Log *current_ = nullptr;
+    QtMessageHandler previous_;
+};
+
 } // namespace
 
 class TestPrinterSpooler : public QObject
@@ -65,6 +88,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
 
+    void noSchedulerIsNoPrinter();
     void noQueueIsSaid();
     void rawJobArrivesByteForByte();
     void unknownQueueCannotBeOpened();
@@ -174,14 +198,35 @@ void TestPrinterSpooler::cleanupTestCase()
     }
 }
 
+// A machine whose scheduler is not running (or that has none): no printer, said plainly, asked
+// as often as the settings page opens; no request goes out on a connection never made.
+void TestPrinterSpooler::noSchedulerIsNoPrinter()
+{
+    const QString absent = QDir(dir_.path()).filePath("absent/cups.sock");
+    auto spooler = makeCupsPrintSpooler(absent);
+    Log log;
+    for (int i = 0; i < 3; ++i) {
+        const PrintSpooler::Listing listing = spooler->printers();
+        QVERIFY(listing.names.isEmpty());
+        QCOMPARE(listing.error, spoolerMessages::listSize);
+        QCOMPARE(listing.detail, QString());
+    }
+    // 1282: the IPP status "service unavailable".
+    QCOMPARE(spooler->printRaw("ticket", "Ticket Document", "\x1b\x40"), spoolerMessages::openFailed + "1282");
+    QCOMPARE(log.lines, QStringList());
+}
+
 void TestPrinterSpooler::noQueueIsSaid()
 {
     if (!skipReason_.isEmpty())
         QSKIP(qPrintable(skipReason_));
     auto spooler = makeCupsPrintSpooler(socket_);
+    Log log;
     const PrintSpooler::Listing listing = spooler->printers();
     QVERIFY(listing.names.isEmpty());
     QCOMPARE(listing.error, spoolerMessages::listSize);
+    QCOMPARE(listing.detail, QString());
+    QCOMPARE(log.lines, QStringList());
 }
 
 void TestPrinterSpooler::rawJobArrivesByteForByte()

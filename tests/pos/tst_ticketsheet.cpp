@@ -5,6 +5,7 @@
 #include "database/appdatabase.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
+#include "platform/folders.h"
 #include "pos/escpos.h"
 #include "pos/posfeature.h"
 #include "pos/postiming.h"
@@ -15,6 +16,7 @@
 #include "tests/support/fakeplatform.h"
 #include "tests/support/memorysettings.h"
 #include "tests/support/pagetest.h"
+#include "tests/support/quickfiledialog.h"
 
 #include <QtTest>
 
@@ -60,6 +62,8 @@ private slots:
     void cleanupTestCase();
 
     void sheetShowsTheTicketAndPrints();
+    void shareWritesTheTypedName_data();
+    void shareWritesTheTypedName();
     void noSheetWithoutTicketOrSetting();
     void printerRowsPerKind();
     void settingsScreenHoldsTheSection();
@@ -100,8 +104,14 @@ void TestTicketSheet::init()
     settings_->values = {{"email", "owner@shop.test"}, {"lang", "en"}, {"db", dbPath}, {"role_id", "1"},
                          {"is_logged_in", "true"}};
     page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath)));
-    page_->provide<FileDialogs>(std::make_unique<FakeFileDialogs>());
-    page_->provide<Share>(std::make_unique<FakeShare>());
+    if (QByteArray(QTest::currentTestFunction()) == "shareWritesTheTypedName") {
+        // Qt's own dialog in the window, and the share that copies where it says.
+        FileDialogs &dialogs = page_->provide<FileDialogs>(makeSystemFileDialogs());
+        page_->provide<Share>(makeSystemShare(dialogs));
+    } else {
+        page_->provide<FileDialogs>(std::make_unique<FakeFileDialogs>());
+        page_->provide<Share>(std::make_unique<FakeShare>());
+    }
     page_->provide<UrlOpener>(std::make_unique<FakeUrlOpener>());
     spooler_ = &page_->provide<PrintSpooler>(std::make_unique<FakeSpooler>());
     spooler_->listing.names = {"Receipt 80", "Office"};
@@ -168,6 +178,47 @@ void TestTicketSheet::sheetShowsTheTicketAndPrints()
     QVERIFY(QMetaObject::invokeMethod(print, "clicked"));
     QTRY_COMPARE_WITH_TIMEOUT(printer.jobs.size(), 1, 20000);
     QCOMPARE(printer.jobs.first(), escpos::ticketJob(QImage(ticket.path)));
+    QVERIFY(snackbars_->isEmpty());
+    // The sheet stays open.
+    QVERIFY(sheet->property("opened").toBool());
+}
+
+// The sheet's share through Qt's own dialog: the name the cashier types is the file written,
+// whole, with ".png" when the name lacks it.
+void TestTicketSheet::shareWritesTheTypedName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("another name") << "sale 42.png" << "sale 42.png";
+    QTest::newRow("no extension") << "sale42" << "sale42.png";
+}
+
+void TestTicketSheet::shareWritesTheTypedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    registry().find<Router>().clearAndOpen("/printer");
+    const TicketFile ticket = renderTicket(sale());
+    QVERIFY2(ticket.error.isEmpty(), qPrintable(ticket.error));
+    QObject *sheet = window_->findChild<QObject *>("ticketSheet");
+    QVERIFY(sheet);
+    sheet->setProperty("ticketPath", ticket.path);
+    QVariant shown;
+    QVERIFY(QMetaObject::invokeMethod(sheet, "showTicketSheet", Q_RETURN_ARG(QVariant, shown)));
+    QVERIFY(shown.toBool());
+    QTRY_VERIFY(sheet->property("opened").toBool());
+
+    auto *share = qobject_cast<QQuickItem *>(find(sheet->property("contentItem").value<QObject *>(), "shareTicketButton"));
+    QVERIFY(share);
+    clickItem(window_, share);
+    QString why;
+    QVERIFY2(typeFileNameAndAccept(window_, typed, &why), qPrintable(why));
+    const QString target = folders::documents() + "/" + written;
+    QTRY_VERIFY(QFile::exists(target));
+    QFile copy(target), original(ticket.path);
+    QVERIFY(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), original.readAll());
+    QCOMPARE(QImage(target).width(), 639);
     QVERIFY(snackbars_->isEmpty());
     // The sheet stays open.
     QVERIFY(sheet->property("opened").toBool());
@@ -254,13 +305,23 @@ void TestTicketSheet::printerRowsPerKind()
     QCOMPARE(item("bluetoothBox")->property("displayText").toString(), QString("Select Bluetooth Device"));
     screenshot("printer_rows_bluetooth");
 
-    // A failed listing shows its message instead of a spinner.
+    // No printer listed, the listing failed or not: the spinner, never the spooler's message.
     choose("printerConnectionBox", 0);
-    spooler_->listing = {{}, spoolerMessages::listSize};
-    registry().tryFind<PrinterController>()->initPrinters();
-    QTRY_VERIFY(visible("printerListError"));
+    QTRY_VERIFY(visible("printerBox"));
     QVERIFY(!visible("printerListSpinner"));
-    QCOMPARE(item("printerListError")->property("text").toString(), spoolerMessages::listSize);
+    for (const QString &error : {spoolerMessages::listSize, spoolerMessages::listBuffer, QString()}) {
+        spooler_->listing = {{}, error};
+        if (!error.isEmpty())
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(error));
+        registry().tryFind<PrinterController>()->initPrinters();
+        QTRY_VERIFY(visible("printerListSpinner"));
+        QVERIFY(!visible("printerBox"));
+        QVERIFY(!page_->item("printerListError"));
+    }
+    spooler_->listing.names = {"Receipt 80"};
+    registry().tryFind<PrinterController>()->initPrinters();
+    QTRY_VERIFY(visible("printerBox"));
+    QVERIFY(!visible("printerListSpinner"));
 }
 
 // The settings screen shows the section in its slot.

@@ -1,10 +1,22 @@
 // The real platform layers of the settings screen: Qt Quick's file dialog over a window, the
-// share that copies a file where the user chose, and the URL opener.
+// share that copies a file where the user chose (the backup row's, through the dialog as a user
+// fills it in), and the URL opener.
 #include "app/core/apptranslations.h"
+#include "app/core/notifier.h"
+#include "app/core/registry.h"
+#include "app/core/router.h"
+#include "app/core/services.h"
+#include "app/settings/settingscontroller.h"
+#include "database/appdatabase.h"
+#include "database/connection.h"
 #include "platform/filedialogs.h"
+#include "platform/folders.h"
 #include "platform/share.h"
 #include "platform/urlopener.h"
 #include "tests/support/fakeplatform.h"
+#include "tests/support/memorysettings.h"
+#include "tests/support/recordingfeedback.h"
+#include "tests/support/quickfiledialog.h"
 #include "tests/support/testfolder.h"
 
 #include <QDesktopServices>
@@ -65,6 +77,8 @@ private slots:
     void fileDialogShowsAndCancels();
     void dialogProperties_data();
     void dialogProperties();
+    void backupWritesTheTypedName_data();
+    void backupWritesTheTypedName();
 
 private:
     AppTranslations translations_;
@@ -108,7 +122,7 @@ void TestPlatform::shareCopiesWhereTheUserChose()
     dialogs.answers.push_back(chosen ? std::optional<QString>(target) : std::nullopt);
     auto share = makeSystemShare(dialogs);
     std::optional<Share::Outcome> answer;
-    share->shareFile(source, "Tolvane database backup", [&](Share::Outcome o) { answer = o; });
+    share->shareFile(source, "Tolvane database backup", [&](Share::Outcome o, const QString &) { answer = o; });
     QVERIFY(answer);
     QCOMPARE(int(*answer), outcome);
     QCOMPARE(dialogs.asked, QStringList{"save|Tolvane database backup|tolvane_db.tolvane"});
@@ -143,11 +157,8 @@ void TestPlatform::fileDialogShowsAndCancels()
 {
     QFETCH(bool, save);
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\nWindow { width: 800; height: 600; visible: true }");
-    QCOMPARE(engine.rootObjects().size(), 1);
-    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().first());
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    window->requestActivate();
+    QQuickWindow *window = showDialogWindow(engine, 800, 600);
+    QVERIFY(window);
 
     auto dialogs = makeSystemFileDialogs();
     std::optional<std::optional<QString>> answer;
@@ -225,6 +236,91 @@ void TestPlatform::dialogProperties()
     QCOMPARE(properties.value("acceptLabel").toString(), acceptLabel);
     QCOMPARE(properties.value("title").toString(),
              extensions.isEmpty() ? QString("Tolvane database backup") : QString("Choose"));
+}
+
+// The backup row's share through Qt's own dialog: the user types a name of their own and saves.
+// The file named is written whole (the extension added when the name lacks it), or "Error" says
+// why; only a cancel passes in silence.
+void TestPlatform::backupWritesTheTypedName_data()
+{
+    QTest::addColumn<QString>("typed");     // empty: the dialog is cancelled
+    QTest::addColumn<QString>("written");   // empty: nothing may be written
+    QTest::addColumn<bool>("error");
+    QTest::newRow("another name") << "backup2.tolvane" << "backup2.tolvane" << false;
+    QTest::newRow("no extension") << "backup2" << "backup2.tolvane" << false;
+    QTest::newRow("extension in capitals") << "Backup3.TOLVANE" << "Backup3.TOLVANE" << false;
+    QTest::newRow("another extension") << "backup.v2" << "backup.v2.tolvane" << false;
+    QTest::newRow("the proposed name") << "tolvane_db.tolvane" << "tolvane_db.tolvane" << false;
+    QTest::newRow("signs URLs read") << "shop #2, 50% ?.tolvane" << "shop #2, 50% ?.tolvane" << false;
+    QTest::newRow("escape-like signs") << "a%41b%2x" << "a%41b%2x.tolvane" << false;
+    QTest::newRow("under a file") << "notes.txt/backup.tolvane" << "" << true;
+    QTest::newRow("cancelled") << "" << "" << false;
+}
+
+void TestPlatform::backupWritesTheTypedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, error);
+    TestFolder folder;
+    const QString documents = folders::documents();
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(writeFile(documents + "/notes.txt", "notes"));
+    const QString database = folder.file("support/db/shop.tolvane");
+    QVERIFY(QDir().mkpath(QFileInfo(database).absolutePath()));
+    QVERIFY(writeFile(database, QByteArray(3 << 20, 'x') + "end"));
+
+    QQmlApplicationEngine engine;
+    QQuickWindow *window = showDialogWindow(engine);
+    QVERIFY(window);
+
+    MemorySettings store;
+    store.values = {{"db", database}};
+    RecordingFeedback feedback;
+    Notifier notifier;
+    AppDatabase db(openFileConnection(folder.file("open.tolvane")));
+    Registry registry;
+    Router router(registry);
+    Services services;
+    services.add<Settings>(store).add<Feedback>(feedback).add<Notifier>(notifier);
+    services.add<AppDatabase>(db).add<Router>(router);
+    auto dialogs = makeSystemFileDialogs();
+    auto share = makeSystemShare(*dialogs);
+    FakeUrlOpener urls;
+    SettingsEnvironment env;
+    env.fileDialogs = dialogs.get();
+    env.share = share.get();
+    env.urlOpener = &urls;
+    env.supportDir = folder.file("support");
+    SettingsController controller(services, env);
+
+    controller.shareDatabaseBackup();
+    QTRY_VERIFY(shownFileDialog(window));
+    if (typed.isEmpty()) {
+        QVERIFY(QMetaObject::invokeMethod(shownFileDialog(window), "reject"));
+    } else {
+        if (error)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Copy failed: cannot write"));
+        QString why;
+        QVERIFY2(typeFileNameAndAccept(window, typed, &why), qPrintable(why));
+    }
+    QTRY_VERIFY(!window->findChild<QObject *>("tolvaneFileDialog"));
+    if (error) {
+        QTRY_COMPARE(feedback.shown.size(), 1);
+        QVERIFY2(feedback.shown.first().startsWith("snackbar|Error|cannot write " + documents + "/notes.txt/backup.tolvane"),
+                 qPrintable(feedback.shown.first()));
+    } else {
+        QVERIFY2(feedback.shown.isEmpty(), qPrintable(feedback.shown.join('\n')));
+    }
+    QStringList expected{"notes.txt"};
+    if (!written.isEmpty()) {
+        expected << written;
+        QCOMPARE(readFile(documents + "/" + written), readFile(database));
+    }
+    expected.sort(Qt::CaseInsensitive);
+    QStringList files = QDir(documents).entryList(QDir::Files);
+    files.sort(Qt::CaseInsensitive);
+    QCOMPARE(files, expected);
 }
 
 QTEST_MAIN(TestPlatform)

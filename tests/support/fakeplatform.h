@@ -42,7 +42,7 @@ private:
     }
 };
 
-// Records each shared file and its text; answers `outcome`.
+// Records each shared file and its text; answers `outcome`, with `error` when it is Failed.
 class FakeShare : public Share
 {
 public:
@@ -50,11 +50,12 @@ public:
     {
         shared << path;
         texts << text;
-        done(outcome);
+        done(outcome, outcome == Outcome::Failed ? error : QString());
     }
     QStringList shared;
     QStringList texts;
     Outcome outcome = Outcome::Shared;
+    QString error = QStringLiteral("cannot write backup.tolvane: No space left on device");
 };
 
 // Records each URL; answers `result`.
