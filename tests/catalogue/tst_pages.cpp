@@ -253,6 +253,14 @@ void TestPages::settingsRows()
         QVERIFY(row);
         row->setParentItem(host->parentItem());
         QCOMPARE(row->objectName(), QString::fromLatin1(name));
+        // The ZIP row says where the app that makes its archives is found; the CSV row has no
+        // second line.
+        auto *subtitle = row->findChild<QQuickItem *>("settingsRowSubtitle");
+        QVERIFY(subtitle);
+        QCOMPARE(subtitle->isVisible(), QByteArray(file) == "ZipImportRow.qml");
+        if (subtitle->isVisible())
+            QCOMPARE(subtitle->property("text").toString(),
+                     QStringLiteral("Quenmark, the app that makes this archive, is available on our web site"));
         QVERIFY(QMetaObject::invokeMethod(row, "clicked"));
     }
     QCOMPARE(dialogs->asked, QStringList{"open|ZIP|zip"});
