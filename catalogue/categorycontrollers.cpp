@@ -221,6 +221,12 @@ bool EditCategoryController::saveCategoryChanges()
         showKey(QStringLiteral("Error"), refusalOf(error));
         return false;
     }
+    setStatus(St::success);
+    // The list lets its rows go before the page is built again and before the old picture is
+    // deleted: a row still naming the picture would have its file read once it is gone.
+    if (auto *list = pageController<CategoriesController>("CategoriesController"))
+        list->loadCategories();
+    router_.replace(QStringLiteral("/catview"));
     if (image != storedImagePath_ && storedImagePath_ != images::placeholder) {
         try {
             images::deleteIfUnshared(db_, storedImagePath_, -1, *categoryId_);
@@ -228,10 +234,6 @@ bool EditCategoryController::saveCategoryChanges()
             qWarning().noquote() << "Error deleting the old category picture:" << error.what();
         }
     }
-    setStatus(St::success);
-    router_.replace(QStringLiteral("/catview"));
-    if (auto *list = pageController<CategoriesController>("CategoriesController"))
-        list->loadCategories();
     emit changed();
     return true;
 }
@@ -266,7 +268,7 @@ QVariantMap CategoriesTableSource::cellAt(int row, int wideColumn) const
         return {};
     const Category &c = controller_.categories()[size_t(row)];
     switch (wideColumn) {
-    case 0: return {{"kind", "edit"}, {"text", QString::number(c.id)}, {"action", "edit"}};
+    case 0: return {{"kind", "edit"}, {"text", QString::number(c.id)}, {"action", "edit"}, {"align", "center"}};
     case 1:
         return {{"kind", "image"}, {"image", images::displaySource(c.image)}, {"imageSize", 50}, {"align", "center"}};
     case 2: return {{"kind", "text"}, {"text", c.name}, {"align", "center"}};
@@ -310,6 +312,8 @@ void CategoriesController::onInit()
 
 void CategoriesController::loadCategories()
 {
+    // The rows go while the load runs, as the loading animation stands in for the table.
+    source_.reset([&] { categories_.clear(); });
     startLoad<std::vector<Category>>(
         [](AppDatabase &db) {
             std::vector<Category> rows = db.activeCategories();

@@ -24,7 +24,7 @@ bool isHexDigit(QChar c)
 class Parser
 {
 public:
-    explicit Parser(const QString &text) : text_(text) {}
+    Parser(const QString &text, int fieldLimit) : text_(text), fieldLimit_(fieldLimit) {}
 
     ReadResult run()
     {
@@ -41,7 +41,9 @@ public:
             cell = Cell{};
             cell.line = line_;
         };
+        int fields = 0;
         const auto endCell = [&] {
+            ++fields;
             row.cells.append(cell);
             rowHasField = true;
             afterClosingQuote = false;
@@ -58,6 +60,8 @@ public:
         startCell();
         bool fieldStarted = false;   // a character of the current field has been read
         for (qsizetype i = 0; i < n; ++i) {
+            if (fields > fieldLimit_)
+                return tooManyFields();
             const QChar c = text_.at(i);
             if (inQuotes) {
                 if (c == QLatin1Char('"')) {
@@ -106,6 +110,13 @@ public:
         // A last line without a line end is a row; the empty text after a final line end is not.
         if (fieldStarted || rowHasField || !cell.text.isEmpty())
             endRow();
+        if (fields > fieldLimit_)
+            return tooManyFields();
+        // Empty lines at the end (an editor's extra line end) are no rows: an empty line holds
+        // one empty, unquoted field.
+        while (!table.rows.isEmpty() && table.rows.last().cells.size() == 1
+               && table.rows.last().cells.first().text.isEmpty() && !table.rows.last().cells.first().quoted)
+            table.rows.removeLast();
         if (table.rows.isEmpty())
             return failure(0, QStringLiteral("The file holds no rows"));
         ReadResult result;
@@ -114,6 +125,11 @@ public:
     }
 
 private:
+    ReadResult tooManyFields() const
+    {
+        return failure(line_, QStringLiteral("The file holds more than %1 fields, the most a product file may hold").arg(fieldLimit_));
+    }
+
     static ReadResult failure(int line, const QString &message)
     {
         ReadResult result;
@@ -122,12 +138,13 @@ private:
     }
 
     const QString &text_;
+    const int fieldLimit_;
     int line_ = 1;
 };
 
 } // namespace
 
-ReadResult read(const QByteArray &bytes)
+ReadResult read(const QByteArray &bytes, int fieldLimit)
 {
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF"))
@@ -139,10 +156,15 @@ ReadResult read(const QByteArray &bytes)
         result.error = {0, QStringLiteral("The file is not UTF-8 text")};
         return result;
     }
-    return Parser(text).run();
+    return Parser(text, fieldLimit).run();
 }
 
-std::optional<qint64> integerOf(const QString &raw)
+namespace {
+
+enum class Whole { none, fits, tooLarge };
+
+// The integer rule; `value` is set when the integer fits in 64 bits.
+Whole readInteger(const QString &raw, qint64 &value)
 {
     const QString text = raw.trimmed();
     qsizetype i = 0;
@@ -158,18 +180,35 @@ std::optional<qint64> integerOf(const QString &raw)
         i += 2;
     }
     if (i >= text.size())
-        return std::nullopt;
+        return Whole::none;
     for (qsizetype j = i; j < text.size(); ++j) {
         if (base == 10 ? !isDigit(text.at(j)) : !isHexDigit(text.at(j)))
-            return std::nullopt;
+            return Whole::none;
     }
     std::string digits = negative ? "-" : "";
     digits += text.mid(i).toStdString();
-    qint64 value = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (error == std::errc::result_out_of_range)
+        return Whole::tooLarge;
     if (error != std::errc() || end != digits.data() + digits.size())
+        return Whole::none;
+    return Whole::fits;
+}
+
+} // namespace
+
+std::optional<qint64> integerOf(const QString &raw)
+{
+    qint64 value = 0;
+    if (readInteger(raw, value) != Whole::fits)
         return std::nullopt;
     return value;
+}
+
+bool integerOutOfRange(const QString &raw)
+{
+    qint64 value = 0;
+    return readInteger(raw, value) == Whole::tooLarge;
 }
 
 std::optional<double> floatingOf(const QString &raw)

@@ -45,15 +45,22 @@ struct ReadResult
     bool ok() const { return table.has_value(); }
 };
 
-// The whole file: a byte-order mark is dropped; text that is not UTF-8, no row at all, a quote
-// never closed or text after a closing quote give an error naming the line.
-ReadResult read(const QByteArray &bytes);
+// The fields a file may hold: each takes some 50 bytes in memory, whatever its text. A
+// catalogue of 50,000 products has under 500,000.
+constexpr int maxFields = 2000000;
+
+// The whole file: a byte-order mark is dropped, and so are empty lines at its end; text that is
+// not UTF-8, no row at all, more than `fieldLimit` fields, a quote never closed or text after a
+// closing quote give an error naming the line.
+ReadResult read(const QByteArray &bytes, int fieldLimit = maxFields);
 
 // The number rule of unquoted cells. A trimmed text of decimal digits with an optional sign, or
 // "0x" and hexadecimal digits, is an integer (one too large for 64 bits counts as floating);
 // otherwise a decimal with optional sign, fraction and exponent is floating. Only finite values
 // are numbers.
 std::optional<qint64> integerOf(const QString &text);
+// The text is written as an integer, but one that does not fit in 64 bits.
+bool integerOutOfRange(const QString &text);
 std::optional<double> floatingOf(const QString &text);
 
 // A cell read as a whole number: its text, as written, is an integer.

@@ -91,7 +91,8 @@ std::optional<QString> copyInto(const QString &source, const QString &folder)
 
 QString displaySource(const QString &stored)
 {
-    if (stored.isEmpty() || stored == noImage || stored.startsWith(QLatin1String("assets/")))
+    // A relative path names no file we could open (it would be looked for beside the program).
+    if (stored.isEmpty() || stored == noImage || stored.startsWith(QLatin1String("assets/")) || QDir::isRelativePath(stored))
         return QStringLiteral("qrc:/") + placeholder;
     return QUrl::fromLocalFile(stored).toString();
 }

@@ -30,8 +30,8 @@ QString supportFolder();         // <support>
 // failure.
 std::optional<QString> copyInto(const QString &source, const QString &folder);
 
-// What a screen shows for a stored image: the placeholder for an asset path or the marker, else
-// the file's URL.
+// What a screen shows for a stored image: the placeholder for an asset path, the marker or a
+// relative path, else the file's URL.
 QString displaySource(const QString &stored);
 
 // Deletes the picture a removed row named, when it is ours to delete: a regular file (not a

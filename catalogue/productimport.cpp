@@ -3,12 +3,15 @@
 #include "app/core/moneytext.h"
 #include "app/core/notifier.h"
 #include "app/core/services.h"
+#include "catalogue/imagefiles.h"
 #include "database/appdatabase.h"
 #include "platform/filedialogs.h"
 
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <atomic>
@@ -22,6 +25,8 @@ namespace {
 const QString nameColumn = QStringLiteral("name");
 const QString barcodeColumn = QStringLiteral("barcode");
 const QString missingNameColumn = QStringLiteral("Missing required column: name");
+const QString semicolonHeader =
+    QStringLiteral("Columns must be separated by commas (,): this file's header is separated by semicolons (;)");
 constexpr int batchRows = 50;
 
 std::atomic<int> fileReads{0};
@@ -39,6 +44,9 @@ ReadFile readProductFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {nullptr, {0, file.errorString()}};
+    if (file.size() > maxProductFileBytes)
+        return {nullptr, {0, QStringLiteral("The file is larger than %1 MB, the most a product file may be")
+                                 .arg(maxProductFileBytes / (1024 * 1024))}};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {nullptr, {0, file.errorString()}};
@@ -78,6 +86,27 @@ QString inQuotes(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// A relative picture path names a file beside the product file (the guide's
+// "products/coffee.jpg"): it is stored as that file's full path when the file is there, since a
+// relative path names nothing once imported. Any other text is stored as written.
+QString pictureBesideFile(const QString &text, const QString &folder)
+{
+    if (folder.isEmpty() || text.isEmpty() || text == images::noImage || text.startsWith(QLatin1String("assets/"))
+        || !QDir::isRelativePath(text))
+        return text;
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(text));
+    return QFileInfo(path).isFile() ? path : text;
+}
+
+// The quantity of a row that writes one: a whole number too large for 64 bits fails the row
+// rather than being stored as the default.
+void checkQuantity(const csv::Row &row, const CsvHeader &header)
+{
+    const csv::Cell *initQty = header.cell(row, QStringLiteral("initQty"));
+    if (initQty && csv::integerOutOfRange(initQty->text))
+        throw std::runtime_error(QStringLiteral("the quantity %1 does not fit in 64 bits").arg(initQty->text.trimmed()).toStdString());
+}
+
 } // namespace
 
 QString conflictTypeText(ConflictType type)
@@ -91,6 +120,7 @@ CsvHeader::CsvHeader(const csv::Row &row)
     for (int i = 0; i < row.cells.size(); ++i) {
         if (!positions_.contains(row.cells.at(i).text))
             positions_.insert(row.cells.at(i).text, i);
+        semicolons_ = semicolons_ || row.cells.at(i).text.contains(QLatin1Char(';'));
     }
 }
 
@@ -164,7 +194,7 @@ ProductsCompanion csvRowToProductUpdate(const csv::Row &row, const CsvHeader &he
 }
 
 void importProductCsvBatch(AppDatabase &db, const QList<csv::Row> &rows, int firstRowNumber,
-                           const CsvHeader &header, ImportCounters &counters)
+                           const CsvHeader &header, ImportCounters &counters, const QString &fileFolder)
 {
     const bool hasBarcode = header.has(barcodeColumn);
     for (int i = 0; i < rows.size(); ++i) {
@@ -193,7 +223,11 @@ void importProductCsvBatch(AppDatabase &db, const QList<csv::Row> &rows, int fir
                     byBarcode = db.findProductByBarcode(*barcode);
                 if (byName) {
                     if (barcode == byName->barcode) {
-                        db.updateProduct(csvRowToProductUpdate(row, header, *byName));
+                        checkQuantity(row, header);
+                        ProductsCompanion set = csvRowToProductUpdate(row, header, *byName);
+                        if (header.cell(row, QStringLiteral("image")))
+                            set.image = pictureBesideFile(set.image.value().value_or(QString()), fileFolder);
+                        db.updateProduct(set);
                         ++counters.updated;
                     } else {
                         counters.errors << QStringLiteral("Row %1: Name %2 exists with different barcode").arg(n).arg(inQuotes(name));
@@ -204,7 +238,10 @@ void importProductCsvBatch(AppDatabase &db, const QList<csv::Row> &rows, int fir
                                            .arg(n).arg(inQuotes(*barcode), inQuotes(byBarcode->name.value_or(QString())));
                     ++counters.skipped;
                 } else {
-                    db.insertProduct(csvRowToNewProduct(row, header, name));
+                    checkQuantity(row, header);
+                    ProductsCompanion set = csvRowToNewProduct(row, header, name);
+                    set.image = pictureBesideFile(set.image.value().value_or(QString()), fileFolder);
+                    db.insertProduct(set);
                     ++counters.imported;
                 }
             });
@@ -257,8 +294,8 @@ std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Tabl
 class CsvImportJob : public QObject
 {
 public:
-    CsvImportJob(AppDatabase &db, Notifier *notifier, ProductImportController *owner, int pauseMs)
-        : db_(db), notifier_(notifier), owner_(owner), pauseMs_(pauseMs)
+    CsvImportJob(AppDatabase &db, Notifier *notifier, ProductImportController *owner, int pauseMs, const QString &path)
+        : db_(db), notifier_(notifier), owner_(owner), pauseMs_(pauseMs), folder_(QFileInfo(path).absolutePath())
     {
     }
 
@@ -290,11 +327,12 @@ public:
         }
         header_.emplace(table_->rows.first());
         if (!header_->has(nameColumn)) {
-            snackbar(QStringLiteral("Error"), missingNameColumn);
+            snackbar(QStringLiteral("Error"), header_->semicolons() ? semicolonHeader : missingNameColumn);
             snackbar(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
             end(QStringLiteral("Error"), QStringLiteral("Invalid CSV format"));
             return;
         }
+        progress(0, int(table_->rows.size()) - 1);
         step();
     }
 
@@ -311,9 +349,9 @@ private:
         const int end = std::min(start_ + batchRows, total);
         QPointer<CsvImportJob> self(this);
         db_.request<ImportCounters>(
-            [table = table_, header = *header_, first, end](AppDatabase &db) {
+            [table = table_, header = *header_, first, end, folder = folder_](AppDatabase &db) {
                 ImportCounters batch;
-                db.transaction([&] { importProductCsvBatch(db, table->rows.mid(first, end - first), first, header, batch); });
+                db.transaction([&] { importProductCsvBatch(db, table->rows.mid(first, end - first), first, header, batch, folder); });
                 return batch;
             },
             [self, end](ImportCounters &batch) {
@@ -335,6 +373,7 @@ private:
         counters_.skipped += batch.skipped;
         counters_.errors += batch.errors;
         written_ += batch.imported + batch.updated;
+        progress(end - start_, 0);
         start_ = end;
         QTimer::singleShot(pauseMs_, this, [this] { step(); });
     }
@@ -363,9 +402,20 @@ private:
             notifier_->show(title, message);
     }
 
+    // Rows written and rows to write, added to the controller's count of all running imports.
+    void progress(int done, int total)
+    {
+        done_ += done;
+        total_ += total;
+        if (owner_)
+            owner_->importProgressed(done, total);
+    }
+
     void end(const QString &title, const QString &message)
     {
         releaseRows(db_, table_);
+        // The rows this import will not write leave the count.
+        progress(-done_, -total_);
         if (owner_)
             owner_->importEnded(title, message);
         deleteLater();
@@ -378,8 +428,11 @@ private:
     std::shared_ptr<const csv::Table> table_;
     std::optional<CsvHeader> header_;
     ImportCounters counters_;
+    QString folder_;
     int start_ = 1;
     int written_ = 0;
+    int done_ = 0;
+    int total_ = 0;
 };
 
 // --- controller --------------------------------------------------------------------------------
@@ -393,7 +446,7 @@ bool ProductImportController::hasNameColumn(const CsvHeader &header)
 {
     if (header.has(nameColumn))
         return true;
-    showKey(QStringLiteral("Error"), missingNameColumn);
+    showKey(QStringLiteral("Error"), header.semicolons() ? semicolonHeader : missingNameColumn);
     return false;
 }
 
@@ -423,7 +476,10 @@ void ProductImportController::checkProductCsv(const QString &path)
                 checked.conflicts = findImportConflicts(db, *checked.file.table);
             return checked;
         },
-        [self](CheckedFile &checked) { self->showCheck(std::move(checked.file.table), checked.file.error, checked.conflicts); },
+        [self, path](CheckedFile &checked) {
+            self->checkedPath_ = path;
+            self->showCheck(std::move(checked.file.table), checked.file.error, checked.conflicts);
+        },
         [self](const std::exception &error) {
             qWarning().noquote() << "Error checking the product file:" << error.what();
             self->setStatus(St::failure);
@@ -444,9 +500,10 @@ void ProductImportController::showCheck(std::shared_ptr<const csv::Table> table,
     }
     setStatus(St::success);
     checked_ = std::move(table);
-    if (!hasNameColumn(CsvHeader(checked_->rows.first()))) {
+    const CsvHeader header(checked_->rows.first());
+    if (!hasNameColumn(header)) {
         releaseRows(db_, checked_);
-        showImportErrors({QStringLiteral("Missing required columns")});
+        showImportErrors({header.semicolons() ? semicolonHeader : QStringLiteral("Missing required columns")});
         return;
     }
     if (!conflicts.empty())
@@ -535,21 +592,28 @@ void ProductImportController::confirmDialog()
     closeDialog();
     // The rows the check read: the file is not read again.
     if ((kind == QLatin1String("conflicts") || kind == QLatin1String("preview")) && checked_)
-        startImport()->begin(std::move(checked_));
+        startImport(checkedPath_)->begin(std::move(checked_));
 }
 
 void ProductImportController::runProductCsvImport(const QString &path)
 {
-    startImport()->read(path);
+    startImport(path)->read(path);
 }
 
-CsvImportJob *ProductImportController::startImport()
+CsvImportJob *ProductImportController::startImport(const QString &path)
 {
     ++running_;
     emit importingChanged();
-    auto *job = new CsvImportJob(db_, &notifier_, this, pauseMs_);
+    auto *job = new CsvImportJob(db_, &notifier_, this, pauseMs_, path);
     job->setParent(&db_.lifetime());
     return job;
+}
+
+void ProductImportController::importProgressed(int done, int total)
+{
+    rowsDone_ += done;
+    rowsToImport_ += total;
+    emit progressChanged();
 }
 
 void ProductImportController::importEnded(const QString &title, const QString &message)

@@ -40,11 +40,15 @@ class CsvHeader
 public:
     explicit CsvHeader(const csv::Row &row);
     bool has(const QString &column) const { return positions_.contains(column); }
+    // A header written with semicolons between its columns reads as one or more cells that
+    // hold ";".
+    bool semicolons() const { return semicolons_; }
     // The row's cell of `column`; null when the header lacks the column or the row is shorter.
     const csv::Cell *cell(const csv::Row &row, const QString &column) const;
 
 private:
     QHash<QString, int> positions_;
+    bool semicolons_ = false;
 };
 
 struct ImportCounters
@@ -58,11 +62,16 @@ struct ImportCounters
 // The summary of an import, as its snackbar says it.
 QString importSummary(const ImportCounters &counters);
 
+// The largest product file read: its rows take 10 to 110 times its size in memory. A catalogue
+// of 50,000 products is about 8 MB.
+constexpr qint64 maxProductFileBytes = 16ll * 1024 * 1024;
+
 // The rows of one batch written inside the caller's transaction. Each row is its own savepoint:
 // a row that fails is reported and undoes nothing else. `firstRowNumber` is the position of
-// rows[0] among the parsed rows (the first data row is 1).
+// rows[0] among the parsed rows (the first data row is 1). A relative picture path is looked
+// for in `fileFolder`, the product file's folder.
 void importProductCsvBatch(AppDatabase &db, const QList<csv::Row> &rows, int firstRowNumber,
-                           const CsvHeader &header, ImportCounters &counters);
+                           const CsvHeader &header, ImportCounters &counters, const QString &fileFolder = {});
 ProductsCompanion csvRowToNewProduct(const csv::Row &row, const CsvHeader &header, const QString &name);
 ProductsCompanion csvRowToProductUpdate(const csv::Row &row, const CsvHeader &header, const Product &stored);
 std::vector<ImportConflict> findImportConflicts(AppDatabase &db, const csv::Table &table);
@@ -86,6 +95,9 @@ class ProductImportController : public tolvane::PageController
     Q_PROPERTY(QVariantList dialogLines READ dialogLines NOTIFY dialogChanged)
     Q_PROPERTY(bool dialogWarnings READ dialogWarnings NOTIFY dialogChanged)
     Q_PROPERTY(bool importing READ importing NOTIFY importingChanged)
+    // Data rows written so far of those the running imports hold.
+    Q_PROPERTY(int rowsDone READ rowsDone NOTIFY progressChanged)
+    Q_PROPERTY(int rowsToImport READ rowsToImport NOTIFY progressChanged)
 
 public:
     explicit ProductImportController(const Services &services, QObject *parent = nullptr);
@@ -96,6 +108,8 @@ public:
     QVariantList dialogLines() const { return dialogLines_; }
     bool dialogWarnings() const { return dialogWarnings_; }
     bool importing() const { return running_ > 0; }
+    int rowsDone() const { return rowsDone_; }
+    int rowsToImport() const { return rowsToImport_; }
     QString pickedFile() const { return pickedFile_; }
 
     // The pause after each batch; 0 in tests and benchmarks.
@@ -118,6 +132,7 @@ public:
 signals:
     void dialogChanged();
     void importingChanged();
+    void progressChanged();
     // An import ended: the snackbar's title and message.
     void finished(const QString &title, const QString &message);
 
@@ -126,8 +141,9 @@ private:
     void showCheck(std::shared_ptr<const csv::Table> table, const csv::ReadError &error,
                    const std::vector<ImportConflict> &conflicts);
     // A new import, counted in importing() until it ends.
-    CsvImportJob *startImport();
+    CsvImportJob *startImport(const QString &path);
     void importEnded(const QString &title, const QString &message);
+    void importProgressed(int done, int total);
     void showImportConflicts(const std::vector<ImportConflict> &conflicts);
     void showImportPreview(const csv::Table &table, const std::vector<ImportConflict> &conflicts);
     void showImportErrors(const QStringList &errors);
@@ -137,12 +153,15 @@ private:
     QString pickedFile_;
     // The rows the last check read, which the dialog's import writes.
     std::shared_ptr<const csv::Table> checked_;
+    QString checkedPath_;
     QString dialogKind_;
     QString dialogTitle_;
     QVariantList dialogLines_;
     bool dialogWarnings_ = false;
     int pauseMs_ = 100;
     int running_ = 0;
+    int rowsDone_ = 0;
+    int rowsToImport_ = 0;
 };
 
 } // namespace tolvane

@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -55,8 +58,14 @@ public:
 
 std::string text(const QString &s) { return s.toStdString(); }
 
-// Unpacks every usable file entry of `archive` into `folder`, entry by entry.
-void unpack(const QString &archive, const QString &folder, const ZipLimits &limits)
+QString megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024 * 1024)) + QStringLiteral(" MB");
+}
+
+// Unpacks every usable file entry of `archive` into `folder`, entry by entry; the entries
+// passed over are added to `passedOver`.
+void unpack(const QString &archive, const QString &folder, const ZipLimits &limits, QStringList &passedOver)
 {
     QuaZip zip(archive);
     zip.setUtf8Enabled(true);
@@ -70,13 +79,18 @@ void unpack(const QString &archive, const QString &folder, const ZipLimits &limi
         QuaZipFileInfo64 info;
         if (!zip.getCurrentFileInfo(&info))
             throw ImportFailure("An entry of the archive cannot be read");
-        if (info.name.endsWith(QLatin1Char('/')) || info.isSymbolicLink())
+        if (info.name.endsWith(QLatin1Char('/')))
             continue;
-        const QString relative = safeArchivePath(info.name);
+        const QString relative = info.isSymbolicLink() ? QString() : safeArchivePath(info.name);
         if (relative.isEmpty()) {
             qWarning().noquote() << "Archive entry passed over:" << info.name;
+            passedOver << info.name;
             continue;
         }
+        // products.json is refused before it is parsed, and before more of it is inflated.
+        const bool productsFile = relative == QLatin1String("products.json");
+        const qint64 entryLimit = productsFile ? std::min(limits.maxEntryBytes, limits.maxProductsFileBytes)
+                                               : limits.maxEntryBytes;
         const QString target = folder + QLatin1Char('/') + relative;
         if (!folders::ensure(QFileInfo(target).absolutePath()))
             throw ImportFailure("The temporary folder cannot be written");
@@ -95,7 +109,10 @@ void unpack(const QString &archive, const QString &folder, const ZipLimits &limi
                     break;
                 entryBytes += n;
                 total += n;
-                if (entryBytes > limits.maxEntryBytes || total > limits.maxTotalBytes)
+                if (productsFile && entryBytes > entryLimit)
+                    throw ArchiveRefused(text(QStringLiteral("products.json is larger than %1, the most this import reads")
+                                                  .arg(megabytes(entryLimit))));
+                if (entryBytes > entryLimit || total > limits.maxTotalBytes)
                     throw ArchiveRefused("The archive unpacks to more than this device accepts");
                 if (out.write(buffer, n) != n)
                     return false;
@@ -110,6 +127,83 @@ void unpack(const QString &archive, const QString &folder, const ZipLimits &limi
     }
     if (zip.getZipError() != 0)
         throw ImportFailure("The archive cannot be read");
+}
+
+// Where a parse error stands, as a person counts: lines from 1, characters from 1.
+QString positionOf(const QByteArray &bytes, std::size_t byte)
+{
+    // `byte` counts the characters read, the offending one included.
+    const qsizetype at = std::clamp<qsizetype>(qsizetype(byte) - 1, 0, bytes.size());
+    int line = 1;
+    int column = 1;
+    for (qsizetype i = 0; i < at; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else if ((c & 0xC0) != 0x80) {   // a UTF-8 continuation byte is no new character
+            ++column;
+        }
+    }
+    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+}
+
+// Builds products.json's values as the library's own reader does, counting them and the depth
+// as it goes: the first value past a cap stops the parse, so memory stays bounded whatever the
+// text holds. (The library's filtering callback is no help: it scans the open array at each
+// object's end, which takes hours for a long list.)
+class CappedReader : public nlohmann::detail::json_sax_dom_parser<json>
+{
+    using Base = nlohmann::detail::json_sax_dom_parser<json>;
+
+public:
+    CappedReader(json &root, const ZipLimits &limits) : Base(root), limits_(limits) {}
+
+    bool null() { return counted() && Base::null(); }
+    bool boolean(bool v) { return counted() && Base::boolean(v); }
+    bool number_integer(number_integer_t v) { return counted() && Base::number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) { return counted() && Base::number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t &s) { return counted() && Base::number_float(v, s); }
+    bool string(string_t &v) { return counted() && Base::string(v); }
+    bool binary(binary_t &v) { return counted() && Base::binary(v); }
+    bool start_object(std::size_t n) { return entered() && Base::start_object(n); }
+    bool end_object() { --depth_; return Base::end_object(); }
+    bool start_array(std::size_t n) { return entered() && Base::start_array(n); }
+    bool end_array() { --depth_; return Base::end_array(); }
+
+private:
+    bool counted()
+    {
+        if (++values_ > limits_.maxJsonValues)
+            throw ArchiveRefused(text(QStringLiteral("products.json holds more than %1 values, the most this import reads")
+                                          .arg(limits_.maxJsonValues)));
+        return true;
+    }
+    bool entered()
+    {
+        if (++depth_ > limits_.maxJsonDepth)
+            throw ArchiveRefused(text(QStringLiteral("products.json is nested more than %1 levels deep, the most this import reads")
+                                          .arg(limits_.maxJsonDepth)));
+        return counted();
+    }
+
+    const ZipLimits &limits_;
+    int values_ = 0;
+    int depth_ = 0;
+};
+
+json parseProducts(const QByteArray &bytes, const ZipLimits &limits)
+{
+    json document;
+    CappedReader reader(document, limits);
+    try {
+        json::sax_parse(bytes.constBegin(), bytes.constEnd(), &reader);
+    } catch (const json::parse_error &error) {
+        throw ImportFailure(text(QStringLiteral("products.json is not valid JSON (%1)").arg(positionOf(bytes, error.byte))));
+    } catch (const json::exception &) {
+        throw ImportFailure("products.json is not valid JSON");
+    }
+    return document;
 }
 
 // Members, each absent, null or of its type; another type fails the product.
@@ -128,8 +222,10 @@ std::optional<qint64> optionalWhole(const json &product, const char *key)
     const auto it = product.find(key);
     if (it == product.end() || it->is_null())
         return std::nullopt;
-    if (!it->is_number_integer())
-        throw std::runtime_error(std::string("\"") + key + "\" is not a whole number");
+    // A whole number above the 64-bit range is read as unsigned: taken as it is it would wrap.
+    if (!it->is_number_integer()
+        || (it->is_number_unsigned() && it->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())))
+        throw std::runtime_error(std::string("\"") + key + "\" is not a whole number of 64 bits");
     return it->get<qint64>();
 }
 
@@ -172,45 +268,6 @@ void removeFolder(const QString &folder)
         qDebug().noquote() << "No se pudo borrar el directorio temporal: " + folder;
 }
 
-// The products of an unpacked archive, or why there are none.
-struct Unpacked
-{
-    std::shared_ptr<const json> products;
-    QString error;
-};
-
-// Unpacks `archive` into `temp` and reads its products.json. A refused archive leaves no folder
-// behind.
-Unpacked unpackProducts(const QString &archive, const QString &temp, const ZipLimits &limits, const QString &notFound)
-{
-    try {
-        if (!folders::ensure(temp))
-            throw ImportFailure("The temporary folder cannot be made");
-        unpack(archive, temp, limits);
-        const QString productsFile = temp + QStringLiteral("/products.json");
-        if (!QFileInfo(productsFile).isFile() || QFileInfo(productsFile).isSymLink())
-            throw ImportFailure(text(notFound));
-        QFile file(productsFile);
-        if (!file.open(QIODevice::ReadOnly))
-            throw ImportFailure(text(file.errorString()));
-        const QByteArray bytes = file.readAll();
-        json document;
-        try {
-            document = json::parse(bytes.constBegin(), bytes.constEnd());
-        } catch (const json::exception &error) {
-            throw ImportFailure(std::string("products.json is not JSON: ") + error.what());
-        }
-        if (!document.is_object() || !document.contains("products") || !document["products"].is_array())
-            throw ImportFailure("products.json holds no \"products\" list");
-        return {std::make_shared<const json>(std::move(document["products"])), {}};
-    } catch (const ArchiveRefused &error) {
-        removeFolder(temp);
-        return {nullptr, QString::fromUtf8(error.what())};
-    } catch (const std::exception &error) {
-        return {nullptr, QString::fromUtf8(error.what())};
-    }
-}
-
 // Where an import's files go, known before its work leaves the UI thread.
 struct ImportFolders
 {
@@ -225,6 +282,7 @@ struct Handled
     std::optional<Product> question;    // the stored product of that one's name: ask
     QString questionName;
     QStringList inserted, updated, skipped, errors;
+    QStringList missingPictures;   // "image" values of written products that the archive lacks
 };
 
 // The modify question's answer about products[from].
@@ -260,9 +318,14 @@ std::optional<Picture> pictureOf(const json &product, const ImportFolders &at)
     return Picture{source, at.images + QLatin1Char('/') + relative};
 }
 
-void copyPicture(const std::optional<Picture> &picture, const QString &name, Handled &handled)
+void copyPicture(const json &product, const std::optional<Picture> &picture, const QString &name, Handled &handled)
 {
-    if (picture && !copyFile(picture->source, picture->destination))
+    if (!picture) {
+        if (const std::optional<QString> image = optionalText(product, "image"))
+            handled.missingPictures << *image;
+        return;
+    }
+    if (!copyFile(picture->source, picture->destination))
         handled.errors << QStringLiteral("Error con producto %1: the picture could not be copied").arg(name);
 }
 
@@ -283,7 +346,7 @@ void insertNew(AppDatabase &db, const json &product, const QString &name, const 
     set.timestamp = QDateTime::currentDateTime();
     db.insertProduct(set);
     handled.inserted << name;
-    copyPicture(picture, name, handled);
+    copyPicture(product, picture, name, handled);
 }
 
 void modifyStored(AppDatabase &db, const json &product, const Product &stored, const ImportFolders &at, Handled &handled)
@@ -305,7 +368,7 @@ void modifyStored(AppDatabase &db, const json &product, const Product &stored, c
     set.timestamp = QDateTime::currentDateTime();
     db.updateProduct(set);
     handled.updated << stored.name.value_or(QString());
-    copyPicture(picture, stored.name.value_or(QString()), handled);
+    copyPicture(product, picture, stored.name.value_or(QString()), handled);
 }
 
 // On the database's thread: the answered product first, then new products from there on until
@@ -364,6 +427,33 @@ Handled handleProducts(AppDatabase &db, const json &products, size_t from, const
 
 } // namespace
 
+UnpackedArchive unpackArchive(const QString &archive, const QString &temp, const ZipLimits &limits, const QString &notFound)
+{
+    UnpackedArchive unpacked;
+    try {
+        if (!folders::ensure(temp))
+            throw ImportFailure("The temporary folder cannot be made");
+        unpack(archive, temp, limits, unpacked.passedOver);
+        const QString productsFile = temp + QStringLiteral("/products.json");
+        if (!QFileInfo(productsFile).isFile() || QFileInfo(productsFile).isSymLink())
+            throw ImportFailure(text(notFound));
+        QFile file(productsFile);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ImportFailure(text(file.errorString()));
+        // Its size was capped as it was unpacked.
+        json document = parseProducts(file.readAll(), limits);
+        if (!document.is_object() || !document.contains("products") || !document["products"].is_array())
+            throw ImportFailure("products.json holds no \"products\" list");
+        unpacked.products = std::make_shared<const json>(std::move(document["products"]));
+    } catch (const ArchiveRefused &error) {
+        removeFolder(temp);
+        unpacked.error = QString::fromUtf8(error.what());
+    } catch (const std::exception &error) {
+        unpacked.error = QString::fromUtf8(error.what());
+    }
+    return unpacked;
+}
+
 // One import from the file choice to the report; it asks the controller while that exists, and
 // takes "skip" for every question once it is gone. Unpacking and the products' reads and writes
 // run on the database's thread, in the archive's order; the questions are asked here.
@@ -382,11 +472,11 @@ public:
         at_.images = images::productImagesFolder();
         const QString notFound = translated(QStringLiteral("products_file_not_found"));
         QPointer<ZipImportRun> self(this);
-        db_.request<Unpacked>(
+        db_.request<UnpackedArchive>(
             [archive, temp = at_.temp, limits = limits_, notFound](AppDatabase &) {
-                return unpackProducts(archive, temp, limits, notFound);
+                return unpackArchive(archive, temp, limits, notFound);
             },
-            [self](Unpacked &unpacked) {
+            [self](UnpackedArchive &unpacked) {
                 if (!self)
                     return;
                 if (!unpacked.products) {
@@ -394,6 +484,7 @@ public:
                     return;
                 }
                 self->products_ = std::move(unpacked.products);
+                self->passedOver_ = std::move(unpacked.passedOver);
                 self->next(std::nullopt);
             },
             [self](const std::exception &error) {
@@ -429,6 +520,7 @@ private:
         updated_ += handled.updated;
         skipped_ += handled.skipped;
         errors_ += handled.errors;
+        missingPictures_ += handled.missingPictures;
         index_ = handled.next;
         if (handled.question) {
             if (!owner_) {
@@ -462,6 +554,11 @@ private:
         report += QStringLiteral("\n%1:\n%2\n").arg(heading("updated"), listOf(updated_));
         report += QStringLiteral("\n%1:\n%2\n").arg(heading("skipped"), listOf(skipped_));
         report += QStringLiteral("\n%1:\n%2\n").arg(heading("errors"), listOf(errors_));
+        // What the archive held that was not taken, and the pictures it lacked.
+        if (!passedOver_.isEmpty())
+            report += QStringLiteral("\n%1: %2\n%3\n").arg(heading("entries_passed_over")).arg(passedOver_.size()).arg(listOf(passedOver_));
+        if (!missingPictures_.isEmpty())
+            report += QStringLiteral("\n%1: %2\n%3\n").arg(heading("pictures_not_in_archive")).arg(missingPictures_.size()).arg(listOf(missingPictures_));
         // The temporary folder goes before the report is shown.
         QPointer<ZipImportRun> self(this);
         const auto ended = [self, report] {
@@ -498,7 +595,7 @@ private:
     ImportFolders at_;
     std::shared_ptr<const json> products_;
     size_t index_ = 0;
-    QStringList inserted_, updated_, skipped_, errors_;
+    QStringList inserted_, updated_, skipped_, errors_, passedOver_, missingPictures_;
 };
 
 ProductZipImportController::ProductZipImportController(const Services &services, QObject *parent)

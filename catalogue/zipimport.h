@@ -8,19 +8,41 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <functional>
+#include <memory>
 
 namespace tolvane {
 
 class FileDialogs;
 
-// What one archive may hold before it is refused as an archive bomb.
+// What one archive may hold before it is refused as an archive bomb. products.json is parsed
+// into memory at many times its size, so it has limits of its own: a catalogue of 50,000
+// products is a few MB and well under 500,000 values, nested four deep.
 struct ZipLimits
 {
     int maxEntries = 20000;
     qint64 maxEntryBytes = 256ll * 1024 * 1024;
     qint64 maxTotalBytes = 2048ll * 1024 * 1024;
+    qint64 maxProductsFileBytes = 32ll * 1024 * 1024;
+    int maxJsonValues = 2000000;
+    int maxJsonDepth = 32;
 };
+
+// An archive unpacked into a folder: the "products" list of its products.json, or why there is
+// none, and the entries that were not unpacked (paths leaving the folder, links).
+struct UnpackedArchive
+{
+    std::shared_ptr<const nlohmann::json> products;
+    QString error;
+    QStringList passedOver;
+};
+
+// Unpacks `archive` into `folder` and reads its products.json; `notFound` is the error when the
+// archive has none. A refused archive leaves no folder behind. Runs on any thread.
+UnpackedArchive unpackArchive(const QString &archive, const QString &folder, const ZipLimits &limits,
+                              const QString &notFound);
 
 // An entry or "image" path inside the archive that stays inside the folder it is unpacked to:
 // relative, with "/" as separator, no drive or share, no ":" and no "\", and not leaving the

@@ -243,7 +243,8 @@ ColumnLayout {
                 id: editCell
                 Item {
                     RowLayout {
-                        anchors.left: parent.left
+                        x: cell.alignment === Text.AlignHCenter ? (parent.width - width) / 2
+                           : (cell.alignment === Text.AlignRight ? parent.width - width : 0)
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(implicitWidth, parent.width)
                         spacing: 4

@@ -129,7 +129,10 @@ Page {
         id: importButton
         objectName: "importProductsButton"
         glyph: Glyphs.uploadFile
-        label: "Import Products"
+        // While an import runs, the rows written of the rows it holds.
+        label: page.controller.importing && page.controller.rowsToImport > 0
+               ? "Importing " + page.controller.rowsDone + " of " + page.controller.rowsToImport + " rows"
+               : "Import Products"
         enabled: !page.controller.importing
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         onClicked: page.controller.pickProductCsv()

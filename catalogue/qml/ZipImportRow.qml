@@ -12,6 +12,8 @@ SettingsRow {
     objectName: "row_import_products_zip"
     glyph: "\ue2c4"   // download
     titleKey: "import_products_zip"
+    // A key with no entry in the tables: it shows as written, in every language.
+    subtitleKey: "Quenmark, the app that makes this archive, is available on our web site"
 
     property ProductZipImportController controller: null
 

@@ -105,9 +105,9 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("lacks");
-        QTest::newRow("ar") << u"ar"_qs << 521 << QStringList{u"Signup"_qs};
+        QTest::newRow("ar") << u"ar"_qs << 523 << QStringList{u"Signup"_qs};
         for (const char *code : {"es", "en", "fr", "tr", "ur", "zh", "hi", "pt"})
-            QTest::newRow(code) << QString::fromLatin1(code) << 521 << QStringList{u"SignUp"_qs};
+            QTest::newRow(code) << QString::fromLatin1(code) << 523 << QStringList{u"SignUp"_qs};
     }
 
     void keySetPerLanguage()
@@ -119,7 +119,7 @@ private slots:
 
         QSet<QString> full = keySet(table(u"en"_qs));
         full << u"SignUp"_qs;
-        QCOMPARE(full.size(), 522);
+        QCOMPARE(full.size(), 524);
 
         QSet<QString> expected = full;
         for (const QString &key : lacks)
@@ -133,13 +133,13 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(u"missing keys: "_qs + missing.values().join(u", ")));
     }
 
-    // The 522 keys of all tables together, by their kind.
+    // The 524 keys of all tables together, by their kind.
     void keyKinds()
     {
         QSet<QString> all;
         for (const auto &t : translations_->translationKeys())
             all.unite(keySet(t));
-        QCOMPARE(all.size(), 522);
+        QCOMPARE(all.size(), 524);
 
         const QRegularExpression identifier(u"^[a-z][a-z0-9]*(_[a-z0-9]+)*$"_qs);
         const QRegularExpression capitalised(u"^[A-Z][A-Za-z]*$"_qs);
@@ -156,7 +156,7 @@ private slots:
             else
                 ++phrases;
         }
-        QCOMPARE(identifiers, 249);
+        QCOMPARE(identifiers, 251);
         QCOMPARE(capitalisedWords, 39);
         // The currency names are most of the phrases.
         QCOMPARE(phrases, 219);
@@ -507,7 +507,7 @@ Label { text: "https://host//x" + qsTrId("after a url") })src"_qs
             listed(QString::fromUtf8(key), u"the contact and movements tables"_qs);
         for (const char *key : {"to charge", "to be returned"})
             listed(QString::fromUtf8(key), u"the cash payment's difference"_qs);
-        for (const char *key : {"inserted", "updated", "skipped", "errors"})
+        for (const char *key : {"inserted", "updated", "skipped", "errors", "entries_passed_over", "pictures_not_in_archive"})
             listed(QString::fromUtf8(key), u"the ZIP import report"_qs);
         for (const char *key : {"Error", "Unexpected error occurred", "This entry no longer exists"})
             listed(QString::fromUtf8(key), u"the controllers' message constants"_qs);
@@ -537,7 +537,8 @@ Label { text: "https://host//x" + qsTrId("after a url") })src"_qs
         // through a lookup: the table has no entry for them.
         const QSet<QString> fixed = {u"Atención"_qs, u"Atencion!!!"_qs, u"Error al exportar CSV"_qs,
                                      u"Este producto esta asociado a compras y ventas y no puede eliminarse."_qs,
-                                     u"Invalid CSV format"_qs};
+                                     u"Invalid CSV format"_qs,
+                                     u"Quenmark, the app that makes this archive, is available on our web site"_qs};
         QStringList missing;
         QSet<QString> reported;
         for (const KeyUse &use : std::as_const(uses)) {

@@ -109,6 +109,9 @@ void TestCategories::editImage()
     p.image = shared;
     shop.db().insertProduct(p);
 
+    // The list the edit page was opened from.
+    CategoriesController &list = shop.controller<CategoriesController>();
+    QVERIFY(settled(list));
     for (const QString &name : {QStringLiteral("A"), QStringLiteral("B")}) {
         shop.dialogs.answers.push_back(shop.file("pictures/" + name + ".png", name.toUtf8()));
         EditCategoryController edit(shop.services);
@@ -117,6 +120,11 @@ void TestCategories::editImage()
         QCOMPARE(edit.newImagePath(), folders::support() + "/" + name + ".png");
         QVERIFY(edit.saveCategoryChanges());
         QCOMPARE(edit.status(), St::success);
+        // No row of the list names a picture that is gone, so none is read after its deletion.
+        for (const Category &c : list.categories())
+            QVERIFY2(!QFileInfo(c.image).isAbsolute() || QFileInfo::exists(c.image), qPrintable(c.image));
+        QVERIFY(settled(list));
+        QCOMPARE(list.categories().size(), size_t(2));
         QCOMPARE(shop.db().findCategoryByName(name)->image, folders::support() + "/" + name + ".png");
     }
     QVERIFY(!QFileInfo::exists(old));     // named by nothing else
@@ -137,6 +145,9 @@ void TestCategories::listSortDeleteAndPaging()
         QCOMPARE(list.categories().front().name, QStringLiteral("C25"));   // newest first
         // The remove cell of the newest row is a bin, not the lock of id 1.
         QCOMPARE(list.tablePage()->data(list.tablePage()->index(0, 3), cell::Kind).toString() == "lock", false);
+        // Every column is centred, the ID with its edit mark too.
+        for (int column = 0; column < 4; ++column)
+            QCOMPARE(list.tablePage()->data(list.tablePage()->index(0, column), cell::Align).toString(), QStringLiteral("center"));
         // The first header tap asks for the opposite of "ascending": Z to A.
         list.sortCategoriesByName(!list.sortAscending());
         QCOMPARE(list.categories().front().name, QStringLiteral("beta"));

@@ -1,5 +1,6 @@
 // The product file: reading and writing it, the import's rules and messages, and the export.
 #include "catalogue/csv.h"
+#include "catalogue/imagefiles.h"
 #include "catalogue/productexport.h"
 #include "catalogue/productimport.h"
 #include "tests/catalogue/catalogfixture.h"
@@ -85,6 +86,12 @@ private slots:
     void controllerReleased_data();
     void controllerReleased();
     void conflictsAndPreview();
+    void fileTooLarge();
+    void emptyLastLine();
+    void semicolonHeader();
+    void quantityTooLarge();
+    void progress();
+    void picturesBesideTheFile();
     void checkErrors();
     void exportBytes();
     void exportRoundTrip();
@@ -100,7 +107,10 @@ void TestCsvImport::reader_data()
     QTest::newRow("lone CR stays") << QByteArray("a\rb,c") << QStringList{"a\rb|c"};
     QTest::newRow("quotes") << QByteArray("\"a,b\",\"x\r\ny\"\r\n") << QStringList{"q:a,b|q:x\r\ny"};
     QTest::newRow("doubled quote") << QByteArray("\"say \"\"hi\"\"\",2") << QStringList{"q:say \"hi\"|2"};
-    QTest::newRow("empty last line dropped") << QByteArray("a\r\n\r\n") << QStringList{"a", ""};
+    QTest::newRow("empty last line dropped") << QByteArray("a\r\n\r\n") << QStringList{"a"};
+    QTest::newRow("empty last lines dropped") << QByteArray("a\r\n\r\n\r\n") << QStringList{"a"};
+    QTest::newRow("empty last line after LF") << QByteArray("a\n\n") << QStringList{"a"};
+    QTest::newRow("quoted empty last field kept") << QByteArray("a\r\n\"\"\r\n") << QStringList{"a", "q:"};
     QTest::newRow("empty inner line") << QByteArray("a\r\n\r\nb") << QStringList{"a", "", "b"};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFname,x\r\n1,2") << QStringList{"name|x", "1|2"};
     QTest::newRow("quote inside unquoted field") << QByteArray("ab\"c,d") << QStringList{"ab\"c|d"};
@@ -448,6 +458,126 @@ void TestCsvImport::conflictsAndPreview()
     QCOMPARE(conflicts.size(), size_t(1));
     QCOMPARE(conflicts.front().rowIndex, 1);
     QCOMPARE(conflictTypeText(conflicts.front().type), QStringLiteral("ConflictType.nameExistsBarcodeMismatch"));
+}
+
+void TestCsvImport::fileTooLarge()
+{
+    Shop shop;
+    // A sparse file a byte over the limit: refused by its size, before it is read.
+    const QString path = shop.file("huge.csv", "name\r\n");
+    QFile file(path);
+    QVERIFY(file.resize(maxProductFileBytes + 1));
+    const QString refused = QStringLiteral("The file is larger than 16 MB, the most a product file may be");
+    ProductImportController importer(shop.services);
+    importer.checkProductCsv(path);
+    QTRY_COMPARE(shop.snackbars(), QStringList{"Error|" + refused});
+    QCOMPARE(importer.dialogKind(), QString());
+    QCOMPARE(runImport(shop, importer, path), "Error|Failed to import products: " + refused);
+    QCOMPARE(shop.queryCount(), 0);
+
+    // The reader's own bound on fields.
+    const csv::ReadResult many = csv::read("a,b\r\nc,d\r\ne", 4);
+    QVERIFY(!many.ok());
+    QCOMPARE(many.error.message, QStringLiteral("The file holds more than 4 fields, the most a product file may hold"));
+    QVERIFY(csv::read("a,b\r\nc,d", 4).ok());
+}
+
+void TestCsvImport::emptyLastLine()
+{
+    Shop shop;
+    ProductImportController importer(shop.services);
+    // The guide's file, whose "barcode" column an empty line has no cell for, with an editor's
+    // empty line at its end.
+    const QString path = shop.file("guide.csv", guide + "\r\n\r\n");
+    importer.checkProductCsv(path);
+    QTRY_COMPARE(importer.dialogKind(), QStringLiteral("preview"));
+    QCOMPARE(importer.dialogLines().first().toMap().value("text").toString(), QStringLiteral("Found 3 products"));
+    QCOMPARE(runImport(shop, importer, path),
+             QStringLiteral("Import Complete|Imported 3 new products\nUpdated 0 existing products\nSkipped 0 rows"));
+}
+
+void TestCsvImport::semicolonHeader()
+{
+    Shop shop;
+    const QString refused =
+        QStringLiteral("Columns must be separated by commas (,): this file's header is separated by semicolons (;)");
+    const QString path = shop.file("semicolons.csv", "name;price;barcode\r\nTea;1,5;T1\r\n");
+    ProductImportController importer(shop.services);
+    importer.checkProductCsv(path);
+    QTRY_COMPARE(importer.dialogKind(), QStringLiteral("errors"));
+    QCOMPARE(importer.dialogLines().first().toMap().value("text").toString(), "• " + refused);
+    QCOMPARE(shop.snackbars(), QStringList{"Error|" + refused});
+    importer.closeDialog();
+    QCOMPARE(runImport(shop, importer, path), QStringLiteral("Error|Invalid CSV format"));
+    QCOMPARE(shop.snackbars(), (QStringList{"Error|" + refused, "Error|" + refused, "Error|Invalid CSV format"}));
+    QCOMPARE(shop.queryCount(), 0);
+}
+
+void TestCsvImport::quantityTooLarge()
+{
+    Shop shop;
+    shop.addProduct("Stored", 3, "S");
+    const QString path = shop.file("quantities.csv", "name,barcode,initQty\r\n"
+                                                      "Wrapped,W,99999999999999999999\r\n"
+                                                      "Below,B,-99999999999999999999\r\n"
+                                                      "Top,T,9223372036854775807\r\n"
+                                                      "Fraction,F,25.0\r\n"
+                                                      "Stored,S,18446744073709551615\r\n");
+    ProductImportController importer(shop.services);
+    const QString result = runImport(shop, importer, path);
+    QVERIFY2(result.startsWith("Import Complete|Imported 2 new products\nUpdated 0 existing products\nSkipped 0 rows"),
+             qPrintable(result));
+    QVERIFY2(result.contains("Error processing row: Row 1: the quantity 99999999999999999999 does not fit in 64 bits"),
+             qPrintable(result));
+    QVERIFY2(result.contains("Error processing row: Row 2: the quantity -99999999999999999999 does not fit in 64 bits"),
+             qPrintable(result));
+    QVERIFY2(result.contains("Error processing row: Row 5: the quantity 18446744073709551615 does not fit in 64 bits"),
+             qPrintable(result));
+    QVERIFY(!shop.db().findProductByName("Wrapped"));
+    QVERIFY(!shop.db().findProductByName("Below"));
+    QCOMPARE(shop.db().findProductByName("Top")->initQty, std::numeric_limits<qint64>::max());
+    QCOMPARE(shop.db().findProductByName("Fraction")->initQty, qint64(0));
+    QCOMPARE(shop.db().findProductByName("Stored")->initQty, qint64(3));
+}
+
+void TestCsvImport::progress()
+{
+    Shop shop;
+    ProductImportController importer(shop.services);
+    importer.setBatchPause(0);
+    QList<QPair<int, int>> seen;
+    connect(&importer, &ProductImportController::progressChanged, &importer,
+            [&] { seen << qMakePair(importer.rowsDone(), importer.rowsToImport()); });
+    QSignalSpy done(&importer, &ProductImportController::finished);
+    importer.runProductCsvImport(shop.file("many.csv", numberedRows(120)));
+    QVERIFY(done.wait(10000));
+    QCOMPARE(seen, (QList<QPair<int, int>>{{0, 120}, {50, 120}, {100, 120}, {120, 120}, {0, 0}}));
+
+    // A file that fails leaves no rows counted.
+    seen.clear();
+    shop.db().sql().execute("CREATE TRIGGER refuse BEFORE INSERT ON products WHEN NEW.name = 'Q60' "
+                            "BEGIN SELECT RAISE(ROLLBACK, 'refused'); END;");
+    importer.runProductCsvImport(shop.file("more.csv", numberedRows(120).replace('P', 'Q')));
+    QVERIFY(done.wait(10000));
+    QCOMPARE(seen, (QList<QPair<int, int>>{{0, 120}, {50, 120}, {0, 0}}));
+    QCOMPARE(importer.rowsDone(), 0);
+    QCOMPARE(importer.rowsToImport(), 0);
+}
+
+void TestCsvImport::picturesBesideTheFile()
+{
+    Shop shop;
+    // The guide's file with one of its two pictures beside it.
+    const QString path = shop.file("shop/guide.csv", guide);
+    const QString coffee = shop.file("shop/products/coffee.jpg", "jpeg");
+    ProductImportController importer(shop.services);
+    QVERIFY(runImport(shop, importer, path).startsWith("Import Complete|Imported 3 new products"));
+    QCOMPARE(shop.db().findProductByName("Premium Coffee")->image, coffee);
+    // A picture that is not there keeps its text, and screens show the placeholder for it
+    // rather than look for it beside the program.
+    QCOMPARE(shop.db().findProductByName("Sugar 1kg")->image, QStringLiteral("products/sugar.jpg"));
+    QCOMPARE(images::displaySource("products/sugar.jpg"), QStringLiteral("qrc:/assets/images/no-photos.png"));
+    QCOMPARE(images::displaySource(coffee), QUrl::fromLocalFile(coffee).toString());
 }
 
 void TestCsvImport::checkErrors()

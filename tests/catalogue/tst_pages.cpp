@@ -38,6 +38,8 @@ private slots:
     void arabicPagerAndDatePicker();
     void arabicDrawerAndPagerOnScreen_data();
     void arabicDrawerAndPagerOnScreen();
+    void importPageChecksTheFile_data();
+    void importPageChecksTheFile();
 
 private:
     QObject *item(const QString &name) { return page_->item(name); }
@@ -267,6 +269,14 @@ void TestPages::settingsRows()
         QVERIFY(row);
         row->setParentItem(host->parentItem());
         QCOMPARE(row->objectName(), QString::fromLatin1(name));
+        // The ZIP row says where the app that makes its archives is found; the CSV row has no
+        // second line.
+        auto *subtitle = row->findChild<QQuickItem *>("settingsRowSubtitle");
+        QVERIFY(subtitle);
+        QCOMPARE(subtitle->isVisible(), QByteArray(file) == "ZipImportRow.qml");
+        if (subtitle->isVisible())
+            QCOMPARE(subtitle->property("text").toString(),
+                     QStringLiteral("Quenmark, the app that makes this archive, is available on our web site"));
         QVERIFY(QMetaObject::invokeMethod(row, "clicked"));
     }
     QCOMPARE(dialogs->asked, QStringList{"open|ZIP|zip"});
@@ -474,6 +484,58 @@ void TestPages::arabicDrawerAndPagerOnScreen()
              qPrintable(QStringLiteral("%1 tiles %2 high in %3").arg(count)
                             .arg(tiles->property("contentHeight").toReal()).arg(tiles->height())));
     QVERIFY(sceneRect(tiles).bottom() <= window_->height());
+void TestPages::importPageChecksTheFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("an empty last line") << QByteArray("name,price,barcode\r\nTea,1,T1\r\n\r\n") << "Confirm Import"
+                                        << "Found 1 products";
+    QTest::newRow("semicolons") << QByteArray("name;price\r\nTea;1\r\n") << "Import Errors"
+                                << "• Columns must be separated by commas (,): this file's header is separated by semicolons (;)";
+}
+
+void TestPages::importPageChecksTheFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, title);
+    QFETCH(QString, firstLine);
+    QVERIFY(page_->open("/importdoc", "productImportPage"));
+    auto *dialogs = static_cast<FakeFileDialogs *>(&registry().find<FileDialogs>());
+    const QString path = page_->file("products.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    dialogs->answers.push_back(path);
+    page_->click("importProductsButton");
+    QObject *dialog = nullptr;
+    QTRY_VERIFY((dialog = item("importDialog")) && dialog->property("opened").toBool());
+    QCOMPARE(dialog->property("title").toString(), title);
+    // The first line the dialog shows.
+    auto *lines = dialog->property("contentItem").value<QQuickItem *>();
+    QVERIFY(lines);
+    // The texts of the visible lines, top to bottom.
+    const auto shownLines = [lines] {
+        QList<QQuickItem *> items;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            for (QQuickItem *child : item->childItems()) {
+                if (child->isVisible() && !child->property("text").toString().isEmpty())
+                    items << child;
+                walk(child);
+            }
+        };
+        walk(lines);
+        std::sort(items.begin(), items.end(), [lines](QQuickItem *a, QQuickItem *b) {
+            return a->mapToItem(lines, QPointF()).y() < b->mapToItem(lines, QPointF()).y();
+        });
+        QStringList texts;
+        for (QQuickItem *item : items)
+            texts << item->property("text").toString();
+        return texts;
+    };
+    QTRY_VERIFY(!shownLines().isEmpty());
+    QCOMPARE(shownLines().first(), firstLine);
 }
 
 QTEST_MAIN(TestPages)

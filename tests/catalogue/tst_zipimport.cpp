@@ -11,6 +11,12 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <functional>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace tolvane;
 using namespace tolvane::test;
 
@@ -40,6 +46,98 @@ QString makeZip(const QString &path, const QList<Entry> &entries)
     }
     zip.close();
     return path;
+}
+
+// An archive whose products.json is written piece by piece by `write`, deflated as it goes, so
+// that a file of hundreds of MB never stands in memory.
+QString makeStreamedZip(const QString &path, const std::function<void(QIODevice &)> &write)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return {};
+    QuaZipFile out(&zip);
+    if (!out.open(QIODevice::WriteOnly, QuaZipNewInfo("products.json")))
+        return {};
+    write(out);
+    out.close();
+    zip.close();
+    return zip.getZipError() == 0 ? path : QString();
+}
+
+// `count` times `unit`, between `prefix` and `suffix`.
+std::function<void(QIODevice &)> repeated(QByteArray prefix, QByteArray unit, qint64 count, QByteArray suffix)
+{
+    return [=](QIODevice &out) {
+        out.write(prefix);
+        const qint64 perChunk = std::max<qint64>(1, (1 << 20) / unit.size());
+        const QByteArray chunk = unit.repeated(perChunk);
+        qint64 left = count;
+        for (; left >= perChunk; left -= perChunk)
+            out.write(chunk);
+        out.write(unit.repeated(left));
+        out.write(suffix);
+    };
+}
+
+// The address space this process has mapped now, from /proc.
+qint64 mappedBytes()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+// Unpacks `archive` in a child process that may map at most `room` bytes more than this one
+// does now: an import that would allocate gigabytes fails there instead of on this machine.
+// ASan reserves terabytes of shadow memory, so its builds run the child without the cap.
+// The child's error text, or why the child failed.
+QString unpackInChild(const QString &archive, const QString &folder, qint64 room)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return "no pipe";
+    const qint64 cap = mappedBytes() + room;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        if (!addressSanitizer) {
+            const rlimit limit{rlim_t(cap), rlim_t(cap)};
+            setrlimit(RLIMIT_AS, &limit);
+        }
+        const QByteArray error = unpackArchive(archive, folder, ZipLimits{}, "not found").error.toUtf8();
+        const bool written = write(pipeEnds[1], error.constData(), size_t(error.size())) == error.size();
+        _exit(written ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        return QStringLiteral("the child ended by signal %1").arg(WTERMSIG(status));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the child failed";
+    return QString::fromUtf8(said);
 }
 
 // Runs the import, answering each modify question from `answers`; the error, or "" on success.
@@ -83,6 +181,12 @@ private slots:
     void archiveBomb_data();
     void archiveBomb();
     void report();
+    void reportNamesWhatWasNotTaken();
+    void hugeProductsFile_data();
+    void hugeProductsFile();
+    void wholeNumbersOutOfRange();
+    void notJson_data();
+    void notJson();
     void releasedWhileAsking();
 };
 
@@ -234,9 +338,96 @@ void TestZipImport::missingProductsFile()
     // Not an archive at all, and a products.json that is no JSON.
     ProductZipImportController other(shop.services);
     QCOMPARE(run(other, shop.file("fake.zip", "not a zip")), QStringLiteral("The archive cannot be read"));
-    const QString broken = makeZip(shop.root.path() + "/broken.zip", {{"products.json", "{nope"}});
+    const QString broken = makeZip(shop.root.path() + "/broken.zip", {{"products.json", "{,}"}});
     ProductZipImportController third(shop.services);
-    QVERIFY(run(third, broken).startsWith("products.json is not JSON"));
+    QCOMPARE(run(third, broken), QStringLiteral("products.json is not valid JSON (line 1, column 2)"));
+}
+
+void TestZipImport::notJson_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("a bracket on line 2") << QByteArray("{\"products\":\n    ]}") << "products.json is not valid JSON (line 2, column 5)";
+    QTest::newRow("cut short") << QByteArray("{\"products\": [") << "products.json is not valid JSON (line 1, column 15)";
+    // Where reading stopped: the "o" of a word that is no literal.
+    QTest::newRow("a word") << QByteArray("{\"products\": nope}") << "products.json is not valid JSON (line 1, column 15)";
+    QTest::newRow("after a name in two bytes") << QByteArray("{\"é\" x") << "products.json is not valid JSON (line 1, column 6)";
+    QTest::newRow("empty") << QByteArray() << "products.json is not valid JSON (line 1, column 1)";
+    QTest::newRow("no products list") << QByteArray("{\"products\": {}}") << "products.json holds no \"products\" list";
+}
+
+void TestZipImport::notJson()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    Shop shop;
+    const QString archive = makeZip(shop.root.path() + "/broken.zip", {{"products.json", bytes}});
+    ProductZipImportController importer(shop.services);
+    QCOMPARE(run(importer, archive), error);
+    QCOMPARE(shop.snackbars(), QStringList{"Error|" + error});
+    QCOMPARE(shop.queryCount(), 0);
+}
+
+void TestZipImport::hugeProductsFile_data()
+{
+    QTest::addColumn<qint64>("objects");
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QString>("error");
+    // 80 million empty products: 240 MB of text in an archive of a few hundred KB.
+    QTest::newRow("larger than the file limit") << qint64(80'000'000) << QByteArray("{},")
+                                                << "products.json is larger than 32 MB, the most this import reads";
+    // Under the file limit, but ten million values.
+    QTest::newRow("too many values") << qint64(10'000'000) << QByteArray("{},")
+                                     << "products.json holds more than 2000000 values, the most this import reads";
+    // Thirty million arrays, each inside the one before.
+    QTest::newRow("nested too deep") << qint64(30'000'000) << QByteArray("[")
+                                     << "products.json is nested more than 32 levels deep, the most this import reads";
+}
+
+void TestZipImport::hugeProductsFile()
+{
+    QFETCH(qint64, objects);
+    QFETCH(QByteArray, unit);
+    QFETCH(QString, error);
+    Shop shop;
+    const QString archive = makeStreamedZip(shop.root.path() + "/huge.zip",
+                                            repeated("{\"products\": [", unit, objects, "{}]}"));
+    QVERIFY(!archive.isEmpty());
+    const QString folder = shop.root.path() + "/unpacked";
+    // Refused within 512 MB of memory, and nothing of it is left on disk.
+    QCOMPARE(unpackInChild(archive, folder, 512ll * 1024 * 1024), error);
+    QVERIFY(!QFileInfo::exists(folder));
+    // Through the import: the snackbar says so and nothing is written.
+    ProductZipImportController importer(shop.services);
+    QCOMPARE(run(importer, archive), error);
+    QCOMPARE(shop.snackbars(), QStringList{"Error|" + error});
+    QCOMPARE(shop.queryCount(), 0);
+    QCOMPARE(importFolders(), QStringList());
+}
+
+void TestZipImport::wholeNumbersOutOfRange()
+{
+    Shop shop;
+    const QString archive = makeZip(shop.root.path() + "/numbers.zip", {
+        {"products.json", R"({"products": [
+            {"name": "Wrapped", "initQty": 18446744073709551615},
+            {"name": "Past the top", "initQty": 9223372036854775808},
+            {"name": "Far below", "initQty": -99999999999999999999},
+            {"name": "Category", "categoryid": 18446744073709551615},
+            {"name": "Top", "initQty": 9223372036854775807},
+            {"name": "Bottom", "initQty": -9223372036854775808}
+        ]})"},
+    });
+    ProductZipImportController importer(shop.services);
+    QCOMPARE(run(importer, archive), QString());
+    for (const char *name : {"Wrapped", "Past the top", "Far below", "Category"}) {
+        QVERIFY2(!shop.db().findProductByName(name), name);
+        QVERIFY2(importer.reportText().contains(QStringLiteral("Error con producto %1: ").arg(name)), name);
+    }
+    QVERIFY(importer.reportText().contains("Error con producto Wrapped: \"initQty\" is not a whole number of 64 bits"));
+    QCOMPARE(shop.db().findProductByName("Top")->initQty, std::numeric_limits<qint64>::max());
+    QCOMPARE(shop.db().findProductByName("Bottom")->initQty, std::numeric_limits<qint64>::min());
+    QVERIFY(importer.reportText().startsWith(QStringLiteral("🟢 inserted: 2\n🟡 updated: 0\n⏭️ skipped: 4\n❌ errors: 4\n")));
 }
 
 void TestZipImport::archiveBomb_data()
@@ -281,6 +472,28 @@ void TestZipImport::report()
     QCOMPARE(importer.reportText(),
              QStringLiteral("🟢 inserted: 8\n🟡 updated: 0\n⏭️ skipped: 0\n❌ errors: 0\n"
                             "\ninserted:\nP1\nP2\nP3\nP4\nP5\n\nupdated:\n\n\nskipped:\n\n\nerrors:\n\n"));
+}
+
+void TestZipImport::reportNamesWhatWasNotTaken()
+{
+    Shop shop;
+    const QString archive = makeZip(shop.root.path() + "/partial.zip", {
+        {"products.json", R"({"products": [{"name": "Tea", "image": "tea.png"},
+                                          {"name": "Cake", "image": "cake.png"},
+                                          {"name": "Bun", "image": "../bun.png"},
+                                          {"name": "Plain"}]})"},
+        {"tea.png", "tea"},
+        {"../x.png", "escape"},
+        {"/abs.png", "absolute"},
+        {"pics/link.png", "/etc/passwd", true},
+    });
+    ProductZipImportController importer(shop.services);
+    QCOMPARE(run(importer, archive), QString());
+    QVERIFY2(importer.reportText().endsWith("\nerrors:\n\n"
+                                            "\nentries_passed_over: 3\n../x.png\n/abs.png\npics/link.png\n"
+                                            "\npictures_not_in_archive: 2\ncake.png\n../bun.png\n"),
+             qPrintable(importer.reportText()));
+    QCOMPARE(shop.db().findProductByName("Tea")->image, images::productImagesFolder() + "/tea.png");
 }
 
 void TestZipImport::releasedWhileAsking()
