@@ -484,6 +484,8 @@ void TestPages::arabicDrawerAndPagerOnScreen()
              qPrintable(QStringLiteral("%1 tiles %2 high in %3").arg(count)
                             .arg(tiles->property("contentHeight").toReal()).arg(tiles->height())));
     QVERIFY(sceneRect(tiles).bottom() <= window_->height());
+}
+
 void TestPages::importPageChecksTheFile_data()
 {
     QTest::addColumn<QByteArray>("bytes");
