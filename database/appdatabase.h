@@ -152,7 +152,7 @@ public:
     std::vector<Sale> activeSales();
     // The same sales made straight into list rows, newest first, told to `asRead` as they are
     // read; their names are left for the lists to fill.
-    std::vector<SaleListItem> activeSaleRows(const RowsAsRead<SaleListItem> &asRead);
+    SaleRows activeSaleRows();
     std::vector<Sale> salesOfClient(qint64 clientId);
     qint64 insertSale(const SalesCompanion &set);
     void deactivateSale(qint64 id);

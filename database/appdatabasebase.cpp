@@ -121,20 +121,6 @@ QString AppDatabaseBase::integrityMessage(const QString &setText, const std::vec
     return message;
 }
 
-qint64 AppDatabaseBase::rowCount(const TableDef &table, const Conditions &where)
-{
-    auto st = sql().prepare(QStringLiteral("SELECT count(*) FROM ") + quoted(table.tableName()) + whereClause(where)
-                            + QLatin1Char(';'));
-    bindConditions(st, where, 1);
-    return st.step() ? st.integer(0) : 0;
-}
-
-qint64 AppDatabaseBase::roomFor(const TableDef &table, const Conditions &where)
-{
-    const bool activeOnly = where.size() == 1 && where.front().column == QLatin1String("active");
-    return rowCount(table, activeOnly ? Conditions{} : where);
-}
-
 sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Conditions &where,
                                                  const std::vector<Order> &order, int limit)
 {

@@ -6,8 +6,6 @@
 // Every insert, replace and partial update passes the table's integrity check first.
 
 #include "database/connection.h"
-#include "database/largepages.h"
-#include "database/rowstages.h"
 #include "database/tables.h"
 
 #include <QObject>
@@ -64,14 +62,12 @@ public:
     template <class R>
     std::vector<R> select(const Conditions &where = {}, const std::vector<Order> &order = {}, int limit = -1)
     {
-        return select<R>(where, order, limit, nullptr);
-    }
-
-    // The same, telling `asRead` of the rows as they are read (work on them can go on beside).
-    template <class R>
-    std::vector<R> select(const Conditions &where, const std::vector<Order> &order, const RowsAsRead<R> &asRead)
-    {
-        return select<R>(where, order, -1, &asRead);
+        auto st = prepareSelect(R::table(), where, order, limit);
+        std::vector<R> rows;
+        values::ReadCache cache;
+        while (st.step())
+            detail::readRecord(rows.emplace_back(), st, 0, cache);
+        return rows;
     }
 
     // The row that meets the conditions, none when no row does; more than one is an error.
@@ -188,57 +184,7 @@ protected:
     // ever runs on members already gone; later calls do nothing.
     void endRequests();
 
-    // The rows that meet the conditions.
-    qint64 rowCount(const TableDef &table, const Conditions &where = {});
-    // The room a select takes for its rows: what the conditions meet, counted. The active rows
-    // of a table (its lists) take room for every row instead, which SQLite counts from the
-    // table's pages without reading a row; the inactive rows are few, and room never filled
-    // is never touched.
-    qint64 roomFor(const TableDef &table, const Conditions &where);
-
 private:
-    template <class R>
-    std::vector<R> select(const Conditions &where, const std::vector<Order> &order, int limit, const RowsAsRead<R> *asRead)
-    {
-        auto st = prepareSelect(R::table(), where, order, limit);
-        std::vector<R> rows;
-        // Room for every row first: growing would move every record and touch twice the memory,
-        // which costs more than SQLite's counting.
-        if (limit < 0) {
-            rows.reserve(size_t(roomFor(R::table(), where)));
-            adviseLargePages(rows.data(), rows.capacity() * sizeof(R));
-            if (asRead && asRead->counted)
-                asRead->counted(rows.capacity());
-        }
-        values::ReadCache cache;
-        size_t told = 0;
-        const auto tell = [&] {
-            // A stamp is set a few rows after its own: every row told is whole.
-            cache.settle();
-            asRead->read(rows.data(), rows.size());
-            told = rows.size();
-        };
-        try {
-            while (st.step()) {
-                if (asRead && rows.size() == rows.capacity() && told > 0)
-                    asRead->moving();
-                R &row = rows.emplace_back();
-                cache.rowStarts(row, rows.size() - 1);
-                detail::readRecord(row, st, 0, cache);
-                if (asRead && rows.size() - told >= asRead->batch)
-                    tell();
-            }
-            cache.settle();
-            if (asRead && rows.size() > told)
-                tell();
-        } catch (...) {
-            if (asRead && told > 0)
-                asRead->moving();
-            throw;
-        }
-        return rows;
-    }
-
     template <class C>
     Columns checked(const C &set, bool inserting)
     {

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace tolvane {
 
@@ -29,6 +30,28 @@ struct SaleListItem : Sale
     std::optional<QString> clientName;
     std::optional<QString> clientContact;   // filled by the invoice grouping only
     std::optional<double> lineTotal;        // qty × price, unrounded; filled by the sales table only
+};
+
+// One active sales line as the long sales screens hold it: ids, seconds and numbers. Names come
+// from the id tables and texts are made for the rows on view.
+struct SaleRow
+{
+    qint64 id = 0;
+    qint64 seconds = 0;     // the sale date
+    qint64 qty = 0;
+    double price = 0;
+    qint64 productid = 0;
+    qint64 clientid = 0;
+    qint64 paid = 0;
+    qint64 user = 0;
+    qint32 invoice = 0;     // in SaleRows::invoices
+};
+
+// The active sales lines, newest first; the lines of one invoice share its code.
+struct SaleRows
+{
+    std::vector<SaleRow> rows;
+    std::vector<QString> invoices;
 };
 
 struct PurchaseListItem : Purchase

@@ -40,7 +40,6 @@ std::vector<std::pair<qint64, std::optional<QString>>> AppDatabase::productNames
 {
     auto st = sql().prepare(QStringLiteral(R"(SELECT "id", "name" FROM "products" ORDER BY "id";)"));
     std::vector<std::pair<qint64, std::optional<QString>>> names;
-    names.reserve(size_t(rowCount(schema::products)));
     while (st.step()) {
         std::optional<QString> name;
         if (!st.isNull(1))

@@ -22,10 +22,44 @@ Conditions cashPaidLinesOf(const QString &invoice)
 
 std::vector<Sale> AppDatabase::activeSales() { return select<Sale>({whereActive()}); }
 
-std::vector<SaleListItem> AppDatabase::activeSaleRows(const RowsAsRead<SaleListItem> &asRead)
+SaleRows AppDatabase::activeSaleRows()
 {
-    // Read backwards along the ids: newest first with no sort, and no second copy of the sales.
-    return select<SaleListItem>({whereActive()}, {{QStringLiteral("id"), true}}, asRead);
+    // Read backwards along the ids: newest first with no sort. A damaged value fails the read as
+    // it fails the records' (values::wholeNumber and the seconds' range).
+    auto st = sql().prepare(QStringLiteral(
+        R"(SELECT "id", "date", "qty", "price", "productid", "clientid", "paid", "user", "invoice" )"
+        R"(FROM "sales" WHERE "active" = 1 ORDER BY "id" DESC;)"));
+    SaleRows out;
+    std::string previous;
+    while (st.step()) {
+        SaleRow &row = out.rows.emplace_back();
+        row.id = values::wholeNumber(st.cell(0));
+        row.seconds = values::wholeNumber(st.cell(1));
+        if (!values::secondsInRange(row.seconds))
+            throw DatabaseError(QStringLiteral("The date-time of %1 seconds lies outside the years 1 to 9999").arg(row.seconds));
+        row.qty = values::wholeNumber(st.cell(2));
+        const values::Cell price = st.cell(3);
+        if (price.type() == values::Cell::Type::Null)
+            throw DatabaseError(QStringLiteral("Null value where a number belongs"));
+        values::fromSql(price.value(), row.price);
+        row.productid = values::wholeNumber(st.cell(4));
+        row.clientid = values::wholeNumber(st.cell(5));
+        row.paid = values::wholeNumber(st.cell(6));
+        row.user = values::wholeNumber(st.cell(7));
+        // The lines of an invoice come together: they share one copy of its code.
+        const values::Cell invoice = st.cell(8);
+        if (invoice.type() == values::Cell::Type::Null)
+            throw DatabaseError(QStringLiteral("Null value where a text belongs"));
+        const std::string_view bytes = invoice.textBytes();
+        if (out.invoices.empty() || bytes != previous) {
+            QString code;
+            values::fromSql(invoice.value(), code);
+            out.invoices.push_back(std::move(code));
+            previous.assign(bytes);
+        }
+        row.invoice = qint32(out.invoices.size() - 1);
+    }
+    return out;
 }
 
 std::vector<Sale> AppDatabase::salesOfClient(qint64 clientId)

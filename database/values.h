@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QString>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -75,38 +74,13 @@ template <class T> size_t hash(const std::optional<T> &v) { return v ? hash(*v) 
 
 QString sqlText(const SqlValue &v);  // for messages
 
-// What the rows of one select share, so each is made once: the local times of the seconds read
-// (the lines of an invoice, or of a day, share their dates; a row's date and timestamp are
-// often one second) and the last text of each column (the lines of an invoice repeat its
-// code). Made per select, so its texts are never shared between threads.
-//
-// The local times outlive the select, on the thread that made them: a list read again (a
-// catalogue at each reload) finds most of its stamps already made, and making one costs more
-// than the rest of its row. They are kept only while the zone named by TZ stays the same
-// (the application pins it at start); without TZ a change of the system's zone cannot be
-// seen here, so they last one select, as the texts do.
+// What the rows of one select share, so each is made once: the last text of each column (the
+// lines of an invoice repeat its code). Made per select, so its texts are never shared between
+// threads.
 class ReadCache
 {
 public:
-    // Sets `out`, a field of the current row, to the local time of `seconds`: at once, or, in a
-    // select that marks its rows (rowStarts), a few rows later.
-    void localTime(qint64 seconds, QDateTime &out);
     void text(int column, std::string_view bytes, QString &out);
-    // A select into a list marks each record as it starts it (the list's records lie one after
-    // the other, `index` of them before it) and settles the list once read. A stamp this select
-    // has not met yet is then asked of the thread's kept times at once but set a few rows
-    // later: a catalogue's stamps, spread over its years, each wait on memory, and this way
-    // those waits overlap the reading of the next rows instead of each holding up its own.
-    template <class R>
-    void rowStarts(R &record, size_t index)
-    {
-        rows_ = reinterpret_cast<char *>(&record) - index * sizeof(R);
-        recordSize_ = sizeof(R);
-        row_ = index;
-    }
-    void settle();
-    // One conversion through this thread's kept local times, outside any select.
-    static QDateTime keptLocalTime(qint64 seconds);
 
 private:
     struct LastText
@@ -118,41 +92,7 @@ private:
         std::string bytes;
         QString value;
     };
-    // The recent seconds of this select, slot by second, in front of the thread's local times:
-    // small enough to stay in the processor's cache while a long list is read in date order.
-    struct Recent
-    {
-        bool set = false;
-        bool waiting = false;   // asked for, not yet set (see rowStarts)
-        qint64 seconds = 0;
-        QDateTime value;
-    };
-    static constexpr size_t recentSlots = 1024;
-    struct LocalTimes;
-    // This thread's, the times of another zone dropped.
-    static LocalTimes &threadTimes();
-    LocalTimes &times();
-    Recent &recentOf(qint64 seconds) { return recent_[size_t(quint64(seconds) % recentSlots)]; }
-    // A stamp asked for and not yet set: its record, its field's place in the record.
-    struct Waiting
-    {
-        size_t row = 0;
-        size_t offset = 0;
-        qint64 seconds = 0;
-    };
-    // The look-ups in flight at most: enough for memory to answer before the oldest is set.
-    static constexpr size_t inFlight = 16;
-    void setOldestWaiting();
-
-    std::vector<Recent> recent_;
-    LocalTimes *times_ = nullptr;
     std::vector<LastText> texts_;
-    char *rows_ = nullptr;   // the first record of the list being read; none outside a select's list
-    size_t recordSize_ = 0;
-    size_t row_ = 0;
-    std::array<Waiting, inFlight> waiting_;
-    size_t oldest_ = 0;
-    size_t waitingCount_ = 0;
 };
 
 // Reads a cell of column `column` (never NULL) as fromSql reads its value; the storage class

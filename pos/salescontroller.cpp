@@ -128,7 +128,8 @@ SalesController::SalesController(const Services &services, QObject *parent)
 
 SalesController::~SalesController()
 {
-    releaseInBackground(rows_, order_, filtered_);
+    // A million rows take longer to free than a frame lasts: freed on a worker.
+    releaseInBackground(loaded_, ranks_, order_, filtered_);
 }
 
 void SalesController::initSales()
@@ -138,12 +139,26 @@ void SalesController::initSales()
     loadSales();
 }
 
+const std::vector<int> &SalesController::order() const
+{
+    static const std::vector<int> none;
+    return order_ ? *order_ : none;
+}
+
+const std::vector<int> &SalesController::shown() const
+{
+    if (filteredQuery_.isEmpty())
+        return order();
+    static const std::vector<int> none;
+    return filtered_ ? *filtered_ : none;
+}
+
 void SalesController::refresh(const std::function<void()> &change)
 {
     source_.reset([&] {
         if (change)
             change();
-        source_.setSearchText(query_);
+        source_.setSearchText(filteredQuery_);
     });
     source_.headerChanged();
     emit changed();
@@ -151,69 +166,75 @@ void SalesController::refresh(const std::function<void()> &change)
 
 void SalesController::loadSales() { reload(query_); }
 
+namespace {
+
+// What a load or a sort hands back to the page: the order of the rows and the search's.
+struct Arranged
+{
+    std::shared_ptr<const LoadedSales> loaded;
+    std::shared_ptr<const SaleSortRanks> ranks;
+    std::shared_ptr<std::vector<int>> order;
+    std::shared_ptr<std::vector<int>> filtered;
+};
+
+void arrangeRows(Arranged &a, const std::vector<std::pair<SaleSortKey, bool>> &sorts, const QString &query)
+{
+    for (const auto &[key, ascending] : sorts)
+        sortSaleRows(*a.order, *a.loaded, *a.ranks, key, ascending);
+    if (!query.isEmpty())
+        a.filtered = std::make_shared<std::vector<int>>(searchSaleRows(*a.order, *a.loaded, query.toLower()));
+}
+
+} // namespace
+
 void SalesController::reload(const QString &query)
 {
     refresh([&] {
-        keys_.clear();
-        // A million rows take longer to free than a frame lasts: freed beside the UI thread.
-        releaseInBackground(rows_, order_, filtered_);
+        releaseInBackground(loaded_, ranks_, order_, filtered_);
         empty_ = false;
         query_ = query;
+        filteredQuery_.clear();
+        pendingSorts_.clear();
     });
-    // The rows, their keys, the sort last asked for and the search all made off the UI thread;
-    // the page then only takes them.
-    struct Loaded
-    {
-        std::vector<SaleListItem> rows;
-        std::unique_ptr<SaleRowKeys> keys = std::make_unique<SaleRowKeys>();
-        std::vector<int> order;
-        std::vector<int> filtered;
-    };
-    const std::optional<SaleSortKey> sortKey = lastSortKey_;
-    const bool ascending = lastSortAscending_;
-    startLoad<Loaded>(
-        [roleId = roleId_, sortKey, ascending, query](AppDatabase &db) {
-            Loaded loaded;
-            SaleRowKeys::Making keys;
-            SaleRowsAlongside alongside;
-            alongside.counted = [&keys](size_t rows) { keys.reserve(rows); };
-            alongside.withNames = [&keys](const SaleListItem *rows, size_t from, size_t to) { keys.addNames(rows, from, to); };
-            alongside.ownFields = [&keys](const SaleListItem *rows, size_t from, size_t to) { keys.addOwnFields(rows, from, to); };
-            loaded.rows = loadSaleListItems(db, roleId, true, false, alongside);
-            keys.finish(*loaded.keys, loaded.rows);
-            loaded.order.resize(loaded.rows.size());
-            for (size_t i = 0; i < loaded.rows.size(); ++i)
-                loaded.order[i] = int(i);
-            if (sortKey)
-                loaded.keys->sort(loaded.order, *sortKey, ascending);
-            if (!query.isEmpty())
-                loaded.filtered = loaded.keys->filter(loaded.order, query.toLower());
-            return loaded;
+    readingRows_ = true;
+    std::vector<std::pair<SaleSortKey, bool>> sorts;
+    if (lastSort_)
+        sorts.push_back(*lastSort_);
+    startLoad<Arranged>(
+        [roleId = roleId_, sorts, query](AppDatabase &db) {
+            Arranged a;
+            auto loaded = std::make_shared<LoadedSales>(LoadedSales::read(db, roleId));
+            a.ranks = std::make_shared<SaleSortRanks>(SaleSortRanks::of(*loaded));
+            a.loaded = std::move(loaded);
+            a.order = std::make_shared<std::vector<int>>(a.loaded->size());
+            for (size_t i = 0; i < a.order->size(); ++i)
+                (*a.order)[i] = int(i);
+            arrangeRows(a, sorts, query);
+            return a;
         },
-        [this, sortKey, ascending, query](Loaded &loaded) {
+        [this, query](Arranged &a) {
+            readingRows_ = false;
             refresh([&] {
-                // Moving the vector keeps its elements where they are: the keys still hold for them.
-                rows_ = std::move(loaded.rows);
-                keys_.adopt(*loaded.keys, rows_);
-                order_ = std::move(loaded.order);
-                filtered_ = std::move(loaded.filtered);
-                // A header tap or a keystroke while it loaded: their order and search on these rows.
-                const bool resorted = lastSortKey_ && (lastSortKey_ != sortKey || lastSortAscending_ != ascending);
-                if (resorted)
-                    keys_.sort(order_, *lastSortKey_, lastSortAscending_);
-                if (resorted || query_ != query)
-                    applyFilter();
-                empty_ = rows_.empty();
+                loaded_ = std::move(a.loaded);
+                ranks_ = std::move(a.ranks);
+                order_ = std::move(a.order);
+                filtered_ = std::move(a.filtered);
+                filteredQuery_ = query;
+                empty_ = loaded_->size() == 0;
             });
-            setStatus(rows_.empty() ? St::failure : St::success);
+            // A header tap or a keystroke while it loaded: their order and search on these rows.
+            if (!pendingSorts_.empty() || query_ != query)
+                arrange();
+            else
+                setStatus(empty_ ? St::failure : St::success);
         },
         [this](const std::exception &error) {
             qWarning().noquote() << "Error loading sales:" << error.what();
+            readingRows_ = false;
             refresh([this] {
-                keys_.clear();
-                rows_.clear();
-                order_.clear();
-                filtered_.clear();
+                releaseInBackground(loaded_, ranks_, order_, filtered_);
+                filteredQuery_.clear();
+                pendingSorts_.clear();
                 empty_ = false;
             });
             setStatus(St::failure);
@@ -221,19 +242,33 @@ void SalesController::reload(const QString &query)
     setStatus(St::loading);
 }
 
-void SalesController::applyFilter()
+void SalesController::arrange()
 {
-    filtered_.clear();
-    if (query_.isEmpty())
-        return;
-    filtered_ = keys_.filter(order_, query_.toLower());
-}
-
-void SalesController::applySort(SaleSortKey key, bool ascending)
-{
-    keys_.sort(order_, key, ascending);
-    if (!query_.isEmpty())
-        keys_.sort(filtered_, key, ascending);
+    if (readingRows_ || !loaded_)
+        return;   // the rows being read are arranged as they come; a failed load has none
+    Arranged from{loaded_, ranks_, {}, {}};
+    startLoad<Arranged>(
+        [from, base = order_, sorts = pendingSorts_, query = query_](AppDatabase &) {
+            Arranged a = from;
+            a.order = std::make_shared<std::vector<int>>(*base);
+            arrangeRows(a, sorts, query);
+            return a;
+        },
+        [this, query = query_](Arranged &a) {
+            // The latest arrangement: it applied every tap made before it started, and none came
+            // since (a later one would have superseded it).
+            refresh([&] {
+                pendingSorts_.clear();
+                order_ = std::move(a.order);
+                filtered_ = std::move(a.filtered);
+                filteredQuery_ = query;
+            });
+            setStatus(empty_ ? St::failure : St::success);
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error sorting sales:" << error.what();
+            setStatus(St::failure);
+        });
 }
 
 void SalesController::sortSales(const QString &key)
@@ -244,12 +279,15 @@ void SalesController::sortSales(const QString &key)
     const bool ascending = sortDirections_.value(key, true);
     sortDirections_.insert(key, !ascending);
     sortAscending_ = !ascending;
-    refresh([&] {
-        applySort(*sortKey, ascending);
-        lastSortKey_ = sortKey;
-        lastSortAscending_ = ascending;
-        sortColumnIndex_ = saleSortColumn(*sortKey);
-    });
+    sortColumnIndex_ = saleSortColumn(*sortKey);
+    lastSort_ = std::make_pair(*sortKey, ascending);
+    // A second sort by the same key leaves the ties as the first found them: only the last counts.
+    if (!pendingSorts_.empty() && pendingSorts_.back().first == *sortKey)
+        pendingSorts_.pop_back();
+    pendingSorts_.emplace_back(*sortKey, ascending);
+    source_.headerChanged();
+    emit changed();
+    arrange();
 }
 
 void SalesController::sortByColumn(int column)
@@ -264,10 +302,10 @@ void SalesController::sortByColumn(int column)
 
 void SalesController::filterSales(const QString &query)
 {
-    refresh([&] {
-        query_ = query;
-        applyFilter();
-    });
+    // The rows shown stay until the search's answer replaces them.
+    query_ = query;
+    emit changed();
+    arrange();
 }
 
 bool SalesController::deleteSale(const SaleListItem &row, const QString &searchText)
@@ -285,11 +323,13 @@ bool SalesController::deleteSale(const SaleListItem &row, const QString &searchT
 
 bool SalesController::deleteSaleWithId(qint64 id)
 {
-    auto it = std::find_if(rows_.begin(), rows_.end(), [id](const SaleListItem &r) { return r.id == id; });
-    if (it == rows_.end())
+    if (!loaded_)
         return false;
-    const SaleListItem sale = *it;
-    return deleteSale(sale, query_);
+    const std::vector<SaleRow> &rows = loaded_->sales.rows;
+    auto it = std::find_if(rows.begin(), rows.end(), [id](const SaleRow &r) { return r.id == id; });
+    if (it == rows.end())
+        return false;
+    return deleteSale(loaded_->item(size_t(it - rows.begin()), true, false), query_);
 }
 
 void SalesController::openEditSale(int row)
@@ -335,9 +375,9 @@ void SalesController::setWide(bool wide)
 QList<SaleListItem> SalesController::rows() const
 {
     QList<SaleListItem> out;
-    out.reserve(qsizetype(order_.size()));
-    for (int i : order_)
-        out.append(rows_[size_t(i)]);
+    out.reserve(qsizetype(order().size()));
+    for (int i : order())
+        out.append(itemAt(i));
     return out;
 }
 
@@ -347,7 +387,7 @@ QList<SaleListItem> SalesController::filteredRows() const
     const std::vector<int> &indexes = shown();
     out.reserve(qsizetype(indexes.size()));
     for (int i : indexes)
-        out.append(rows_[size_t(i)]);
+        out.append(itemAt(i));
     return out;
 }
 

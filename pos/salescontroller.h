@@ -17,6 +17,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tolvane {
@@ -119,22 +121,26 @@ public:
     QString roleId() const { return roleId_; }
     bool loading() const { return loadPending(); }
 
-    // Every row, in the table's order.
-    int rowCount() const { return int(order_.size()); }
-    const SaleListItem &rowAt(int i) const { return rows_[size_t(order_[size_t(i)])]; }
+    // Every row, in the table's order; a row's list item is made when asked for.
+    int rowCount() const { return int(order().size()); }
+    SaleListItem rowAt(int i) const { return itemAt(order()[size_t(i)]); }
     QList<SaleListItem> rows() const;
     // The rows on view (the search's), in the table's order.
     int shownCount() const { return int(shown().size()); }
-    const SaleListItem &shownAt(int i) const { return rows_[size_t(shown()[size_t(i)])]; }
+    SaleListItem shownAt(int i) const { return itemAt(shown()[size_t(i)]); }
     QList<SaleListItem> filteredRows() const;
 
     void setClock(Clock clock) { clock_ = std::move(clock); }
 
 private:
-    const std::vector<int> &shown() const { return query_.isEmpty() ? order_ : filtered_; }
+    using Order = std::shared_ptr<const std::vector<int>>;
+    const std::vector<int> &order() const;
+    const std::vector<int> &shown() const;
+    SaleListItem itemAt(int index) const { return loaded_->item(size_t(index), true, false); }
     bool validShown(int row) const { return row >= 0 && row < shownCount(); }
-    void applyFilter();
-    void applySort(SaleSortKey key, bool ascending);
+    // Sorts the rows by the taps not yet applied and searches them, on the database's thread;
+    // a later tap or keystroke supersedes it. While the rows are read it waits for them.
+    void arrange();
     // The rows shown again, after `change` (between the model's signals) when one is given.
     void refresh(const std::function<void()> &change = {});
     // Loads the rows again, shown with the search `query`.
@@ -146,18 +152,23 @@ private:
 
     QString language_;
     QString roleId_ = QStringLiteral("0");
-    // Rows in the order they were loaded (newest first); order_ and filtered_ index them.
-    std::vector<SaleListItem> rows_;
-    std::vector<int> order_;
-    std::vector<int> filtered_;
-    SaleRowKeys keys_;   // of rows_
-    QString query_;
+    // Rows in the order they were loaded (newest first); order_ and filtered_ index them. Shared
+    // with the sort and search running on them, which never change them.
+    std::shared_ptr<const LoadedSales> loaded_;
+    std::shared_ptr<const SaleSortRanks> ranks_;
+    Order order_;
+    Order filtered_;   // of filteredQuery_
+    QString filteredQuery_;
+    QString query_;    // as typed; the search shown is filteredQuery_ until the answer comes
+    // Taps not yet applied to order_, in the order made: each keeps the order of the ties the one
+    // before left.
+    std::vector<std::pair<SaleSortKey, bool>> pendingSorts_;
+    bool readingRows_ = false;
     QHash<QString, bool> sortDirections_;
     int sortColumnIndex_ = 1;
     bool sortAscending_ = false;
     // The sort last asked for, applied again to the rows of a reload.
-    std::optional<SaleSortKey> lastSortKey_;
-    bool lastSortAscending_ = true;
+    std::optional<std::pair<SaleSortKey, bool>> lastSort_;
     bool empty_ = false;
     SalesTableSource source_;
 };

@@ -2,52 +2,9 @@
 
 #include "app/core/moneytext.h"
 #include "database/appdatabase.h"
-#include "database/rowstages.h"
-
-#include <algorithm>
+#include "database/values.h"
 
 namespace tolvane {
-
-template<class Entry>
-void SaleNames::ById<Entry>::assign(std::vector<std::pair<qint64, Entry>> rows)
-{
-    entries.clear();
-    present.clear();
-    sparse.clear();
-    if (rows.empty())
-        return;
-    qint64 high = rows.front().first;
-    low = high;
-    for (const auto &row : rows) {
-        low = std::min(low, row.first);
-        high = std::max(high, row.first);
-    }
-    dense = quint64(high) - quint64(low) < quint64(rows.size()) * 2 + 65536;
-    if (!dense) {
-        for (auto &row : rows)
-            sparse.insert(row.first, std::move(row.second));
-        return;
-    }
-    entries.resize(size_t(quint64(high) - quint64(low)) + 1);
-    present.assign(entries.size(), 0);
-    for (auto &row : rows) {
-        const size_t at = size_t(row.first - low);
-        entries[at] = std::move(row.second);
-        present[at] = 1;
-    }
-}
-
-template<class Entry>
-const Entry *SaleNames::ById<Entry>::find(qint64 id) const
-{
-    if (!dense) {
-        auto it = sparse.constFind(id);
-        return it == sparse.constEnd() ? nullptr : &*it;
-    }
-    if (id < low || quint64(id - low) >= quint64(entries.size()) || !present[size_t(id - low)])
-        return nullptr;
-    return &entries[size_t(id - low)];
-}
 
 SaleNames SaleNames::read(AppDatabase &db)
 {
@@ -84,40 +41,52 @@ qint64 roleIdOf(const QString &text)
     return *value;
 }
 
-std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &roleId, bool withTotals,
-                                            bool withContacts, const SaleRowsAlongside &alongside)
+LoadedSales LoadedSales::read(AppDatabase &db, const QString &roleId)
 {
-    const qint64 role = roleIdOf(roleId);
-    // The names first: the texts of the products read for them and let go leave room that the
-    // sales' invoice codes then take.
-    const SaleNames names = SaleNames::read(db);
-    std::vector<SaleListItem> rows;   // outlives the stages that work on it
-    std::vector<RowStages<SaleListItem>::Work> stages;
-    stages.push_back([&](SaleListItem *run, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) {
-            SaleListItem &item = run[i];
-            item.roleid = role;
-            item.active = true;
-            item.productName = names.product(item.productid);
-            const SaleNames::ClientEntry &client = names.client(item.clientid);
-            item.clientName = client.name;
-            if (withContacts)
-                item.clientContact = client.contact;
-            if (withTotals)
-                item.lineTotal = item.price * double(item.qty);
-        }
-        if (alongside.withNames)
-            alongside.withNames(run, from, to);
-    });
-    if (alongside.ownFields)
-        stages.push_back([&](SaleListItem *run, size_t from, size_t to) { alongside.ownFields(run, from, to); });
-    RowStages<SaleListItem> working(std::move(stages));
-    // The select already shares one copy of an invoice's code between its lines.
-    RowsAsRead<SaleListItem> asRead = working.asRead();
-    asRead.counted = alongside.counted;
-    rows = db.activeSaleRows(asRead);
-    working.finish();
-    return rows;
+    LoadedSales loaded;
+    loaded.role = roleIdOf(roleId);
+    loaded.names = SaleNames::read(db);
+    loaded.sales = db.activeSaleRows();
+    for (const SaleRow &row : loaded.sales.rows) {
+        loaded.names.product(row.productid);
+        loaded.names.client(row.clientid);
+    }
+    return loaded;
+}
+
+SaleListItem LoadedSales::item(size_t i, bool withTotal, bool withContact) const
+{
+    const SaleRow &row = sales.rows[i];
+    SaleListItem item;
+    item.id = row.id;
+    item.invoice = invoiceOf(row);
+    item.clientid = row.clientid;
+    item.productid = row.productid;
+    item.roleid = role;
+    item.qty = row.qty;
+    item.price = row.price;
+    item.paid = row.paid;
+    item.user = row.user;
+    item.date = values::localTimeOfSeconds(row.seconds).value_or(QDateTime());
+    item.active = true;
+    item.productName = names.product(row.productid);
+    const SaleNames::ClientEntry &client = names.client(row.clientid);
+    item.clientName = client.name;
+    if (withContact)
+        item.clientContact = client.contact;
+    if (withTotal)
+        item.lineTotal = row.price * double(row.qty);
+    return item;
+}
+
+std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &roleId, bool withTotals, bool withContacts)
+{
+    const LoadedSales loaded = LoadedSales::read(db, roleId);
+    std::vector<SaleListItem> items;
+    items.reserve(loaded.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+        items.push_back(loaded.item(i, withTotals, withContacts));
+    return items;
 }
 
 } // namespace tolvane

@@ -1,19 +1,89 @@
 #pragma once
 
-// The active sales rows of the sales screens, read with their product and client names.
+// The active sales lines of the sales screens: compact rows, with the product and client names
+// by id beside them; a row's texts and local time are made when it is shown.
 
 #include "database/listitems.h"
 
 #include <QHash>
 #include <QString>
 
-#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tolvane {
 
 class AppDatabase;
+
+// Entries by row id: row ids are dense, so a place per id from the lowest; a sparse table is
+// hashed.
+template<class Entry>
+class IdTable
+{
+public:
+    void assign(std::vector<std::pair<qint64, Entry>> rows)
+    {
+        entries_.clear();
+        present_.clear();
+        sparse_.clear();
+        dense_ = true;
+        if (rows.empty())
+            return;
+        qint64 high = rows.front().first;
+        low_ = high;
+        for (const auto &row : rows) {
+            low_ = std::min(low_, row.first);
+            high = std::max(high, row.first);
+        }
+        dense_ = quint64(high) - quint64(low_) < quint64(rows.size()) * 2 + 65536;
+        if (!dense_) {
+            for (auto &row : rows)
+                sparse_.insert(row.first, std::move(row.second));
+            return;
+        }
+        entries_.resize(size_t(quint64(high) - quint64(low_)) + 1);
+        present_.assign(entries_.size(), 0);
+        for (auto &row : rows) {
+            const size_t at = size_t(row.first - low_);
+            entries_[at] = std::move(row.second);
+            present_[at] = 1;
+        }
+    }
+
+    const Entry *find(qint64 id) const
+    {
+        if (!dense_) {
+            auto it = sparse_.constFind(id);
+            return it == sparse_.constEnd() ? nullptr : &*it;
+        }
+        if (id < low_ || quint64(id - low_) >= quint64(entries_.size()) || !present_[size_t(id - low_)])
+            return nullptr;
+        return &entries_[size_t(id - low_)];
+    }
+
+    // fn(id, entry) for every entry.
+    template<class Fn>
+    void forEach(Fn fn) const
+    {
+        if (!dense_) {
+            for (auto it = sparse_.constBegin(); it != sparse_.constEnd(); ++it)
+                fn(it.key(), it.value());
+            return;
+        }
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            if (present_[i])
+                fn(low_ + qint64(i), entries_[i]);
+        }
+    }
+
+private:
+    qint64 low_ = 0;
+    std::vector<Entry> entries_;
+    std::vector<char> present_;
+    QHash<qint64, Entry> sparse_;
+    bool dense_ = true;
+};
 
 // Product and client names (and client contacts) by id, read once per load. Looking up an id
 // that no row has fails as the single-row queries do.
@@ -29,42 +99,31 @@ struct SaleNames
     const std::optional<QString> &product(qint64 id) const;
     const ClientEntry &client(qint64 id) const;
 
-    // By id: row ids are dense, so a place per id from the lowest; a sparse table is hashed.
-    template<class Entry>
-    struct ById
-    {
-        qint64 low = 0;
-        std::vector<Entry> entries;
-        std::vector<char> present;
-        QHash<qint64, Entry> sparse;
-        bool dense = true;
-
-        void assign(std::vector<std::pair<qint64, Entry>> rows);
-        const Entry *find(qint64 id) const;
-    };
-    ById<std::optional<QString>> products;
-    ById<ClientEntry> clients;
+    IdTable<std::optional<QString>> products;
+    IdTable<ClientEntry> clients;
 };
 
 // The role id text of a screen as a number; a text that is not one fails the load.
 qint64 roleIdOf(const QString &text);
 
-// More work on the rows of loadSaleListItems as they are read, beside the read: `withNames` on
-// each run of rows once their names are in, on the thread that fills them; `ownFields` on each
-// run, from the rows' own fields only, on a thread of its own. Either may be empty. Each is
-// given every row once, in order (RowStages).
-struct SaleRowsAlongside
+// What a sales screen loads: the rows (newest first), their names and the screen's role id.
+struct LoadedSales
 {
-    using Work = std::function<void(const SaleListItem *rows, size_t from, size_t to)>;
-    Work withNames;
-    Work ownFields;
-    std::function<void(size_t rows)> counted;   // as RowsAsRead's, before either runs
+    SaleRows sales;
+    SaleNames names;
+    qint64 role = 0;
+
+    // Fails as the list rows did: a role id that is no number, a row whose product or client is
+    // gone.
+    static LoadedSales read(AppDatabase &db, const QString &roleId);
+    size_t size() const { return sales.rows.size(); }
+    const QString &invoiceOf(const SaleRow &row) const { return sales.invoices[size_t(row.invoice)]; }
+    // The list row of rows[i]: `withTotal` fills lineTotal (the table), `withContact`
+    // clientContact (the invoices).
+    SaleListItem item(size_t i, bool withTotal, bool withContact) const;
 };
 
-// The active sales with their names, newest first. roleid is the screen's, active true;
-// `withTotals` fills lineTotal (the table), `withContacts` clientContact (the invoices). The
-// names go into the rows beside the read of the next ones.
-std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &roleId, bool withTotals,
-                                            bool withContacts, const SaleRowsAlongside &alongside = {});
+// Every active sale as a list row, newest first (the documents of the whole list).
+std::vector<SaleListItem> loadSaleListItems(AppDatabase &db, const QString &roleId, bool withTotals, bool withContacts);
 
 } // namespace tolvane

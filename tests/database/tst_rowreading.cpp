@@ -238,103 +238,6 @@ private slots:
         QCOMPARE(db_->select<Sale>().size(), size_t(400));
     }
 
-    // Rows told as they are read, seven at a time, to two stages at once: each stage meets every
-    // row once, in order, whole (its stamps set) as the select gives it back.
-    void rowsToldAsRead()
-    {
-        const std::vector<Sale> expected = db_->select<Sale>({}, {{QStringLiteral("id"), true}});
-        std::vector<std::pair<qint64, QDateTime>> seen;
-        size_t counted = 0;
-        bool inOrder = true;
-        std::vector<Sale> rows;
-        RowStages<Sale> stages({[&](Sale *run, size_t from, size_t to) {
-                                    for (size_t i = from; i < to; ++i)
-                                        seen.emplace_back(run[i].id, run[i].timestamp);
-                                },
-                                [&](Sale *, size_t from, size_t to) {
-                                    inOrder = inOrder && from == counted && to > from;
-                                    counted = to;
-                                }});
-        RowsAsRead<Sale> asRead = stages.asRead();
-        asRead.batch = 7;
-        std::vector<size_t> counts;
-        asRead.counted = [&](size_t n) { counts.push_back(n); };
-        rows = db_->select<Sale>({}, {{QStringLiteral("id"), true}}, asRead);
-        stages.finish();
-        QCOMPARE(counts, std::vector<size_t>{400});
-        QCOMPARE(rows, expected);
-        QVERIFY(inOrder);
-        QCOMPARE(counted, expected.size());
-        QCOMPARE(seen.size(), expected.size());
-        for (size_t i = 0; i < seen.size(); ++i) {
-            QCOMPARE(seen[i].first, expected[i].id);
-            QCOMPARE(seen[i].second, expected[i].timestamp);
-        }
-    }
-
-    // A stage that fails ends the select with its failure; a select that fails lets the stages
-    // finish with the rows they hold before it lets the rows go (the sanitizer run would see a
-    // stage reading freed rows); rows that outgrow their room are waited for before they move.
-    void failuresAndMovesOfToldRows()
-    {
-        {
-            struct StageFailed
-            {
-            };
-            std::vector<Sale> rows;
-            RowStages<Sale> stages({[](Sale *, size_t from, size_t) {
-                if (from >= 10)
-                    throw StageFailed();
-            }});
-            RowsAsRead<Sale> asRead = stages.asRead();
-            asRead.batch = 5;
-            // Each batch waits for the stage, so that the select meets the failure in time.
-            asRead.read = [tell = asRead.read, wait = asRead.moving](Sale *first, size_t count) {
-                tell(first, count);
-                wait();
-            };
-            QVERIFY_THROWS_EXCEPTION(StageFailed, rows = db_->select<Sale>({}, {{QStringLiteral("id")}}, asRead));
-            QVERIFY(rows.empty());
-            QVERIFY_THROWS_EXCEPTION(StageFailed, stages.finish());
-        }
-        {
-            execSql(file_, QStringLiteral("UPDATE sales SET qty = 'many' WHERE id = 300;"));
-            std::vector<Sale> rows;
-            size_t worked = 0;
-            RowStages<Sale> stages({[&](Sale *run, size_t from, size_t to) {
-                QThread::msleep(2);
-                for (size_t i = from; i < to; ++i)
-                    worked += size_t(run[i].qty >= 0);
-            }});
-            RowsAsRead<Sale> asRead = stages.asRead();
-            asRead.batch = 9;
-            QVERIFY_THROWS_EXCEPTION(DatabaseError, rows = db_->select<Sale>({}, {{QStringLiteral("id")}}, asRead));
-            stages.finish();
-            QVERIFY(worked > 0 && worked < 300);
-            execSql(file_, QStringLiteral("UPDATE sales SET qty = 1 WHERE id = 300;"));
-        }
-        {
-            std::vector<int> items;
-            items.reserve(4);
-            std::vector<int> seen;
-            RowStages<int> stages({[&](int *run, size_t from, size_t to) {
-                QThread::usleep(200);
-                seen.insert(seen.end(), run + from, run + to);
-            }});
-            const RowsAsRead<int> asRead = stages.asRead();
-            for (int i = 0; i < 2000; ++i) {
-                if (items.size() == items.capacity())
-                    asRead.moving();
-                items.push_back(i);
-                if (i % 3 == 2)
-                    asRead.read(items.data(), items.size());
-            }
-            asRead.read(items.data(), items.size());
-            stages.finish();
-            QCOMPARE(seen, items);
-        }
-    }
-
     // A catalogue's stamps spread over thirty years, in no order, some a few seconds from the
     // one before and some repeated: every record gets its own stamps, in a list read whole and
     // in one read with a limit (whose list grows as it is read).
@@ -418,11 +321,13 @@ private slots:
 
         const std::function<void()> reads[] = {
             [&] { db.activeProducts(); }, [&] { readThroughValues<Product>(db); },
-            [&] { db.activeSales(); }, [&] { readThroughValues<Sale>(db); },
+            [&] { db.activeSales(); }, [&] { readThroughValues<Sale>(db); }, [&] { db.activeSaleRows(); },
             [&] { db.activeIncomes(); }, [&] { readThroughValues<Income>(db); },
         };
-        const int first = table == "products" ? 0 : table == "sales" ? 2 : 4;
-        for (int i = first; i < first + 2; ++i) {
+        // The sales screens' compact rows read the same columns but the write time.
+        const int first = table == "products" ? 0 : table == "sales" ? 2 : 5;
+        const int count = table == "sales" && column != "timestamp" ? 3 : 2;
+        for (int i = first; i < first + count; ++i) {
             QString failure;
             try {
                 reads[i]();

@@ -79,6 +79,7 @@ private slots:
     void overlappingLoadsLeaveEachRowOnce();
     void tableAsLoaded();
     void tapAndSearchWhileLoading();
+    void supersededSortOrSearchIsNeverShown();
     void closedWhileLoading();
     void tapsOpenTheirRoutes();
     void pdfOfTheWholeList();
@@ -223,6 +224,7 @@ void TestSales::columnsFollowTheWidth()
     QVERIFY(!table->headerData(0, Qt::Horizontal, cell::Sortable).toBool());
     QVERIFY(table->headerData(1, Qt::Horizontal, cell::Sortable).toBool());
     sales.sortByColumn(1);
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(sales.sortColumnIndex(), 4);
     QCOMPARE(sales.indicatorColumn(), 1);
     QCOMPARE(table->headerData(1, Qt::Horizontal, cell::SortIndicator).toString(), QString("down"));
@@ -242,24 +244,29 @@ void TestSales::sortAlternatesPerKey()
 
     // First tap: ascending, and the indicator shows the next direction.
     sales.sortSales("qty");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026", "F-2/2026"}));
     QVERIFY(!sales.sortAscending());
     QCOMPARE(sales.sortColumnIndex(), 3);
     QCOMPARE(sales.table()->headerData(3, Qt::Horizontal, cell::SortIndicator).toString(), QString("down"));
     QCOMPARE(sales.table()->headerData(1, Qt::Horizontal, cell::SortIndicator).toString(), QString());
     sales.sortSales("qty");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-2/2026", "F-1/2026", "F-3/2026"}));
     QVERIFY(sales.sortAscending());
     QCOMPARE(sales.table()->headerData(3, Qt::Horizontal, cell::SortIndicator).toString(), QString("up"));
 
     // Another key starts its own alternation; ties keep the order they had.
     sales.sortSales("product");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-2/2026", "F-3/2026", "F-1/2026"}));
     QCOMPARE(sales.sortColumnIndex(), 4);
     sales.sortSales("qty");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026", "F-2/2026"}));
     // A tap on the header of a column that does not sort does nothing.
     sales.sortByColumn(8);
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(sales.sortColumnIndex(), 3);
 }
 
@@ -271,6 +278,7 @@ void TestSales::invoiceCodesSortByCharacterCodes()
     shop_->sale(p, 1, 1, 1, "f-1/2026", at(2026, 3, 3));
     SalesController &sales = open();
     sales.sortSales("invoice");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-10/2026", "F-9/2026", "f-1/2026"}));
     QCOMPARE(sales.sortColumnIndex(), 2);
 }
@@ -299,6 +307,7 @@ void TestSales::search()
     shop_->sale(tea, 1, 1, 0, "F-13/2024", at(2024, 3, 3), alice);
     SalesController &sales = open();
     sales.filterSales(query);
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), invoices);
     QCOMPARE(sales.table()->rowCount(), int(invoices.size()));
     QCOMPARE(sales.rowCount(), 3);
@@ -312,10 +321,13 @@ void TestSales::sortAfterSearchReordersBoth()
     shop_->sale(tea, 2, 1, 1, "F-3/2026", at(2026, 3, 3));
     SalesController &sales = open();
     sales.filterSales("tea");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026"}));
     sales.sortSales("qty");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-3/2026", "F-1/2026"}));
     sales.sortSales("qty");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-1/2026", "F-3/2026"}));
     QCOMPARE(sales.indicatorColumn(), 3);
     // The whole list follows too.
@@ -376,6 +388,7 @@ void TestSales::tapsOrderAsTheRowComparison()
     }
     SalesController &sales = open();
     sales.filterSales(query);
+    QTRY_VERIFY(!sales.loading());
 
     std::vector<SaleListItem> expected;
     for (const SaleListItem &row : sales.rows())
@@ -390,6 +403,7 @@ void TestSales::tapsOrderAsTheRowComparison()
             return up ? c < 0 : c > 0;
         });
         sales.sortSales(key);
+        QTRY_VERIFY(!sales.loading());
 
         QList<qint64> want;
         QList<qint64> wantShown;
@@ -421,28 +435,40 @@ void TestSales::keysOfRowsAsNoShopReadsThem_data()
     QTest::newRow("ids rising and repeated") << RowShape::IdsRising << 500 << keys;
     QTest::newRow("quantities and payments far apart") << RowShape::QuantitiesFarApart << 500 << keys;
     QTest::newRow("quantities at the ends of the range") << RowShape::QuantitiesAtTheEnds << 500 << keys;
-    // More distinct prices than two bytes number, zero of both signs among them.
+    // Many distinct prices, zero of both signs among them.
     QTest::newRow("many prices") << RowShape::ManyPrices << 70'000 << QStringList{"price", "id", "price"};
 }
 
-// The keys take shortcuts for rows as the sales table reads them (newest first, few quantities,
-// few prices); rows that fall outside them sort as compareSales orders them all the same.
+// Rows no shop reads (ids rising, quantities at the ends of their range, many prices) sort as
+// compareSales orders their list rows.
 void TestSales::keysOfRowsAsNoShopReadsThem()
 {
     QFETCH(RowShape, shape);
     QFETCH(int, count);
     QFETCH(QStringList, taps);
-    std::vector<SaleListItem> rows(static_cast<size_t>(count));
+    LoadedSales loaded;
+    std::vector<std::pair<qint64, std::optional<QString>>> products;
+    for (int p = 0; p < 6; ++p)
+        products.emplace_back(p, p == 5 ? std::nullopt : std::optional<QString>(QStringLiteral("P%1").arg(p % 4)));
+    loaded.names.products.assign(std::move(products));
+    std::vector<std::pair<qint64, SaleNames::ClientEntry>> clients;
+    clients.emplace_back(1, SaleNames::ClientEntry{QStringLiteral("C"), QString()});
+    clients.emplace_back(2, SaleNames::ClientEntry{std::nullopt, QString()});
+    loaded.names.clients.assign(std::move(clients));
+    for (int i = 0; i < 7; ++i)
+        loaded.sales.invoices.push_back(QStringLiteral("F-%1/2026").arg(i % 5));
+    std::vector<SaleRow> &rows = loaded.sales.rows;
+    rows.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
-        SaleListItem &row = rows[size_t(i)];
+        SaleRow &row = rows[size_t(i)];
         row.id = count - i;
         row.qty = 1 + i % 4;
         row.paid = i % 3;
         row.price = 0.5 * (i % 5);
-        row.invoice = QStringLiteral("F-%1/2026").arg(i % 7);
-        row.date = QDateTime(QDate(2026, 3, 1 + i % 5), QTime(10, 0));
+        row.invoice = i % 7;
+        row.seconds = at(2026, 3, 1 + i % 5).toSecsSinceEpoch();
         row.productid = i % 6;
-        row.productName = QStringLiteral("P%1").arg(i % 6);
+        row.clientid = 1 + i % 2;
         switch (shape) {
         case RowShape::NewestFirst: break;
         case RowShape::IdsRising: row.id = i / 2; break;
@@ -456,15 +482,10 @@ void TestSales::keysOfRowsAsNoShopReadsThem()
         case RowShape::ManyPrices: row.price = i % 9 == 0 ? (i % 2 ? -0.0 : 0.0) : (i * 7919 % count) / 100.0 - 10; break;
         }
     }
-    SaleRowKeys::Making making;
-    making.reserve(rows.size());
-    for (size_t from = 0; from < rows.size(); from += 7) {
-        const size_t to = std::min(rows.size(), from + 7);
-        making.addNames(rows.data(), from, to);
-        making.addOwnFields(rows.data(), from, to);
-    }
-    SaleRowKeys keys;
-    making.finish(keys, rows);
+    const SaleSortRanks ranks = SaleSortRanks::of(loaded);
+    std::vector<SaleListItem> items;
+    for (size_t i = 0; i < rows.size(); ++i)
+        items.push_back(loaded.item(i, true, false));
 
     // The whole list and a part of it, taps of each key in turn in both directions.
     std::vector<int> all(rows.size());
@@ -479,10 +500,10 @@ void TestSales::keysOfRowsAsNoShopReadsThem()
                 const SaleSortKey key = *saleSortKeyOf(name);
                 std::vector<int> expected = *indexes;
                 std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
-                    const int c = compareSales(rows[size_t(a)], rows[size_t(b)], key);
+                    const int c = compareSales(items[size_t(a)], items[size_t(b)], key);
                     return ascending ? c < 0 : c > 0;
                 });
-                keys.sort(*indexes, key, ascending);
+                sortSaleRows(*indexes, loaded, ranks, key, ascending);
                 if (*indexes != expected)
                     QFAIL(qPrintable(QStringLiteral("%1 %2 of %3 rows").arg(name, ascending ? "up" : "down").arg(indexes->size())));
             }
@@ -504,8 +525,10 @@ void TestSales::reloadSortsAndSearchesTheNewRows()
     rows.watch(&sales, &PageController::statusChanged, "status");
     rows.watch(&sales, &PageController::changed, "changed");
     sales.sortSales("product");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-2/2026", "F-1/2026"}));
     sales.filterSales("zinc");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), QStringList{});
 
     execSql(shop_->file.path(), QStringLiteral("UPDATE products SET name = 'ZINC TEA' WHERE id = %1").arg(tea));
@@ -514,10 +537,13 @@ void TestSales::reloadSortsAndSearchesTheNewRows()
     QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), QStringList{"F-1/2026"});
     sales.filterSales("g-7");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), QStringList{"G-7/2026"});
     sales.filterSales(QString());
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"G-7/2026", "F-2/2026", "F-1/2026"}));
     sales.sortSales("product");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-1/2026", "F-2/2026", "G-7/2026"}));
     QCOMPARE(rows.told(), 3);
     QCOMPARE(rows.unannounced(), QStringList());
@@ -598,6 +624,7 @@ void TestSales::searchIsKeptAfterADeletion()
     const qint64 third = shop_->sale(tea, 1, 1, 1, "F-3/2026", at(2026, 3, 3));
     SalesController &sales = open();
     sales.filterSales("TEA");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(sales.shownCount(), 2);
     QCOMPARE(sales.shownIdAt(0), third);
     ModelWatch rows(sales.table());
@@ -710,6 +737,7 @@ void TestSales::tapAndSearchWhileLoading()
     shop_->sale(soap, 1, 1, 1, "F-3/2026", at(2026, 3, 3));
     SalesController &sales = open();
     sales.sortSales("invoice");
+    QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), (QStringList{"F-1/2026", "F-2/2026", "F-3/2026"}));
     sales.loadSales();
     QVERIFY(sales.loading());
@@ -725,6 +753,39 @@ void TestSales::tapAndSearchWhileLoading()
     sales.filterSales("f-2");
     QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), QStringList{"F-2/2026"});
+}
+
+// Two taps, or two keystrokes, before the first is answered: the table goes from the order it
+// showed to the last one's, never through the first one's.
+void TestSales::supersededSortOrSearchIsNeverShown()
+{
+    const qint64 tea = shop_->product("TEA");
+    const qint64 soap = shop_->product("SOAP");
+    shop_->sale(tea, 2, 1, 1, "F-1/2026", at(2026, 3, 1));
+    shop_->sale(soap, 1, 1, 1, "F-2/2026", at(2026, 3, 2));
+    shop_->sale(tea, 1, 1, 1, "F-3/2026", at(2026, 3, 3));
+    shop_->sale(soap, 3, 1, 1, "F-4/2026", at(2026, 3, 4));
+    SalesController &sales = open();
+    QList<QStringList> seen;
+    QSignalSpy resets(sales.table(), &QAbstractItemModel::modelReset);
+    connect(sales.table(), &QAbstractItemModel::modelReset, this, [&] { seen << shownInvoices(); });
+
+    sales.sortSales("qty");       // alone: F-3, F-2, F-1, F-4
+    sales.sortSales("product");   // after it: SOAP F-2, F-4, then TEA F-3, F-1
+    QVERIFY(sales.loading());
+    QVERIFY(resets.wait());
+    QTRY_VERIFY(!sales.loading());
+    const QStringList last{"F-2/2026", "F-4/2026", "F-3/2026", "F-1/2026"};
+    QCOMPARE(seen, QList<QStringList>{last});
+    QCOMPARE(shownInvoices(), last);
+
+    seen.clear();
+    sales.filterSales("f-");    // alone: every line
+    sales.filterSales("tea");   // the TEA lines only
+    QVERIFY(resets.wait());
+    QTRY_VERIFY(!sales.loading());
+    QCOMPARE(seen, QList<QStringList>{(QStringList{"F-3/2026", "F-1/2026"})});
+    QCOMPARE(sales.shownCount(), 2);
 }
 
 // The page closed while its rows are read: the controller goes, the answer touches nothing.
@@ -785,6 +846,7 @@ void TestSales::pdfOfTheWholeList()
     QVERIFY(sales.pdfAvailable());
     // The document holds every row, whatever the search.
     sales.filterSales("tea");
+    QTRY_VERIFY(!sales.loading());
     QPointer<SalesController> guard(&sales);
     sales.generateSalesListPdf();
     QCOMPARE(sales.status(), St::loading);
