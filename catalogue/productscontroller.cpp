@@ -15,7 +15,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <future>
 #include <numeric>
 
 namespace tolvane {
@@ -219,12 +218,9 @@ void ProductsController::refreshModels()
 
 ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qint64 roleId)
 {
-    // The stock is summed over the lines beside the read of the products; the rows and the
-    // search's lowered texts are made on a worker while this thread reads the categories; the
-    // figures and names then go into the finished rows.
-    AppDatabase::StockPass stockPass = db.startStockOfAllProducts();
-    auto made = std::async(std::launch::async, [products = db.activeProducts(), roleId]() mutable {
-        Loaded loaded;
+    Loaded loaded;
+    {
+        std::vector<Product> products = db.activeProducts();
         std::vector<ProductListItem> &rows = loaded.rows;
         rows.reserve(products.size());
         makeNewestFirst(products, rows, [&](Product &p) {
@@ -233,19 +229,15 @@ ProductsController::Loaded ProductsController::readProducts(AppDatabase &db, qin
             item.roleid = roleId;
             rows.push_back(std::move(item));
         });
-        loaded.lowered.reserve(rows.size());
-        for (const ProductListItem &item : rows)
-            loaded.lowered.push_back({item.name.value_or(QString()).toLower(), item.description.toLower(),
-                                      item.barcode.value_or(QString()).toLower()});
-        return loaded;
-    });
-    // A failure here leaves through the futures, which wait for their work first.
+    }
+    loaded.lowered.reserve(loaded.rows.size());
+    for (const ProductListItem &item : loaded.rows)
+        loaded.lowered.push_back({item.name.value_or(QString()).toLower(), item.description.toLower(),
+                                  item.barcode.value_or(QString()).toLower()});
     QHash<qint64, QString> categoryNames;
     for (const Category &c : db.select<Category>())
         categoryNames.insert(c.id, c.name);
-    const StockFigures stock = stockPass.take();
-
-    Loaded loaded = made.get();
+    const StockFigures stock = db.stockOfAllProducts();
     const QString unknownCategory = QStringLiteral("Unknown Category");
     for (ProductListItem &item : loaded.rows) {
         item.categoryName = categoryNames.value(item.categoryid, unknownCategory);

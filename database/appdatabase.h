@@ -20,7 +20,6 @@
 #include <QStringList>
 
 #include <exception>
-#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -116,28 +115,6 @@ public:
         qint64 dataVersion = -1;
         bool operator==(const StockMark &) const = default;
     };
-    // The same figures, summed beside the request's next reads: the pass reads the file through
-    // connections of its own while the request goes on, and take() waits for it. The request
-    // writes nothing until then. Figures kept from the last pass, and a pass inside a
-    // transaction or over a database with no file, are had at once, as stockOfAllProducts has
-    // them.
-    class StockPass
-    {
-    public:
-        StockPass(StockPass &&) noexcept = default;
-        ~StockPass();
-        StockFigures take();
-
-    private:
-        friend class AppDatabase;
-        explicit StockPass(AppDatabase &db) : db_(&db) {}
-        AppDatabase *db_;
-        std::optional<StockFigures> ready_;
-        // None when the file could not be read beside the request: summed on its connection.
-        std::future<std::optional<StockFigures>> beside_;
-        StockMark mark_;   // what the file was at the start
-    };
-    StockPass startStockOfAllProducts();
 
     // Categories.
     qint64 insertCategory(const CategoriesCompanion &set);

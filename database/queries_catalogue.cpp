@@ -4,10 +4,8 @@
 #include "database/appdatabase.h"
 #include "database/queries_common.h"
 
-#include <QThread>
 
 #include <algorithm>
-#include <future>
 #include <stdexcept>
 #include <string>
 
@@ -179,88 +177,6 @@ void addUpLines(sqlite::Statement &st, qint64 lowestId, std::vector<qint64> &sum
 
 const char *const activeSalesLines = R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1;)";
 
-// The fewest ids of sales lines a part of the pass takes, and the most parts.
-constexpr quint64 salesIdsPerPart = 32768;
-constexpr int mostSalesParts = 4;
-
-// The active sales lines, most of a shop's lines, added up by product. On a file, outside a
-// transaction, their ids are split into parts summed at once: the first on `connection`, each
-// other through a connection of its own that only reads, on a thread of its own, ended before
-// this returns. The request still runs alone on the database's thread, so every part sees what
-// the requests before it wrote and nothing writes while they read. A part whose connection
-// cannot be opened or fails is summed again on `connection`.
-void addUpSales(sqlite::Connection &connection, qint64 lowestId, std::vector<qint64> &sold)
-{
-    // The file itself, as the connection opened it: a relative path could meet another.
-    const QString path = connection.fileName();
-    int parts = 1;
-    qint64 firstId = 0;
-    quint64 width = 0;   // the ids after the first, counted unsigned so that no range overflows
-    if (!connection.inTransaction() && !path.isEmpty()) {
-        auto ends = connection.prepare(QStringLiteral(R"(SELECT (SELECT min("id") FROM "sales"), (SELECT max("id") FROM "sales");)"));
-        if (ends.step() && !ends.isNull(0)) {
-            firstId = ends.integer(0);
-            width = quint64(ends.integer(1)) - quint64(firstId);
-            const quint64 byIds = width / salesIdsPerPart;
-            parts = int(std::min<quint64>({byIds, quint64(mostSalesParts), quint64(std::max(1, QThread::idealThreadCount()))}));
-            parts = std::max(parts, 1);
-        }
-    }
-    if (parts == 1) {
-        auto st = connection.prepare(QString::fromLatin1(activeSalesLines));
-        addUpLines(st, lowestId, sold);
-        return;
-    }
-    const QString partLines = QStringLiteral(R"(SELECT "productid", "qty" FROM "sales" WHERE "active" = 1 AND "id" >= ? AND "id" <= ?;)");
-    struct Part
-    {
-        qint64 from = 0;
-        qint64 to = 0;
-        std::vector<qint64> sums;
-        bool summed = false;
-    };
-    std::vector<Part> part(static_cast<size_t>(parts));
-    const quint64 step = width / quint64(parts);
-    for (size_t i = 0; i < part.size(); ++i) {
-        part[i].from = qint64(quint64(firstId) + step * i);
-        part[i].to = i + 1 < part.size() ? qint64(quint64(firstId) + step * (i + 1) - 1) : qint64(quint64(firstId) + width);
-    }
-    const auto sumPart = [&partLines, lowestId](sqlite::Connection &on, Part &p, std::vector<qint64> &sums) {
-        auto st = on.prepare(partLines);
-        st.bind(1, p.from);
-        st.bind(2, p.to);
-        addUpLines(st, lowestId, sums);
-    };
-    {
-        std::vector<std::future<void>> readers;   // waited for also when the first part throws
-        for (size_t i = 1; i < part.size(); ++i) {
-            readers.push_back(std::async(std::launch::async, [&, i] {
-                Part &p = part[i];
-                try {
-                    sqlite::Connection reader(path, sqlite::Connection::Access::ReadOnly);
-                    p.sums.assign(sold.size(), 0);
-                    sumPart(reader, p, p.sums);
-                    p.summed = true;
-                } catch (const std::exception &) {
-                    // Summed below, on the connection of the request.
-                }
-            }));
-        }
-        sumPart(connection, part[0], sold);
-        for (auto &reader : readers)
-            reader.get();
-    }
-    for (size_t i = 1; i < part.size(); ++i) {
-        Part &p = part[i];
-        if (!p.summed) {
-            p.sums.assign(sold.size(), 0);
-            sumPart(connection, p, p.sums);
-        }
-        for (size_t slot = 0; slot < sold.size(); ++slot)
-            addTo(sold[slot], p.sums[slot], qint64(quint64(lowestId) + slot));
-    }
-}
-
 } // namespace
 
 std::optional<AppDatabase::StockMark> AppDatabase::stockMarkOf(sqlite::Connection &connection)
@@ -289,59 +205,11 @@ StockFigures AppDatabase::stockOfAllProducts()
     return figures;
 }
 
-AppDatabase::StockPass AppDatabase::startStockOfAllProducts()
-{
-    auto &connection = sql();
-    const sqlite::Guard guard = connection.lock();
-    StockPass pass(*this);
-    const QString path = connection.fileName();
-    const std::optional<StockMark> mark = stockMarkOf(connection);
-    if (!mark || path.isEmpty() || keptStockAt(*mark)) {
-        pass.ready_ = stockOfAllProducts();
-        return pass;
-    }
-    pass.mark_ = *mark;
-    pass.beside_ = std::async(std::launch::async, [path]() -> std::optional<StockFigures> {
-        try {
-            sqlite::Connection reader(path, sqlite::Connection::Access::ReadOnly);
-            return sumStockOfAllProducts(reader);
-        } catch (const std::exception &) {
-            return std::nullopt;   // summed again in take()
-        }
-    });
-    return pass;
-}
-
-AppDatabase::StockPass::~StockPass()
-{
-    if (beside_.valid())
-        beside_.wait();
-}
-
-StockFigures AppDatabase::StockPass::take()
-{
-    if (ready_)
-        return *ready_;
-    std::optional<StockFigures> figures = beside_.get();
-    auto &connection = db_->sql();
-    const sqlite::Guard guard = connection.lock();
-    if (!figures)
-        figures = sumStockOfAllProducts(connection);
-    // Kept as of the start: a change since then makes the next pass sum afresh.
-    db_->keptStock_ = KeptStock{mark_, *figures};
-    ready_ = figures;
-    return *figures;
-}
-
 StockFigures AppDatabase::sumStockOfAllProducts(sqlite::Connection &connection)
 {
     // One scan per table, summed here: no index on productid exists, so this beats both a
     // statement per product and a GROUP BY, which sorts.
     std::vector<std::pair<qint64, qint64>> initial;   // id, initial quantity
-    {
-        auto count = connection.prepare(QStringLiteral(R"(SELECT count(*) FROM "products";)"));
-        initial.reserve(count.step() ? size_t(count.integer(0)) : 0);
-    }
     qint64 highestId = 0;
     qint64 lowestId = 0;
     {
@@ -369,7 +237,8 @@ StockFigures AppDatabase::sumStockOfAllProducts(sqlite::Connection &connection)
         std::vector<qint64> purchased(span), sold(span);
         auto purchases = connection.prepare(purchasesLines);
         addUpLines(purchases, lowestId, purchased);
-        addUpSales(connection, lowestId, sold);
+        auto sales = connection.prepare(QString::fromLatin1(activeSalesLines));
+        addUpLines(sales, lowestId, sold);
         table->byId.resize(span);
         table->known.resize(span);
         for (const auto &[id, quantity] : initial) {

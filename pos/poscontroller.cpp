@@ -246,13 +246,11 @@ void PosController::startReads()
             }
             if (withProducts) {
                 try {
-                    // The stock summed beside the reads of the categories and products.
-                    AppDatabase::StockPass stockPass = db.startStockOfAllProducts();
                     QHash<qint64, QString> categoryNames;
                     for (const Category &c : db.select<Category>())
                         categoryNames.insert(c.id, c.name);
                     const std::vector<Product> active = db.activeProducts();
-                    const StockFigures stock = stockPass.take();
+                    const StockFigures stock = db.stockOfAllProducts();
                     std::vector<ProductListItem> products;
                     for (const Product &p : active) {
                         ProductListItem item = makeProductListItem(p, roleId, categoryNames, stock);

@@ -204,7 +204,6 @@ private slots:
         const std::function<void()> reads[] = {
             [&] { db.productStock(id); },
             [&] { db.stockOfAllProducts(); },
-            [&] { db.startStockOfAllProducts().take(); },
         };
         for (const auto &read : reads) {
             QString failure;
@@ -288,41 +287,6 @@ private slots:
         }   // rolled back
         QCOMPARE(soldOf(), 5);
         QCOMPARE(db.stockOfAllProducts().at(id), db.productStock(id));
-    }
-
-    // A pass summed beside the request's own reads gives the figures of stockOfAllProducts:
-    // after a line, inside a transaction (its line included), and with the file gone from under
-    // the connection (summed on it instead).
-    void stockPassBesideTheRequest()
-    {
-        TestDatabase t;
-        AppDatabase &db = t.db();
-        const qint64 a = db.insertProduct(productSet(QStringLiteral("A"), 10));
-        const qint64 b = db.insertProduct(productSet(QStringLiteral("B"), 3));
-        db.insertAll(std::vector<PurchasesCompanion>{purchaseSet(a, 4), purchaseSet(b, 6)});
-        db.insertAll(std::vector<SalesCompanion>{saleSet(a, 2), saleSet(b, 1), saleSet(b, 7)});
-        const auto besideEqualsSingle = [&](qint64 soldOfB) {
-            AppDatabase::StockPass pass = db.startStockOfAllProducts();
-            QCOMPARE(db.activeProducts().size(), size_t(2));   // the request reads on meanwhile
-            const StockFigures figures = pass.take();
-            QCOMPARE(figures.size(), size_t(2));
-            QCOMPARE(figures.at(a), db.productStock(a));
-            QCOMPARE(figures.at(b), db.productStock(b));
-            QCOMPARE(figures.at(b).sold, soldOfB);
-        };
-        besideEqualsSingle(8);
-        besideEqualsSingle(8);   // again, from the figures kept
-        db.insertSale(saleSet(b, 2));
-        besideEqualsSingle(10);
-        {
-            sqlite::Transaction transaction(db.sql());
-            db.insertSale(saleSet(b, 5));
-            besideEqualsSingle(15);
-        }   // rolled back
-        besideEqualsSingle(10);
-        db.insertSale(saleSet(b, 1));
-        QVERIFY(QFile::remove(t.path()));
-        besideEqualsSingle(11);
     }
 
     void bulkStockOfEmptyCatalogue()
