@@ -72,7 +72,7 @@ QString writeFile(const QString &folder)
     bytes.reserve(fileRows * 64);
     for (int i = 1; i <= fileRows; ++i) {
         if (i % 10 == 0) {
-            const qint64 id = (i / 10) % productCount + 1;
+            const qint64 id = (i / 10) % productCount() + 1;
             bytes += QStringLiteral("PRODUCT %1,Updated,%2.50,1.25,%3,5,,3\r\n").arg(id).arg(i % 90).arg(barcodeOf(id)).toUtf8();
         } else {
             bytes += QStringLiteral("IMPORTED %1,Imported product,%2.99,0.50,IMP%1,%3,,%4\r\n")

@@ -30,7 +30,7 @@ std::unordered_map<qint64, ProductStock> groupByStock()
         LEFT JOIN (SELECT "productid", SUM("qty") AS q FROM "purchases" WHERE "active" = 1 GROUP BY "productid") pu ON pu."productid" = p."id"
         LEFT JOIN (SELECT "productid", SUM("qty") AS q FROM "sales" WHERE "active" = 1 GROUP BY "productid") s ON s."productid" = p."id";)"));
     std::unordered_map<qint64, ProductStock> figures;
-    figures.reserve(productCount);
+    figures.reserve(productCount());
     while (st.step())
         figures.emplace(st.integer(0), ProductStock{st.integer(1), st.integer(2), st.integer(3)});
     return figures;
@@ -173,7 +173,7 @@ void BM_GroupByReference(benchmark::State &state)
 void BM_ProductStock(benchmark::State &state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(db->productStock(productCount / 2));
+        benchmark::DoNotOptimize(db->productStock(productCount() / 2));
 }
 
 void BM_FindProductByBarcode(benchmark::State &state)
@@ -181,7 +181,7 @@ void BM_FindProductByBarcode(benchmark::State &state)
     qint64 id = 1;
     for (auto _ : state) {
         benchmark::DoNotOptimize(db->findProductByBarcode(barcodeOf(id)));
-        id = (id + 7919) % productCount + 1;
+        id = (id + 7919) % productCount() + 1;
     }
 }
 
@@ -226,11 +226,11 @@ int main(int argc, char **argv)
                              const ProductStock *figures = bulk.find(entry.first);
                              return figures && *figures == entry.second;
                          });
-    if (!same || bulk.size() != size_t(productCount)) {
+    if (!same || bulk.size() != size_t(productCount())) {
         std::fprintf(stderr, "bulk stock differs from the GROUP BY figures\n");
         return 1;
     }
-    for (qint64 id : {qint64(1), qint64(777), qint64(productCount / 2), qint64(productCount)}) {
+    for (qint64 id : {qint64(1), qint64(777), qint64(productCount() / 2), qint64(productCount())}) {
         if (bulk.at(id) != database.productStock(id)) {
             std::fprintf(stderr, "bulk stock differs from productStock(%lld)\n", id);
             return 1;

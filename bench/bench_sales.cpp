@@ -99,6 +99,28 @@ void BM_LoadSaleInvoices(benchmark::State &state)
         timedReload(invoices, &SaleInvoicesController::loadSaleInvoices, slowestInvoicesReloadStart);
 }
 
+// The longest the UI thread was held by a keystroke's or a tap's call (its sort and search run
+// on the database's thread); each step lasts until the new page is shown.
+double slowestKeystrokeStall = 0;
+double slowestTapStall = 0;
+
+template<class Call>
+void uiStep(double &slowestStall, Call call)
+{
+    QElapsedTimer timer;
+    timer.start();
+    call();
+    slowestStall = std::max(slowestStall, msSince(timer));
+    spinUntil([] { return !sales->loading(); });
+}
+
+// The cash box's search keystroke, measured where its search is made plain.
+void BM_CashBoxSearchKeystroke(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.SkipWithError("not measured yet");
+}
+
 // A search typed one key at a time, then cleared: each iteration is one keystroke.
 void BM_SearchKeystroke(benchmark::State &state)
 {
@@ -109,14 +131,17 @@ void BM_SearchKeystroke(benchmark::State &state)
             strokes << q.left(n);
         strokes << QString();
     }
-    timeSteps(state, strokes.size(), slowestKeystroke, [&](qsizetype i) { sales->filterSales(strokes[i]); });
+    timeSteps(state, strokes.size(), slowestKeystroke, [&](qsizetype i) {
+        uiStep(slowestKeystrokeStall, [&] { sales->filterSales(strokes[i]); });
+    });
     sales->filterSales(QString());
+    spinUntil([] { return !sales->loading(); });
 }
 
 // A tap on each sortable header in turn.
 void BM_HeaderTap(benchmark::State &state)
 {
-    timeSteps(state, sortKeys.size(), slowestTap, [&](qsizetype i) { sales->sortSales(sortKeys[i]); });
+    timeSteps(state, sortKeys.size(), slowestTap, [&](qsizetype i) { uiStep(slowestTapStall, [&] { sales->sortSales(sortKeys[i]); }); });
 }
 
 // The resident memory a loaded screen adds, measured once, before the timed runs, with the
@@ -202,10 +227,12 @@ int main(int argc, char **argv)
     if (reporter.ms("salesSearchKeystroke") >= 0) {
         printGoal("search keystroke on the loaded sales table (mean)", reporter.ms("salesSearchKeystroke"), 100);
         printGoal("search keystroke on the loaded sales table (slowest)", slowestKeystroke, 100);
+        printGoal("search keystroke on the loaded sales table, longest UI-thread stall", slowestKeystrokeStall, 100);
     }
     if (reporter.ms("salesHeaderTap") >= 0) {
         printGoal("header tap on the loaded sales table (mean)", reporter.ms("salesHeaderTap"), 100);
         printGoal("header tap on the loaded sales table (slowest)", slowestTap, 100);
+        printGoal("header tap on the loaded sales table, longest UI-thread stall", slowestTapStall, 100);
     }
     delete sales;
     return 0;

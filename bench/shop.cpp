@@ -8,15 +8,34 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 
 namespace tolvane::bench {
 
+int shopScale()
+{
+    static const int scale = std::max(1, qEnvironmentVariableIntValue("TOLVANE_BENCH_SCALE"));
+    return scale;
+}
+
 namespace {
 
 constexpr qint64 start2024 = 1704067200;   // 2024-01-01 00:00:00 UTC
+
+// Seconds between two sales lines and two purchase lines: closer at a larger scale, so the
+// newest stays in the past.
+qint64 saleSpacing() { return std::max<qint64>(1, 50 / shopScale()); }
+qint64 purchaseSpacing() { return std::max<qint64>(1, 150 / shopScale()); }
+
+// The cache file's name, of its scale: shop_50k_1m_200k at scale 1.
+QString shopName()
+{
+    const int scale = shopScale();
+    return scale == 1 ? QStringLiteral("shop_50k_1m_200k") : QStringLiteral("shop_x%1").arg(scale);
+}
 
 void generate(const QString &path)
 {
@@ -54,7 +73,7 @@ void generate(const QString &path)
         {
             auto st = connection->prepare(QStringLiteral(
                 R"(INSERT INTO "products" ("barcode", "name", "description", "image", "init_qty", "cost", "price", "categoryid", "roleid", "timestamp", "active") VALUES (?, ?, ?, 'noimage', ?, ?, ?, ?, 1, ?, ?);)"));
-            for (qint64 id = 1; id <= productCount; ++id) {
+            for (qint64 id = 1; id <= productCount(); ++id) {
                 const double cost = double(pick(50, 5000)) / 100.0;
                 st.bind(1, barcodeOf(id));
                 st.bind(2, QStringLiteral("PRODUCT %1").arg(id));
@@ -72,14 +91,14 @@ void generate(const QString &path)
         {
             auto st = connection->prepare(QStringLiteral(
                 R"(INSERT INTO "purchases" ("invoice", "providerid", "productid", "roleid", "qty", "cost", "price", "paid", "date", "timestamp", "active") VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?);)"));
-            for (int i = 0; i < purchaseCount;) {
+            for (int i = 0; i < purchaseCount();) {
                 const QString invoice = QStringLiteral("C-%1").arg(i / 8 + 1);
                 const qint64 provider = pick(1, 500);
-                const qint64 date = start2024 + qint64(i) * 150;
-                for (int line = int(pick(1, 15)); line > 0 && i < purchaseCount; --line, ++i) {
+                const qint64 date = start2024 + qint64(i) * purchaseSpacing();
+                for (int line = int(pick(1, 15)); line > 0 && i < purchaseCount(); --line, ++i) {
                     st.bind(1, invoice);
                     st.bind(2, provider);
-                    st.bind(3, pick(1, productCount));
+                    st.bind(3, pick(1, productCount()));
                     st.bind(4, pick(1, 50));
                     st.bind(5, double(pick(50, 5000)) / 100.0);
                     st.bind(6, double(pick(60, 6500)) / 100.0);
@@ -96,16 +115,16 @@ void generate(const QString &path)
             auto st = connection->prepare(QStringLiteral(
                 R"(INSERT INTO "sales" ("invoice", "clientid", "productid", "roleid", "qty", "price", "paid", "user", "date", "timestamp", "active") VALUES (?, ?, ?, 1, ?, ?, ?, 2, ?, ?, ?);)"));
             qint64 number = 0;
-            for (int i = 0; i < salesCount;) {
+            for (int i = 0; i < salesCount();) {
                 ++number;
-                const qint64 date = start2024 + qint64(i) * 50;
+                const qint64 date = start2024 + qint64(i) * saleSpacing();
                 const QString invoice = QStringLiteral("F-%1/%2").arg(number).arg(date < 1735689600 ? 2024 : 2025);
                 const qint64 client = pick(0, 3) == 0 ? pick(2, 500) : 1;
                 const qint64 paid = pick(0, 9) == 0 ? 0 : pick(1, 2);
-                for (int line = int(pick(1, 8)); line > 0 && i < salesCount; --line, ++i) {
+                for (int line = int(pick(1, 8)); line > 0 && i < salesCount(); --line, ++i) {
                     st.bind(1, invoice);
                     st.bind(2, client);
-                    st.bind(3, pick(1, productCount));
+                    st.bind(3, pick(1, productCount()));
                     st.bind(4, pick(1, 5));
                     st.bind(5, double(pick(60, 6500)) / 100.0);
                     st.bind(6, paid);
@@ -140,7 +159,7 @@ QString barcodeOf(qint64 id) { return QStringLiteral("779%1").arg(id, 10, 10, QL
 
 QString shopFile()
 {
-    const QString path = QDir(cacheFolder()).filePath(QStringLiteral("shop_50k_1m_200k.tolvane"));
+    const QString path = QDir(cacheFolder()).filePath(shopName() + QStringLiteral(".tolvane"));
     if (QFileInfo::exists(path))
         return path;
     std::printf("generating the shop at %s …\n", qPrintable(path));
@@ -155,9 +174,9 @@ QString shopFile()
 QString shopWithCashBook()
 {
     // The sales run from 2024-01-01, one line every 50 seconds.
-    constexpr qint64 cashBookFrom = start2024 + qint64(salesCount) * 50 - 30 * 86400;
+    const qint64 cashBookFrom = start2024 + qint64(salesCount()) * saleSpacing() - 30 * 86400;
     const QString source = shopFile();
-    const QString path = QDir(cacheFolder()).filePath(QStringLiteral("shop_50k_1m_200k_cash30.tolvane"));
+    const QString path = QDir(cacheFolder()).filePath(shopName() + QStringLiteral("_cash30.tolvane"));
     if (QFileInfo::exists(path))
         return path;
     const QString partial = path + QStringLiteral(".partial");

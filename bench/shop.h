@@ -1,17 +1,21 @@
 #pragma once
 
 // The generated shop every benchmark runs on: 50,000 products, 1,000,000 sales lines and
-// 200,000 purchase lines, with 40 categories and 500 clients and providers. It is generated once
-// into one cache file under the build folder (beside the bench executables) and reused while it
-// is there; delete the file to generate it again.
+// 200,000 purchase lines, with 40 categories and 500 clients and providers, each count times
+// TOLVANE_BENCH_SCALE (1 when unset; 10 makes 500,000 products and 10,000,000 sales lines, dated
+// as closely so that they stay in the past). It is generated once into a cache file of its scale
+// under the build folder (beside the bench executables) and reused while it is there; delete the
+// file to generate it again.
 
 #include <QString>
 
 namespace tolvane::bench {
 
-constexpr int productCount = 50'000;
-constexpr int salesCount = 1'000'000;
-constexpr int purchaseCount = 200'000;
+// TOLVANE_BENCH_SCALE, at least 1.
+int shopScale();
+inline int productCount() { return 50'000 * shopScale(); }
+inline int salesCount() { return 1'000'000 * shopScale(); }
+inline int purchaseCount() { return 200'000 * shopScale(); }
 
 // The barcode the generator gave product `id`.
 QString barcodeOf(qint64 id);
