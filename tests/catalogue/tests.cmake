@@ -13,16 +13,9 @@ tolvane_add_test(tst_pages PAGES LIBS tolvane_catalogue
   TIMEOUT 180)
 tolvane_add_test(tst_sharedcontrols PAGES LIBS tolvane_catalogue QuaZip::QuaZip)
 
-# The page test's screenshots need a real X server (the offscreen renderer drops Material
-# backgrounds).
-find_program(XVFB_RUN xvfb-run)
-if(XVFB_RUN)
-  add_test(NAME catalogue/tst_pages_xvfb
-    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:catalogue_tst_pages>)
-  # Longer than the minute a test has: each page test opens its feature's pages in several languages and widths under a real X server.
-  set_tests_properties(catalogue/tst_pages_xvfb PROPERTIES LABELS screenshot TIMEOUT 180
-    ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/catalogue")
-endif()
+# Run once more under xvfb for the screenshots (the offscreen renderer drops Material backgrounds).
+# Longer than the minute a test has: each page test opens its feature's pages in several languages and widths under a real X server.
+tolvane_add_screenshot_test(catalogue_tst_pages catalogue/tst_pages_xvfb catalogue TIMEOUT 180)
 # The shared controls on the catalogue's screens, their screenshots beside the gallery's.
 # Longer than the minute a test has: every shared control is drawn under a real X server, in several languages and sizes.
 tolvane_add_screenshot_test(catalogue_tst_sharedcontrols catalogue/tst_sharedcontrols_xvfb controls TIMEOUT 240)
