@@ -8,7 +8,8 @@ tolvane_add_test(tst_csvimport LIBS tolvane_catalogue)
 tolvane_add_test(tst_loads LIBS tolvane_catalogue)
 tolvane_add_test(tst_products LIBS tolvane_catalogue)
 tolvane_add_test(tst_zipimport LIBS tolvane_catalogue QuaZip::QuaZip)
-tolvane_add_test(tst_pages PAGES LIBS tolvane_catalogue
+# Every feature: the Arabic drawer it checks shows every feature's tile.
+tolvane_add_test(tst_pages PAGES EVERY_FEATURE LIBS tolvane_catalogue
   # Longer than the minute a test has: it opens many of the application's pages, one after another.
   TIMEOUT 180)
 tolvane_add_test(tst_sharedcontrols PAGES LIBS tolvane_catalogue QuaZip::QuaZip)

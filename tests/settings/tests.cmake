@@ -6,7 +6,7 @@ tolvane_add_test(tst_drawer EVERY_FEATURE)
 tolvane_add_test(tst_page PAGES EVERY_FEATURE
   # Longer than the minute a test has: it opens many of the application's pages, one after another.
   TIMEOUT 180)
-tolvane_add_test(tst_platform LIBS tolvane_core Qt6::Quick Qt6::QuickControls2)
+tolvane_add_test(tst_platform LIBS tolvane_shell Qt6::Quick Qt6::QuickControls2)
 tolvane_add_test(tst_settings LIBS tolvane_shell)
 
 # Run once more under xvfb for the screenshots (the offscreen renderer drops Material backgrounds).
