@@ -99,7 +99,7 @@ void BM_Sale(benchmark::State &state)
                 return false;
             for (const auto &[id, stock] : expected) {
                 const int row = gridRowOf(id);
-                if (row >= 0 && grid->index(row).data(PosProductModel::StockRole).toLongLong() != stock)
+                if (row >= 0 && grid->index(row).data(PosProductModel::StockTextRole).toString() != QString::number(stock))
                     return false;
             }
             return true;
