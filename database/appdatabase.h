@@ -20,7 +20,9 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -115,6 +117,11 @@ public:
         qint64 dataVersion = -1;
         bool operator==(const StockMark &) const = default;
     };
+    // What `read` made of the file the last time, while someone still holds it and the file is
+    // as it was then (by `key`, which names what is read): the sales screens share one copy of
+    // their rows this way. Inside a transaction nothing is shared.
+    template <class T>
+    std::shared_ptr<const T> readShared(const QString &key, const std::function<T(AppDatabase &)> &read);
 
     // Categories.
     qint64 insertCategory(const CategoriesCompanion &set);
@@ -216,7 +223,37 @@ private:
     // The figures kept, when the file is still at `mark`.
     const StockFigures *keptStockAt(const StockMark &mark) const;
     std::optional<KeptStock> keptStock_;
+    // What the file is at now, told under the connection's lock.
+    std::optional<StockMark> markNow();
+    struct SharedRead
+    {
+        StockMark mark;
+        QString key;
+        std::weak_ptr<const void> value;
+    };
+    std::mutex sharedMutex_;
+    SharedRead shared_;
 };
+
+template <class T>
+std::shared_ptr<const T> AppDatabase::readShared(const QString &key, const std::function<T(AppDatabase &)> &read)
+{
+    const std::optional<StockMark> before = markNow();
+    if (before) {
+        const std::lock_guard lock(sharedMutex_);
+        if (shared_.mark == *before && shared_.key == key) {
+            if (std::shared_ptr<const void> kept = shared_.value.lock())
+                return std::static_pointer_cast<const T>(kept);
+        }
+    }
+    auto value = std::make_shared<const T>(read(*this));
+    // Kept only when nothing changed the file while it was read.
+    if (before && markNow() == before) {
+        const std::lock_guard lock(sharedMutex_);
+        shared_ = SharedRead{*before, key, value};
+    }
+    return value;
+}
 
 template <class R>
 void AppDatabase::request(std::function<R(AppDatabase &)> work, std::function<void(R &)> done,

@@ -186,6 +186,13 @@ std::optional<AppDatabase::StockMark> AppDatabase::stockMarkOf(sqlite::Connectio
     return StockMark{connection.totalChanges(), connection.dataVersion()};
 }
 
+std::optional<AppDatabase::StockMark> AppDatabase::markNow()
+{
+    auto &connection = sql();
+    const sqlite::Guard guard = connection.lock();
+    return stockMarkOf(connection);
+}
+
 const StockFigures *AppDatabase::keptStockAt(const StockMark &mark) const
 {
     return keptStock_ && keptStock_->mark == mark ? &keptStock_->figures : nullptr;

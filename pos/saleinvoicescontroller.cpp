@@ -75,7 +75,13 @@ SaleInvoicesController::SaleInvoicesController(const Services &services, QObject
 
 SaleInvoicesController::~SaleInvoicesController()
 {
-    releaseInBackground(invoices_, search_, shown_);
+    release();
+}
+
+void SaleInvoicesController::release()
+{
+    // A million rows take longer to free than a frame lasts: freed on a worker.
+    releaseInBackground(grouped_, shown_);
 }
 
 void SaleInvoicesController::initSaleInvoices()
@@ -93,67 +99,103 @@ void SaleInvoicesController::refresh(const std::function<void()> &change)
     emit changed();
 }
 
+namespace {
+
+struct Found
+{
+    std::shared_ptr<const SaleInvoiceCards> grouped;
+    std::shared_ptr<const std::vector<qint32>> shown;
+};
+
+std::shared_ptr<const std::vector<qint32>> searchOf(const SaleInvoiceCards &grouped, const QString &query)
+{
+    if (query.isEmpty())
+        return nullptr;
+    return std::make_shared<const std::vector<qint32>>(grouped.search(query.toLower()));
+}
+
+} // namespace
+
 void SaleInvoicesController::loadSaleInvoices()
 {
-    // The old cards go at once; their memory is freed on a worker.
+    // The old cards go at once.
     refresh([this] {
-        releaseInBackground(invoices_, search_, shown_);
+        release();
+        shownQuery_.clear();
         empty_ = false;
     });
-    // The cards and their search texts are made off the UI thread too.
-    struct Loaded
-    {
-        QList<SaleInvoice> invoices;
-        std::vector<SaleInvoiceSearch> search;
-        bool empty = true;
-    };
-    startLoad<Loaded>(
-        [roleId = roleId_, taxRate = taxRate_](AppDatabase &db) {
-            Loaded loaded;
-            const std::vector<SaleListItem> rows = loadSaleListItems(db, roleId, false, true);
-            loaded.empty = rows.empty();
-            loaded.invoices = groupSaleInvoices(rows, taxRate);
-            loaded.search = SaleInvoiceSearch::ofAll(loaded.invoices);
-            return loaded;
+    readingRows_ = true;
+    startLoad<Found>(
+        [roleId = roleId_, query = query_](AppDatabase &db) {
+            Found found;
+            found.grouped = std::make_shared<const SaleInvoiceCards>(SaleInvoiceCards::of(LoadedSales::readShared(db, roleId)));
+            found.shown = searchOf(*found.grouped, query);
+            return found;
         },
-        [this](Loaded &loaded) {
+        [this, query = query_](Found &found) {
+            readingRows_ = false;
             refresh([&] {
-                invoices_ = std::move(loaded.invoices);
-                search_ = std::move(loaded.search);
-                applyFilter();
-                empty_ = loaded.empty;
+                grouped_ = std::move(found.grouped);
+                shown_ = std::move(found.shown);
+                shownQuery_ = query;
+                empty_ = grouped_->size() == 0;
             });
-            setStatus(loaded.empty ? St::failure : St::success);
+            // A keystroke while it loaded: its search on these cards.
+            if (query_ != query)
+                search();
+            else
+                setStatus(empty_ ? St::failure : St::success);
         },
         [this](const std::exception &error) {
             qWarning().noquote() << "Error loading sale invoices:" << error.what();
+            readingRows_ = false;
             refresh([this] {
-                invoices_.clear();
-                search_.clear();
-                shown_.clear();
+                release();
+                shownQuery_.clear();
                 empty_ = false;
             });
             setStatus(St::failure);
         });
-    setStatus(St::loading);
 }
 
-void SaleInvoicesController::applyFilter()
+void SaleInvoicesController::search()
 {
-    shown_.clear();
-    const QString lower = query_.toLower();
-    for (qsizetype i = 0; i < invoices_.size(); ++i) {
-        if (lower.isEmpty() || search_[size_t(i)].matches(lower))
-            shown_.push_back(i);
-    }
+    if (readingRows_ || !grouped_)
+        return;   // the cards being read are searched as they come; a failed load has none
+    startLoad<Found>(
+        [grouped = grouped_, query = query_](AppDatabase &) { return Found{grouped, searchOf(*grouped, query)}; },
+        [this, query = query_](Found &found) {
+            refresh([&] {
+                shown_ = std::move(found.shown);
+                shownQuery_ = query;
+            });
+            setStatus(empty_ ? St::failure : St::success);
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error searching sale invoices:" << error.what();
+            setStatus(St::failure);
+        });
 }
 
 void SaleInvoicesController::filterSaleInvoices(const QString &query)
 {
-    refresh([&] {
-        query_ = query;
-        applyFilter();
-    });
+    // The cards shown stay until the search's answer replaces them.
+    query_ = query;
+    emit changed();
+    search();
+}
+
+int SaleInvoicesController::shownCount() const
+{
+    if (!grouped_)
+        return 0;
+    return shownQuery_.isEmpty() || !shown_ ? int(grouped_->size()) : int(shown_->size());
+}
+
+SaleInvoice SaleInvoicesController::shownAt(int i) const
+{
+    const bool all = shownQuery_.isEmpty() || !shown_;
+    return grouped_->invoice(all ? size_t(i) : size_t((*shown_)[size_t(i)]), taxRate_);
 }
 
 void SaleInvoicesController::generateSaleInvoicePdf(const SaleInvoice &invoice)
@@ -173,12 +215,19 @@ void SaleInvoicesController::openAdd()
     backToPos(router_);
 }
 
+QList<SaleInvoice> SaleInvoicesController::invoices() const
+{
+    QList<SaleInvoice> out;
+    for (size_t i = 0; i < (grouped_ ? grouped_->size() : 0); ++i)
+        out.append(grouped_->invoice(i, taxRate_));
+    return out;
+}
+
 QList<SaleInvoice> SaleInvoicesController::filteredInvoices() const
 {
     QList<SaleInvoice> out;
-    out.reserve(qsizetype(shown_.size()));
-    for (qsizetype i : shown_)
-        out.append(invoices_.at(i));
+    for (int i = 0; i < shownCount(); ++i)
+        out.append(shownAt(i));
     return out;
 }
 

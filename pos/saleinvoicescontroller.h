@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace tolvane {
@@ -90,25 +92,32 @@ public:
     QString currency() const { return currency_; }
     bool loading() const { return loadPending(); }
 
-    const QList<SaleInvoice> &invoices() const { return invoices_; }
-    int invoiceCount() const { return int(invoices_.size()); }
-    int shownCount() const { return int(shown_.size()); }
-    const SaleInvoice &shownAt(int i) const { return invoices_.at(shown_[size_t(i)]); }
+    // Every card, in their order (made whole; for a few cards).
+    QList<SaleInvoice> invoices() const;
+    int invoiceCount() const { return grouped_ ? int(grouped_->size()) : 0; }
+    int shownCount() const;
+    // The card on view at `i`, its texts made now.
+    SaleInvoice shownAt(int i) const;
     QList<SaleInvoice> filteredInvoices() const;
 
 private:
-    void applyFilter();
+    // Searches the cards on the database's thread; a later keystroke or load supersedes it.
+    // While the rows are read it waits for them.
+    void search();
     // The cards shown again, after `change` (between the model's signals) when one is given.
     void refresh(const std::function<void()> &change = {});
+    void release();
 
     QPointer<PdfDocuments> pdf_;
 
     QString language_;
     QString roleId_ = QStringLiteral("0");
-    QList<SaleInvoice> invoices_;
-    std::vector<SaleInvoiceSearch> search_;   // one per invoice
-    std::vector<qsizetype> shown_;
-    QString query_;
+    // Shared with the search running on them, which never changes them.
+    std::shared_ptr<const SaleInvoiceCards> grouped_;
+    std::shared_ptr<const std::vector<qint32>> shown_;   // of shownQuery_; every card when it is empty
+    QString shownQuery_;
+    QString query_;   // as typed; the search shown is shownQuery_ until the answer comes
+    bool readingRows_ = false;
     QString taxRate_ = QStringLiteral("20");
     QString currency_ = QStringLiteral("MAD");
     bool empty_ = false;

@@ -203,9 +203,8 @@ void SalesController::reload(const QString &query)
     startLoad<Arranged>(
         [roleId = roleId_, sorts, query](AppDatabase &db) {
             Arranged a;
-            auto loaded = std::make_shared<LoadedSales>(LoadedSales::read(db, roleId));
-            a.ranks = std::make_shared<SaleSortRanks>(SaleSortRanks::of(*loaded));
-            a.loaded = std::move(loaded);
+            a.loaded = LoadedSales::readShared(db, roleId);
+            a.ranks = std::make_shared<SaleSortRanks>(SaleSortRanks::of(*a.loaded));
             a.order = std::make_shared<std::vector<int>>(a.loaded->size());
             for (size_t i = 0; i < a.order->size(); ++i)
                 (*a.order)[i] = int(i);

@@ -33,6 +33,33 @@ const SaleNames::ClientEntry &SaleNames::client(qint64 id) const
     return *entry;
 }
 
+namespace {
+
+template<class Entry, class NameOf>
+IdTable<char> matchingById(const IdTable<Entry> &table, const QString &lowerQuery, NameOf nameOf)
+{
+    std::vector<std::pair<qint64, char>> hits;
+    table.forEach([&](qint64 id, const Entry &entry) {
+        const std::optional<QString> &name = nameOf(entry);
+        hits.emplace_back(id, name && name->toLower().contains(lowerQuery));
+    });
+    IdTable<char> out;
+    out.assign(std::move(hits));
+    return out;
+}
+
+} // namespace
+
+IdTable<char> SaleNames::productsMatching(const QString &lowerQuery) const
+{
+    return matchingById(products, lowerQuery, [](const std::optional<QString> &name) -> const std::optional<QString> & { return name; });
+}
+
+IdTable<char> SaleNames::clientsMatching(const QString &lowerQuery) const
+{
+    return matchingById(clients, lowerQuery, [](const ClientEntry &client) -> const std::optional<QString> & { return client.name; });
+}
+
 qint64 roleIdOf(const QString &text)
 {
     const std::optional<qint64> value = parseWhole(text);
@@ -52,6 +79,20 @@ LoadedSales LoadedSales::read(AppDatabase &db, const QString &roleId)
         loaded.names.client(row.clientid);
     }
     return loaded;
+}
+
+std::shared_ptr<const LoadedSales> LoadedSales::readShared(AppDatabase &db, const QString &roleId)
+{
+    return db.readShared<LoadedSales>(QStringLiteral("active sales, role ") + roleId,
+                                      [&roleId](AppDatabase &d) { return read(d, roleId); });
+}
+
+std::vector<char> LoadedSales::invoicesMatching(const QString &lowerQuery) const
+{
+    std::vector<char> hits(sales.invoices.size());
+    for (size_t i = 0; i < hits.size(); ++i)
+        hits[i] = sales.invoices[i].toLower().contains(lowerQuery);
+    return hits;
 }
 
 SaleListItem LoadedSales::item(size_t i, bool withTotal, bool withContact) const

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -99,6 +100,11 @@ struct SaleNames
     const std::optional<QString> &product(qint64 id) const;
     const ClientEntry &client(qint64 id) const;
 
+    // Whether each product's and each client's name holds `lowerQuery` (already lower-cased):
+    // a search looks at each name once, not once per line.
+    IdTable<char> productsMatching(const QString &lowerQuery) const;
+    IdTable<char> clientsMatching(const QString &lowerQuery) const;
+
     IdTable<std::optional<QString>> products;
     IdTable<ClientEntry> clients;
 };
@@ -116,8 +122,12 @@ struct LoadedSales
     // Fails as the list rows did: a role id that is no number, a row whose product or client is
     // gone.
     static LoadedSales read(AppDatabase &db, const QString &roleId);
+    // The same, one copy for the sales table and sales by invoice while the file is unchanged.
+    static std::shared_ptr<const LoadedSales> readShared(AppDatabase &db, const QString &roleId);
     size_t size() const { return sales.rows.size(); }
     const QString &invoiceOf(const SaleRow &row) const { return sales.invoices[size_t(row.invoice)]; }
+    // Whether each invoice code (by SaleRow::invoice) holds `lowerQuery`.
+    std::vector<char> invoicesMatching(const QString &lowerQuery) const;
     // The list row of rows[i]: `withTotal` fills lineTotal (the table), `withContact`
     // clientContact (the invoices).
     SaleListItem item(size_t i, bool withTotal, bool withContact) const;

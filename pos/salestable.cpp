@@ -180,22 +180,9 @@ void sortSaleRows(std::vector<int> &order, const LoadedSales &loaded, const Sale
 
 std::vector<int> searchSaleRows(const std::vector<int> &order, const LoadedSales &loaded, const QString &lowerQuery)
 {
-    // Each name and code is looked at once, not once per line.
-    std::vector<std::pair<qint64, char>> productHits;
-    loaded.names.products.forEach([&](qint64 id, const std::optional<QString> &name) {
-        productHits.emplace_back(id, containsLower(name, lowerQuery));
-    });
-    std::vector<std::pair<qint64, char>> clientHits;
-    loaded.names.clients.forEach([&](qint64 id, const SaleNames::ClientEntry &client) {
-        clientHits.emplace_back(id, containsLower(client.name, lowerQuery));
-    });
-    IdTable<char> products;
-    products.assign(std::move(productHits));
-    IdTable<char> clients;
-    clients.assign(std::move(clientHits));
-    std::vector<char> invoices(loaded.sales.invoices.size());
-    for (size_t i = 0; i < invoices.size(); ++i)
-        invoices[i] = loaded.sales.invoices[i].toLower().contains(lowerQuery);
+    const IdTable<char> products = loaded.names.productsMatching(lowerQuery);
+    const IdTable<char> clients = loaded.names.clientsMatching(lowerQuery);
+    const std::vector<char> invoices = loaded.invoicesMatching(lowerQuery);
     std::vector<int> out;
     for (int i : order) {
         const SaleRow &row = loaded.sales.rows[size_t(i)];

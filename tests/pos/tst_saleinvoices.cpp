@@ -247,6 +247,8 @@ void TestSaleInvoices::search()
     shop_->sale(shop_->product("SOAP"), 1, 1, 1, "X-2024", at(2023, 1, 2));
     SaleInvoicesController &c = open();
     c.filterSaleInvoices(query);
+    // The search runs on the database's thread.
+    QTRY_VERIFY(!c.loading());
     QStringList codes;
     for (const SaleInvoice &invoice : c.filteredInvoices())
         codes << invoice.invoice;
@@ -319,10 +321,11 @@ void TestSaleInvoices::viewsLearnOfEveryChange()
     cards.watch(&c, &PageController::statusChanged, "status");
     cards.watch(&c, &PageController::changed, "changed");
 
+    // A search's answer comes from the database's thread.
     c.filterSaleInvoices("f-3");
-    QCOMPARE(cards.told(), 1);
+    QTRY_COMPARE(cards.told(), 1);
     c.filterSaleInvoices("");
-    QCOMPARE(cards.told(), 7);
+    QTRY_COMPARE(cards.told(), 7);
     c.loadSaleInvoices();
     QTRY_VERIFY(!c.loading());
     QCOMPARE(cards.told(), 7);
@@ -356,6 +359,7 @@ void TestSaleInvoices::pdfOfOneInvoice()
     SaleInvoicesController &c = open();
     QVERIFY(c.pdfAvailable());
     c.filterSaleInvoices("f-3");
+    QTRY_VERIFY(!c.loading());
     c.generateShownInvoicePdf(0);
     QVERIFY(QTest::qWaitFor([&] { return pdf->running() == 0; }, 60000));
     const QDir folder(folders::appDocuments("sales_invoice"));
