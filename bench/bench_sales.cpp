@@ -1,6 +1,6 @@
 // The sales table and the sales by invoice on the generated shop's 1,000,000 sales lines: each
-// load beside the bare query of the active sales, the resident memory a loaded screen holds,
-// and a search keystroke and a header tap on the loaded table.
+// load beside the bare query of the active sales, the resident memory a loaded screen holds
+// (each alone and both together), and a search keystroke and a header tap on the loaded table.
 
 #include "bench/shop.h"
 #include "bench/support.h"
@@ -153,6 +153,28 @@ struct LoadFigures
     double releaseMs = 0;
 };
 
+// The resident memory the sales table and the sales by invoice add, both loaded at once (they
+// share the rows), measured as figuresOfLoad does.
+double megabytesOfBothLoads()
+{
+    malloc_trim(0);
+    const double before = residentMegabytes();
+    double megabytes = 0;
+    {
+        SalesController table(shop->services());
+        table.initSales();
+        waitForLoad(table);
+        SaleInvoicesController invoices(shop->services());
+        invoices.initSaleInvoices();
+        waitForLoad(invoices);
+        malloc_trim(0);
+        megabytes = residentMegabytes() - before;
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    malloc_trim(0);
+    return megabytes;
+}
+
 template<class C>
 LoadFigures figuresOfLoad()
 {
@@ -187,6 +209,7 @@ int main(int argc, char **argv)
 
     const LoadFigures salesLoad = figuresOfLoad<SalesController>();
     const LoadFigures invoicesLoad = figuresOfLoad<SaleInvoicesController>();
+    const double bothLoads = megabytesOfBothLoads();
 
     sales = new SalesController(services.services());
     sales->initSales();
@@ -216,8 +239,9 @@ int main(int argc, char **argv)
             turns, [&] { return timedReload(invoices, &SaleInvoicesController::loadSaleInvoices, slowestInvoicesReloadStart); }, timedActiveSales);
         printTurnsRatioGoal("loadSaleInvoices / activeSales", turns, best, 2.5);
     }
-    printGoal("resident memory the loaded sales table adds", salesLoad.megabytes, 300, "MB");
-    printGoal("resident memory the loaded sales by invoice add", invoicesLoad.megabytes, 300, "MB");
+    printShopSizeGoal("resident memory the loaded sales table adds", salesLoad.megabytes, 300, "MB");
+    printShopSizeGoal("resident memory the loaded sales by invoice add", invoicesLoad.megabytes, 300, "MB");
+    printGoal("resident memory the loaded sales table and sales by invoice add together", bothLoads, 1024, "MB");
     printGoal("loaded sales table released as its page closes (UI thread)", salesLoad.releaseMs, 100);
     printGoal("loaded sales by invoice released as its page closes (UI thread)", invoicesLoad.releaseMs, 100);
     if (reporter.ms("loadSales") >= 0)
@@ -225,13 +249,13 @@ int main(int argc, char **argv)
     if (reporter.ms("loadSaleInvoices") >= 0)
         printGoal("reload of the loaded sales by invoice, its start (UI thread, slowest)", slowestInvoicesReloadStart, 100);
     if (reporter.ms("salesSearchKeystroke") >= 0) {
-        printGoal("search keystroke on the loaded sales table (mean)", reporter.ms("salesSearchKeystroke"), 100);
-        printGoal("search keystroke on the loaded sales table (slowest)", slowestKeystroke, 100);
+        printShopSizeGoal("search keystroke on the loaded sales table (mean)", reporter.ms("salesSearchKeystroke"), 100);
+        printShopSizeGoal("search keystroke on the loaded sales table (slowest)", slowestKeystroke, 100);
         printGoal("search keystroke on the loaded sales table, longest UI-thread stall", slowestKeystrokeStall, 100);
     }
     if (reporter.ms("salesHeaderTap") >= 0) {
-        printGoal("header tap on the loaded sales table (mean)", reporter.ms("salesHeaderTap"), 100);
-        printGoal("header tap on the loaded sales table (slowest)", slowestTap, 100);
+        printShopSizeGoal("header tap on the loaded sales table (mean)", reporter.ms("salesHeaderTap"), 100);
+        printShopSizeGoal("header tap on the loaded sales table (slowest)", slowestTap, 100);
         printGoal("header tap on the loaded sales table, longest UI-thread stall", slowestTapStall, 100);
     }
     delete sales;

@@ -345,7 +345,7 @@ int main(int argc, char **argv)
         const std::string opens = std::to_string(done.size()) + " opens, the first included";
         printGoal(what + ": longest UI stall while opening (worst of " + opens + ")", worstStall, stallGoal);
         if (screen.firstPageGoal > 0)
-            printGoal(what + ": opened to the frame of its first page (mean)", firstPage, screen.firstPageGoal);
+            printShopSizeGoal(what + ": opened to the frame of its first page (mean)", firstPage, screen.firstPageGoal);
         else
             printFigure(what + ": opened to the frame of its first page (mean)", firstPage);
         printFigure("  of which the router's open call, the page built (mean)", openCall);

@@ -1,5 +1,7 @@
 #include "bench/support.h"
 
+#include "bench/shop.h"
+
 #include "database/connection.h"
 
 #include <QFile>
@@ -49,6 +51,14 @@ bool printRatioGoal(const std::string &what, double ratio, double goal)
 void printFigure(const std::string &what, double value, const char *unit)
 {
     std::printf("%s: %.3f %s\n", what.c_str(), value, unit);
+}
+
+void printShopSizeGoal(const std::string &what, double took, double goal, const char *unit)
+{
+    if (shopScale() == 1)
+        printGoal(what, took, goal, unit);
+    else
+        printFigure(what, took, unit);
 }
 
 double residentMegabytes()

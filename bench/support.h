@@ -31,6 +31,9 @@ bool printGoal(const std::string &what, double took, double goal, const char *un
 bool printRatioGoal(const std::string &what, double ratio, double goal);
 // A figure with no goal of its own.
 void printFigure(const std::string &what, double value, const char *unit = "ms");
+// A goal set for the shop's own size: as printGoal at TOLVANE_BENCH_SCALE 1, a figure at a
+// larger scale.
+void printShopSizeGoal(const std::string &what, double took, double goal, const char *unit = "ms");
 
 // The resident memory of this process, in megabytes (/proc/self/statm).
 double residentMegabytes();
