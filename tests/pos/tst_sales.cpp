@@ -12,6 +12,7 @@
 #include "platform/folders.h"
 #include "pos/posfeature.h"
 #include "pos/salescontroller.h"
+#include "pos/salesload.h"
 #include "pos/salestable.h"
 #include "tests/pos/salesshop.h"
 #include "tests/support/dbfixture.h"
@@ -81,6 +82,7 @@ private slots:
     void tapAndSearchWhileLoading();
     void supersededSortOrSearchIsNeverShown();
     void closedWhileLoading();
+    void rowsAreSharedWhileTheFileIsUnchanged();
     void tapsOpenTheirRoutes();
     void pdfOfTheWholeList();
     void pdfNeedsTheDocumentsService();
@@ -803,6 +805,30 @@ void TestSales::closedWhileLoading()
     shop_->db().waitForRequests();
     QCoreApplication::processEvents();
     QCOMPARE(snackbars(), QStringList{});
+}
+
+// The sales table and sales by invoice hold one copy of the rows while nothing changes the file;
+// a write through this connection or another, or another role, reads them again.
+void TestSales::rowsAreSharedWhileTheFileIsUnchanged()
+{
+    const qint64 soap = shop_->product("SOAP");
+    shop_->sale(soap, 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    AppDatabase &db = shop_->db();
+    const std::shared_ptr<const LoadedSales> first = LoadedSales::readShared(db, "0");
+    QCOMPARE(first->size(), size_t(1));
+    QCOMPARE(LoadedSales::readShared(db, "0"), first);
+
+    const std::shared_ptr<const LoadedSales> otherRole = LoadedSales::readShared(db, "3");
+    QVERIFY(otherRole != first);
+    QCOMPARE(otherRole->role, 3);
+
+    shop_->sale(soap, 2, 1, 1, "F-2/2026", at(2026, 3, 2));
+    const std::shared_ptr<const LoadedSales> afterSale = LoadedSales::readShared(db, "0");
+    QCOMPARE(afterSale->size(), size_t(2));
+    QCOMPARE(LoadedSales::readShared(db, "0"), afterSale);
+
+    execSql(shop_->file.path(), "UPDATE sales SET active = 0 WHERE id = 1");
+    QCOMPARE(LoadedSales::readShared(db, "0")->size(), size_t(1));
 }
 
 void TestSales::tapsOpenTheirRoutes()
