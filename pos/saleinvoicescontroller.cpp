@@ -27,9 +27,12 @@ int SaleInvoiceCardsModel::rowCount(const QModelIndex &parent) const
 
 QVariant SaleInvoiceCardsModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    if (!index.isValid() || index.row() >= rowCount() || role < InvoiceRole || role > LastRole)
         return {};
-    const SaleInvoice &invoice = controller_.shownAt(index.row());
+    if (role == LastRole)
+        return index.row() == rowCount() - 1;
+    // The card's texts are made for the cards shown, when their delegates ask.
+    const SaleInvoice invoice = controller_.shownAt(index.row());
     switch (role) {
     case InvoiceRole: return invoice.invoice;
     case DateTextRole: return formatDate(invoice.date, QStringLiteral("MMM dd, yyyy"));
@@ -49,7 +52,6 @@ QVariant SaleInvoiceCardsModel::data(const QModelIndex &index, int role) const
                                      {QStringLiteral("total"), plainMoney(line.total)}});
         return lines;
     }
-    case LastRole: return index.row() == rowCount() - 1;
     }
     return {};
 }
