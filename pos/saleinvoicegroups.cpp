@@ -79,7 +79,7 @@ bool SaleInvoiceDates::matches(const QString &lowerQuery) const
 
 bool saleInvoiceMatches(const SaleInvoice &invoice, const QString &lowerQuery)
 {
-    return invoice.clientName.toLower().contains(lowerQuery) || invoice.invoice.toLower().contains(lowerQuery)
+    return holdsLower(invoice.clientName, lowerQuery) || holdsLower(invoice.invoice, lowerQuery)
         || SaleInvoiceDates::of(invoice.date).matches(lowerQuery);
 }
 

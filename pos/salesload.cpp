@@ -41,7 +41,7 @@ IdTable<char> matchingById(const IdTable<Entry> &table, const QString &lowerQuer
     std::vector<std::pair<qint64, char>> hits;
     table.forEach([&](qint64 id, const Entry &entry) {
         const std::optional<QString> &name = nameOf(entry);
-        hits.emplace_back(id, name && name->toLower().contains(lowerQuery));
+        hits.emplace_back(id, name && holdsLower(*name, lowerQuery));
     });
     IdTable<char> out;
     out.assign(std::move(hits));
@@ -58,6 +58,14 @@ IdTable<char> SaleNames::productsMatching(const QString &lowerQuery) const
 IdTable<char> SaleNames::clientsMatching(const QString &lowerQuery) const
 {
     return matchingById(clients, lowerQuery, [](const ClientEntry &client) -> const std::optional<QString> & { return client.name; });
+}
+
+bool holdsLower(const QString &text, const QString &lowerQuery)
+{
+    // For ASCII the case-insensitive comparison folds exactly as lower-casing does.
+    if (QtPrivate::isAscii(QStringView(text)) && QtPrivate::isAscii(QStringView(lowerQuery)))
+        return text.contains(lowerQuery, Qt::CaseInsensitive);
+    return text.toLower().contains(lowerQuery);
 }
 
 qint64 roleIdOf(const QString &text)
@@ -91,7 +99,7 @@ std::vector<char> LoadedSales::invoicesMatching(const QString &lowerQuery) const
 {
     std::vector<char> hits(sales.invoices.size());
     for (size_t i = 0; i < hits.size(); ++i)
-        hits[i] = sales.invoices[i].toLower().contains(lowerQuery);
+        hits[i] = holdsLower(sales.invoices[i], lowerQuery);
     return hits;
 }
 

@@ -109,6 +109,10 @@ struct SaleNames
     IdTable<ClientEntry> clients;
 };
 
+// Whether `text`, lower-cased, holds `lowerQuery` (already lower-cased). An ASCII text and query
+// are compared in place: a search over a million codes makes no lower-cased copy of each.
+bool holdsLower(const QString &text, const QString &lowerQuery);
+
 // The role id text of a screen as a number; a text that is not one fails the load.
 qint64 roleIdOf(const QString &text);
 

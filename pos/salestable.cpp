@@ -29,7 +29,7 @@ int compareNames(const std::optional<QString> &a, const std::optional<QString> &
 
 bool containsLower(const std::optional<QString> &text, const QString &lowerQuery)
 {
-    return text && text->toLower().contains(lowerQuery);
+    return text && holdsLower(*text, lowerQuery);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ int compareSales(const SaleListItem &a, const SaleListItem &b, SaleSortKey key)
 bool saleMatches(const SaleListItem &row, const QString &lowerQuery)
 {
     return containsLower(row.productName, lowerQuery) || containsLower(row.clientName, lowerQuery)
-        || row.invoice.toLower().contains(lowerQuery);
+        || holdsLower(row.invoice, lowerQuery);
 }
 
 namespace {

@@ -83,6 +83,8 @@ private slots:
     void supersededSortOrSearchIsNeverShown();
     void closedWhileLoading();
     void rowsAreSharedWhileTheFileIsUnchanged();
+    void searchHoldsTheLowerCasedText_data();
+    void searchHoldsTheLowerCasedText();
     void tapsOpenTheirRoutes();
     void pdfOfTheWholeList();
     void pdfNeedsTheDocumentsService();
@@ -829,6 +831,29 @@ void TestSales::rowsAreSharedWhileTheFileIsUnchanged()
 
     execSql(shop_->file.path(), "UPDATE sales SET active = 0 WHERE id = 1");
     QCOMPARE(LoadedSales::readShared(db, "0")->size(), size_t(1));
+}
+
+void TestSales::searchHoldsTheLowerCasedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("query");   // lower-cased, as the search gives it
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("ascii in any case") << "F-12/2024" << "f-12" << true;
+    QTest::newRow("ascii elsewhere") << "F-12/2024" << "f-13" << false;
+    QTest::newRow("accented text") << "CAFÉ ÑANDÚ" << "é ñan" << true;
+    QTest::newRow("accented query, plain text") << "CAFE" << "café" << false;
+    QTest::newRow("plain query, accented text") << "CAFÉ" << "cafe" << false;
+    QTest::newRow("empty query") << "SOAP" << "" << true;
+    QTest::newRow("empty text") << "" << "a" << false;
+}
+
+void TestSales::searchHoldsTheLowerCasedText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, query);
+    QFETCH(bool, holds);
+    QCOMPARE(holdsLower(text, query), holds);
+    QCOMPARE(holdsLower(text, query), text.toLower().contains(query));
 }
 
 void TestSales::tapsOpenTheirRoutes()
