@@ -73,9 +73,12 @@ double slowestSalesReloadStart = 0;
 double slowestInvoicesReloadStart = 0;
 
 // A reload from its call to its rows shown; the time of the call alone raises `slowestStart`.
+// A row is written first (to the value it holds), outside the timing: the screens share rows
+// read while the file is unchanged, and a reload after a sale or a deletion reads them again.
 template<class C>
 double timedReload(C &controller, void (C::*load)(), double &slowestStart)
 {
+    shop->db().sql().execute(QStringLiteral(R"(UPDATE "sales" SET "active" = "active" WHERE "id" = 1;)"));
     QElapsedTimer timer;
     timer.start();
     (controller.*load)();
