@@ -128,6 +128,17 @@ QString sqlText(const SqlValue &v)
     return std::get<QString>(v);
 }
 
+void ReadCache::localTime(qint64 seconds, QDateTime &out)
+{
+    // Making a local time asks the system for the zone's offset, which costs more than the rest
+    // of a row.
+    if (lastSeconds_ != seconds) {
+        lastTime_ = localTimeOf(seconds);
+        lastSeconds_ = seconds;
+    }
+    out = lastTime_;
+}
+
 void ReadCache::text(int column, std::string_view bytes, QString &out)
 {
     if (size_t(column) >= texts_.size())
@@ -170,7 +181,7 @@ void read(const Cell &cell, int column, ReadCache &cache, QDateTime &out)
     qint64 seconds = 0;
     read(cell, column, cache, seconds);
     checkSeconds(seconds);
-    out = localTimeOf(seconds);
+    cache.localTime(seconds, out);
 }
 
 } // namespace tolvane::values

@@ -75,12 +75,14 @@ template <class T> size_t hash(const std::optional<T> &v) { return v ? hash(*v) 
 QString sqlText(const SqlValue &v);  // for messages
 
 // What the rows of one select share, so each is made once: the last text of each column (the
-// lines of an invoice repeat its code). Made per select, so its texts are never shared between
-// threads.
+// lines of an invoice repeat its code) and the last local time (a row's date and timestamp are
+// mostly one second, and so are the lines of an invoice). Made per select, so its values are
+// never shared between threads and its time never outlives a change of zone for long.
 class ReadCache
 {
 public:
     void text(int column, std::string_view bytes, QString &out);
+    void localTime(qint64 seconds, QDateTime &out);
 
 private:
     struct LastText
@@ -93,6 +95,8 @@ private:
         QString value;
     };
     std::vector<LastText> texts_;
+    std::optional<qint64> lastSeconds_;
+    QDateTime lastTime_;
 };
 
 // Reads a cell of column `column` (never NULL) as fromSql reads its value; the storage class
