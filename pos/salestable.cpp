@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace tolvane {
@@ -120,62 +121,93 @@ IdTable<int> ranksById(const IdTable<Entry> &table, TextOf textOf)
     return out;
 }
 
-// `order` stably sorted by keyOf(row index); the keys are made once each, beside their index.
-template<class KeyOf>
-void stableSortBy(std::vector<int> &order, bool ascending, KeyOf keyOf)
+// The rank of each value among the distinct values.
+template<class T>
+std::vector<quint32> ranksOfValues(const std::vector<T> &values)
 {
-    using Key = decltype(keyOf(0));
-    std::vector<std::pair<Key, int>> keyed;
-    keyed.reserve(order.size());
-    for (int i : order)
-        keyed.emplace_back(keyOf(i), i);
-    if (ascending)
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    else
-        std::stable_sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) { return b.first < a.first; });
-    for (size_t j = 0; j < keyed.size(); ++j)
-        order[j] = keyed[j].second;
+    std::vector<quint32> rank(values.size());
+    // Rows read newest first have their ids, and mostly their dates, falling: counted from the
+    // end, with no sort.
+    if (std::is_sorted(values.rbegin(), values.rend())) {
+        quint32 current = 0;
+        for (size_t i = values.size(); i-- > 0;) {
+            if (i + 1 < values.size() && values[i + 1] < values[i])
+                ++current;
+            rank[i] = current;
+        }
+        return rank;
+    }
+    // The lines of an invoice, which come together, mostly share their date and payment: their
+    // repeats are dropped before the sort.
+    std::vector<T> distinct;
+    std::unique_copy(values.begin(), values.end(), std::back_inserter(distinct));
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    for (size_t i = 0; i < values.size(); ++i)
+        rank[i] = quint32(std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin());
+    return rank;
+}
+
+template<class T, class ValueOf>
+std::vector<quint32> rowRanks(const std::vector<SaleRow> &rows, ValueOf valueOf)
+{
+    std::vector<T> values(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        values[i] = valueOf(rows[i]);
+    return ranksOfValues(values);
 }
 
 } // namespace
 
 SaleSortRanks SaleSortRanks::of(const LoadedSales &loaded)
 {
-    SaleSortRanks ranks;
-    ranks.products = ranksById(loaded.names.products, [](const std::optional<QString> &name) -> const std::optional<QString> & { return name; });
-    ranks.clients = ranksById(loaded.names.clients, [](const SaleNames::ClientEntry &c) -> const std::optional<QString> & { return c.name; });
+    const std::vector<SaleRow> &rows = loaded.sales.rows;
+    const IdTable<int> products = ranksById(loaded.names.products, [](const std::optional<QString> &name) -> const std::optional<QString> & { return name; });
+    const IdTable<int> clients = ranksById(loaded.names.clients, [](const SaleNames::ClientEntry &c) -> const std::optional<QString> & { return c.name; });
     std::vector<std::optional<QString>> codes(loaded.sales.invoices.begin(), loaded.sales.invoices.end());
     std::vector<const std::optional<QString> *> texts;
     texts.reserve(codes.size());
     for (const std::optional<QString> &code : codes)
         texts.push_back(&code);
-    ranks.invoices = ranksOf(texts);
+    const std::vector<int> invoices = ranksOf(texts);
+
+    SaleSortRanks ranks;
+    const auto set = [&](SaleSortKey key, std::vector<quint32> rank) { ranks.byKey[size_t(key)] = std::move(rank); };
+    set(SaleSortKey::Id, rowRanks<qint64>(rows, [](const SaleRow &r) { return r.id; }));
+    set(SaleSortKey::Date, rowRanks<qint64>(rows, [](const SaleRow &r) { return r.seconds; }));
+    set(SaleSortKey::Qty, rowRanks<qint64>(rows, [](const SaleRow &r) { return r.qty; }));
+    // A stored price is never NaN (SQLite keeps NaN as NULL, which fails the read).
+    set(SaleSortKey::Price, rowRanks<double>(rows, [](const SaleRow &r) { return r.price; }));
+    set(SaleSortKey::Paid, rowRanks<qint64>(rows, [](const SaleRow &r) { return r.paid; }));
+    // The names' and codes' own ranks, row by row. Every row's product and client is in the
+    // tables (LoadedSales::read checked them).
+    const auto byRow = [&](auto rankOf) {
+        std::vector<quint32> rank(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            rank[i] = quint32(rankOf(rows[i]));
+        return rank;
+    };
+    set(SaleSortKey::Invoice, byRow([&](const SaleRow &r) { return invoices[size_t(r.invoice)]; }));
+    set(SaleSortKey::Product, byRow([&](const SaleRow &r) { return *products.find(r.productid); }));
+    set(SaleSortKey::Client, byRow([&](const SaleRow &r) { return *clients.find(r.clientid); }));
     return ranks;
 }
 
-void sortSaleRows(std::vector<int> &order, const LoadedSales &loaded, const SaleSortRanks &ranks, SaleSortKey key,
+void sortSaleRows(std::vector<int> &order, const LoadedSales &, const SaleSortRanks &ranks, SaleSortKey key,
                   bool ascending)
 {
-    const std::vector<SaleRow> &rows = loaded.sales.rows;
-    const auto row = [&](int i) -> const SaleRow & { return rows[size_t(i)]; };
-    switch (key) {
-    case SaleSortKey::Id: stableSortBy(order, ascending, [&](int i) { return row(i).id; }); break;
-    case SaleSortKey::Date: stableSortBy(order, ascending, [&](int i) { return row(i).seconds; }); break;
-    case SaleSortKey::Invoice:
-        stableSortBy(order, ascending, [&](int i) { return ranks.invoices[size_t(row(i).invoice)]; });
-        break;
-    case SaleSortKey::Qty: stableSortBy(order, ascending, [&](int i) { return row(i).qty; }); break;
-    // Every row's product and client is in the tables (LoadedSales::read checked them).
-    case SaleSortKey::Product:
-        stableSortBy(order, ascending, [&](int i) { return *ranks.products.find(row(i).productid); });
-        break;
-    case SaleSortKey::Client:
-        stableSortBy(order, ascending, [&](int i) { return *ranks.clients.find(row(i).clientid); });
-        break;
-    // A stored price is never NaN (SQLite keeps NaN as NULL, which fails the read).
-    case SaleSortKey::Price: stableSortBy(order, ascending, [&](int i) { return row(i).price; }); break;
-    case SaleSortKey::Paid: stableSortBy(order, ascending, [&](int i) { return row(i).paid; }); break;
+    // Each row's rank (turned over when descending) above its place before the tap: one plain
+    // sort of whole numbers, which keeps the order of equal rows.
+    const std::vector<quint32> &rank = ranks.of(key);
+    std::vector<quint64> keyed(order.size());
+    for (size_t j = 0; j < order.size(); ++j) {
+        const quint32 r = rank[size_t(order[j])];
+        keyed[j] = quint64(ascending ? r : ~r) << 32 | j;
     }
+    std::sort(keyed.begin(), keyed.end());
+    const std::vector<int> before = order;
+    for (size_t j = 0; j < keyed.size(); ++j)
+        order[j] = before[size_t(quint32(keyed[j]))];
 }
 
 std::vector<int> searchSaleRows(const std::vector<int> &order, const LoadedSales &loaded, const QString &lowerQuery)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -23,15 +24,14 @@ int compareSales(const SaleListItem &a, const SaleListItem &b, SaleSortKey key);
 // `lowerQuery` is already lower-cased.
 bool saleMatches(const SaleListItem &row, const QString &lowerQuery);
 
-// The place of each name and invoice code among the others as compareSales orders them, equal
-// texts sharing one: a sort by a text then compares numbers. Made with the rows, off the UI
-// thread.
+// The place of each row among the rows by each key, equal keys sharing one (names and invoice
+// codes as compareNames orders them): a tap then sorts by one number per row, made with the
+// rows, off the UI thread, not at each tap.
 struct SaleSortRanks
 {
-    IdTable<int> products;   // by product id
-    IdTable<int> clients;    // by client id
-    std::vector<int> invoices;   // by SaleRow::invoice
+    std::array<std::vector<quint32>, 8> byKey;   // by SaleSortKey, then by row index
 
+    const std::vector<quint32> &of(SaleSortKey key) const { return byKey[size_t(key)]; }
     static SaleSortRanks of(const LoadedSales &loaded);
 };
 
