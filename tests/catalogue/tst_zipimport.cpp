@@ -154,7 +154,8 @@ QString run(ProductZipImportController &importer, const QString &archive, QList<
     });
     QSignalSpy done(&importer, &ProductZipImportController::finished);
     importer.runProductZipImport(archive);
-    if (done.isEmpty() && !done.wait(10000))
+    // A generous wait: under the sanitizers reading a file of millions of values takes a while.
+    if (done.isEmpty() && !done.wait(60000))
         return "timeout";
     importer.disconnect(&importer, &ProductZipImportController::questionChanged, nullptr, nullptr);
     return done.first().at(0).toString();
