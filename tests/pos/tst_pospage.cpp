@@ -596,7 +596,7 @@ void TestPosPage::cartPriceShowsItsMessageAndTheCountedPrice_data()
     QTest::newRow("comma fr") << "fr" << "3,5" << "number_error" << "3.00";
     QTest::newRow("comma ar") << "ar" << "3,5" << "number_error" << "3.00";
     QTest::newRow("negative") << "en" << "-2" << "number_error" << "3.25";
-    QTest::newRow("letters") << "es" << "abc" << "this_field_cannot_be_empty" << "3.25";
+    QTest::newRow("letters") << "es" << "abc" << "number_error" << "3.25";
     QTest::newRow("three decimals") << "en" << "3.456" << "" << "3.46";
     QTest::newRow("point") << "en" << "3.5" << "" << "3.5";
 }
