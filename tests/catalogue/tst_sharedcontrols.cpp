@@ -81,6 +81,7 @@ private slots:
     void floatingButtonsCoverNothing_data();
     void floatingButtonsCoverNothing();
     void ampersandInTheCategoryPicker();
+    void fastPickerSearchLogsNothing();
     void zipReportClosesByItsButton();
     void csvPreviewShowsPricesByTheNumberRule_data();
     void csvPreviewShowsPricesByTheNumberRule();
@@ -258,6 +259,41 @@ void TestSharedControls::ampersandInTheCategoryPicker()
     QVERIFY(shownInARow("FRUITS & VEGETABLES"));
     QVERIFY(shownInARow("DAIRY & EGGS"));
     QVERIFY(shownInARow("BAKERY"));
+}
+
+// Keys typed into the picker's search faster than its list makes its rows: each search changes
+// the rows under rows still being made, and the log stays clean.
+void TestSharedControls::fastPickerSearchLogsNothing()
+{
+    for (int i = 0; i < 80; ++i)
+        database_->insertCategory(categorySet(QStringLiteral("SHELF %1").arg(i)));
+    show("en", 1280, 800);
+    QVERIFY(page_->open("/itemadd", "addProductPage"));
+    QQuickItem *field = item("categoryField");
+    QTRY_VERIFY(field && field->isVisible());
+    page_->click(field);
+    QObject *sheet = nullptr;
+    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
+    QQuickItem *rows = item("pickerRows");
+    QTRY_COMPARE(rows->property("count").toInt(), 84);
+    QTest::failOnWarning(QRegularExpression("DelegateModel"));
+    QQuickItem *search = item("pickerSearch");
+    search->forceActiveFocus();
+    QTRY_VERIFY(search->hasActiveFocus());
+    QTest::keyClick(window_, 'q');
+    QTRY_COMPARE(rows->property("count").toInt(), 0);
+    QTest::keyClick(window_, Qt::Key_Backspace);
+    QTRY_COMPARE(rows->property("count").toInt(), 84);
+    for (int round = 0; round < 20; ++round) {
+        // At the pace of fast typing: the list makes rows between the keys.
+        QTest::keyClick(window_, 'q');
+        QTest::qWait(round % 5);
+        QTest::keyClick(window_, Qt::Key_Backspace);
+        QTest::qWait(round % 7);
+        if (round == 10)
+            rows->setProperty("contentY", 400);
+    }
+    QTRY_COMPARE(rows->property("count").toInt(), 84);
 }
 
 void TestSharedControls::zipReportClosesByItsButton()
