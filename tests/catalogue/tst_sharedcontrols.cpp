@@ -88,6 +88,8 @@ private slots:
 
 private:
     void show(const QString &language, int width, int height);
+    // The add-product form's category picker, opened by a tap on its field: its list of rows.
+    void openCategoryPicker(QQuickItem **rows);
     QQuickItem *item(const QString &name) { return page_->sceneItem(name); }
     // The glyph an IconGlyph draws, with whether the font it draws with has it.
     static QString drawnGlyph(QQuickItem *glyph, bool *inFont)
@@ -127,6 +129,18 @@ void TestSharedControls::init()
         p.cost = 1.25 * i;
         db.insertProduct(p);
     }
+}
+
+void TestSharedControls::openCategoryPicker(QQuickItem **rows)
+{
+    show("en", 1280, 800);
+    QVERIFY(page_->open("/itemadd", "addProductPage"));
+    QQuickItem *field = item("categoryField");
+    QTRY_VERIFY(field && field->isVisible());
+    page_->click(field);
+    QObject *sheet = nullptr;
+    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
+    *rows = item("pickerRows");
 }
 
 void TestSharedControls::show(const QString &language, int width, int height)
@@ -237,14 +251,8 @@ void TestSharedControls::floatingButtonsCoverNothing()
 
 void TestSharedControls::ampersandInTheCategoryPicker()
 {
-    show("en", 1280, 800);
-    QVERIFY(page_->open("/itemadd", "addProductPage"));
-    QQuickItem *field = item("categoryField");
-    QTRY_VERIFY(field && field->isVisible());
-    page_->click(field);
-    QObject *sheet = nullptr;
-    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
-    QQuickItem *rows = item("pickerRows");
+    QQuickItem *rows = nullptr;
+    openCategoryPicker(&rows);
     QVERIFY(rows);
     QTRY_COMPARE(rows->property("count").toInt(), 4);
     const auto shownInARow = [&](const QString &name) {
@@ -267,14 +275,9 @@ void TestSharedControls::fastPickerSearchLogsNothing()
 {
     for (int i = 0; i < 80; ++i)
         database_->insertCategory(categorySet(QStringLiteral("SHELF %1").arg(i)));
-    show("en", 1280, 800);
-    QVERIFY(page_->open("/itemadd", "addProductPage"));
-    QQuickItem *field = item("categoryField");
-    QTRY_VERIFY(field && field->isVisible());
-    page_->click(field);
-    QObject *sheet = nullptr;
-    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
-    QQuickItem *rows = item("pickerRows");
+    QQuickItem *rows = nullptr;
+    openCategoryPicker(&rows);
+    QVERIFY(rows);
     QTRY_COMPARE(rows->property("count").toInt(), 84);
     QTest::failOnWarning(QRegularExpression("DelegateModel"));
     QQuickItem *search = item("pickerSearch");
