@@ -86,7 +86,8 @@ QVariantMap ProductsTableSource::cellAt(int row, int wideColumn) const
         return {};
     const bool wide = controller_.tableWidthClass() == 2;
     switch (wideColumn) {
-    case IdColumn: return centred(item->id);
+    // Whole numbers as texts: a number in QML may hold only 32 bits.
+    case IdColumn: return centred(QString::number(item->id));
     case ImageColumn:
         return {{"kind", "image"}, {"image", images::displaySource(item->image)}, {"imageSize", wide ? 40 : 30},
                 {"align", "center"}};
@@ -98,10 +99,10 @@ QVariantMap ProductsTableSource::cellAt(int row, int wideColumn) const
     }
     case CategoryColumn: return centred(item->categoryName);
     case CostColumn: return centred(plainNumber(item->cost));
-    case PurchasedColumn: return centred(item->purchased.value_or(0));
-    case SoldColumn: return centred(item->sold.value_or(0));
+    case PurchasedColumn: return centred(QString::number(item->purchased.value_or(0)));
+    case SoldColumn: return centred(QString::number(item->sold.value_or(0)));
     case StockColumn: {
-        QVariantMap c = centred(item->stock.value_or(0));
+        QVariantMap c = centred(QString::number(item->stock.value_or(0)));
         c["bold"] = true;
         return c;
     }

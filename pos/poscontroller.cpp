@@ -32,6 +32,18 @@ bool containsLower(const std::optional<QString> &text, const QString &lowerQuery
     return text && text->toLower().contains(lowerQuery);
 }
 
+// Places `from` to `to` of `products` under their barcodes (unique among the listed products;
+// a product without one matches no scan).
+void indexBarcodes(const std::vector<ProductListItem> &products, size_t from, size_t to,
+                   QHash<QString, qsizetype> &rows)
+{
+    for (size_t i = from; i < to && i < products.size(); ++i) {
+        const std::optional<QString> &barcode = products[i].barcode;
+        if (barcode && !barcode->isEmpty())
+            rows.insert(*barcode, qsizetype(i));
+    }
+}
+
 } // namespace
 
 int compareBySoldDescending(const ProductListItem &a, const ProductListItem &b)
@@ -79,7 +91,7 @@ PosController::PosController(const Services &services, QObject *parent)
 
 PosController::~PosController()
 {
-    releaseInBackground(products_, filteredProducts_);
+    releaseInBackground(products_, filteredProducts_, barcodeRows_);
 }
 
 void PosController::initPos()
@@ -179,16 +191,25 @@ void PosController::takeSoldUnits(const std::vector<CartLine> &sold)
         // A product not listed (without stock while those are hidden) stays so: its stock only fell.
         if (it == products_.end())
             continue;
+        const size_t was = size_t(it - products_.begin());
         ProductListItem item = std::move(*it);
         products_.erase(it);
         item.sold = item.sold.value_or(0) + line.quantity;
         item.stock = item.stock.value_or(0) - line.quantity;
-        if (!showOutOfStock_ && item.stock.value_or(0) <= 0)
+        if (!showOutOfStock_ && item.stock.value_or(0) <= 0) {
+            // No longer listed: its scan finds nothing, and the rows after it moved up one.
+            if (item.barcode)
+                barcodeRows_.remove(*item.barcode);
+            indexBarcodes(products_, was, products_.size(), barcodeRows_);
             continue;
-        // More sold: it moves up to its place in the sold-most order.
+        }
+        // More sold: it moves up to its place in the sold-most order; the rows between its old
+        // and new places move down one.
         const auto place = std::lower_bound(products_.begin(), products_.end(), item,
                                             [this](const ProductListItem &a, const ProductListItem &b) { return listedBefore(a, b); });
+        const size_t now = size_t(place - products_.begin());
         products_.insert(place, std::move(item));
+        indexBarcodes(products_, std::min(was, now), std::max(was, now) + 1, barcodeRows_);
     }
     publishProducts();
     notify();
@@ -223,6 +244,7 @@ void PosController::startReads()
     {
         std::optional<std::vector<ProductListItem>> products;
         std::unordered_map<qint64, qsizetype> rank;
+        QHash<QString, qsizetype> barcodeRows;
         std::optional<std::vector<Client>> clients;
         bool invoiceRead = false;
         std::optional<qint64> nextInvoice;
@@ -265,6 +287,7 @@ void PosController::startReads()
                                      [](const ProductListItem &a, const ProductListItem &b) {
                                          return compareBySoldDescending(a, b) < 0;
                                      });
+                    indexBarcodes(products, 0, products.size(), loaded.barcodeRows);
                     loaded.products = std::move(products);
                 } catch (const std::exception &e) {
                     loaded.productsError = QString::fromUtf8(e.what());
@@ -299,13 +322,15 @@ void PosController::startReads()
             if (withProducts) {
                 productsWanted_ = false;
                 if (loaded.products) {
-                    releaseInBackground(products_);
+                    releaseInBackground(products_, barcodeRows_);
                     products_ = std::move(*loaded.products);
+                    barcodeRows_ = std::move(loaded.barcodeRows);
                     loadRank_ = std::move(loaded.rank);
                     productsHeld_ = true;
                 } else {
                     qWarning().noquote() << "Products not loaded:" << loaded.productsError;
                     products_.clear();
+                    barcodeRows_.clear();
                 }
             }
             landed(productsHeld_ ? St::success : St::failure);
@@ -314,6 +339,7 @@ void PosController::startReads()
             // Nothing of it was read; what it was to read stays wanted by the next load.
             qWarning().noquote() << "Products not loaded:" << e.what();
             products_.clear();
+            barcodeRows_.clear();
             productsHeld_ = false;
             landed(St::failure);
         });
@@ -439,15 +465,12 @@ void PosController::tapStripTile(int row)
 void PosController::addProductByBarcode(const QString &code)
 {
     try {
-        // A product without a barcode matches no scan.
-        auto it = std::find_if(products_.begin(), products_.end(), [&code](const ProductListItem &p) {
-            return p.barcode && !p.barcode->isEmpty() && *p.barcode == code;
-        });
-        if (it == products_.end()) {
+        const auto found = barcodeRows_.constFind(code);
+        if (found == barcodeRows_.constEnd()) {
             showKey(errorTitle, QStringLiteral("Product not found"));
             return;
         }
-        const ProductListItem product = *it;
+        const ProductListItem product = products_[size_t(*found)];
         if (product.stock.value_or(0) > 0) {
             addToCart(product);
         } else if (isAllowNegative_ == falseText) {

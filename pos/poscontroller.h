@@ -298,6 +298,8 @@ private:
     TextController barcodeField_;
     QPointer<QQuickItem> barcodeFocus_;
     std::vector<ProductListItem> products_;
+    // Each listed product's place in `products_` under its barcode: what a scan looks up.
+    QHash<QString, qsizetype> barcodeRows_;
     double subtotal_ = 0;
     double taxAmount_ = 0;
     std::vector<CartLine> cart_;

@@ -72,9 +72,12 @@ protected:
     // database and what it captured by value, never the controller) and `done` takes its
     // result, or `failed` its error, back on this thread. Starting another load, dropLoad() or
     // the controller's end drops one still pending: its `done` and `failed` are never called.
+    // A search over rows already shown passes keepStatus: the page stays on view meanwhile.
+    enum class WhileLoading { showLoading, keepStatus };
     template<class Result>
     void startLoad(std::function<Result(AppDatabase &)> work, std::function<void(Result &)> done,
-                   std::function<void(const std::exception &)> failed);
+                   std::function<void(const std::exception &)> failed,
+                   WhileLoading shown = WhileLoading::showLoading);
     void dropLoad() { ++loadGeneration_; }
     // A load started and not yet done (nor dropped).
     bool loadPending() const { return pendingLoad_ != 0 && pendingLoad_ == loadGeneration_; }
@@ -116,11 +119,12 @@ T *PageController::pageController(const char *typeName)
 
 template<class Result>
 void PageController::startLoad(std::function<Result(AppDatabase &)> work, std::function<void(Result &)> done,
-                               std::function<void(const std::exception &)> failed)
+                               std::function<void(const std::exception &)> failed, WhileLoading shown)
 {
     const quint64 generation = ++loadGeneration_;
     pendingLoad_ = generation;
-    setStatus(St::loading);
+    if (shown == WhileLoading::showLoading)
+        setStatus(St::loading);
     QPointer<PageController> self(this);
     const auto current = [self, generation] { return self && generation == self->loadGeneration_; };
     db_.request<Result>(

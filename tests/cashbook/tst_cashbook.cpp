@@ -85,6 +85,8 @@ private slots:
     void equalDatesKeepTheirOrder();
     void search_data();
     void search();
+    void laterKeystrokesWin_data();
+    void laterKeystrokesWin();
     void addReloadsTheCashBox_data();
     void addReloadsTheCashBox();
     void removalReloadsOnlyARegisteredCashBox();
@@ -97,6 +99,8 @@ private slots:
 private:
     CashEntriesController *openEntries(bool expense);
     CashBoxController *openCashBox();
+    // SALARY 100 on 1 March 2025, FUEL 30 on the 2nd, BONUS 50 on the 3rd.
+    CashBoxController *openThreeEntryCashBox();
     // The loads asked for so far have landed.
     void settle();
     void fill(CashEntriesController *c, const QString &description, const QString &date, const QString &amount);
@@ -153,6 +157,15 @@ CashBoxController *TestCashbook::openCashBox()
     auto *box = qobject_cast<CashBoxController *>(router_->controller("CashBoxController"));
     settle();
     return box;
+}
+
+CashBoxController *TestCashbook::openThreeEntryCashBox()
+{
+    AppDatabase &db = database_->db();
+    db.insertIncome(income("SALARY", 100, midnight(2025, 3, 1)));
+    db.insertIncome(income("BONUS", 50, midnight(2025, 3, 3)));
+    db.insertOutcome(outcome("FUEL", 30, midnight(2025, 3, 2)));
+    return openCashBox();
 }
 
 void TestCashbook::settle()
@@ -700,12 +713,11 @@ void TestCashbook::search()
     QFETCH(QString, text);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, balances);
-    AppDatabase &db = database_->db();
-    db.insertIncome(income("SALARY", 100, midnight(2025, 3, 1)));
-    db.insertIncome(income("BONUS", 50, midnight(2025, 3, 3)));
-    db.insertOutcome(outcome("FUEL", 30, midnight(2025, 3, 2)));
-    CashBoxController *box = openCashBox();
+    CashBoxController *box = openThreeEntryCashBox();
     box->filterTransactions(text);
+    // The page stays on view while the worker thread searches.
+    QCOMPARE(box->status(), St::success);
+    settle();
     CashTransactionModel *model = box->shownModel();
     QStringList names, shownBalances;
     for (int i = 0; i < model->count(); ++i) {
@@ -723,6 +735,41 @@ void TestCashbook::search()
     qobject_cast<IncomesController *>(incomes)->addIncome();
     settle();
     QCOMPARE(model->count(), 4);
+}
+
+void TestCashbook::laterKeystrokesWin_data()
+{
+    QTest::addColumn<bool>("whileLoading");   // typed before the rows were read
+    QTest::newRow("rows loaded") << false;
+    QTest::newRow("rows being read") << true;
+}
+
+// Keystrokes in a row: the list shows the search of the last one, once, with the rows' own
+// balances; typed while the rows are read, it is searched on them once they are there.
+void TestCashbook::laterKeystrokesWin()
+{
+    QFETCH(bool, whileLoading);
+    CashBoxController *box = openThreeEntryCashBox();
+    CashTransactionModel *model = box->shownModel();
+    if (whileLoading) {
+        box->loadCashBox();
+        QVERIFY(box->status() == St::loading);
+    }
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    for (const char *typed : {"s", "sa", "sal", "f", "fu"})
+        box->filterTransactions(typed);
+    settle();
+    QCOMPARE(box->status(), St::success);
+    QCOMPARE(model->count(), 1);
+    QCOMPARE(modelText(model, 0, "description"), QString("FUEL"));
+    QCOMPARE(modelText(model, 0, "balanceText"), QString("Balance: 70.00 MAD"));
+    // Only the last search reached the list (after the rows, when they were being read).
+    QCOMPARE(resets.size(), whileLoading ? 2 : 1);
+
+    // Emptied: every row again.
+    box->filterTransactions("");
+    settle();
+    QCOMPARE(model->count(), 3);
 }
 
 void TestCashbook::addReloadsTheCashBox_data()

@@ -41,6 +41,7 @@ class TestProducts : public QObject
 private slots:
     void stockFigures_data();
     void stockFigures();
+    void wholeNumbersPastThirtyTwoBits();
     void deleteRules();
     void imageDeletion_data();
     void imageDeletion();
@@ -111,6 +112,40 @@ void TestProducts::stockFigures()
     QCOMPARE(movements.stock(), stock);
     qsizetype activeLines = std::count_if(lines.begin(), lines.end(), [](const Line &l) { return l.active; });
     QCOMPARE(qsizetype(movements.rows().size()), activeLines);
+}
+
+// A stock, a purchase and a sale past 32 bits reach the pages as their own digits.
+void TestProducts::wholeNumbersPastThirtyTwoBits()
+{
+    Shop shop;
+    const qint64 id = shop.addProduct("BULK SALT", 9999999999LL);
+    shop.db().insert(purchaseSet(id, 5000000000LL));
+    shop.db().insertSale(saleSet(id, 5000000000LL));
+    ProductsController list(shop.services);
+    list.onInit();
+    QTRY_COMPARE(list.status(), St::success);
+
+    QAbstractItemModel *table = list.tablePage();
+    const QStringList headers{"purchased", "sold", "stock"};
+    const QStringList expected{"5000000000", "5000000000", "9999999999"};
+    for (int i = 0; i < headers.size(); ++i) {
+        const QVariant text = table->data(table->index(0, 5 + i), cell::Text);
+        QCOMPARE(text.typeId(), QMetaType::QString);
+        QCOMPARE(text.toString(), expected[i]);
+    }
+    const QModelIndex card = list.gridRows()->index(0);
+    QCOMPARE(card.data(ProductListModel::StockTextRole).toString(), QString("9999999999"));
+    QCOMPARE(card.data(ProductListModel::PurchasedTextRole).toString(), QString("5000000000"));
+    QCOMPARE(card.data(ProductListModel::SoldTextRole).toString(), QString("5000000000"));
+
+    ProductMovementsController movements(shop.services);
+    movements.initWith(Product(list.allProducts().front()), std::nullopt, std::nullopt);
+    QVERIFY(settled(movements));
+    QCOMPARE(movements.property("stockText").toString(), QString("9999999999"));
+    QCOMPARE(movements.property("initQtyText").toString(), QString("9999999999"));
+    QCOMPARE(movements.property("purchasedText").toString(), QString("5000000000"));
+    QCOMPARE(movements.property("soldText").toString(), QString("5000000000"));
+    QCOMPARE(movements.movements()->index(0).data(MovementListModel::PurchaseRole).toString().isEmpty(), false);
 }
 
 void TestProducts::deleteRules()

@@ -69,8 +69,12 @@ private slots:
     void stockGuard_data();
     void stockGuard();
     void productsWithoutStockCanBeHidden();
+    void picturesFollowTheSharedRule_data();
+    void picturesFollowTheSharedRule();
     void scanMatchesExactBarcodes_data();
     void scanMatchesExactBarcodes();
+    void scansFindTheirProductAfterSales_data();
+    void scansFindTheirProductAfterSales();
     void totalsAndTax_data();
     void totalsAndTax();
     void editedPrice_data();
@@ -345,6 +349,37 @@ void TestPos::productsWithoutStockCanBeHidden()
     QVERIFY(pos.cartEmpty());
 }
 
+void TestPos::picturesFollowTheSharedRule_data()
+{
+    const QString placeholder = QStringLiteral("qrc:/assets/images/no-photos.png");
+    const QString file = QDir::temp().absoluteFilePath("sugar.jpg");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<QString>("details");   // the details dialog's file: none without a picture
+    QTest::newRow("file") << file << QUrl::fromLocalFile(file).toString() << QUrl::fromLocalFile(file).toString();
+    // A path a file import stored as it was written names no file here.
+    QTest::newRow("relative path") << "products/sugar.jpg" << placeholder << placeholder;
+    QTest::newRow("placeholder") << "assets/images/no-photos.png" << placeholder << placeholder;
+    QTest::newRow("marker") << "noimage" << placeholder << "";
+    QTest::newRow("empty") << "" << placeholder << "";
+}
+
+void TestPos::picturesFollowTheSharedRule()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, tile);
+    QFETCH(QString, details);
+    ProductsCompanion sugar = productSet("SUGAR", 5);
+    sugar.image = stored;
+    shop_->db().insertProduct(sugar);
+    PosController &pos = open();
+    pos.tapGridTile(0);
+    const QModelIndex row = pos.gridProducts()->index(0);
+    QCOMPARE(row.data(PosProductModel::ImageRole).toUrl().toString(), tile);
+    QCOMPARE(row.data(PosProductModel::ImageFileRole).toUrl().toString(), details);
+    QCOMPARE(pos.cartModel()->index(0).data(CartModel::ImageRole).toUrl().toString(), tile);
+}
+
 void TestPos::scanMatchesExactBarcodes_data()
 {
     QTest::addColumn<QString>("code");
@@ -371,6 +406,54 @@ void TestPos::scanMatchesExactBarcodes()
     pos.addProductByBarcode(code);
     QCOMPARE(pos.cartUnits(), found ? 1 : 0);
     QCOMPARE(shown(), found ? QStringList() : QStringList{"Error|Product not found"});
+}
+
+void TestPos::scansFindTheirProductAfterSales_data()
+{
+    QTest::addColumn<QString>("outOfStock");
+    QTest::newRow("sold out listed") << "true";
+    QTest::newRow("sold out hidden") << "false";
+}
+
+// Each sale moves the products sold up the sold-most list, and one sold out leaves it when
+// those are hidden: a scan still adds the product of its code.
+void TestPos::scansFindTheirProductAfterSales()
+{
+    QFETCH(QString, outOfStock);
+    settings_->values.insert("isOutOfStock", outOfStock);
+    settings_->values.insert("isAllowNegative", "true");
+    shop_->product("APPLE", "1", 9);
+    shop_->product("BREAD", "2", 9);
+    const qint64 cola = shop_->product("COLA", "3", 1);
+    shop_->product("DATES", "4", 9);
+    PosController &pos = open();
+    const QList<QStringList> rounds{{"4", "4", "3"}, {"2", "1", "2", "2"}, {"1", "4"}};
+    for (const QStringList &codes : rounds) {
+        for (const QString &code : codes)
+            pos.addProductByBarcode(code);
+        // Each listed product's code adds one unit of that product.
+        const auto unitsOf = [&pos](qint64 id) {
+            for (const CartLine &l : pos.cart()) {
+                if (l.product.id == id)
+                    return l.quantity;
+            }
+            return qint64(0);
+        };
+        for (const ProductListItem &p : std::vector<ProductListItem>(pos.products())) {
+            const qint64 before = unitsOf(p.id);
+            pos.addProductByBarcode(*p.barcode);
+            QCOMPARE(unitsOf(p.id), before + 1);
+        }
+        pos.completeCashSale();
+        QVERIFY(pos.cartEmpty());
+    }
+    QCOMPARE(shown(), QStringList());
+    const bool colaListed = std::any_of(pos.products().begin(), pos.products().end(),
+                                        [&](const ProductListItem &p) { return p.id == cola; });
+    QCOMPARE(colaListed, outOfStock == "true");
+    pos.addProductByBarcode("3");
+    QCOMPARE(pos.cartUnits(), colaListed ? 1 : 0);
+    QCOMPARE(shown(), colaListed ? QStringList() : QStringList{"Error|Product not found"});
 }
 
 void TestPos::totalsAndTax_data()
