@@ -117,6 +117,9 @@ PurchasesController::PurchasesController(const Services &services, QObject *pare
 {
     for (const char *key : {"id", "date", "product", "provider", "paid"})
         sortDirections_.insert(QString::fromLatin1(key), true);
+    // The rows name their products and providers.
+    reloadOn({QStringLiteral("purchases"), QStringLiteral("products"), QStringLiteral("providers")},
+             [this] { loadPurchases(); });
 }
 
 PurchasesController::~PurchasesController()
@@ -176,14 +179,12 @@ void PurchasesController::sortByColumn(int column)
 
 void PurchasesController::removePurchase(qint64 id)
 {
-    try {
-        db_.deletePurchase(id);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error deleting purchase:" << error.what();
-        showError(error);
-    }
-    emit changed();
-    loadPurchases();
+    startWrite<int>(
+        [id](AppDatabase &db) { return db.deletePurchase(id); }, [](int &) {},
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error deleting purchase:" << error.what();
+            showError(error);
+        });
 }
 
 QVariantMap PurchasesController::buildPurchaseRow(int i) const
