@@ -35,6 +35,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Tolvane"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tolvane"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
+    // Ties the window to its desktop entry (its icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("tolvane"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
     loadFonts();
 

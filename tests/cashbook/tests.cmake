@@ -1,13 +1,9 @@
-# The cash-book pages load QML; their screenshots need a real X server (the offscreen renderer
-# drops Material backgrounds).
-if(TARGET cashbook_tst_pages)
-  target_link_libraries(cashbook_tst_pages PRIVATE Qt6::QuickControls2)
-  find_program(XVFB_RUN xvfb-run)
-  if(XVFB_RUN)
-    add_test(NAME cashbook/tst_pages_xvfb
-      COMMAND ${XVFB_RUN} -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:cashbook_tst_pages>)
-    # Longer than the minute a test has: each page test opens its feature's pages in several languages and widths under a real X server.
-    set_tests_properties(cashbook/tst_pages_xvfb PROPERTIES LABELS screenshot TIMEOUT 120
-      ENVIRONMENT "QT_QPA_PLATFORM=xcb;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots/cashbook")
-  endif()
-endif()
+# The cash book.
+tolvane_add_test(tst_cashbook LIBS tolvane_cashbook)
+tolvane_add_test(tst_pages PAGES LIBS tolvane_cashbook
+  # Longer than the minute a test has: it opens many of the application's pages, one after another.
+  TIMEOUT 180)
+
+# Run once more under xvfb for the screenshots (the offscreen renderer drops Material backgrounds).
+# Longer than the minute a test has: each page test opens its feature's pages in several languages and widths under a real X server.
+tolvane_add_screenshot_test(cashbook_tst_pages cashbook/tst_pages_xvfb cashbook SCREEN 1920x1080x24 TIMEOUT 120)

@@ -1,8 +1,13 @@
-# Qt Quick tests of the shared controls, and the gallery screenshots under xvfb.
-if(TARGET controls_tst_quick)
-  target_link_libraries(controls_tst_quick PRIVATE Qt6::QuickTest Qt6::QuickControls2 tolvane_controlsplugin)
-  target_compile_definitions(controls_tst_quick PRIVATE QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_LIST_DIR}/quick")
-endif()
+# The shared controls: their C++ helpers, their QML (Qt Quick tests) and the gallery screenshots
+# under xvfb.
+tolvane_add_test(tst_filedialogs LIBS tolvane_platform Qt6::QuickControls2)
+tolvane_add_test(tst_glyphs LIBS tolvane_core QML)
+tolvane_add_test(tst_ordering LIBS tolvane_controls)
+tolvane_add_test(tst_pagedtable LIBS tolvane_controls)
+tolvane_add_test(tst_picker LIBS tolvane_controls)
+tolvane_add_test(tst_validation LIBS tolvane_controls)
+tolvane_add_test(tst_quick LIBS tolvane_controls Qt6::QuickTest QML)
+target_compile_definitions(controls_tst_quick PRIVATE QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_LIST_DIR}/quick")
 
 # The gallery is not a CTest case of its own: the auto-registered tests run offscreen, where the
 # Material backgrounds are missing. It is registered here to run under xvfb-run when that exists.
@@ -19,15 +24,5 @@ if(XVFB_RUN)
     ENVIRONMENT "QT_QPA_PLATFORM=xcb")
 endif()
 
-# The shared controls on the screens that use them: the catalogue's test builds a ZIP archive
-# with QuaZip; both run once more under xvfb for their screenshots.
-if(TARGET catalogue_tst_sharedcontrols)
-  if(NOT TARGET QuaZip::QuaZip)
-    find_package(QuaZip-Qt6 REQUIRED)
-  endif()
-  target_link_libraries(catalogue_tst_sharedcontrols PRIVATE QuaZip::QuaZip)
-endif()
-# Longer than the minute a test has: every shared control is drawn under a real X server, in several languages and sizes.
-tolvane_add_screenshot_test(catalogue_tst_sharedcontrols catalogue/tst_sharedcontrols_xvfb controls TIMEOUT 240)
-# Longer than the minute a test has: every shared control is drawn under a real X server, in several languages and sizes.
-tolvane_add_screenshot_test(pos_tst_sharedcontrols pos/tst_sharedcontrols_xvfb controls TIMEOUT 240)
+# The shared controls on the screens that use them are tested in tests/catalogue and tests/pos
+# (tst_sharedcontrols), their screenshots landing beside the gallery's.

@@ -1,7 +1,23 @@
+# The shell: start-up, the first route, languages, the router and the root view.
+tolvane_add_test(tst_firstroute LIBS tolvane_shell)
+tolvane_add_test(tst_language LIBS tolvane_shell QML)
+# Every route of the application, opened and left three ways.
+tolvane_add_test(tst_pageclose PAGES EVERY_FEATURE
+  # Longer than the minute a test has: it opens and leaves every route of the application three
+  # ways (eight minutes under the sanitizers on a loaded machine here).
+  TIMEOUT 600)
+# The route table against every feature's pages.
+tolvane_add_test(tst_router EVERY_FEATURE QML)
+tolvane_add_test(tst_sessiontoken LIBS tolvane_core)
+tolvane_add_test(tst_startup LIBS tolvane_shell)
+# The start page, the shell's own.
+tolvane_add_test(tst_screens PAGES)
+# The root view on a screen smaller than the window asks for, with the point of sale open.
+tolvane_add_test(tst_windowplacement PAGES LIBS tolvane_pos)
 
 # Screenshots need a real X server: the offscreen renderer drops Material backgrounds.
 find_program(XVFB_RUN xvfb-run)
-if(TARGET shell_tst_screens AND XVFB_RUN)
+if(XVFB_RUN)
   set_tests_properties(shell/tst_screens PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TOLVANE_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots")
   # Run the same executable under xvfb instead of the offscreen platform.

@@ -8,7 +8,7 @@
 // destructor releases in the order the asan run needs: spies, then the engine with its window
 // and pages, then every instance of the registry, then the folder.
 //
-// Header only: the support library links no Qt Quick; the page tests link it all.
+// Header only: the support library links no Qt Quick; the page tests link it (tolvane_test_pages).
 
 #include "app/core/feature.h"
 #include "app/core/fonts.h"
@@ -20,7 +20,7 @@
 #include "database/appdatabase.h"
 #include "database/connection.h"
 #include "database/firstrun.h"
-#include "tests/support/everyfeature.h"
+#include "tests/support/linkedfeatures.h"
 #include "tests/support/testfolder.h"
 
 #include <QDir>
@@ -134,8 +134,9 @@ public:
     {
         QStandardPaths::setTestModeEnabled(true);
         QQuickStyle::setStyle("Material");
-        // Every drawer shows the tiles of all features, whichever pages the test registers.
-        registerEveryFeature();
+        // The drawers show the tiles of the features the test links, whichever pages it
+        // registers.
+        registerLinkedFeatures();
         if (fonts == Fonts::none)
             return;
         loadBuiltInFonts();

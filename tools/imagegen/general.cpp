@@ -200,6 +200,13 @@ void addGeneral(Pictures &out)
         quenmarkMark(p, 16, 40, 120);
         wordMark(p, QStringLiteral("Quenmark"), kCompanion, 152, 388, 100);
     }));
+    // The application's icon for the desktop, one file per size of the icon theme; the
+    // scalable one (icons/hicolor/scalable/apps/tolvane.svg) is the same mark drawn by hand.
+    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+        out.push_back(Picture{QStringLiteral("icons/hicolor/%1x%1/apps/tolvane.png").arg(side),
+                              QSize(side, side), QSizeF(100, 100),
+                              [](QPainter &p) { tolvaneMark(p, 0, 0, 100); }});
+    }
     out.push_back(sized("images/money.png", {256, 256}, money));
     out.push_back(sized("images/atm-card.png", {256, 162}, bankCard));
     out.push_back(sized("images/avatar.png", {256, 256}, avatar));
