@@ -49,7 +49,10 @@ void AppDatabaseBase::post(std::function<void()> request)
         // The file is chosen and opened here, on the thread that owns the settings it reads; a
         // failed opening is kept by the connection and fails the request with its error.
         try {
-            sqlite3_update_hook(connection_->get().handle(), &AppDatabaseBase::noteChange, this);
+            sqlite3 *handle = connection_->get().handle();
+            sqlite3_update_hook(handle, &AppDatabaseBase::noteChange, this);
+            sqlite3_commit_hook(handle, &AppDatabaseBase::noteCommit, this);
+            sqlite3_rollback_hook(handle, &AppDatabaseBase::noteRollback, this);
         } catch (const std::exception &) {
         }
         thread_ = std::make_unique<DatabaseThread>();
@@ -69,10 +72,27 @@ void AppDatabaseBase::post(std::function<void()> request)
 
 void AppDatabaseBase::noteChange(void *self, int, const char *, const char *table, sqlite3_int64)
 {
-    QStringList &changed = static_cast<AppDatabaseBase *>(self)->changedTables_;
+    QStringList &changed = static_cast<AppDatabaseBase *>(self)->uncommittedTables_;
     const QLatin1String name(table);
     if (!changed.contains(name))
         changed.append(name);
+}
+
+int AppDatabaseBase::noteCommit(void *self)
+{
+    auto *db = static_cast<AppDatabaseBase *>(self);
+    for (const QString &table : std::as_const(db->uncommittedTables_)) {
+        if (!db->changedTables_.contains(table))
+            db->changedTables_.append(table);
+    }
+    db->uncommittedTables_.clear();
+    return 0;   // the commit goes ahead
+}
+
+void AppDatabaseBase::noteRollback(void *self)
+{
+    // A transaction rolled back changed nothing: a refused save leaves the pages as they are.
+    static_cast<AppDatabaseBase *>(self)->uncommittedTables_.clear();
 }
 
 void AppDatabaseBase::announceChanges()

@@ -275,11 +275,15 @@ private:
     int deleteRows(const TableDef &table, const Conditions &where);
 
     static void noteChange(void *self, int operation, const char *database, const char *table, sqlite3_int64 row);
+    static int noteCommit(void *self);
+    static void noteRollback(void *self);
 
     std::shared_ptr<DatabaseConnection> connection_;
     std::unique_ptr<TableChanges> replies_;
-    // The tables the running request changed; touched only by the thread running statements.
+    // The tables the running request changed in its committed transactions, and in the one still
+    // open; touched only by the thread running statements.
     QStringList changedTables_;
+    QStringList uncommittedTables_;
     std::unique_ptr<DatabaseThread> thread_;
     UsersTable users_;
     UserPermissionsTable userPermissions_;

@@ -9,8 +9,9 @@
 //      sees it.
 //   3. A request's work captures values, never a controller; what it hands back reaches the
 //      thread that asked through that thread's event loop (AppDatabase::request).
-//   4. The tables a request changed are collected while it runs (SQLite's update hook) and
-//      announced once after it, on the thread that made the database (AppDatabaseBase).
+//   4. The tables a request changed are collected while it runs (SQLite's update hook; what a
+//      rolled-back transaction changed is not counted) and announced once after it, on the
+//      thread that made the database (AppDatabaseBase).
 //   5. A request's failure is reported: to its own failure handler, or, when it escapes the
 //      request, to the log. Nothing is swallowed.
 //   6. When the database goes, the request under way runs to its end and the ones still waiting

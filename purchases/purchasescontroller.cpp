@@ -179,12 +179,21 @@ void PurchasesController::sortByColumn(int column)
 
 void PurchasesController::removePurchase(qint64 id)
 {
-    startWrite<int>(
+    // A load still under way would show the row the delete takes: the reload after the delete
+    // replaces it (or, when the delete fails, a load of its own).
+    const bool superseded = loadPending();
+    if (superseded)
+        dropLoad();
+    const bool started = startWrite<int>(
         [id](AppDatabase &db) { return db.deletePurchase(id); }, [](int &) {},
-        [this](const std::exception &error) {
+        [this, superseded](const std::exception &error) {
             qWarning().noquote() << "Error deleting purchase:" << error.what();
             showError(error);
+            if (superseded)
+                loadPurchases();
         });
+    if (!started && superseded)
+        loadPurchases();
 }
 
 QVariantMap PurchasesController::buildPurchaseRow(int i) const

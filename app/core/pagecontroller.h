@@ -72,7 +72,7 @@ protected:
                    std::function<void(const std::exception &)> failed);
     void dropLoad() { ++loadGeneration_; }
     // A write: `work` runs on the database's thread as a request, after every one made before
-    // it, so a load started later sees what it wrote. While it runs `writing` is true and
+    // it, so a load started later sees what it wrote. Until its answer is taken `writing` is true and
     // another startWrite is refused (false): a second press does nothing. `done` takes its
     // result back on this thread; a failure goes to `failed`, or, without one, to a snackbar
     // titled "Error" with the database's message; the form is left as it is either way. Neither
@@ -131,17 +131,20 @@ bool PageController::startWrite(std::function<Result(AppDatabase &)> work, std::
         [self, done = std::move(done)](Result &result) {
             if (!self)
                 return;
-            self->setWriting(false);
+            // Still writing while its answer is taken: a press handled meanwhile stays ignored.
             done(result);
+            if (self)
+                self->setWriting(false);
         },
         [self, failed = std::move(failed)](const std::exception &error) {
             if (!self)
                 return;
-            self->setWriting(false);
             if (failed)
                 failed(error);
             else
                 self->showError(error);
+            if (self)
+                self->setWriting(false);
         });
     return true;
 }

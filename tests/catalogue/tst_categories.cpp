@@ -58,7 +58,7 @@ void TestCategories::addRules()
         QVERIFY(shop.db().activeCategories().empty());
         return;
     }
-    QTRY_VERIFY(!form.writing());
+    QVERIFY(written(shop.db(), form));
     const auto row = shop.db().findCategoryByName(stored);
     QVERIFY(row);
     QCOMPARE(row->image, images::placeholder);

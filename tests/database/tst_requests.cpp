@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("one table") << "product" << QStringList{"products"};
         QTest::newRow("two tables, many rows") << "product and incomes" << QStringList{"incomes", "products"};
         QTest::newRow("failed after a write") << "product then failure" << QStringList{"products"};
+        // A refused save changed nothing: the pages showing its tables stay as they are.
+        QTest::newRow("transaction rolled back") << "rolled back" << QStringList();
+        QTest::newRow("transaction committed") << "committed" << QStringList{"incomes", "products"};
     }
 
     void writesAnnounceTheirTables()
@@ -165,6 +168,15 @@ private slots:
             [work](AppDatabase &d) {
                 if (work == QLatin1String("read"))
                     return productCount(d);
+                if (work == QLatin1String("rolled back") || work == QLatin1String("committed")) {
+                    d.transaction([&] {
+                        d.insertProduct(productSet(QStringLiteral("Tea")));
+                        d.insertIncome(incomeSet(QStringLiteral("Sale"), 5.0));
+                        if (work == QLatin1String("rolled back"))
+                            throw DatabaseError(QStringLiteral("refused"));
+                    });
+                    return 0;
+                }
                 d.insertProduct(productSet(QStringLiteral("Tea")));
                 if (work == QLatin1String("product then failure"))
                     throw DatabaseError(QStringLiteral("stopped"));
