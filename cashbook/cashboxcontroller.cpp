@@ -187,6 +187,7 @@ CashBoxController::CashBoxController(const Services &services, QObject *parent)
 void CashBoxController::onInit()
 {
     currency_ = settings_.valueOr(keys::currency, QString());
+    reloadOn({QStringLiteral("incomes"), QStringLiteral("outcomes")}, [this] { loadCashBox(); });
     loadCashBox();
 }
 

@@ -174,6 +174,9 @@ ProductsController::~ProductsController()
 void ProductsController::onInit()
 {
     roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0")).toLongLong();
+    // The rows show their category's name and a stock summed from the purchases and sales.
+    reloadOn({QStringLiteral("products"), QStringLiteral("categories"), QStringLiteral("purchases"), QStringLiteral("sales")},
+             [this] { loadProducts(); });
     loadProducts();
 }
 
@@ -376,23 +379,26 @@ void ProductsController::filterProducts(const QString &text)
 
 void ProductsController::deleteProduct(qint64 id, const QString &image)
 {
-    try {
-        const bool referenced = !db_.purchasesReferencingProduct(id).empty() || !db_.salesReferencingProduct(id).empty();
-        if (referenced) {
-            showKey(QStringLiteral("Atención"),
-                    QStringLiteral("Este producto esta asociado a compras y ventas y no puede eliminarse."));
-        } else {
+    // False when the product is referenced and stays; the list reloads from the announced table.
+    startWrite<bool>(
+        [id, image](AppDatabase &db) {
+            if (!db.purchasesReferencingProduct(id).empty() || !db.salesReferencingProduct(id).empty())
+                return false;
             // The row's own picture: the stored path, whatever the page passed.
-            const QString stored = db_.findProductById(id).has_value() ? db_.productImageById(id) : image;
-            db_.deactivateProduct(id);
-            images::deleteIfUnshared(db_, stored, id);
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error deleting product:" << error.what();
-        showError(error);
-    }
-    emit changed();
-    loadProducts();
+            const QString stored = db.findProductById(id).has_value() ? db.productImageById(id) : image;
+            db.deactivateProduct(id);
+            images::deleteIfUnshared(db, stored, id);
+            return true;
+        },
+        [this](bool &deleted) {
+            if (!deleted)
+                showKey(QStringLiteral("Atención"),
+                        QStringLiteral("Este producto esta asociado a compras y ventas y no puede eliminarse."));
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error deleting product:" << error.what();
+            showError(error);
+        });
 }
 
 void ProductsController::openWithProduct(const QString &route, const ProductListItem *item)

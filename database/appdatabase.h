@@ -4,11 +4,9 @@
 // none opens a transaction of its own unless it says so, and every error of the query layer or
 // of SQLite reaches the caller unchanged (DatabaseError).
 //
-// Screens read through `request`: the work runs on the database's own thread, one request at a
-// time in the order they were made, and its result comes back on the UI thread. A short write
-// of a user's action may still call an operation directly on the UI thread: it waits only for
-// the request under way, and a request made after it sees it. Work that must be all or nothing
-// (a sale's lines and its income) is one transaction, on whichever thread runs it.
+// Every operation, read or write, runs inside a request on the database thread (the rules are
+// at the top of database/databasethread.h). Work that must be all or nothing (a sale's lines
+// and its income) is one transaction.
 //
 // Result kinds: a list comes back in the database's order unless ordering is named; "one or
 // none" fails when more than one row matches; "exactly one" fails with the no-row error when
@@ -73,9 +71,9 @@ public:
     // The thread's last request may still be using the kept figures below.
     ~AppDatabase() override { endRequests(); }
 
-    // `work` runs on the database's thread after every request made before it; it gets this
-    // database and what it captured by value, never a controller. `done` then gets its result,
-    // or `failed` its error, on the thread that asked, from that thread's event loop.
+    // `work` runs on the database thread after every request made before it (rule 2); it gets
+    // this database and what it captured by value, never a controller (rule 3). `done` then
+    // gets its result, or `failed` its error, on the thread that asked, from its event loop.
     template <class R>
     void request(std::function<R(AppDatabase &)> work, std::function<void(R &)> done,
                  std::function<void(const std::exception &)> failed);
@@ -257,6 +255,7 @@ void AppDatabase::request(std::function<R(AppDatabase &)> work, std::function<vo
         } catch (...) {
             outcome->error = std::current_exception();
         }
+        announceChanges();
         postBack([outcome, done = std::move(done), failed = std::move(failed)] {
             if (!outcome->error) {
                 done(*outcome->value);

@@ -279,7 +279,6 @@ const StockFigures *AppDatabase::keptStockAt(const StockMark &mark) const
 StockFigures AppDatabase::stockOfAllProducts()
 {
     auto &connection = sql();
-    const sqlite::Guard guard = connection.lock();
     const std::optional<StockMark> mark = stockMarkOf(connection);
     if (!mark)
         return sumStockOfAllProducts(connection);
@@ -293,7 +292,6 @@ StockFigures AppDatabase::stockOfAllProducts()
 AppDatabase::StockPass AppDatabase::startStockOfAllProducts()
 {
     auto &connection = sql();
-    const sqlite::Guard guard = connection.lock();
     StockPass pass(*this);
     const QString path = connection.fileName();
     const std::optional<StockMark> mark = stockMarkOf(connection);
@@ -325,7 +323,6 @@ StockFigures AppDatabase::StockPass::take()
         return *ready_;
     std::optional<StockFigures> figures = beside_.get();
     auto &connection = db_->sql();
-    const sqlite::Guard guard = connection.lock();
     if (!figures)
         figures = sumStockOfAllProducts(connection);
     // Kept as of the start: a change since then makes the next pass sum afresh.

@@ -669,26 +669,26 @@ void PosController::completeCardSale()
 
 void PosController::confirmCashPayment()
 {
-    afterConfirmation(completeSale(cashOrPending(paid_)));
+    completeSale(cashOrPending(paid_), [this] { afterConfirmation(); });
 }
 
 void PosController::confirmCardPayment()
 {
-    afterConfirmation(completeSale(2));
+    completeSale(2, [this] { afterConfirmation(); });
 }
 
-void PosController::afterConfirmation(bool stored)
+void PosController::afterConfirmation()
 {
-    QTimer::singleShot(PosTiming::ticketSheetDelayMs, this, [this, stored] {
-        if (stored && isTicketShowing_ == trueText)
+    QTimer::singleShot(PosTiming::ticketSheetDelayMs, this, [this] {
+        if (isTicketShowing_ == trueText)
             emit ticketSheetRequested();
     });
 }
 
-bool PosController::completeSale(qint64 paymentType)
+bool PosController::completeSale(qint64 paymentType, std::function<void()> stored)
 {
     // A second confirmation while a sale is being stored stores nothing more.
-    if (completing_)
+    if (writing())
         return false;
     const St before = status();
     paymentType_ = paymentType;
@@ -699,10 +699,7 @@ bool PosController::completeSale(qint64 paymentType)
         return false;
     if (!checkSaleFields())
         return false;
-    completing_ = true;
-    setStatus(St::loading);
-    auto refuse = [&](const QString &message) {
-        completing_ = false;
+    auto refuse = [this, before](const QString &message) {
         setStatus(before);
         showKey(errorTitle, message);
         notify();
@@ -731,20 +728,40 @@ bool PosController::completeSale(qint64 paymentType)
     // The lines are stored as they are now; the ticket is made from the same values.
     const std::vector<CartLine> sold = cart_;
     const QString storedInvoice = invoiceField_.text();
-    try {
-        db_.transaction([&] {
-            saveCartAsSales(sold, date, *clientId);
-            if (paymentType_ == PaymentCode::Cash)
-                insertCashIncome(db_, storedInvoice, subtotal_, date, parseWhole(roleId_).value_or(0), now());
+    const SaleTicket ticket{logoPath_, businessName_, storedInvoice, clientIdField_.text(), address_, extra_,
+                            subtotal_, taxAmount_, dateField_.date(), sold, currency_, taxRate_, paymentType_, language_};
+    const qint64 roleId = parseWhole(roleId_).value_or(0);
+    const bool cash = paymentType_ == PaymentCode::Cash;
+    // Every line and the income in one transaction: the sale is stored whole or not at all.
+    const bool started = startWrite<bool>(
+        [rows = saleRows(sold, date, *clientId), cash, storedInvoice, total = subtotal_, date, roleId,
+         stamp = now()](AppDatabase &db) {
+            db.transaction([&] {
+                db.insertAll(rows);
+                if (cash)
+                    insertCashIncome(db, storedInvoice, total, date, roleId, stamp);
+            });
+            return true;
+        },
+        [this, ticket, stored = std::move(stored)](bool &) {
+            saleStored(ticket);
+            if (stored)
+                stored();
+        },
+        [refuse](const std::exception &e) {
+            qWarning().noquote() << "Sale not stored:" << e.what();
+            refuse(saleFailed);
         });
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "Sale not stored:" << e.what();
-        return refuse(saleFailed);
-    }
+    if (!started)
+        return false;
+    setStatus(St::loading);
+    notify();
+    return true;
+}
 
+void PosController::saleStored(const SaleTicket &ticket)
+{
     if (ticketStep_) {
-        SaleTicket ticket{logoPath_, businessName_, invoiceField_.text(), clientIdField_.text(), address_, extra_,
-                          subtotal_, taxAmount_, dateField_.date(), sold, currency_, taxRate_, paymentType_, language_};
         try {
             ticketStep_(*this, ticket);
         } catch (const std::exception &e) {
@@ -752,8 +769,8 @@ bool PosController::completeSale(qint64 paymentType)
         }
     }
 
-    // Only the units sold leave the cart.
-    for (const CartLine &s : sold) {
+    // Only the units sold leave the cart (lines added while the sale was stored stay).
+    for (const CartLine &s : ticket.lines) {
         auto it = std::find_if(cart_.begin(), cart_.end(), [&](const CartLine &l) { return l.product.id == s.product.id; });
         if (it == cart_.end())
             continue;
@@ -764,15 +781,14 @@ bool PosController::completeSale(qint64 paymentType)
     }
     recalculateTotals();
     // Ready for the next sale without reading every code and recounting every stock.
-    stepInvoiceNumber(storedInvoice);
-    takeSoldUnits(sold);
-    completing_ = false;
+    stepInvoiceNumber(ticket.invoice);
+    takeSoldUnits(ticket.lines);
     setStatus(loadPending() ? St::loading : St::success);
     notify();
-    return true;
 }
 
-void PosController::saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId)
+std::vector<SalesCompanion> PosController::saleRows(const std::vector<CartLine> &lines, const QDateTime &date,
+                                                    qint64 clientId) const
 {
     SalesCompanion shared;
     shared.invoice = invoiceField_.text();
@@ -782,18 +798,17 @@ void PosController::saveCartAsSales(const std::vector<CartLine> &lines, const QD
     shared.user = parseWhole(settings_.valueOr(keys::status, QStringLiteral("2"))).value_or(2);
     shared.date = date;
     shared.active = true;
-    for (const CartLine &line : lines)
-        insertSaleLine(line, shared);
-}
-
-void PosController::insertSaleLine(const CartLine &line, const SalesCompanion &shared)
-{
-    SalesCompanion row = shared;
-    row.productid = line.product.id;
-    row.qty = line.quantity;
-    row.price = line.price;
-    row.timestamp = now();
-    db_.insertAll(std::vector<SalesCompanion>{row});
+    std::vector<SalesCompanion> rows;
+    rows.reserve(lines.size());
+    for (const CartLine &line : lines) {
+        SalesCompanion row = shared;
+        row.productid = line.product.id;
+        row.qty = line.quantity;
+        row.price = line.price;
+        row.timestamp = now();
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace tolvane

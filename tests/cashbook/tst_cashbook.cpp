@@ -343,10 +343,15 @@ void TestCashbook::newestFirstAndOnePressOneRow()
     };
     fill(c, "march", "01-03-2025", "10");
     add();
+    settle();
     // Entered today with an old date: still first, the list goes by id.
     fill(c, "old", "01-01-2020", "20");
     add();
-    // A second press finds the form emptied by the first.
+    // A second press, while the first is written, writes nothing more.
+    add();
+    settle();
+    // After it the form is empty: a press writes nothing either.
+    QCOMPARE(c->descriptionField()->text(), QString());
     add();
     settle();
     QCOMPARE(expense ? database_->db().activeOutcomes().size() : database_->db().activeIncomes().size(), size_t(2));
@@ -513,6 +518,7 @@ void TestCashbook::editSavesOnlyItsFields()
         qobject_cast<EditOutcomeController *>(edit)->saveOutcome();
     else
         qobject_cast<EditIncomeController *>(edit)->saveIncome();
+    settle();
 
     const QString expected = description.isEmpty() ? QString("RENT") : description.toUpper();
     if (expense) {
@@ -560,10 +566,12 @@ void TestCashbook::editRefusesBadFieldsAndMissingRows()
     // A typed date that does not read, an amount with a comma: nothing written, no route change.
     edit->dateField()->setText("2025-03-04");
     edit->saveIncome();
+    settle();
     QCOMPARE(edit->dateError(edit->dateField()->text()), QString("date_error"));
     edit->dateField()->setText("04-03-2025");
     edit->amountField()->setText("12,5");
     edit->saveIncome();
+    settle();
     QCOMPARE(edit->amountError("12,5"), QString("number_error"));
     QCOMPARE(db.activeIncomes().front().amount, 150.0);
     QCOMPARE(router_->routeNames(), stack);
@@ -572,6 +580,7 @@ void TestCashbook::editRefusesBadFieldsAndMissingRows()
     edit->amountField()->setText("175");
     QCOMPARE(db.deleteIncome(id), 1);
     edit->saveIncome();
+    settle();
     QCOMPARE(snackbars_->size(), 1);
     QCOMPARE(snackbars_->first().at(0).toString(), QString("Error"));
     QCOMPARE(snackbars_->first().at(1).toString(), QString("This entry no longer exists"));
@@ -587,6 +596,7 @@ void TestCashbook::editRefusesBadFieldsAndMissingRows()
     bare->dateField()->setText("04-03-2025");
     bare->amountField()->setText("1");
     bare->saveOutcome();
+    settle();
     QCOMPARE(snackbars_->size(), 2);
     QCOMPARE(router_->currentRoute(), QString("/outcomeedit"));
 }
@@ -782,6 +792,9 @@ void TestCashbook::addReloadsTheCashBox_data()
     QTest::newRow("expense, no cash box") << true << false;
 }
 
+// An add reloads the cash box when its page is open below; when it is not, no controller is made
+// for it (the box reads its rows when it opens).
+
 void TestCashbook::addReloadsTheCashBox()
 {
     QFETCH(bool, expense);
@@ -800,15 +813,20 @@ void TestCashbook::addReloadsTheCashBox()
     settle();
 
     auto *box = registry().tryFind<CashBoxController>();
+    if (!registered) {
+        QVERIFY(!box);
+        box = openCashBox();
+        QCOMPARE(box->transactions().size(), size_t(2));
+        QCOMPARE(box->transactions().back().description, QString("ENTRY"));
+        return;
+    }
     QVERIFY(box);
     QCOMPARE(box->transactions().size(), size_t(2));
     QCOMPARE(box->transactions().back().description, QString("ENTRY"));
     QCOMPARE(box->balance(), expense ? 70.0 : 130.0);
-    if (registered) {
-        // Back on the cash box: the same controller, showing the entry.
-        QVERIFY(router_->back());
-        QCOMPARE(router_->controller("CashBoxController"), static_cast<QObject *>(box));
-    }
+    // Back on the cash box: the same controller, showing the entry.
+    QVERIFY(router_->back());
+    QCOMPARE(router_->controller("CashBoxController"), static_cast<QObject *>(box));
 }
 
 void TestCashbook::removalReloadsOnlyARegisteredCashBox()

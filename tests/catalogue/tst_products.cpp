@@ -172,11 +172,13 @@ void TestProducts::deleteRules()
 
     // Referenced only by an inactive sale: refused.
     list.deleteProduct(sold, "noimage");
+    QVERIFY(written(shop.db(), list));
     QCOMPARE(shop.snackbars(), QStringList{"Atención|Este producto esta asociado a compras y ventas y no puede eliminarse."});
     QVERIFY(shop.db().findProductById(sold)->active);
 
     // Unreferenced: kept as an inactive row whose name and barcode stay taken.
     list.deleteProduct(free, "noimage");
+    QVERIFY(written(shop.db(), list));
     QVERIFY(settled(list));
     QCOMPARE(shop.db().findProductById(free)->active, false);
     QCOMPARE(names(list.shownProducts()), (QStringList{"SOLD ONCE", "NO PRODUCT"}));
@@ -185,6 +187,7 @@ void TestProducts::deleteRules()
 
     // The grid has no lock: id 1 goes when nothing refers to it.
     list.deleteProduct(first, "noimage");
+    QVERIFY(written(shop.db(), list));
     QVERIFY(settled(list));
     QCOMPARE(shop.db().findProductById(first)->active, false);
     QCOMPARE(names(list.allProducts()), QStringList{"SOLD ONCE"});
@@ -265,6 +268,7 @@ void TestProducts::imageDeletion()
     }
     ProductsController list(shop.services);
     list.deleteProduct(id, path);
+    QVERIFY(written(shop.db(), list));
     const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     QDir::setCurrent(previous);
     QCOMPARE(!exists, removed);
@@ -320,6 +324,7 @@ void TestProducts::searchAndPages()
     const qint64 id = list.shownIdAt(list.tablePage()->sourceRow(row));
     QCOMPARE(id, qint64(13));   // newest first: the 24th newest of 36
     list.deleteProduct(id, "noimage");
+    QVERIFY(written(shop.db(), list));
     QVERIFY(settled(list));
     QCOMPARE(list.currentPage(), 2);
     QCOMPARE(list.shownCount(), 35);
@@ -416,6 +421,7 @@ void TestProducts::addProduct()
     form.priceField()->setText("5");
     form.categoryValueField()->setText("1");
     QVERIFY(form.saveNewProduct());
+    QVERIFY(written(shop.db(), form));
     const auto row = shop.db().findProductByName("COLA");
     QVERIFY(row);
     QCOMPARE(row->barcode, std::optional<QString>("cola"));
@@ -448,6 +454,7 @@ void TestProducts::editProduct()
     form.barcodeField()->setText("");
     form.nameField()->setText("green tea");
     QVERIFY(form.saveProductChanges());
+    QVERIFY(written(shop.db(), form));
     auto row = shop.db().findProductById(id);
     QCOMPARE(row->name, std::optional<QString>("GREEN TEA"));
     QCOMPARE(row->barcode, std::optional<QString>(""));
@@ -463,6 +470,7 @@ void TestProducts::editProduct()
     again.pickEditedProductImage();
     QCOMPARE(again.newImagePath(), folders::support() + "/new.png");
     QVERIFY(again.saveProductChanges());
+    QVERIFY(written(shop.db(), again));
     QCOMPARE(shop.db().findProductById(id)->image, folders::support() + "/new.png");
 }
 
@@ -503,7 +511,9 @@ void TestProducts::refusedSaves()
     form.costField()->setText(cost);
     form.priceField()->setText("2");
     form.categoryValueField()->setText(category);
-    QVERIFY(!form.saveNewProduct());
+    // A field's message refuses at once; the database's refusal comes as the write's answer.
+    QCOMPARE(form.saveNewProduct(), field == "snackbar");
+    QVERIFY(written(shop.db(), form));
     QCOMPARE(shop.queryCount(), 2);
     QCOMPARE(!form.quantityError().isEmpty(), field == "quantity");
     QCOMPARE(!form.costError().isEmpty(), field == "cost");

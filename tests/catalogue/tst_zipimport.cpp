@@ -516,7 +516,7 @@ void TestZipImport::releasedWhileAsking()
     QCOMPARE(importer->modifyTitle(), QStringLiteral("product_exist_db: Tea"));
     // The page closes with the question open: the run goes on without it, taking "skip" for
     // Tea and for Coffee, and nothing reaches the released controller.
-    QVERIFY(shop.router.releaseController<ProductZipImportController>());
+    QVERIFY(shop.registry.remove<ProductZipImportController>());
     QTRY_VERIFY(!importer);
     QTRY_VERIFY(shop.db().findProductByName("New2"));
     QTRY_COMPARE(importFolders(), QStringList());

@@ -14,6 +14,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/modelwatch.h"
 #include "tests/support/sqlitefile.h"
+#include "tests/support/waits.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -583,6 +584,7 @@ void TestPos::searchAndReload()
     // A sale reloads the products; the search stays applied and shows the new stock.
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success && pos.filteredProducts()[0].stock == 4; }));
     QCOMPARE(pos.filteredProducts().size(), size_t(1));
     QCOMPARE(pos.gridProducts()->index(0).data(PosProductModel::StockTextRole).toInt(), 4);
@@ -658,6 +660,7 @@ void TestPos::cashPaidSaleRows()
     pos.addProductByBarcode("2");
     now_ = at(2026, 3, 14, 11, 5);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
 
     const qint64 midnight = at(2026, 3, 14, 0, 0).toSecsSinceEpoch();
     const qint64 stamp = now_.toSecsSinceEpoch();
@@ -687,6 +690,7 @@ void TestPos::pendingSaleHasNoIncome()
     QCOMPARE(pos.paymentType(), 0);
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT qty, paid FROM sales"), QStringList{"1|0"});
     QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"0"});
     // The switch keeps its position for the next sale.
@@ -700,6 +704,7 @@ void TestPos::cardThenCash()
     PosController &pos = open();
     pos.tapGridTile(0);
     pos.completeCardSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(pos.paymentType(), 2);
     QVERIFY(pos.paid());
     QCOMPARE(shop_->rows("SELECT invoice, paid FROM sales"), QStringList{"F-1/2026|2"});
@@ -708,6 +713,7 @@ void TestPos::cardThenCash()
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success; }));
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT invoice, paid FROM sales ORDER BY id"),
              (QStringList{"F-1/2026|2", "F-2/2026|1"}));
     QCOMPARE(shop_->rows("SELECT saleid, amount FROM incomes"), QStringList{"F-2/2026|12.5"});
@@ -779,6 +785,7 @@ void TestPos::heldFiguresEqualAFullReload()
             pos.completeCardSale();
         else
             pos.completeCashSale();
+        QVERIFY(written(shop_->db(), pos));
         QVERIFY(pos.cartEmpty());
 
         // Read at once: the figures are up to date without a load from the event loop.
@@ -816,6 +823,7 @@ void TestPos::handTypedInvoiceIsStoredAsTyped()
     pos.invoiceField()->setText("SHOP 41");
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT invoice FROM sales"), QStringList{"SHOP 41"});
     QCOMPARE(shop_->rows("SELECT saleid FROM incomes"), QStringList{"SHOP 41"});
     // That code has no sequence number the next code could follow.
@@ -824,6 +832,7 @@ void TestPos::handTypedInvoiceIsStoredAsTyped()
     pos.invoiceField()->setText("F-41/2020");
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(pos.invoiceField()->text(), QString("F-42/2026"));
 }
 
@@ -838,6 +847,7 @@ void TestPos::failingLineLeavesNothing()
     pos.addProductByBarcode("2");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sale not stored:.*refused by the test"));
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
 
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"0"});
     QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"0"});
@@ -851,6 +861,7 @@ void TestPos::failingLineLeavesNothing()
     // Once the cause is gone the same cart sells.
     execSql(shop_->path(), "DROP TRIGGER refuse_b;");
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"2"});
     QCOMPARE(shop_->rows("SELECT amount FROM incomes"), QStringList{"15.5"});
 }
@@ -878,6 +889,7 @@ void TestPos::refusedSale()
     pos.clientIdField()->setText(clientId);
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shown(), QStringList{message});
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"0"});
     QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"0"});
@@ -894,6 +906,7 @@ void TestPos::saleAfterMidnightTakesItsDay()
     pos.tapGridTile(0);
     now_ = at(2027, 1, 1, 0, 1);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     const qint64 day = at(2027, 1, 1, 0, 0).toSecsSinceEpoch();
     QCOMPARE(shop_->rows("SELECT date FROM sales"), QStringList{QString::number(day)});
     QCOMPARE(shop_->rows("SELECT date FROM incomes"), QStringList{QString::number(day)});
@@ -913,6 +926,7 @@ void TestPos::pickedDateStays()
         now_ = now_.addDays(1);
         pos.tapGridTile(0);
         pos.completeCashSale();
+        QVERIFY(written(shop_->db(), pos));
     }
     const QString picked = QString::number(at(2026, 2, 1, 0, 0).toSecsSinceEpoch());
     QCOMPARE(shop_->rows("SELECT date FROM sales"), (QStringList{picked, picked}));
@@ -922,6 +936,7 @@ void TestPos::pickedDateStays()
     pos.dateField()->setText("05-02-2026");
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT date FROM sales ORDER BY id DESC LIMIT 1"),
              QStringList{QString::number(at(2026, 2, 5, 0, 0).toSecsSinceEpoch())});
 }
@@ -939,7 +954,10 @@ void TestPos::secondConfirmationStoresNothingMore()
     });
     pos.tapGridTile(0);
     pos.completeCashSale();
+    pos.completeCashSale();   // while it is stored
+    QVERIFY(written(shop_->db(), pos));
     pos.completeCashSale();   // after it: the cart is empty
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(ticketSteps, 1);
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"1"});
     QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"1"});
@@ -964,6 +982,7 @@ void TestPos::ticketStepSeesTheSaleAndKeepsLinesAddedMeanwhile()
     });
     now_ = at(2026, 3, 14, 12, 0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
 
     QVERIFY(seen);
     QCOMPARE(*storedWhenTicketRan, QStringList{"2"});
@@ -1009,9 +1028,11 @@ void TestPos::ticketSheetFollowsTheSetting()
     QSignalSpy sheets(&pos, &PosController::ticketSheetRequested);
     pos.tapGridTile(0);
     card ? pos.confirmCardPayment() : pos.confirmCashPayment();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"1"});
     // An empty cart stores nothing and opens no sheet.
     card ? pos.confirmCardPayment() : pos.confirmCashPayment();
+    QVERIFY(written(shop_->db(), pos));
     QTest::qWait(PosTiming::ticketSheetDelayMs + 100);
     QCOMPARE(sheets.count(), sheet ? 1 : 0);
 }
@@ -1024,6 +1045,7 @@ void TestPos::overlappingLoadsEndWithTheLast()
     pos.loadPosProducts();
     pos.tapGridTile(0);   // the list of the moment still answers the taps
     pos.completeCashSale();   // starts a second load while the first waits
+    QVERIFY(written(shop_->db(), pos));
     shop_->db().insertSale(saleSet(2, 3, "F-9/2026"));
     pos.loadPosProducts();
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success; }));
@@ -1121,6 +1143,7 @@ void TestPos::saleWhileLoading()
     if (readBeforeSale)
         shop_->db().waitForRequests();   // read; its answer waits in the event queue
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT invoice, productid, qty FROM sales WHERE invoice = 'F-5/2026'"),
              QStringList{QString("F-5/2026|%1|3").arg(apple)});
     QCOMPARE(pos.invoiceField()->text(), QString("F-6/2026"));
@@ -1144,11 +1167,13 @@ void TestPos::noSaleWhileTheCodeIsRead()
     pos.refreshInvoiceNumber();
     QCOMPARE(pos.status(), St::loading);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"0"});
     QCOMPARE(pos.cartLineCount(), 1);
     QTRY_COMPARE(pos.status(), St::success);
     QCOMPARE(pos.invoiceField()->text(), QString("F-1/2026"));
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT invoice, qty FROM sales"), QStringList{"F-1/2026|1"});
     QCOMPARE(pos.invoiceField()->text(), QString("F-2/2026"));
 }
@@ -1248,6 +1273,7 @@ void TestPos::ticketHandlerComesFromTheServices()
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success; }));
     pos.tapGridTile(0);
     pos.completeCardSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(recorder.invoices, QStringList{"F-1/2026"});
 
     // A build without the ticket feature sells all the same.
@@ -1258,6 +1284,7 @@ void TestPos::ticketHandlerComesFromTheServices()
     QVERIFY(QTest::qWaitFor([&] { return plain.status() == St::success; }));
     plain.tapGridTile(0);
     plain.completeCardSale();
+    QVERIFY(written(shop_->db(), plain));
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"2"});
 }
 
