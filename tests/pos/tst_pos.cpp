@@ -446,6 +446,7 @@ void TestPos::scansFindTheirProductAfterSales()
             QCOMPARE(unitsOf(p.id), before + 1);
         }
         pos.completeCashSale();
+        QVERIFY(written(shop_->db(), pos));
         QVERIFY(pos.cartEmpty());
     }
     QCOMPARE(shown(), QStringList());
