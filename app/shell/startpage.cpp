@@ -1,11 +1,9 @@
 #include "app/shell/startpage.h"
 
 #include "app/core/notifier.h"
-#include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/services.h"
 #include "app/core/session.h"
-#include "app/core/settingsaccess.h"
 #include "app/core/settingskeys.h"
 #include "platform/computername.h"
 
@@ -14,6 +12,7 @@
 
 #include "database/appdatabase.h"
 #include "database/firstrun.h"
+#include "database/settings.h"
 
 namespace tolvane {
 
@@ -117,20 +116,8 @@ StartupEnvironment startupEnvironment(const Services &services)
     return env;
 }
 
-namespace {
-
-// The bundle main built: a start page made without one has nothing to start with.
-const Services &applicationBundle()
-{
-    if (Services *services = registry().tryFind<Services>())
-        return *services;
-    throw MissingServiceError("the start page has no services bundle");
-}
-
-} // namespace
-
 StartPageController::StartPageController(QObject *parent)
-    : StartPageController(startupEnvironment(applicationBundle()), parent)
+    : StartPageController(startupEnvironment(registeredServices()), parent)
 {
 }
 
