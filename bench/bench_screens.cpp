@@ -248,31 +248,6 @@ const QStringList keystrokes{QStringLiteral("1"), QStringLiteral("f"), QStringLi
                              QStringLiteral("z")};
 std::vector<double> keystrokeStalls;
 
-// The cash book of the shop's whole period: the last 30 days' one with the incomes of the
-// invoices paid in cash before them, as the sales would have written them. Made once beside it.
-QString shopWithWholeCashBook()
-{
-    const QString thirtyDays = shopWithCashBook();
-    const QString path = QFileInfo(thirtyDays).dir().filePath(QStringLiteral("shop_50k_1m_200k_cash_whole.tolvane"));
-    if (QFileInfo::exists(path))
-        return path;
-    const QString partial = path + QStringLiteral(".partial");
-    QFile::remove(partial);
-    if (!QFile::copy(thirtyDays, partial))
-        throw DatabaseError(QStringLiteral("Cannot copy the shop to %1").arg(partial));
-    {
-        auto connection = openNativeDatabase(partial);
-        connection->execute(QStringLiteral("PRAGMA journal_mode = OFF;"));
-        connection->execute(QStringLiteral(
-            R"(INSERT INTO "incomes" ("description", "amount", "date", "timestamp", "roleid", "saleid", "active")
-               SELECT "invoice", round(sum("price" * "qty"), 2), min("date"), min("date"), 1, "invoice", 1
-               FROM "sales" WHERE "paid" = 1 AND "active" = 1 GROUP BY "invoice"
-               HAVING min("date") < (SELECT min("date") FROM "incomes");)"));
-    }
-    if (!QFile::rename(partial, path))
-        throw DatabaseError(QStringLiteral("Cannot move the shop with its cash book to %1").arg(path));
-    return path;
-}
 
 // One keystroke into the focused search field, measured as openOnce measures an opening: from the
 // key until the frame swapped after `rows` showed the search's rows.
