@@ -13,6 +13,7 @@
 #include "platform/credentialstore.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
 
 namespace tolvane {
@@ -40,15 +41,19 @@ AccountController::AccountController(const Services &services, QObject *parent)
         auth_.emplace(*api_);
 }
 
-bool AccountController::ownedByAnother(const QString &email, bool &failed)
+void AccountController::checkOwner(const QString &email, std::function<void(Owner)> then)
 {
-    failed = false;
-    try {
-        return !db_.isDatabaseEmpty() && !db_.isOwnerEmail(email);
-    } catch (const std::exception &) {
-        failed = true;
-        return false;
-    }
+    QPointer<AccountController> self(this);
+    db_.request<bool>(
+        [email](AppDatabase &db) { return !db.isDatabaseEmpty() && !db.isOwnerEmail(email); },
+        [self, then](bool &another) {
+            if (self)
+                then(another ? Owner::another : Owner::free);
+        },
+        [self, then](const std::exception &) {
+            if (self)
+                then(Owner::unreadable);
+        });
 }
 
 QString AccountController::readOr(const QString &key, const QString &fallback) const

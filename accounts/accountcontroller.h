@@ -38,9 +38,10 @@ public:
 
 protected:
     void notify() { emit changed(); }
-    // Whether the database has users whose owner is someone else (false when it cannot tell:
-    // `failed` is set then).
-    bool ownedByAnother(const QString &email, bool &failed);
+    // Whether the database has users whose owner is someone else, read as a request: `then`
+    // takes the answer here, unless the controller is gone by then.
+    enum class Owner { free, another, unreadable };
+    void checkOwner(const QString &email, std::function<void(Owner)> then);
     AuthRepository *auth() { return auth_ ? &*auth_ : nullptr; }
     QString readOr(const QString &key, const QString &fallback) const;
     // Writes the keys in order. When one does not reach the disk, leaves no open session behind

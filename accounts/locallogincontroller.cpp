@@ -41,26 +41,21 @@ void LocalLoginController::localLogin()
     // started, and a text kept behind it would take the next keystrokes after it.
     email_.clear();
     password_.clear();
-    QPointer<LocalLoginController> self(this);
-    QTimer::singleShot(0, this, [self, email, password] {
-        if (self)
-            self->runLogin(email, password);
-    });
+    // Only active rows match: a deactivated user is not found.
+    startLoad<std::optional<User>>(
+        [email, password](AppDatabase &db) { return db.findUserByEmailAndPassword(email, hashPassword(password)); },
+        [this](std::optional<User> &user) { takeUser(user); },
+        [this](const std::exception &) {
+            setStatus(St::none);
+            notify();
+            showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
+            emit finished();
+        },
+        WhileLoading::keepStatus);
 }
 
-void LocalLoginController::runLogin(const QString &email, const QString &password)
+void LocalLoginController::takeUser(const std::optional<User> &user)
 {
-    std::optional<User> user;
-    try {
-        // Only active rows match: a deactivated user is not found.
-        user = db_.findUserByEmailAndPassword(email, hashPassword(password));
-    } catch (const std::exception &) {
-        setStatus(St::none);
-        notify();
-        showKey(QStringLiteral("Error"), QStringLiteral("Unexpected error occurred"));
-        emit finished();
-        return;
-    }
     if (!user) {
         // The same answer for an unknown e-mail, a wrong password and a deactivated user.
         setStatus(St::none);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/accountcontroller.h"
+#include "database/records.h"
 
 namespace tolvane {
 
@@ -39,7 +40,7 @@ signals:
     void finished();
 
 private:
-    void runLogin(const QString &email, const QString &password);
+    void takeUser(const std::optional<User> &user);
     void runLogout();
 
     TextController email_;

@@ -63,8 +63,17 @@ void LoginController::submitLogin()
         showKey(QStringLiteral("Error"), QStringLiteral("All fields are required"));
         return;
     }
-    bool unreadable = false;
-    if (ownedByAnother(email, unreadable)) {
+    // Busy from here: a second press meanwhile does nothing.
+    setStatus(St::loading);
+    notify();
+    checkOwner(email, [this, email, password](Owner owner) { sendLogin(owner, email, password); });
+}
+
+void LoginController::sendLogin(Owner owner, const QString &email, const QString &password)
+{
+    if (owner == Owner::another) {
+        setStatus(St::none);
+        notify();
         notifier_.snackbar(
             QStringLiteral("Access Denied"),
             QStringLiteral("The email you entered does not match the one originally registered on this "
@@ -73,13 +82,10 @@ void LoginController::submitLogin()
             Feedback::Text::LookedUp, {.durationMs = 6000, .atTop = false, .background = QStringLiteral("#FFCDD2")});
         return;
     }
-    if (unreadable || !auth()) {
+    if (owner == Owner::unreadable || !auth()) {
         fail();
         return;
     }
-    setStatus(St::loading);
-    notify();
-
     const FormFields fields{
         {QStringLiteral("email"), email},
         {QStringLiteral("password"), password},
@@ -124,24 +130,32 @@ void LoginController::handleReply(const ApiResult &result, const QString &email,
     const QString hash = hashPassword(password);
 
     // The owner row comes first: a session is opened only on a device whose owner is stored.
-    AppDatabase &db = db_;
-    try {
-        if (db.isDatabaseEmpty()) {
-            const Notice rows = populateDefaultData(db, email, name.toString(), hash);
-            notifier_.tell(rows);
-            if (!rows.ok) {
-                setStatus(St::failure);
-                notify();
-                return;
-            }
-        } else {
+    // The first run's rows come with a notice; a later sign-in refreshes the owner's hash.
+    startWrite<std::optional<Notice>>(
+        [email, name = name.toString(), hash](AppDatabase &db) -> std::optional<Notice> {
+            if (db.isDatabaseEmpty())
+                return populateDefaultData(db, email, name, hash);
             db.updateUserPasswordByEmail(email, hash);
-        }
-    } catch (const std::exception &) {
-        fail();
-        return;
-    }
+            return std::nullopt;
+        },
+        [this, reply, email, hash](std::optional<Notice> &rows) {
+            if (rows) {
+                notifier_.tell(*rows);
+                if (!rows->ok) {
+                    setStatus(St::failure);
+                    notify();
+                    return;
+                }
+            }
+            openSession(reply, email, hash);
+        },
+        [this](const std::exception &) { fail(); });
+}
 
+void LoginController::openSession(const QJsonObject &reply, const QString &email, const QString &hash)
+{
+    const QJsonValue token = reply.value(QStringLiteral("jwt"));
+    const QJsonValue name = reply.value(QStringLiteral("name"));
     const bool stored = writeSessionKeys({
         {keys::email, email},
         {keys::userId, replyValueText(reply.value(QStringLiteral("user_id")))},

@@ -2,6 +2,8 @@
 
 #include "accounts/accountcontroller.h"
 
+#include <QJsonObject>
+
 namespace tolvane {
 
 // The owner's web sign-in ("/login"). A device belongs to one owner: once it has users, only the
@@ -37,7 +39,10 @@ public:
     Q_INVOKABLE void openSignUp();
 
 private:
+    void sendLogin(Owner owner, const QString &email, const QString &password);
     void handleReply(const ApiResult &result, const QString &email, const QString &password);
+    // The service's reply taken and the owner's row stored: the session's keys and token.
+    void openSession(const QJsonObject &reply, const QString &email, const QString &hash);
     void fail();
 
     TextController email_;

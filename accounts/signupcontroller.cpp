@@ -183,7 +183,8 @@ St SignUpController::statusFromResponse(const ApiResult &result)
 
 void SignUpController::submitSignUp()
 {
-    if (submitting_ || !formValid())
+    // Also while the owner's rows of a success are stored.
+    if (submitting_ || writing() || !formValid())
         return;
     submitting_ = true;
     setStatus(St::loading);
@@ -192,15 +193,19 @@ void SignUpController::submitSignUp()
     const QString name = name_.text();
     const QString email = email_.text();
     const QString password = password_.text();
-    bool unreadable = false;
-    if (ownedByAnother(email, unreadable)) {
+    checkOwner(email, [this, name, email, password](Owner owner) { sendSignUp(owner, name, email, password); });
+}
+
+void SignUpController::sendSignUp(Owner owner, const QString &name, const QString &email, const QString &password)
+{
+    if (owner == Owner::another) {
         showKey(QStringLiteral("Error"), QStringLiteral("Already registered with another account"));
         submitting_ = false;
         setStatus(St::none);
         notify();
         return;
     }
-    if (unreadable || !auth()) {
+    if (owner == Owner::unreadable || !auth()) {
         handleReply(St::failure, name, email, password);
         return;
     }
@@ -226,7 +231,9 @@ void SignUpController::handleReply(const ApiResult &result, const QString &name,
 {
     submitting_ = false;
     const St outcome = statusFromResponse(result);
-    setStatus(outcome);
+    // A success shows once the owner's rows and the session are stored.
+    if (outcome != St::success)
+        setStatus(outcome);
     switch (outcome) {
     case St::success:
         finishSignUp(result.reply(), name, email, password);
@@ -262,12 +269,34 @@ void SignUpController::finishSignUp(const QJsonObject &reply, const QString &nam
     const QString hash = hashPassword(password);
     // The owner row comes first, so that "Registration successful" is never followed by a
     // device without its owner.
-    const Notice rows = populateDefaultData(db_, email, name, hash);
-    notifier_.tell(rows);
-    if (!rows.ok) {
+    startWrite<Notice>(
+        [email, name, hash](AppDatabase &db) { return populateDefaultData(db, email, name, hash); },
+        [this, reply, name, email, hash](Notice &rows) {
+            notifier_.tell(rows);
+            if (!rows.ok) {
+                setStatus(St::failure);
+                notify();
+                return;
+            }
+            openSession(reply, name, email, hash);
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error storing the owner:" << error.what();
+            setStatus(St::failure);
+            showKey(QStringLiteral("Server Error"), QStringLiteral("Unexpected error occurred"));
+            notify();
+        });
+}
+
+void SignUpController::openSession(const QJsonObject &reply, const QString &name, const QString &email,
+                                   const QString &hash)
+{
+    const QJsonValue token = reply.value(QStringLiteral("jwt"));
+    auto failed = [this] {
         setStatus(St::failure);
-        return;
-    }
+        showKey(QStringLiteral("Server Error"), QStringLiteral("Unexpected error occurred"));
+        notify();
+    };
     const bool stored = writeSessionKeys({
         {keys::name, name},
         {keys::email, email},
@@ -287,6 +316,8 @@ void SignUpController::finishSignUp(const QJsonObject &reply, const QString &nam
     }
     qDebug().noquote() << "Check is_registered after writing: " + readOr(keys::isRegistered, QStringLiteral("null"));
     qDebug().noquote() << "Check is_logged_in after writing: " + readOr(keys::isLoggedIn, QStringLiteral("null"));
+    setStatus(St::success);
+    notify();
     showKey(QStringLiteral("Success"), QStringLiteral("Registration successful"));
     router_.clearAndOpen(QStringLiteral("/pos"), {});
 }

@@ -75,6 +75,9 @@ signals:
 private:
     void handleReply(const ApiResult &result, const QString &name, const QString &email,
                      const QString &password);
+    void sendSignUp(Owner owner, const QString &name, const QString &email, const QString &password);
+    // The owner's rows stored: the session's keys.
+    void openSession(const QJsonObject &reply, const QString &name, const QString &email, const QString &hash);
     void finishSignUp(const QJsonObject &reply, const QString &name, const QString &email,
                       const QString &password);
 

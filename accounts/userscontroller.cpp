@@ -117,6 +117,7 @@ void UsersController::onInit()
     creatorId_ = creatorIdFrom(settings_);
     buildRoleItems();
     role_.setText(translated(QStringLiteral("agent")));
+    reloadOn({QStringLiteral("users"), QStringLiteral("user_permissions")}, [this] { loadUsers(); });
     loadUsers();
 }
 
@@ -312,19 +313,6 @@ bool UsersController::isOwner(qint64 id) const
     return ownerId_ && *ownerId_ == id;
 }
 
-bool UsersController::nameOrEmailTaken(const QString &name, const QString &email, qint64 exceptId) const
-{
-    for (bool active : {true, false}) {
-        for (const User &user : db_.usersByActive(active)) {
-            if (user.id == exceptId)
-                continue;
-            if (user.name == name || user.email == email)
-                return true;
-        }
-    }
-    return false;
-}
-
 bool UsersController::saveUser()
 {
     const QString nameText = name_.text();
@@ -348,47 +336,52 @@ bool UsersController::saveUser()
     set.timestamp = QDateTime::fromSecsSinceEpoch(QDateTime::currentSecsSinceEpoch());
     set.active = true;
 
-    AppDatabase &db = db_;
     const qint64 editedId = editedUser_ ? editedUser_->id : -1;
-    try {
-        if (nameOrEmailTaken(name, email, editedId)) {
-            showFixed(QStringLiteral("Error"), duplicateMessage);
-            return false;
-        }
-        // The row and its rights together: a failure leaves the user as it was.
-        db.transaction([&] {
-            qint64 id = editedId;
-            if (editedUser_) {
-                set.id = editedId;
-                if (!db.updateUser(set))
-                    throw DatabaseError(QStringLiteral("user row not found"));
-            } else {
-                id = db.insertUser(set);
+    enum class Saved { Taken, Written };
+    return startWrite<Saved>(
+        [set, editedId, editing = editedUser_.has_value(), selected = selected_, name, email](AppDatabase &db) mutable {
+            for (bool active : {true, false}) {
+                for (const User &user : db.usersByActive(active)) {
+                    if (user.id != editedId && (user.name == name || user.email == email))
+                        return Saved::Taken;
+                }
             }
-            db.replacePermissionsOfUser(id, selected_);
-        });
-    } catch (const std::exception &) {
-        showKey(QStringLiteral("Error"), unexpectedError);
-        return false;
-    }
-    editedUser_.reset();
-    loadUsers();
-    notify();
-    return true;
+            // The row and its rights together: a failure leaves the user as it was.
+            db.transaction([&] {
+                qint64 id = editedId;
+                if (editing) {
+                    set.id = editedId;
+                    if (!db.updateUser(set))
+                        throw DatabaseError(QStringLiteral("user row not found"));
+                } else {
+                    id = db.insertUser(set);
+                }
+                db.replacePermissionsOfUser(id, selected);
+            });
+            return Saved::Written;
+        },
+        [this](Saved &saved) {
+            if (saved == Saved::Taken) {
+                showFixed(QStringLiteral("Error"), duplicateMessage);
+                return;
+            }
+            editedUser_.reset();
+            notify();
+        },
+        [this](const std::exception &) { showKey(QStringLiteral("Error"), unexpectedError); });
 }
 
 void UsersController::deleteUser(qint64 userId)
 {
     if (isOwner(userId))
         return;
-    try {
-        db_.deactivateUser(userId);
-    } catch (const std::exception &) {
-        showKey(QStringLiteral("Error"), unexpectedError);
-        return;
-    }
-    notify();
-    loadUsers();
+    startWrite<bool>(
+        [userId](AppDatabase &db) {
+            db.deactivateUser(userId);
+            return true;
+        },
+        [this](bool &) { notify(); },
+        [this](const std::exception &) { showKey(QStringLiteral("Error"), unexpectedError); });
 }
 
 QVariantMap UsersController::roleBadge(int code) const

@@ -140,7 +140,6 @@ private:
     void addKey(const QString &key);
     void takePermissions(const QStringList &keys);
     bool isOwner(qint64 id) const;
-    bool nameOrEmailTaken(const QString &name, const QString &email, qint64 exceptId) const;
 
     TextController name_;
     TextController email_;

@@ -1,4 +1,5 @@
-// Every list screen opened on the generated shop (with the cash book its sales wrote), in a real
+// Every list screen opened on the generated shop (with the cash book its sales wrote over the whole
+// period, 99,468 incomes), in a real
 // window through the router as the application opens it: from the drawer (the stack emptied), or
 // pushed over the list it is opened from. Of each opening:
 // - the longest stall of the UI thread: the longest gap between two ticks of a 1 ms precise
@@ -8,6 +9,8 @@
 // Drawn by the software backend on the offscreen platform; a frame counts once the window
 // reports it swapped. As in the application, the point of sale is shown first: the first
 // opening of every other screen loads its page's types, and is counted.
+// Then keystrokes in the cash box's search field: the longest stall of the UI thread from the
+// key until the frame that shows its rows.
 
 #include "app/controls/status.h"
 #include "app/core/registry.h"
@@ -18,11 +21,14 @@
 #include "bench/shop.h"
 #include "bench/support.h"
 #include "database/connection.h"
+#include "database/sqlite.h"
 #include "platform/credentialstore.h"
 #include "tests/support/everyfeature.h"
 #include "tests/support/pagetest.h"
 
+#include <QAbstractItemModel>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -32,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 
@@ -147,6 +154,22 @@ bool placeFor(const Screen &screen)
     return true;
 }
 
+// Runs `loop` (until it quits, or 300 s) with a 1 ms precise timer that calls `tick` with the
+// clock's time; `start` runs 30 ms in, after the timer has ticked a while as it would in an idle
+// application.
+void runTicking(QEventLoop &loop, const QElapsedTimer &clock, const std::function<void(qint64)> &tick,
+                const std::function<void()> &start)
+{
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] { tick(clock.nsecsElapsed()); });
+    QTimer::singleShot(30, &loop, start);
+    QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
+    ticker.start();
+    loop.exec();
+}
+
 // One opening of `screen`, measured in the application's own event loop; false when its first
 // page never showed.
 bool openOnce(const Screen &screen, Opening &opening)
@@ -161,11 +184,7 @@ bool openOnce(const Screen &screen, Opening &opening)
     QPointer<QObject> view;
     QEventLoop loop;
 
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-        const qint64 now = clock.nsecsElapsed();
+    const auto tick = [&](qint64 now) {
         if (openedAt >= 0 && shownAt < 0) {
             longest = std::max(longest, now - lastTick);
             // Ready between frames: the next frame swapped shows it; one is asked for in case
@@ -176,7 +195,7 @@ bool openOnce(const Screen &screen, Opening &opening)
             }
         }
         lastTick = now;
-    });
+    };
     const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
         if (openedAt < 0 || shownAt >= 0)
             return;
@@ -187,8 +206,7 @@ bool openOnce(const Screen &screen, Opening &opening)
         longest = std::max(longest, shownAt - lastTick);
         loop.quit();
     }, Qt::DirectConnection);
-    // The ticker runs a while before the open, as it would in an idle application.
-    QTimer::singleShot(30, &loop, [&] {
+    runTicking(loop, clock, tick, [&] {
         openedAt = clock.nsecsElapsed();
         if (screen.from.isEmpty())
             router().clearAndOpen(screen.route, screen.arguments);
@@ -196,10 +214,6 @@ bool openOnce(const Screen &screen, Opening &opening)
             router().open(screen.route, screen.arguments);
         opening.openCall = double(clock.nsecsElapsed() - openedAt) / 1e6;
     });
-    QTimer::singleShot(300'000, &loop, &QEventLoop::quit);
-    ticker.start();
-    loop.exec();
-    ticker.stop();
     QObject::disconnect(swapped);
     if (shownAt < 0)
         return false;
@@ -229,6 +243,83 @@ void BM_OpenScreen(benchmark::State &state, size_t index)
     state.counters["stall_ms"] = worst;
 }
 
+// The cash box's search, one keystroke on the opened screen: what it types after an empty field.
+const QStringList keystrokes{QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("-"), QStringLiteral("0"),
+                             QStringLiteral("z")};
+std::vector<double> keystrokeStalls;
+
+
+// One keystroke into the focused search field, measured as openOnce measures an opening: from the
+// key until the frame swapped after `rows` showed the search's rows.
+bool keystrokeOnce(const QString &key, QAbstractItemModel *rows, double &stall)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = clock.nsecsElapsed();
+    qint64 longest = 0;
+    qint64 typedAt = -1;
+    bool searched = false;
+    bool framed = false;
+    QEventLoop loop;
+
+    const auto tick = [&](qint64 now) {
+        if (typedAt >= 0)
+            longest = std::max(longest, now - lastTick);
+        lastTick = now;
+    };
+    const auto reset = QObject::connect(rows, &QAbstractItemModel::modelReset, &loop, [&] {
+        searched = true;
+        window->update();
+    });
+    const auto swapped = QObject::connect(window, &QQuickWindow::frameSwapped, &loop, [&] {
+        if (!searched || framed)
+            return;
+        framed = true;
+        longest = std::max(longest, clock.nsecsElapsed() - lastTick);
+        loop.quit();
+    }, Qt::DirectConnection);
+    runTicking(loop, clock, tick, [&] {
+        typedAt = clock.nsecsElapsed();
+        QTest::keyClick(window, key.at(0).toLatin1());
+    });
+    QObject::disconnect(reset);
+    QObject::disconnect(swapped);
+    stall = double(longest) / 1e6;
+    return framed;
+}
+
+void BM_CashBoxKeystroke(benchmark::State &state)
+{
+    const Screen cashBox{"Cash box", QStringLiteral("/cashview"), {}, {}, {QStringLiteral("transactionsList")}};
+    if (!placeFor(cashBox) || (router().clearAndOpen(cashBox.route), !waitShown(cashBox.route, cashBox.rowViews))) {
+        state.SkipWithError("the cash box did not show");
+        return;
+    }
+    QQuickItem *page = currentPage();
+    auto *field = test::find(page, QStringLiteral("searchField"))->property("input").value<QQuickItem *>();
+    QObject *controller = page->property("controller").value<QObject *>();
+    auto *rows = test::find(page, QStringLiteral("transactionsList"))->property("model").value<QAbstractItemModel *>();
+    const int all = rows->rowCount();
+    size_t next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // An empty field showing every row.
+        field->setProperty("text", QString());
+        QMetaObject::invokeMethod(controller, "filterTransactions", Q_ARG(QString, QString()));
+        field->forceActiveFocus();
+        QTest::qWait(100);
+        state.ResumeTiming();
+        double stall = 0;
+        if (rows->rowCount() != all || !keystrokeOnce(keystrokes[int(next++ % keystrokes.size())], rows, stall)) {
+            state.SkipWithError("the search never showed its rows");
+            break;
+        }
+        keystrokeStalls.push_back(stall);
+        state.SetIterationTime(stall / 1e3);
+    }
+    state.counters["rows"] = all;
+}
+
 QString benchName(const Screen &screen)
 {
     QString name = QStringLiteral("open") + screen.route;
@@ -245,7 +336,7 @@ int main(int argc, char **argv)
     // As the application does: the zone read once, freed memory kept for the next load.
     tolvane::prepareProcess();
     ScreenApplication application(argc, argv);
-    const QString path = shopWithCashBook();
+    const QString path = shopWithWholeCashBook();
 
     Registry &reg = registry();
     auto settingsStore = std::make_unique<MemorySettings>();
@@ -323,6 +414,11 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMillisecond);
     }
 
+    benchmark::RegisterBenchmark("keystroke/cashview", BM_CashBoxKeystroke)
+        ->UseManualTime()
+        ->Iterations(int(keystrokes.size()) * 2)
+        ->Unit(benchmark::kMillisecond);
+
     RecordingReporter reporter;
     runBenchmarks(argc, argv, reporter);
 
@@ -349,6 +445,12 @@ int main(int argc, char **argv)
         else
             printFigure(what + ": opened to the frame of its first page (mean)", firstPage);
         printFigure("  of which the router's open call, the page built (mean)", openCall);
+    }
+
+    if (!keystrokeStalls.empty()) {
+        printGoal("Cash box (/cashview), whole period: longest UI stall of a search keystroke (worst of "
+                      + std::to_string(keystrokeStalls.size()) + ")",
+                  *std::max_element(keystrokeStalls.begin(), keystrokeStalls.end()), stallGoal);
     }
 
     window = nullptr;

@@ -2,6 +2,7 @@
 
 #include "database/appdatabase.h"
 #include "database/connection.h"
+#include "database/sqlite.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 namespace tolvane::bench {
@@ -171,12 +173,14 @@ QString shopFile()
     return path;
 }
 
-QString shopWithCashBook()
+namespace {
+
+// A shop made once from `source` beside the cache file, named `fileName`: `fill` adds its rows
+// to a copy, which takes the name only once it is whole.
+QString shopMadeFrom(const QString &source, const QString &fileName,
+                     const std::function<void(sqlite::Connection &)> &fill)
 {
-    // The sales run from 2024-01-01, one line every 50 seconds.
-    const qint64 cashBookFrom = start2024 + qint64(salesCount()) * saleSpacing() - 30 * 86400;
-    const QString source = shopFile();
-    const QString path = QDir(cacheFolder()).filePath(shopName() + QStringLiteral("_cash30.tolvane"));
+    const QString path = QDir(cacheFolder()).filePath(fileName);
     if (QFileInfo::exists(path))
         return path;
     const QString partial = path + QStringLiteral(".partial");
@@ -188,22 +192,49 @@ QString shopWithCashBook()
         connection->execute(QStringLiteral("PRAGMA journal_mode = OFF;"));
         connection->execute(QStringLiteral("PRAGMA synchronous = OFF;"));
         sqlite::Transaction tx(*connection);
-        connection->execute(QStringLiteral(
-            R"(INSERT INTO "incomes" ("description", "amount", "date", "timestamp", "roleid", "saleid", "active")
-               SELECT "invoice", round(sum("price" * "qty"), 2), min("date"), min("date"), 1, "invoice", 1
-               FROM "sales" WHERE "paid" = 1 AND "active" = 1 GROUP BY "invoice"
-               HAVING min("date") >= %1;)").arg(cashBookFrom));
-        connection->execute(QStringLiteral(
-            R"(WITH RECURSIVE "days"("n") AS (SELECT 0 UNION ALL SELECT "n" + 1 FROM "days" WHERE "n" < 29)
-               INSERT INTO "outcomes" ("description", "amount", "date", "timestamp", "roleid", "active")
-               SELECT 'EXPENSE ' || ("n" + 1), 20 + ("n" * 37) % 180, %1 + "n" * 86400 + 43200, %1 + "n" * 86400 + 43200, 1, 1
-               FROM "days";)").arg(cashBookFrom));
+        fill(*connection);
         tx.commit();
     }
     QFile::remove(path);
     if (!QFile::rename(partial, path))
         throw DatabaseError(QStringLiteral("Cannot move the shop with its cash book to %1").arg(path));
     return path;
+}
+
+// The incomes of the invoices paid in cash, as the sales would have written them, for the
+// invoices whose first line meets `condition`.
+QString cashIncomesWhere(const QString &condition)
+{
+    return QStringLiteral(
+               R"(INSERT INTO "incomes" ("description", "amount", "date", "timestamp", "roleid", "saleid", "active")
+                  SELECT "invoice", round(sum("price" * "qty"), 2), min("date"), min("date"), 1, "invoice", 1
+                  FROM "sales" WHERE "paid" = 1 AND "active" = 1 GROUP BY "invoice"
+                  HAVING %1;)")
+        .arg(condition);
+}
+
+} // namespace
+
+QString shopWithCashBook()
+{
+    // The sales run from 2024-01-01, one line every 50 seconds.
+    const qint64 cashBookFrom = start2024 + qint64(salesCount()) * saleSpacing() - 30 * 86400;
+    return shopMadeFrom(shopFile(), shopName() + QStringLiteral("_cash30.tolvane"), [](sqlite::Connection &c) {
+        c.execute(cashIncomesWhere(QStringLiteral(R"(min("date") >= %1)").arg(cashBookFrom)));
+        c.execute(QStringLiteral(
+            R"(WITH RECURSIVE "days"("n") AS (SELECT 0 UNION ALL SELECT "n" + 1 FROM "days" WHERE "n" < 29)
+               INSERT INTO "outcomes" ("description", "amount", "date", "timestamp", "roleid", "active")
+               SELECT 'EXPENSE ' || ("n" + 1), 20 + ("n" * 37) % 180, %1 + "n" * 86400 + 43200, %1 + "n" * 86400 + 43200, 1, 1
+               FROM "days";)").arg(cashBookFrom));
+    });
+}
+
+QString shopWithWholeCashBook()
+{
+    return shopMadeFrom(shopWithCashBook(), shopName() + QStringLiteral("_cash_whole.tolvane"),
+                        [](sqlite::Connection &c) {
+                            c.execute(cashIncomesWhere(QStringLiteral(R"(min("date") < (SELECT min("date") FROM "incomes"))")));
+                        });
 }
 
 QString copyOfShop(const QString &name)

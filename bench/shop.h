@@ -25,9 +25,11 @@ QString shopFile();
 
 // The shop with the cash book of its last 30 days, as the sales would have written it: one income
 // per invoice paid in cash (its cash lines' total, dated by its first line) and an expense each
-// day. (The whole period's, 99,468 incomes, has the cash box build a row for every one as it
-// opens: minutes.) Made once beside the cache file from it and reused while it is there.
+// day. Made once beside the cache file from it and reused while it is there.
 QString shopWithCashBook();
+
+// The same with the incomes of the whole period (99,468): the cash box opened on a long history.
+QString shopWithWholeCashBook();
 
 // A fresh copy of the shop for a benchmark that writes, beside the cache file; the same name
 // is overwritten by the next run.

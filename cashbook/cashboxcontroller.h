@@ -13,6 +13,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace tolvane {
@@ -39,7 +40,32 @@ CashBook buildCashBook(const std::vector<Income> &incomes, const std::vector<Out
 // the date as "yyyy-MM-dd hh:mm:ss.zzz" in local time (all lower-cased).
 bool transactionMatches(const CashTransaction &transaction, const QString &text);
 
-// The rows the cash box list shows.
+// A row's texts, made once when the rows are loaded: the three the list shows, and the three
+// the search looks in (lower-cased), so a keystroke formats nothing.
+struct CashRowTexts
+{
+    QString date;
+    QString amount;
+    QString balance;
+    QString amountKey;
+    QString descriptionKey;
+    QString dateKey;
+};
+
+// The loaded book with one CashRowTexts per row. Never changed once made: the list and a
+// search on a worker thread share it.
+struct CashBoxRows
+{
+    CashBook book;
+    std::vector<CashRowTexts> texts;
+};
+
+std::shared_ptr<const CashBoxRows> makeCashBoxRows(CashBook book, const QString &currency);
+
+// The rows of `rows` (their places in the book) that transactionMatches `text`, in order.
+std::vector<int> matchingRows(const CashBoxRows &rows, const QString &text);
+
+// The rows the cash box list shows: all of the loaded ones, or those a search kept.
 class CashTransactionModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -52,9 +78,12 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    void setRows(std::vector<CashTransaction> rows, const QString &currency);
-    const std::vector<CashTransaction> &rows() const { return rows_; }
-    int count() const { return int(rows_.size()); }
+    // Every row of `rows`.
+    void setRows(std::shared_ptr<const CashBoxRows> rows);
+    // The rows `shown` (places in the book) of the rows held.
+    void setShown(std::vector<int> shown);
+    std::vector<CashTransaction> shownTransactions() const;
+    int count() const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -64,8 +93,11 @@ signals:
     void countChanged();
 
 private:
-    std::vector<CashTransaction> rows_;
-    QString currency_;
+    int placeOf(int row) const { return shownAll_ ? row : shown_[std::size_t(row)]; }
+
+    std::shared_ptr<const CashBoxRows> rows_ = std::make_shared<const CashBoxRows>();
+    bool shownAll_ = true;
+    std::vector<int> shown_;
 };
 
 class CashBoxController : public tolvane::PageController
@@ -104,23 +136,29 @@ public:
 
     using PageController::setStatus;
     QString currency() const { return currency_; }
-    double totalIncome() const { return book_.totalIncome; }
-    double totalOutcome() const { return book_.totalOutcome; }
-    double balance() const { return book_.balance; }
+    double totalIncome() const { return rows_->book.totalIncome; }
+    double totalOutcome() const { return rows_->book.totalOutcome; }
+    double balance() const { return rows_->book.balance; }
     QString totalIncomeText() const;
     QString totalOutcomeText() const;
     QString balanceText() const;
 
     // Every row, whatever the search shows: the balance document prints these.
-    const std::vector<CashTransaction> &transactions() const { return book_.transactions; }
-    const std::vector<CashTransaction> &shownTransactions() const { return shown_.rows(); }
+    const std::vector<CashTransaction> &transactions() const { return rows_->book.transactions; }
+    std::vector<CashTransaction> shownTransactions() const { return shown_.shownTransactions(); }
     CashTransactionModel *shownModel() { return &shown_; }
 
 private:
+    void searchWhatWasTyped();
+
     QPointer<PdfDocuments> pdf_;
     QString currency_;
-    CashBook book_;
+    std::shared_ptr<const CashBoxRows> rows_ = std::make_shared<const CashBoxRows>();
     CashTransactionModel shown_;
+    // A search typed while the rows load runs on them once they are there.
+    bool searching_ = false;
+    bool searchWaits_ = false;
+    QString query_;
 };
 
 } // namespace tolvane

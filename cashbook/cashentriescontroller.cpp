@@ -50,6 +50,7 @@ void CashEntriesController::onInit()
 {
     roleId_ = creatorRoleIdText(settings_, defaultRoleId_);
     currency_ = settings_.valueOr(keys::currency, QString());
+    reloadOn({table()}, [this] { readEntries(); });
     load();
 }
 
@@ -109,53 +110,43 @@ void CashEntriesController::add()
         return;
     }
 
-    adding_ = true;
     const St before = status();
+    const bool started = startWrite<qint64>(
+        insertEntry(*fields, *roleId, now_()),
+        [this](qint64 &) {
+            adding_ = false;
+            // The list, and a cash box below it, reload from the announced table; the form
+            // empties now (what is typed after this stays).
+            description_.clear();
+            date_.clear();
+            amount_.clear();
+            emit changed();
+        },
+        [this, before](const std::exception &error) {
+            adding_ = false;
+            qWarning().noquote() << "Cash entry not added:" << error.what();
+            // Back to the list as it was; the form keeps its texts.
+            if (tracksStatus_)
+                setStatus(before == St::loading ? St::success : before);
+            showKey(errorTitle, loadFailed);
+            emit changed();
+        });
+    if (!started)
+        return;
+    adding_ = true;
     if (tracksStatus_)
         setStatus(St::loading);
     emit changed();
-    auto done = qScopeGuard([this] {
-        adding_ = false;
-        emit changed();
-    });
-
-    try {
-        insertEntry(*fields, *roleId, now_());
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Cash entry not added:" << error.what();
-        // Back to the list as it was; the form keeps its texts.
-        if (tracksStatus_)
-            setStatus(before == St::loading ? St::success : before);
-        showKey(errorTitle, loadFailed);
-        return;
-    }
-    load();
-    // A cash box below this screen shows the new entry when the user goes back.
-    reloadCashBox(true);
 }
 
 void CashEntriesController::remove(qint64 id)
 {
-    try {
-        deleteEntry(id);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Cash entry not removed:" << error.what();
-        showKey(errorTitle, loadFailed);
-        return;
-    }
-    emit changed();
-    load();
-    // Neither the cash box below nor its document may count a removed entry.
-    reloadCashBox(false);
-}
-
-void CashEntriesController::reloadCashBox(bool registerWhenMissing)
-{
-    QPointer<CashBoxController> box = openedController<CashBoxController>();
-    if (!box && registerWhenMissing)
-        box = pageController<CashBoxController>("CashBoxController");
-    if (box)
-        box->loadCashBox();
+    startWrite<int>(
+        deleteEntry(id), [](int &) {},
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Cash entry not removed:" << error.what();
+            showKey(errorTitle, loadFailed);
+        });
 }
 
 void CashEntriesController::pickDate()
@@ -190,14 +181,14 @@ void IncomesController::readEntries()
     loadEntries(&AppDatabase::activeIncomes, incomes_);
 }
 
-void IncomesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)
+std::function<qint64(AppDatabase &)> IncomesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)
 {
-    db_.insertIncome(newIncomeSet(fields, roleId, now));
+    return [set = newIncomeSet(fields, roleId, now)](AppDatabase &db) { return db.insertIncome(set); };
 }
 
-int IncomesController::deleteEntry(qint64 id)
+std::function<int(AppDatabase &)> IncomesController::deleteEntry(qint64 id)
 {
-    return db_.deleteIncome(id);
+    return [id](AppDatabase &db) { return db.deleteIncome(id); };
 }
 
 void IncomesController::openEdit(int row)
@@ -216,14 +207,14 @@ void ExpensesController::readEntries()
     loadEntries(&AppDatabase::activeOutcomes, outcomes_);
 }
 
-void ExpensesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)
+std::function<qint64(AppDatabase &)> ExpensesController::insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now)
 {
-    db_.insertOutcome(newOutcomeSet(fields, roleId, now));
+    return [set = newOutcomeSet(fields, roleId, now)](AppDatabase &db) { return db.insertOutcome(set); };
 }
 
-int ExpensesController::deleteEntry(qint64 id)
+std::function<int(AppDatabase &)> ExpensesController::deleteEntry(qint64 id)
 {
-    return db_.deleteOutcome(id);
+    return [id](AppDatabase &db) { return db.deleteOutcome(id); };
 }
 
 void ExpensesController::openEdit(int row)

@@ -83,12 +83,13 @@ protected:
     void pickDate();
 
     // The table's side.
-    virtual void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) = 0;
-    virtual int deleteEntry(qint64 id) = 0;
+    // The table the list shows, and the writes of a new and of a removed entry.
+    virtual QString table() const = 0;
+    virtual std::function<qint64(AppDatabase &)> insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) = 0;
+    virtual std::function<int(AppDatabase &)> deleteEntry(qint64 id) = 0;
     virtual void openEdit(int row) = 0;
 
 private:
-    void reloadCashBox(bool registerWhenMissing);
 
     const QString defaultRoleId_;
     // The expenses page shows its list's status; the incomes page none, whose status stays
@@ -122,8 +123,9 @@ public:
 
 protected:
     void readEntries() override;
-    void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) override;
-    int deleteEntry(qint64 id) override;
+    QString table() const override { return QStringLiteral("incomes"); }
+    std::function<qint64(AppDatabase &)> insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) override;
+    std::function<int(AppDatabase &)> deleteEntry(qint64 id) override;
     void openEdit(int row) override;
 
 private:
@@ -148,8 +150,9 @@ public:
 
 protected:
     void readEntries() override;
-    void insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) override;
-    int deleteEntry(qint64 id) override;
+    QString table() const override { return QStringLiteral("outcomes"); }
+    std::function<qint64(AppDatabase &)> insertEntry(const EntryFields &fields, qint64 roleId, const QDateTime &now) override;
+    std::function<int(AppDatabase &)> deleteEntry(qint64 id) override;
     void openEdit(int row) override;
 
 private:

@@ -45,10 +45,8 @@ QString CashEntryEditController::pickerStartDate() const
     return date_.pickerStart().toString(Qt::ISODate);
 }
 
-void CashEntryEditController::save(const std::function<bool(const EntryFields &, const QDateTime &)> &update,
-                                   const QString &listRoute, const QString &listController,
-                                   const std::function<void()> &dropList,
-                                   const std::function<void(QObject *)> &reload)
+void CashEntryEditController::save(const std::function<bool(AppDatabase &, const EntryFields &, const QDateTime &)> &update,
+                                   const QString &listRoute)
 {
     const std::optional<EntryFields> fields =
         readEntryFields(description_.text(), date_.text(), amount_.text());
@@ -58,34 +56,25 @@ void CashEntryEditController::save(const std::function<bool(const EntryFields &,
         showKey(errorTitle, entryGone);
         return;
     }
-    bool changedRow = false;
-    try {
-        changedRow = update(*fields, now_());
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Cash entry not saved:" << error.what();
-        showKey(errorTitle, QStringLiteral("Unexpected error occurred"));
-        return;
-    }
-    if (!changedRow) {
-        // Removed meanwhile: nothing was saved, and the screen stays with what was typed.
-        showKey(errorTitle, entryGone);
-        return;
-    }
-
-    // Replacing the stack releases this controller (later); its page goes with it.
-    QPointer<CashEntryEditController> self(this);
-    Router &router = router_;
-    // The router releases the routes it leaves only after the new page is built, and that page
-    // would find the list controller of the old list route, about to go. Let it go first, so
-    // the new page makes its own.
-    dropList();
-    router.clearAndOpen(listRoute);
-    // The list's controller belongs to the new route; its page may have made it already.
-    QPointer<QObject> list = router.controller(listController);
-    if (list)
-        reload(list);
-    if (self)
-        emit self->changed();
+    startWrite<bool>(
+        [update, fields = *fields, now = now_()](AppDatabase &db) { return update(db, fields, now); },
+        [this, listRoute](bool &changedRow) {
+            if (!changedRow) {
+                // Removed meanwhile: nothing was saved, and the screen stays with what was typed.
+                showKey(errorTitle, entryGone);
+                return;
+            }
+            // Replacing the stack releases this controller (later); the list's page makes its
+            // own controller, whose load comes after this write.
+            QPointer<CashEntryEditController> self(this);
+            router_.clearAndOpen(listRoute);
+            if (self)
+                emit self->changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Cash entry not saved:" << error.what();
+            showKey(errorTitle, QStringLiteral("Unexpected error occurred"));
+        });
 }
 
 EditIncomeController::EditIncomeController(const Services &services, QObject *parent)
@@ -105,15 +94,10 @@ void EditIncomeController::onInit()
 void EditIncomeController::saveIncome()
 {
     const qint64 id = entry_ ? entry_->id : 0;
-    save([this, id](const EntryFields &fields, const QDateTime &now) {
-            return db_.updateIncome(incomeUpdateSet(id, fields, now));
+    save([id](AppDatabase &db, const EntryFields &fields, const QDateTime &now) {
+            return db.updateIncome(incomeUpdateSet(id, fields, now));
         },
-        QStringLiteral("/cashadd"), QStringLiteral("IncomesController"),
-        [this] { releaseController<IncomesController>(); },
-        [](QObject *list) {
-            if (auto *incomes = qobject_cast<IncomesController *>(list))
-                incomes->loadIncomes();
-        });
+        QStringLiteral("/cashadd"));
 }
 
 EditOutcomeController::EditOutcomeController(const Services &services, QObject *parent)
@@ -133,15 +117,10 @@ void EditOutcomeController::onInit()
 void EditOutcomeController::saveOutcome()
 {
     const qint64 id = entry_ ? entry_->id : 0;
-    save([this, id](const EntryFields &fields, const QDateTime &now) {
-            return db_.updateOutcome(outcomeUpdateSet(id, fields, now));
+    save([id](AppDatabase &db, const EntryFields &fields, const QDateTime &now) {
+            return db.updateOutcome(outcomeUpdateSet(id, fields, now));
         },
-        QStringLiteral("/cashspent"), QStringLiteral("ExpensesController"),
-        [this] { releaseController<ExpensesController>(); },
-        [](QObject *list) {
-            if (auto *expenses = qobject_cast<ExpensesController *>(list))
-                expenses->loadExpenses();
-        });
+        QStringLiteral("/cashspent"));
 }
 
 } // namespace tolvane

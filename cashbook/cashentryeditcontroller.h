@@ -57,12 +57,10 @@ protected:
 
     // The fields from the row being edited.
     void fill(const QString &description, double amount, const QDateTime &date);
-    // Reads the fields, writes them with `update` (true when a row changed), then shows
-    // `listRoute` alone on the stack and reloads its controller with `reload`. `dropList`
-    // releases a list controller of the routes being left.
-    void save(const std::function<bool(const EntryFields &, const QDateTime &)> &update,
-              const QString &listRoute, const QString &listController,
-              const std::function<void()> &dropList, const std::function<void(QObject *)> &reload);
+    // Reads the fields, writes them with `update` as a write request (true when a row changed),
+    // then shows `listRoute` alone on the stack.
+    void save(const std::function<bool(AppDatabase &, const EntryFields &, const QDateTime &)> &update,
+              const QString &listRoute);
 
 private:
     TextController description_;

@@ -107,25 +107,18 @@ bool AddCategoryController::saveNewCategory()
     const auto set = newCategorySet();
     if (!set)
         return false;
-    qint64 id = 0;
-    try {
-        id = db_.insertCategory(*set);
-    } catch (const std::exception &error) {
-        showKey(QStringLiteral("Error"), refusalOf(error));
-        return false;
-    }
-    // The list opens on the page that holds the new row.
-    if (auto *list = pageController<CategoriesController>("CategoriesController"))
-        list->tablePage()->showRowOf(id);
-    if (!imagePath_)
-        imagePath_ = images::placeholder;
-    emit changed();
-    name_.clear();
-    pickedImage_.clear();
-    router_.replace(QStringLiteral("/catview"));
-    reloadLists(false);
-    emit changed();
-    return true;
+    // The list, open below or opened next, reloads itself from the announced table.
+    return startWrite<qint64>(
+        [set = *set](AppDatabase &db) { return db.insertCategory(set); },
+        [this](qint64 &) {
+            if (!imagePath_)
+                imagePath_ = images::placeholder;
+            name_.clear();
+            pickedImage_.clear();
+            router_.replace(QStringLiteral("/catview"));
+            emit changed();
+        },
+        [this](const std::exception &error) { showKey(QStringLiteral("Error"), refusalOf(error)); });
 }
 
 bool AddCategoryController::addQuickCategory()
@@ -133,26 +126,13 @@ bool AddCategoryController::addQuickCategory()
     const auto set = newCategorySet();
     if (!set)
         return false;
-    try {
-        db_.insertCategory(*set);
-    } catch (const std::exception &error) {
-        showKey(QStringLiteral("Error"), refusalOf(error));
-        return false;
-    }
-    name_.clear();
-    reloadLists(true);
-    emit changed();
-    return true;
-}
-
-void AddCategoryController::reloadLists(bool productForm)
-{
-    if (productForm) {
-        if (auto *form = pageController<AddProductController>("AddProductController"))
-            form->loadCategoryItems();
-    }
-    if (auto *list = pageController<CategoriesController>("CategoriesController"))
-        list->loadCategories();
+    return startWrite<qint64>(
+        [set = *set](AppDatabase &db) { return db.insertCategory(set); },
+        [this](qint64 &) {
+            name_.clear();
+            emit changed();
+        },
+        [this](const std::exception &error) { showKey(QStringLiteral("Error"), refusalOf(error)); });
 }
 
 // --- edit --------------------------------------------------------------------------------------
@@ -212,30 +192,35 @@ bool EditCategoryController::saveCategoryChanges()
     set.image = image;
     set.roleid = *role;
     set.timestamp = QDateTime::currentDateTime();
-    try {
-        db_.updateCategory(set);
-    } catch (const std::exception &error) {
-        // The form comes back with what was typed.
-        setStatus(St::none);
-        emit changed();
-        showKey(QStringLiteral("Error"), refusalOf(error));
-        return false;
-    }
-    setStatus(St::success);
-    // The list lets its rows go before the page is built again and before the old picture is
-    // deleted: a row still naming the picture would have its file read once it is gone.
-    if (auto *list = pageController<CategoriesController>("CategoriesController"))
-        list->loadCategories();
-    router_.replace(QStringLiteral("/catview"));
-    if (image != storedImagePath_ && storedImagePath_ != images::placeholder) {
-        try {
-            images::deleteIfUnshared(db_, storedImagePath_, -1, *categoryId_);
-        } catch (const std::exception &error) {
-            qWarning().noquote() << "Error deleting the old category picture:" << error.what();
-        }
-    }
-    emit changed();
-    return true;
+    const QString stored = storedImagePath_;
+    const qint64 id = *categoryId_;
+    return startWrite<bool>(
+        [set](AppDatabase &db) { return db.updateCategory(set); },
+        [this, image, stored, id](bool &) {
+            setStatus(St::success);
+            // The list has let its rows go (the announcement came first) before the page is built
+            // again and before the old picture is deleted: a row still naming the picture would
+            // have its file read once it is gone.
+            router_.replace(QStringLiteral("/catview"));
+            if (image != stored && stored != images::placeholder) {
+                db_.request<bool>(
+                    [stored, id](AppDatabase &db) {
+                        images::deleteIfUnshared(db, stored, -1, id);
+                        return true;
+                    },
+                    [](bool &) {},
+                    [](const std::exception &error) {
+                        qWarning().noquote() << "Error deleting the old category picture:" << error.what();
+                    });
+            }
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            // The form comes back with what was typed.
+            setStatus(St::none);
+            emit changed();
+            showKey(QStringLiteral("Error"), refusalOf(error));
+        });
 }
 
 // --- list --------------------------------------------------------------------------------------
@@ -307,6 +292,7 @@ CategoriesController::CategoriesController(const Services &services, QObject *pa
 
 void CategoriesController::onInit()
 {
+    reloadOn({QStringLiteral("categories")}, [this] { loadCategories(); });
     loadCategories();
 }
 
@@ -320,8 +306,14 @@ void CategoriesController::loadCategories()
             sortByIdDescending(rows);
             return rows;
         },
-        [this](std::vector<Category> &rows) {
+        [this, shownBefore = newestId_](std::vector<Category> &rows) {
             source_.reset([&] { categories_ = std::move(rows); });
+            newestId_ = 0;
+            for (const Category &c : categories_)
+                newestId_ = std::max(newestId_, c.id);
+            // A category added since the last load: the list opens on the page that holds it.
+            if (shownBefore > 0 && newestId_ > shownBefore)
+                tablePage_.showRowOf(newestId_);
             setStatus(St::success);
             emit changed();
         },
@@ -364,13 +356,17 @@ void CategoriesController::setRowsPerPage(int count)
 
 void CategoriesController::deleteCategory(qint64 id)
 {
-    try {
-        db_.deactivateCategory(id);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error deleting category:" << error.what();
-    }
-    emit changed();
-    loadCategories();
+    // The list reloads from the announced table.
+    startWrite<bool>(
+        [id](AppDatabase &db) {
+            db.deactivateCategory(id);
+            return true;
+        },
+        [](bool &) {},
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error deleting category:" << error.what();
+            showError(error);
+        });
 }
 
 void CategoriesController::openCategoryEdit(int row)

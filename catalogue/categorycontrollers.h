@@ -53,7 +53,6 @@ public:
 private:
     std::optional<CategoriesCompanion> newCategorySet();
     // Reloads the categories list and, with `productForm`, the product form's choices.
-    void reloadLists(bool productForm);
 
     FileDialogs &dialogs_;
     TextController name_;
@@ -170,6 +169,7 @@ public:
 private:
     QPointer<PdfDocuments> pdf_;
     std::vector<Category> categories_;
+    qint64 newestId_ = 0;   // the highest id of the last load
     int sortColumnIndex_ = 2;
     bool sortAscending_ = true;
     std::unique_ptr<RowsPerPage> rowsPerPage_ = newRowsPerPage();

@@ -89,14 +89,6 @@ std::optional<QString> copyInto(const QString &source, const QString &folder)
     return std::nullopt;
 }
 
-QString displaySource(const QString &stored)
-{
-    // A relative path names no file we could open (it would be looked for beside the program).
-    if (stored.isEmpty() || stored == noImage || stored.startsWith(QLatin1String("assets/")) || QDir::isRelativePath(stored))
-        return QStringLiteral("qrc:/") + placeholder;
-    return QUrl::fromLocalFile(stored).toString();
-}
-
 bool deleteIfUnshared(AppDatabase &db, const QString &path, qint64 exceptProductId, qint64 exceptCategoryId)
 {
     if (path.isEmpty() || path == noImage || path == placeholder || path.startsWith(QLatin1String("assets/")))

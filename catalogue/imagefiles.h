@@ -3,6 +3,8 @@
 // Pictures of products and categories: copying a chosen file into the application's folders and
 // deleting one that nothing names any more.
 
+#include "app/core/imagesource.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,10 +14,6 @@ namespace tolvane {
 class AppDatabase;
 
 namespace images {
-
-// The placeholder asset path stored for a row without a picture, and the older marker.
-inline const QString placeholder = QStringLiteral("assets/images/no-photos.png");
-inline const QString noImage = QStringLiteral("noimage");
 
 // The extensions the pickers offer.
 QStringList pickerExtensions();
@@ -29,10 +27,6 @@ QString supportFolder();         // <support>
 // free "name-N.ext". The same file picked again answers the copy made before. Nothing on
 // failure.
 std::optional<QString> copyInto(const QString &source, const QString &folder);
-
-// What a screen shows for a stored image: the placeholder for an asset path, the marker or a
-// relative path, else the file's URL.
-QString displaySource(const QString &stored);
 
 // Deletes the picture a removed row named, when it is ours to delete: a regular file (not a
 // link) that no other product (`exceptProductId`) or category (`exceptCategoryId`) names, lying

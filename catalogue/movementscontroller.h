@@ -57,10 +57,11 @@ class ProductMovementsController : public tolvane::PageController
     QML_UNCREATABLE("made by the router")
     Q_PROPERTY(QString productName READ productName NOTIFY changed)
     Q_PROPERTY(QString imageSource READ imageSource NOTIFY changed)
-    Q_PROPERTY(double initQty READ initQty NOTIFY changed)
-    Q_PROPERTY(double purchased READ purchased NOTIFY changed)
-    Q_PROPERTY(double sold READ sold NOTIFY changed)
-    Q_PROPERTY(double stock READ stock NOTIFY changed)
+    // Whole numbers reach QML as texts: a number there may hold only 32 bits.
+    Q_PROPERTY(QString initQtyText READ initQtyText NOTIFY changed)
+    Q_PROPERTY(QString purchasedText READ purchasedText NOTIFY changed)
+    Q_PROPERTY(QString soldText READ soldText NOTIFY changed)
+    Q_PROPERTY(QString stockText READ stockText NOTIFY changed)
     Q_PROPERTY(tolvane::MovementListModel *movements READ movements CONSTANT)
 
 public:
@@ -80,6 +81,10 @@ public:
     qint64 purchased() const { return purchased_; }
     qint64 sold() const { return sold_; }
     qint64 stock() const { return stock_; }
+    QString initQtyText() const { return QString::number(initQty_); }
+    QString purchasedText() const { return QString::number(purchased_); }
+    QString soldText() const { return QString::number(sold_); }
+    QString stockText() const { return QString::number(stock_); }
     MovementListModel *movements() { return &model_; }
     const std::vector<Movement> &rows() const { return rows_; }
 

@@ -141,8 +141,7 @@ void ProductFormController::saveFailed(const std::exception &error)
 void ProductFormController::afterSave()
 {
     pickedImage_.clear();
-    if (auto *list = pageController<ProductsController>("ProductsController"))
-        list->loadProducts();
+    // The list, open below or opened next, reloads itself from the announced table.
     router_.replace(QStringLiteral("/itemviewtable"));
     emit changed();
     emit saved();
@@ -157,6 +156,8 @@ AddProductController::AddProductController(const Services &services, QObject *pa
 
 void AddProductController::onInit()
 {
+    // A category added meanwhile (the quick dialog) joins the choices.
+    reloadOn({QStringLiteral("categories")}, [this] { loadCategoryItems(); });
     loadCategoryItems();
     barcode_.setText(QString());
     readRoleId(&roleId_);
@@ -195,16 +196,14 @@ bool AddProductController::saveNewProduct()
     set.roleid = numbers->roleid;
     set.timestamp = QDateTime::currentDateTime();
     set.active = true;
-    try {
-        db_.insertProduct(set);
-    } catch (const std::exception &error) {
-        saveFailed(error);
-        return false;
-    }
-    emit changed();
-    name_.clear();
-    afterSave();
-    return true;
+    return startWrite<qint64>(
+        [set](AppDatabase &db) { return db.insertProduct(set); },
+        [this](qint64 &) {
+            emit changed();
+            name_.clear();
+            afterSave();
+        },
+        [this](const std::exception &error) { saveFailed(error); });
 }
 
 void AddProductController::openProductImportGuide()
@@ -281,14 +280,9 @@ bool EditProductController::saveProductChanges()
     set.roleid = numbers->roleid;
     set.timestamp = QDateTime::currentDateTime();
     set.active = true;
-    try {
-        db_.updateProduct(set);
-    } catch (const std::exception &error) {
-        saveFailed(error);
-        return false;
-    }
-    afterSave();
-    return true;
+    return startWrite<bool>(
+        [set](AppDatabase &db) { return db.updateProduct(set); }, [this](bool &) { afterSave(); },
+        [this](const std::exception &error) { saveFailed(error); });
 }
 
 } // namespace tolvane

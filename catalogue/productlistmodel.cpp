@@ -23,6 +23,7 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     if (!item)
         return {};
     switch (role) {
+    // Whole numbers shown go as texts: a number in QML may hold only 32 bits.
     case IdRole: return item->id;
     case Qt::DisplayRole:
     case NameRole: return item->name.value_or(QString());
@@ -32,9 +33,9 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     case ImageSourceRole: return images::displaySource(item->image);
     case CategoryNameRole: return item->categoryName;
     case CostTextRole: return plainNumber(item->cost);
-    case PurchasedRole: return item->purchased.value_or(0);
-    case SoldRole: return item->sold.value_or(0);
-    case StockRole: return item->stock.value_or(0);
+    case PurchasedTextRole: return QString::number(item->purchased.value_or(0));
+    case SoldTextRole: return QString::number(item->sold.value_or(0));
+    case StockTextRole: return QString::number(item->stock.value_or(0));
     case LockedRole: return item->id == 1;
     default: return {};
     }
@@ -51,9 +52,9 @@ QHash<int, QByteArray> ProductListModel::roleNames() const
         {ImageSourceRole, "imageSource"},
         {CategoryNameRole, "categoryName"},
         {CostTextRole, "costText"},
-        {PurchasedRole, "purchased"},
-        {SoldRole, "sold"},
-        {StockRole, "stock"},
+        {PurchasedTextRole, "purchasedText"},
+        {SoldTextRole, "soldText"},
+        {StockTextRole, "stockText"},
         {LockedRole, "locked"},
     };
 }

@@ -30,9 +30,9 @@ public:
         ImageSourceRole,
         CategoryNameRole,
         CostTextRole,
-        PurchasedRole,
-        SoldRole,
-        StockRole,
+        PurchasedTextRole,
+        SoldTextRole,
+        StockTextRole,
         LockedRole,
     };
 

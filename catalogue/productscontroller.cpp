@@ -85,7 +85,8 @@ QVariantMap ProductsTableSource::cellAt(int row, int wideColumn) const
         return {};
     const bool wide = controller_.tableWidthClass() == 2;
     switch (wideColumn) {
-    case IdColumn: return centred(item->id);
+    // Whole numbers as texts: a number in QML may hold only 32 bits.
+    case IdColumn: return centred(QString::number(item->id));
     case ImageColumn:
         return {{"kind", "image"}, {"image", images::displaySource(item->image)}, {"imageSize", wide ? 40 : 30},
                 {"align", "center"}};
@@ -97,10 +98,10 @@ QVariantMap ProductsTableSource::cellAt(int row, int wideColumn) const
     }
     case CategoryColumn: return centred(item->categoryName);
     case CostColumn: return centred(plainNumber(item->cost));
-    case PurchasedColumn: return centred(item->purchased.value_or(0));
-    case SoldColumn: return centred(item->sold.value_or(0));
+    case PurchasedColumn: return centred(QString::number(item->purchased.value_or(0)));
+    case SoldColumn: return centred(QString::number(item->sold.value_or(0)));
     case StockColumn: {
-        QVariantMap c = centred(item->stock.value_or(0));
+        QVariantMap c = centred(QString::number(item->stock.value_or(0)));
         c["bold"] = true;
         return c;
     }
@@ -172,6 +173,9 @@ ProductsController::~ProductsController()
 void ProductsController::onInit()
 {
     roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0")).toLongLong();
+    // The rows show their category's name and a stock summed from the purchases and sales.
+    reloadOn({QStringLiteral("products"), QStringLiteral("categories"), QStringLiteral("purchases"), QStringLiteral("sales")},
+             [this] { loadProducts(); });
     loadProducts();
 }
 
@@ -367,23 +371,26 @@ void ProductsController::filterProducts(const QString &text)
 
 void ProductsController::deleteProduct(qint64 id, const QString &image)
 {
-    try {
-        const bool referenced = !db_.purchasesReferencingProduct(id).empty() || !db_.salesReferencingProduct(id).empty();
-        if (referenced) {
-            showKey(QStringLiteral("Atención"),
-                    QStringLiteral("Este producto esta asociado a compras y ventas y no puede eliminarse."));
-        } else {
+    // False when the product is referenced and stays; the list reloads from the announced table.
+    startWrite<bool>(
+        [id, image](AppDatabase &db) {
+            if (!db.purchasesReferencingProduct(id).empty() || !db.salesReferencingProduct(id).empty())
+                return false;
             // The row's own picture: the stored path, whatever the page passed.
-            const QString stored = db_.findProductById(id).has_value() ? db_.productImageById(id) : image;
-            db_.deactivateProduct(id);
-            images::deleteIfUnshared(db_, stored, id);
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error deleting product:" << error.what();
-        showError(error);
-    }
-    emit changed();
-    loadProducts();
+            const QString stored = db.findProductById(id).has_value() ? db.productImageById(id) : image;
+            db.deactivateProduct(id);
+            images::deleteIfUnshared(db, stored, id);
+            return true;
+        },
+        [this](bool &deleted) {
+            if (!deleted)
+                showKey(QStringLiteral("Atención"),
+                        QStringLiteral("Este producto esta asociado a compras y ventas y no puede eliminarse."));
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error deleting product:" << error.what();
+            showError(error);
+        });
 }
 
 void ProductsController::openWithProduct(const QString &route, const ProductListItem *item)

@@ -4,11 +4,9 @@
 // none opens a transaction of its own unless it says so, and every error of the query layer or
 // of SQLite reaches the caller unchanged (DatabaseError).
 //
-// Screens read through `request`: the work runs on the database's own thread, one request at a
-// time in the order they were made, and its result comes back on the UI thread. A short write
-// of a user's action may still call an operation directly on the UI thread: it waits only for
-// the request under way, and a request made after it sees it. Work that must be all or nothing
-// (a sale's lines and its income) is one transaction, on whichever thread runs it.
+// Every operation, read or write, runs inside a request on the database thread (the rules are
+// at the top of database/databasethread.h). Work that must be all or nothing (a sale's lines
+// and its income) is one transaction.
 //
 // Result kinds: a list comes back in the database's order unless ordering is named; "one or
 // none" fails when more than one row matches; "exactly one" fails with the no-row error when
@@ -22,7 +20,6 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -74,9 +71,9 @@ public:
     // The thread's last request may still be using the kept figures below.
     ~AppDatabase() override { endRequests(); }
 
-    // `work` runs on the database's thread after every request made before it; it gets this
-    // database and what it captured by value, never a controller. `done` then gets its result,
-    // or `failed` its error, on the thread that asked, from that thread's event loop.
+    // `work` runs on the database thread after every request made before it (rule 2); it gets
+    // this database and what it captured by value, never a controller (rule 3). `done` then
+    // gets its result, or `failed` its error, on the thread that asked, from its event loop.
     template <class R>
     void request(std::function<R(AppDatabase &)> work, std::function<void(R &)> done,
                  std::function<void(const std::exception &)> failed);
@@ -223,7 +220,7 @@ private:
     // The figures kept, when the file is still at `mark`.
     const StockFigures *keptStockAt(const StockMark &mark) const;
     std::optional<KeptStock> keptStock_;
-    // What the file is at now, told under the connection's lock.
+    // What the file is at now.
     std::optional<StockMark> markNow();
     struct SharedRead
     {
@@ -231,27 +228,21 @@ private:
         QString key;
         std::weak_ptr<const void> value;
     };
-    std::mutex sharedMutex_;
-    SharedRead shared_;
+    SharedRead shared_;   // touched by requests only, on the database's thread
 };
 
 template <class T>
 std::shared_ptr<const T> AppDatabase::readShared(const QString &key, const std::function<T(AppDatabase &)> &read)
 {
     const std::optional<StockMark> before = markNow();
-    if (before) {
-        const std::lock_guard lock(sharedMutex_);
-        if (shared_.mark == *before && shared_.key == key) {
-            if (std::shared_ptr<const void> kept = shared_.value.lock())
-                return std::static_pointer_cast<const T>(kept);
-        }
+    if (before && shared_.mark == *before && shared_.key == key) {
+        if (std::shared_ptr<const void> kept = shared_.value.lock())
+            return std::static_pointer_cast<const T>(kept);
     }
     auto value = std::make_shared<const T>(read(*this));
     // Kept only when nothing changed the file while it was read.
-    if (before && markNow() == before) {
-        const std::lock_guard lock(sharedMutex_);
+    if (before && markNow() == before)
         shared_ = SharedRead{*before, key, value};
-    }
     return value;
 }
 
@@ -271,6 +262,7 @@ void AppDatabase::request(std::function<R(AppDatabase &)> work, std::function<vo
         } catch (...) {
             outcome->error = std::current_exception();
         }
+        announceChanges();
         postBack([outcome, done = std::move(done), failed = std::move(failed)] {
             if (!outcome->error) {
                 done(*outcome->value);

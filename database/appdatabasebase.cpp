@@ -29,7 +29,7 @@ void bindConditions(sqlite::Statement &st, const Conditions &where, int first)
 
 AppDatabaseBase::AppDatabaseBase(std::shared_ptr<DatabaseConnection> connection)
     : connection_(std::move(connection))
-    , replies_(std::make_unique<QObject>())
+    , replies_(std::make_unique<TableChanges>())
 {
 }
 
@@ -49,12 +49,60 @@ void AppDatabaseBase::post(std::function<void()> request)
         // The file is chosen and opened here, on the thread that owns the settings it reads; a
         // failed opening is kept by the connection and fails the request with its error.
         try {
-            connection_->get();
+            sqlite3 *handle = connection_->get().handle();
+            sqlite3_update_hook(handle, &AppDatabaseBase::noteChange, this);
+            sqlite3_commit_hook(handle, &AppDatabaseBase::noteCommit, this);
+            sqlite3_rollback_hook(handle, &AppDatabaseBase::noteRollback, this);
         } catch (const std::exception &) {
         }
-        thread_ = std::make_unique<DatabaseThread>(connection_->mutex());
+        thread_ = std::make_unique<DatabaseThread>();
     }
-    thread_->post(std::move(request));
+    thread_->post([this, request = std::move(request)] {
+        changedTables_.clear();
+        // Announced whether the request ends or throws: a write that failed half-way may still
+        // have changed a table outside its transaction.
+        struct Announce
+        {
+            AppDatabaseBase *db;
+            ~Announce() { db->announceChanges(); }
+        } announce{this};
+        request();
+    });
+}
+
+void AppDatabaseBase::noteChange(void *self, int, const char *, const char *table, sqlite3_int64)
+{
+    QStringList &changed = static_cast<AppDatabaseBase *>(self)->uncommittedTables_;
+    const QLatin1String name(table);
+    if (!changed.contains(name))
+        changed.append(name);
+}
+
+int AppDatabaseBase::noteCommit(void *self)
+{
+    auto *db = static_cast<AppDatabaseBase *>(self);
+    for (const QString &table : std::as_const(db->uncommittedTables_)) {
+        if (!db->changedTables_.contains(table))
+            db->changedTables_.append(table);
+    }
+    db->uncommittedTables_.clear();
+    return 0;   // the commit goes ahead
+}
+
+void AppDatabaseBase::noteRollback(void *self)
+{
+    // A transaction rolled back changed nothing: a refused save leaves the pages as they are.
+    static_cast<AppDatabaseBase *>(self)->uncommittedTables_.clear();
+}
+
+void AppDatabaseBase::announceChanges()
+{
+    if (changedTables_.isEmpty())
+        return;
+    QStringList tables;
+    tables.swap(changedTables_);
+    tables.sort();
+    postBack([changes = replies_.get(), tables] { emit changes->changed(tables); });
 }
 
 void AppDatabaseBase::postBack(std::function<void()> reply)
@@ -94,7 +142,6 @@ void readEachRowOf(sqlite::Connection &connection)
 void AppDatabaseBase::readEveryRow()
 {
     auto &connection = sql();
-    const sqlite::Guard guard = connection.lock();
     readEachRowOf<User>(connection);
     readEachRowOf<UserPermission>(connection);
     readEachRowOf<Category>(connection);

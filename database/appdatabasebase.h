@@ -9,6 +9,7 @@
 #include "database/tables.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,15 @@ class QObject;
 namespace tolvane {
 
 class DatabaseThread;
+
+// Announces the tables a request changed, by their SQL names ("products", "incomes"), once after
+// the request, on the thread that made the database (rule 4 of database/databasethread.h).
+class TableChanges : public QObject
+{
+    Q_OBJECT
+signals:
+    void changed(const QStringList &tables);
+};
 
 struct Condition
 {
@@ -166,7 +176,8 @@ public:
     int changes() { return sql().changes(); }
 
     // Runs `request` on the database's own thread (started at the first one), after every
-    // request made before it, holding the connection for its whole run.
+    // request made before it (rules 1 and 2 of database/databasethread.h); the tables it
+    // changed are announced after it (rule 4).
     void post(std::function<void()> request);
     // From the database's thread: runs `reply` on the thread that made this object, from its
     // event loop. Replies still waiting when the object goes are dropped.
@@ -177,8 +188,15 @@ public:
     // after its page closed): deleted with the database, after its thread has ended, when the
     // work has not ended first.
     QObject &lifetime() { return *replies_; }
+    // Where the changed tables are announced.
+    TableChanges &tableChanges() { return *replies_; }
 
 protected:
+    // Posts the announcement of the tables changed so far in this request (rule 4); a request
+    // with a reply calls it before posting the reply, so that the pages showing those tables
+    // have started their reload when the reply arrives.
+    void announceChanges();
+
     // Ends the database's thread: the request under way runs to its end, the ones still
     // waiting are dropped. A derived database calls it first in its destructor, so no request
     // ever runs on members already gone; later calls do nothing.
@@ -202,8 +220,16 @@ private:
     int updateColumns(const TableDef &table, const Columns &columns, const Conditions &where);
     int deleteRows(const TableDef &table, const Conditions &where);
 
+    static void noteChange(void *self, int operation, const char *database, const char *table, sqlite3_int64 row);
+    static int noteCommit(void *self);
+    static void noteRollback(void *self);
+
     std::shared_ptr<DatabaseConnection> connection_;
-    std::unique_ptr<QObject> replies_;
+    std::unique_ptr<TableChanges> replies_;
+    // The tables the running request changed in its committed transactions, and in the one still
+    // open; touched only by the thread running statements.
+    QStringList changedTables_;
+    QStringList uncommittedTables_;
     std::unique_ptr<DatabaseThread> thread_;
     UsersTable users_;
     UserPermissionsTable userPermissions_;

@@ -17,13 +17,11 @@ DatabaseConnection::~DatabaseConnection() = default;
 
 DatabaseConnection::State DatabaseConnection::state() const
 {
-    const std::lock_guard held(mutex_);
     return state_;
 }
 
 sqlite::Connection &DatabaseConnection::get()
 {
-    const std::lock_guard held(mutex_);
     switch (state_) {
     case State::Open:
         return *connection_;
@@ -32,8 +30,7 @@ sqlite::Connection &DatabaseConnection::get()
     case State::Closed:
         throw DatabaseError(QStringLiteral("The database connection is closed"));
     case State::Opening:
-        // Another thread waits on the mutex until the opening is over: only the opener itself
-        // can get here.
+        // Only the opener itself can get here.
         throw DatabaseError(QStringLiteral("The database is still being opened"));
     case State::Created:
         break;
@@ -41,7 +38,6 @@ sqlite::Connection &DatabaseConnection::get()
     state_ = State::Opening;
     try {
         connection_ = opener_();
-        connection_->setGuard(&mutex_);
         state_ = State::Open;
         return *connection_;
     } catch (const DatabaseError &e) {
@@ -55,7 +51,6 @@ sqlite::Connection &DatabaseConnection::get()
 
 void DatabaseConnection::close()
 {
-    const std::lock_guard held(mutex_);
     connection_.reset();
     state_ = State::Closed;
 }

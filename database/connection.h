@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 namespace tolvane {
@@ -15,10 +14,8 @@ class Settings;
 
 // A connection that opens its file at the first statement. Opening happens once: when it fails,
 // every statement then and later fails with that same error (the file is not tried again until
-// the process restarts). The database's own thread and the UI thread share it: `mutex()` is held
-// by every statement and transaction while it runs (and by a request of the database's thread
-// for the whole request), and a statement of one thread that comes while another opens the file
-// waits for that opening.
+// the process restarts). It takes no lock: one thread uses it at a time (for the application's
+// connection, the database thread; see database/databasethread.h).
 class DatabaseConnection
 {
 public:
@@ -33,10 +30,8 @@ public:
     State state() const;
     // Ends the connection; every later statement fails.
     void close();
-    std::recursive_mutex &mutex() { return mutex_; }
 
 private:
-    mutable std::recursive_mutex mutex_;
     Opener opener_;
     std::unique_ptr<sqlite::Connection> connection_;
     State state_ = State::Created;

@@ -1,10 +1,13 @@
 #include "database/databasethread.h"
 
+#include <QDebug>
+
+#include <exception>
+
 namespace tolvane {
 
-DatabaseThread::DatabaseThread(std::recursive_mutex &connectionMutex)
-    : connectionMutex_(connectionMutex)
-    , thread_([this] { run(); })
+DatabaseThread::DatabaseThread()
+    : thread_([this] { run(); })
 {
 }
 
@@ -53,15 +56,15 @@ void DatabaseThread::run()
             queue_.pop_front();
             running_ = true;
         }
-        {
-            const std::lock_guard connection(connectionMutex_);
-            // A request reports its own errors; one that escapes must not end the process.
-            try {
-                request();
-            } catch (...) {
-            }
-            request = nullptr;
+        // Rule 5: an error that escapes its request is logged and the thread goes on.
+        try {
+            request();
+        } catch (const std::exception &error) {
+            qCritical().noquote() << "A database request failed:" << error.what();
+        } catch (...) {
+            qCritical().noquote() << "A database request failed with an unknown error";
         }
+        request = nullptr;
         {
             const std::lock_guard held(mutex_);
             running_ = false;

@@ -188,9 +188,7 @@ std::optional<AppDatabase::StockMark> AppDatabase::stockMarkOf(sqlite::Connectio
 
 std::optional<AppDatabase::StockMark> AppDatabase::markNow()
 {
-    auto &connection = sql();
-    const sqlite::Guard guard = connection.lock();
-    return stockMarkOf(connection);
+    return stockMarkOf(sql());
 }
 
 const StockFigures *AppDatabase::keptStockAt(const StockMark &mark) const
@@ -201,7 +199,6 @@ const StockFigures *AppDatabase::keptStockAt(const StockMark &mark) const
 StockFigures AppDatabase::stockOfAllProducts()
 {
     auto &connection = sql();
-    const sqlite::Guard guard = connection.lock();
     const std::optional<StockMark> mark = stockMarkOf(connection);
     if (!mark)
         return sumStockOfAllProducts(connection);

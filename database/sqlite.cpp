@@ -37,7 +37,6 @@ void Connection::fail(int rc) const
 
 void Connection::execute(const QString &sql)
 {
-    const Guard held = lock();
     char *error = nullptr;
     const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -70,7 +69,7 @@ QString Connection::fileName() const
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
 Statement::Statement(Connection &connection, const QString &sql)
-    : connection_(&connection), guard_(connection.lock())
+    : connection_(&connection)
 {
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v2(connection.handle(), utf8.constData(), int(utf8.size()), &stmt_, nullptr);
@@ -80,12 +79,11 @@ Statement::Statement(Connection &connection, const QString &sql)
 
 Statement::~Statement()
 {
-    // Finalized before the guard (a member) lets another thread in.
     sqlite3_finalize(stmt_);
 }
 
 Statement::Statement(Statement &&other) noexcept
-    : connection_(other.connection_), guard_(std::move(other.guard_)), stmt_(other.stmt_)
+    : connection_(other.connection_), stmt_(other.stmt_)
 {
     other.stmt_ = nullptr;
 }
@@ -171,7 +169,7 @@ std::atomic<int> savepointCounter{0};
 }
 
 Transaction::Transaction(Connection &connection)
-    : connection_(connection), guard_(connection.lock())
+    : connection_(connection)
 {
     if (connection.inTransaction()) {
         savepoint_ = QStringLiteral("sp_%1").arg(++savepointCounter);

@@ -8,7 +8,6 @@
 #include <sqlite3.h>
 
 #include <cstdint>
-#include <mutex>
 #include <stdexcept>
 #include <string_view>
 #include <variant>
@@ -37,11 +36,8 @@ namespace sqlite {
 
 class Statement;
 
-// While a statement, a transaction or an execute is under way it holds its connection's guard
-// (when the connection has one), so two threads never interleave on one connection: a
-// transaction taken on one thread keeps the other out until it ends.
-using Guard = std::unique_lock<std::recursive_mutex>;
-
+// A connection is used by one thread at a time; the application's is used only by the
+// database thread (rule 1 of database/databasethread.h), so nothing here takes a lock.
 class Connection
 {
 public:
@@ -68,17 +64,11 @@ public:
     QString fileName() const;
     sqlite3 *handle() const { return db_; }
 
-    // The mutex that statements hold while they run; none (the default) for a connection that
-    // only one thread ever uses.
-    void setGuard(std::recursive_mutex *mutex) { guard_ = mutex; }
-    Guard lock() const { return guard_ ? Guard(*guard_) : Guard(); }
-
     [[noreturn]] void fail(int rc) const;
 
 private:
     sqlite3 *db_ = nullptr;
     QString path_;
-    std::recursive_mutex *guard_ = nullptr;
 };
 
 class Statement
@@ -111,13 +101,10 @@ public:
 
 private:
     Connection *connection_;
-    Guard guard_;
     sqlite3_stmt *stmt_ = nullptr;
 };
 
-// One column of a row, read as the column functions would but without taking SQLite's own lock
-// at each read: the statement's guard already keeps every other thread off the connection.
-// Defined here so that reading a row of many columns costs no call of ours per cell.
+// One column of a row, read as the column functions would. Defined here so that reading a row of many columns costs no call of ours per cell.
 class Statement::Cell
 {
 public:
@@ -157,7 +144,6 @@ public:
 
 private:
     Connection &connection_;
-    Guard guard_;
     QString savepoint_;
     bool done_ = false;
 };

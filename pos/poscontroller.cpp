@@ -32,6 +32,18 @@ bool containsLower(const std::optional<QString> &text, const QString &lowerQuery
     return text && text->toLower().contains(lowerQuery);
 }
 
+// Places `from` to `to` of `products` under their barcodes (unique among the listed products;
+// a product without one matches no scan).
+void indexBarcodes(const std::vector<ProductListItem> &products, size_t from, size_t to,
+                   QHash<QString, qsizetype> &rows)
+{
+    for (size_t i = from; i < to && i < products.size(); ++i) {
+        const std::optional<QString> &barcode = products[i].barcode;
+        if (barcode && !barcode->isEmpty())
+            rows.insert(*barcode, qsizetype(i));
+    }
+}
+
 } // namespace
 
 int compareBySoldDescending(const ProductListItem &a, const ProductListItem &b)
@@ -79,7 +91,7 @@ PosController::PosController(const Services &services, QObject *parent)
 
 PosController::~PosController()
 {
-    releaseInBackground(products_, filteredProducts_);
+    releaseInBackground(products_, filteredProducts_, barcodeRows_);
 }
 
 void PosController::initPos()
@@ -179,16 +191,25 @@ void PosController::takeSoldUnits(const std::vector<CartLine> &sold)
         // A product not listed (without stock while those are hidden) stays so: its stock only fell.
         if (it == products_.end())
             continue;
+        const size_t was = size_t(it - products_.begin());
         ProductListItem item = std::move(*it);
         products_.erase(it);
         item.sold = item.sold.value_or(0) + line.quantity;
         item.stock = item.stock.value_or(0) - line.quantity;
-        if (!showOutOfStock_ && item.stock.value_or(0) <= 0)
+        if (!showOutOfStock_ && item.stock.value_or(0) <= 0) {
+            // No longer listed: its scan finds nothing, and the rows after it moved up one.
+            if (item.barcode)
+                barcodeRows_.remove(*item.barcode);
+            indexBarcodes(products_, was, products_.size(), barcodeRows_);
             continue;
-        // More sold: it moves up to its place in the sold-most order.
+        }
+        // More sold: it moves up to its place in the sold-most order; the rows between its old
+        // and new places move down one.
         const auto place = std::lower_bound(products_.begin(), products_.end(), item,
                                             [this](const ProductListItem &a, const ProductListItem &b) { return listedBefore(a, b); });
+        const size_t now = size_t(place - products_.begin());
         products_.insert(place, std::move(item));
+        indexBarcodes(products_, std::min(was, now), std::max(was, now) + 1, barcodeRows_);
     }
     publishProducts();
     notify();
@@ -223,6 +244,7 @@ void PosController::startReads()
     {
         std::optional<std::vector<ProductListItem>> products;
         std::unordered_map<qint64, qsizetype> rank;
+        QHash<QString, qsizetype> barcodeRows;
         std::optional<std::vector<Client>> clients;
         bool invoiceRead = false;
         std::optional<qint64> nextInvoice;
@@ -263,6 +285,7 @@ void PosController::startReads()
                                      [](const ProductListItem &a, const ProductListItem &b) {
                                          return compareBySoldDescending(a, b) < 0;
                                      });
+                    indexBarcodes(products, 0, products.size(), loaded.barcodeRows);
                     loaded.products = std::move(products);
                 } catch (const std::exception &e) {
                     loaded.productsError = QString::fromUtf8(e.what());
@@ -297,13 +320,15 @@ void PosController::startReads()
             if (withProducts) {
                 productsWanted_ = false;
                 if (loaded.products) {
-                    releaseInBackground(products_);
+                    releaseInBackground(products_, barcodeRows_);
                     products_ = std::move(*loaded.products);
+                    barcodeRows_ = std::move(loaded.barcodeRows);
                     loadRank_ = std::move(loaded.rank);
                     productsHeld_ = true;
                 } else {
                     qWarning().noquote() << "Products not loaded:" << loaded.productsError;
                     products_.clear();
+                    barcodeRows_.clear();
                 }
             }
             landed(productsHeld_ ? St::success : St::failure);
@@ -312,6 +337,7 @@ void PosController::startReads()
             // Nothing of it was read; what it was to read stays wanted by the next load.
             qWarning().noquote() << "Products not loaded:" << e.what();
             products_.clear();
+            barcodeRows_.clear();
             productsHeld_ = false;
             landed(St::failure);
         });
@@ -437,15 +463,12 @@ void PosController::tapStripTile(int row)
 void PosController::addProductByBarcode(const QString &code)
 {
     try {
-        // A product without a barcode matches no scan.
-        auto it = std::find_if(products_.begin(), products_.end(), [&code](const ProductListItem &p) {
-            return p.barcode && !p.barcode->isEmpty() && *p.barcode == code;
-        });
-        if (it == products_.end()) {
+        const auto found = barcodeRows_.constFind(code);
+        if (found == barcodeRows_.constEnd()) {
             showKey(errorTitle, QStringLiteral("Product not found"));
             return;
         }
-        const ProductListItem product = *it;
+        const ProductListItem product = products_[size_t(*found)];
         if (product.stock.value_or(0) > 0) {
             addToCart(product);
         } else if (isAllowNegative_ == falseText) {
@@ -644,26 +667,26 @@ void PosController::completeCardSale()
 
 void PosController::confirmCashPayment()
 {
-    afterConfirmation(completeSale(cashOrPending(paid_)));
+    completeSale(cashOrPending(paid_), [this] { afterConfirmation(); });
 }
 
 void PosController::confirmCardPayment()
 {
-    afterConfirmation(completeSale(2));
+    completeSale(2, [this] { afterConfirmation(); });
 }
 
-void PosController::afterConfirmation(bool stored)
+void PosController::afterConfirmation()
 {
-    QTimer::singleShot(PosTiming::ticketSheetDelayMs, this, [this, stored] {
-        if (stored && isTicketShowing_ == trueText)
+    QTimer::singleShot(PosTiming::ticketSheetDelayMs, this, [this] {
+        if (isTicketShowing_ == trueText)
             emit ticketSheetRequested();
     });
 }
 
-bool PosController::completeSale(qint64 paymentType)
+bool PosController::completeSale(qint64 paymentType, std::function<void()> stored)
 {
     // A second confirmation while a sale is being stored stores nothing more.
-    if (completing_)
+    if (writing())
         return false;
     const St before = status();
     paymentType_ = paymentType;
@@ -674,10 +697,7 @@ bool PosController::completeSale(qint64 paymentType)
         return false;
     if (!checkSaleFields())
         return false;
-    completing_ = true;
-    setStatus(St::loading);
-    auto refuse = [&](const QString &message) {
-        completing_ = false;
+    auto refuse = [this, before](const QString &message) {
         setStatus(before);
         showKey(errorTitle, message);
         notify();
@@ -706,20 +726,40 @@ bool PosController::completeSale(qint64 paymentType)
     // The lines are stored as they are now; the ticket is made from the same values.
     const std::vector<CartLine> sold = cart_;
     const QString storedInvoice = invoiceField_.text();
-    try {
-        db_.transaction([&] {
-            saveCartAsSales(sold, date, *clientId);
-            if (paymentType_ == PaymentCode::Cash)
-                insertCashIncome(db_, storedInvoice, subtotal_, date, parseWhole(roleId_).value_or(0), now());
+    const SaleTicket ticket{logoPath_, businessName_, storedInvoice, clientIdField_.text(), address_, extra_,
+                            subtotal_, taxAmount_, dateField_.date(), sold, currency_, taxRate_, paymentType_, language_};
+    const qint64 roleId = parseWhole(roleId_).value_or(0);
+    const bool cash = paymentType_ == PaymentCode::Cash;
+    // Every line and the income in one transaction: the sale is stored whole or not at all.
+    const bool started = startWrite<bool>(
+        [rows = saleRows(sold, date, *clientId), cash, storedInvoice, total = subtotal_, date, roleId,
+         stamp = now()](AppDatabase &db) {
+            db.transaction([&] {
+                db.insertAll(rows);
+                if (cash)
+                    insertCashIncome(db, storedInvoice, total, date, roleId, stamp);
+            });
+            return true;
+        },
+        [this, ticket, stored = std::move(stored)](bool &) {
+            saleStored(ticket);
+            if (stored)
+                stored();
+        },
+        [refuse](const std::exception &e) {
+            qWarning().noquote() << "Sale not stored:" << e.what();
+            refuse(saleFailed);
         });
-    } catch (const std::exception &e) {
-        qWarning().noquote() << "Sale not stored:" << e.what();
-        return refuse(saleFailed);
-    }
+    if (!started)
+        return false;
+    setStatus(St::loading);
+    notify();
+    return true;
+}
 
+void PosController::saleStored(const SaleTicket &ticket)
+{
     if (ticketStep_) {
-        SaleTicket ticket{logoPath_, businessName_, invoiceField_.text(), clientIdField_.text(), address_, extra_,
-                          subtotal_, taxAmount_, dateField_.date(), sold, currency_, taxRate_, paymentType_, language_};
         try {
             ticketStep_(*this, ticket);
         } catch (const std::exception &e) {
@@ -727,8 +767,8 @@ bool PosController::completeSale(qint64 paymentType)
         }
     }
 
-    // Only the units sold leave the cart.
-    for (const CartLine &s : sold) {
+    // Only the units sold leave the cart (lines added while the sale was stored stay).
+    for (const CartLine &s : ticket.lines) {
         auto it = std::find_if(cart_.begin(), cart_.end(), [&](const CartLine &l) { return l.product.id == s.product.id; });
         if (it == cart_.end())
             continue;
@@ -739,15 +779,14 @@ bool PosController::completeSale(qint64 paymentType)
     }
     recalculateTotals();
     // Ready for the next sale without reading every code and recounting every stock.
-    stepInvoiceNumber(storedInvoice);
-    takeSoldUnits(sold);
-    completing_ = false;
+    stepInvoiceNumber(ticket.invoice);
+    takeSoldUnits(ticket.lines);
     setStatus(loadPending() ? St::loading : St::success);
     notify();
-    return true;
 }
 
-void PosController::saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId)
+std::vector<SalesCompanion> PosController::saleRows(const std::vector<CartLine> &lines, const QDateTime &date,
+                                                    qint64 clientId) const
 {
     SalesCompanion shared;
     shared.invoice = invoiceField_.text();
@@ -757,18 +796,17 @@ void PosController::saveCartAsSales(const std::vector<CartLine> &lines, const QD
     shared.user = parseWhole(settings_.valueOr(keys::status, QStringLiteral("2"))).value_or(2);
     shared.date = date;
     shared.active = true;
-    for (const CartLine &line : lines)
-        insertSaleLine(line, shared);
-}
-
-void PosController::insertSaleLine(const CartLine &line, const SalesCompanion &shared)
-{
-    SalesCompanion row = shared;
-    row.productid = line.product.id;
-    row.qty = line.quantity;
-    row.price = line.price;
-    row.timestamp = now();
-    db_.insertAll(std::vector<SalesCompanion>{row});
+    std::vector<SalesCompanion> rows;
+    rows.reserve(lines.size());
+    for (const CartLine &line : lines) {
+        SalesCompanion row = shared;
+        row.productid = line.product.id;
+        row.qty = line.quantity;
+        row.price = line.price;
+        row.timestamp = now();
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
 } // namespace tolvane

@@ -96,7 +96,7 @@ class PosController : public tolvane::PageController
     Q_PROPERTY(int paymentType READ paymentType NOTIFY changed)
     Q_PROPERTY(bool isScanning READ isScanning WRITE setScanningMode NOTIFY changed)
     Q_PROPERTY(bool isEditingPrice READ priceEditable NOTIFY changed)
-    Q_PROPERTY(bool completing READ completing NOTIFY changed)
+    Q_PROPERTY(bool completing READ completing NOTIFY writingChanged)
     Q_PROPERTY(tolvane::TextController *invoiceField READ invoiceField CONSTANT)
     Q_PROPERTY(tolvane::DateField *dateField READ dateField CONSTANT)
     Q_PROPERTY(tolvane::TextController *clientIdField READ clientIdField CONSTANT)
@@ -207,7 +207,7 @@ public:
     bool paid() const { return paid_; }
     int paymentType() const { return int(paymentType_); }
     bool isScanning() const { return isScanning_; }
-    bool completing() const { return completing_; }
+    bool completing() const { return writing(); }
     QDateTime saleDate() const { return dateField_.date(); }
 
     TextController *invoiceField() { return &invoiceField_; }
@@ -255,10 +255,16 @@ private:
     void startReads();
     void landed(St status);
     void takeClients(std::vector<Client> clients);
-    bool completeSale(qint64 paymentType);
-    void afterConfirmation(bool stored);
-    void insertSaleLine(const CartLine &line, const SalesCompanion &shared);
-    void saveCartAsSales(const std::vector<CartLine> &lines, const QDateTime &date, qint64 clientId);
+    // Stores the cart as a sale, as a write; `stored` runs once it is stored. False when nothing
+    // is written (an empty cart, a field refused, a sale already being stored).
+    bool completeSale(qint64 paymentType, std::function<void()> stored = {});
+    // The ticket sheet, a moment after the sale was stored, when tickets are shown.
+    void afterConfirmation();
+    // The rows of the sale of `lines`, as they are stored.
+    std::vector<SalesCompanion> saleRows(const std::vector<CartLine> &lines, const QDateTime &date,
+                                         qint64 clientId) const;
+    // The stored sale's answer: its ticket, and the screen ready for the next sale.
+    void saleStored(const SaleTicket &ticket);
     void writeDateField(const QDateTime &date);
     void writeInvoiceField();
     // After a sale of this screen: the code after `storedCode`, and the sold units taken off the
@@ -298,6 +304,8 @@ private:
     TextController barcodeField_;
     QPointer<QQuickItem> barcodeFocus_;
     std::vector<ProductListItem> products_;
+    // Each listed product's place in `products_` under its barcode: what a scan looks up.
+    QHash<QString, qsizetype> barcodeRows_;
     double subtotal_ = 0;
     double taxAmount_ = 0;
     std::vector<CartLine> cart_;
@@ -313,7 +321,6 @@ private:
     // moment it is confirmed.
     bool datePicked_ = false;
     QString writtenDate_;
-    bool completing_ = false;
     bool clientsLoaded_ = false;
     // What the next load reads: a superseded load leaves them set for the one after it.
     bool productsWanted_ = false;

@@ -1,30 +1,21 @@
 #include "pos/posmodels.h"
 
+#include "app/core/imagesource.h"
 #include "app/core/moneytext.h"
 
 #include <algorithm>
 
 namespace tolvane {
 
-namespace {
-
-const QString noImage = QStringLiteral("noimage");
-const QString placeholderAsset = QStringLiteral("assets/images/no-photos.png");
-
-} // namespace
-
 QUrl productImageUrl(const QString &image)
 {
-    if (image.isEmpty() || image == noImage || image == placeholderAsset)
-        return QUrl(QStringLiteral("qrc:/") + placeholderAsset);
-    if (image.startsWith(QStringLiteral("assets/")))
-        return QUrl(QStringLiteral("qrc:/") + image);
-    return QUrl::fromLocalFile(image);
+    return QUrl(images::displaySource(image));
 }
 
 QUrl productImageFileUrl(const QString &image)
 {
-    if (image.isEmpty() || image == noImage)
+    // A row stored without a picture has no file to show.
+    if (image.isEmpty() || image == images::noImage)
         return {};
     return productImageUrl(image);
 }

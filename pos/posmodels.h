@@ -11,8 +11,7 @@
 
 namespace tolvane {
 
-// What a tile shows of a stored image: the placeholder for none, an asset from the resources,
-// else the file.
+// What a tile shows of a stored image: images::displaySource, as every screen shows pictures.
 QUrl productImageUrl(const QString &image);
 // The product's image file itself, empty when it has none (the details dialog shows nothing).
 QUrl productImageFileUrl(const QString &image);

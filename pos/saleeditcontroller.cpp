@@ -10,7 +10,6 @@
 #include "database/listitems.h"
 #include "database/settings.h"
 #include "pos/posmodels.h"
-#include "pos/salescontroller.h"
 #include "pos/saleincome.h"
 
 #include <QDebug>
@@ -274,16 +273,6 @@ std::optional<EditSaleController::EditedValues> EditSaleController::readFields()
     const std::optional<qint64> productId = parseWhole(productIdField_.text());
     clientError_ = clientId ? QString() : empty;
     productError_ = productId ? QString() : empty;
-    // A picked id whose row is gone cannot be sold to or sold.
-    try {
-        if (clientId && *clientId != sale_->clientid && !db_.selectOneOrNone<Client>({{QStringLiteral("id"), *clientId}}))
-            clientError_ = empty;
-        if (productId && *productId != sale_->productid && !db_.findProductById(*productId))
-            productError_ = empty;
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error checking the sale's client and product:" << error.what();
-        clientError_ = clientError_.isEmpty() ? unexpectedError : clientError_;
-    }
     if (!(invoiceError_.isEmpty() && dateError_.isEmpty() && quantityError_.isEmpty() && priceError_.isEmpty()
           && clientError_.isEmpty() && productError_.isEmpty()))
         return std::nullopt;
@@ -299,18 +288,6 @@ std::optional<EditSaleController::EditedValues> EditSaleController::readFields()
     return v;
 }
 
-bool EditSaleController::stockAllows(const EditedValues &edited)
-{
-    // Read as the point of sale's cart reads it.
-    if (settings_.valueOr(keys::isAllowNegative, QStringLiteral("true")) == QLatin1String("true"))
-        return true;
-    const bool sameProduct = edited.productId == sale_->productid;
-    const qint64 more = sameProduct ? edited.qty - sale_->qty : edited.qty;
-    if (more <= 0)
-        return true;
-    return db_.productStock(edited.productId).stock - more >= 0;
-}
-
 std::optional<qint64> EditSaleController::roleIdForRows()
 {
     const QString text = routeRoleId_ ? *routeRoleId_ : settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
@@ -319,97 +296,116 @@ std::optional<qint64> EditSaleController::roleIdForRows()
 
 EditSaleController::SaveResult EditSaleController::saveEditedSale()
 {
-    if (saving_ || !sale_)
+    if (writing() || !sale_)
         return SaveResult::Refused;
     const std::optional<EditedValues> edited = readFields();
     if (!edited) {
-        emit changed();
         emit validationFailed();
-        return SaveResult::Refused;
+        return answer(SaveResult::Refused);
     }
     const Sale old = *sale_;
     if (edited->invoice == old.invoice && edited->date == old.date && edited->clientId == old.clientid
         && edited->productId == old.productid && edited->qty == old.qty && edited->price == old.price
-        && paymentType_ == old.paid) {
-        emit changed();
-        return SaveResult::Unchanged;
-    }
+        && paymentType_ == old.paid)
+        return answer(SaveResult::Unchanged);
     const std::optional<qint64> roleId = roleIdForRows();
     if (!roleId) {
         qWarning().noquote() << "Error saving sale: the role id is not a number:" << routeRoleId_.value_or(QString());
         showKey(errorTitle, unexpectedError);
-        emit changed();
-        return SaveResult::Failed;
-    }
-    try {
-        if (!stockAllows(*edited)) {
-            showKey(errorTitle, QStringLiteral("No more stock available"));
-            emit changed();
-            return SaveResult::Refused;
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error reading the stock:" << error.what();
-        showKey(errorTitle, unexpectedError);
-        emit changed();
-        return SaveResult::Failed;
+        return answer(SaveResult::Failed);
     }
 
-    saving_ = true;
-    emit changed();
+    const qint64 paid = paymentType_;
+    const qint64 user = parseWhole(settings_.valueOr(keys::status, QStringLiteral("2"))).value_or(2);
     const QDateTime stamp = now();
-    try {
-        db_.transaction([&] {
+    // Read as the point of sale's cart reads it.
+    const bool anyStock = settings_.valueOr(keys::isAllowNegative, QStringLiteral("true")) == QLatin1String("true");
+    const qint64 more = edited->productId == old.productid ? edited->qty - old.qty : edited->qty;
+    const qint64 needed = anyStock ? 0 : more;
+
+    enum class Checked { saved, clientGone, productGone, noStock };
+    lastResult_ = SaveResult::Saving;
+    startWrite<Checked>(
+        [old, v = *edited, paid, user, roleId = *roleId, stamp, needed](AppDatabase &db) {
+            // A picked id whose row is gone cannot be sold to or sold.
+            if (v.clientId != old.clientid && !db.selectOneOrNone<Client>({{QStringLiteral("id"), v.clientId}}))
+                return Checked::clientGone;
+            if (v.productId != old.productid && !db.findProductById(v.productId))
+                return Checked::productGone;
+            if (needed > 0 && db.productStock(v.productId).stock - needed < 0)
+                return Checked::noStock;
             SalesCompanion row;
-            row.invoice = edited->invoice;
-            row.clientid = edited->clientId;
-            row.productid = edited->productId;
-            row.roleid = *roleId;
-            row.qty = edited->qty;
-            row.price = edited->price;
-            row.paid = paymentType_;
-            row.user = parseWhole(settings_.valueOr(keys::status, QStringLiteral("2"))).value_or(2);
-            row.date = edited->date;
+            row.invoice = v.invoice;
+            row.clientid = v.clientId;
+            row.productid = v.productId;
+            row.roleid = roleId;
+            row.qty = v.qty;
+            row.price = v.price;
+            row.paid = paid;
+            row.user = user;
+            row.date = v.date;
             row.timestamp = stamp;
             row.active = true;
-            db_.insertSale(row);
-            db_.deactivateSale(old.id);
-            // The invoice it left keeps an income for what is still paid in cash on it.
-            if (edited->invoice != old.invoice)
-                rebuildInvoiceIncome(db_, old.invoice, *roleId, stamp);
-            rebuildInvoiceIncome(db_, edited->invoice, *roleId, stamp, edited->date);
+            db.transaction([&] {
+                db.insertSale(row);
+                db.deactivateSale(old.id);
+                // The invoice it left keeps an income for what is still paid in cash on it.
+                if (v.invoice != old.invoice)
+                    rebuildInvoiceIncome(db, old.invoice, roleId, stamp);
+                rebuildInvoiceIncome(db, v.invoice, roleId, stamp, v.date);
+            });
+            return Checked::saved;
+        },
+        [this](Checked &checked) {
+            const QString empty = translated("this_field_cannot_be_empty");
+            switch (checked) {
+            case Checked::clientGone:
+                clientError_ = empty;
+                emit validationFailed();
+                answer(SaveResult::Refused);
+                return;
+            case Checked::productGone:
+                productError_ = empty;
+                emit validationFailed();
+                answer(SaveResult::Refused);
+                return;
+            case Checked::noStock:
+                showKey(errorTitle, QStringLiteral("No more stock available"));
+                answer(SaveResult::Refused);
+                return;
+            case Checked::saved:
+                break;
+            }
+            QPointer<EditSaleController> self(this);
+            answer(SaveResult::Saved);
+            if (self)
+                showTableAgain();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error saving sale:" << error.what();
+            showKey(errorTitle, unexpectedError);
+            answer(SaveResult::Failed);
         });
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error saving sale:" << error.what();
-        saving_ = false;
-        showKey(errorTitle, unexpectedError);
-        emit changed();
-        return SaveResult::Failed;
-    }
-    saving_ = false;
-    QPointer<EditSaleController> self(this);
-    showTableAgain();
-    if (self)
-        emit self->changed();
-    return SaveResult::Saved;
+    emit changed();
+    return SaveResult::Saving;
+}
+
+EditSaleController::SaveResult EditSaleController::answer(SaveResult result)
+{
+    lastResult_ = result;
+    emit changed();
+    return result;
 }
 
 void EditSaleController::showTableAgain()
 {
-    Router &router = router_;
-    const QStringList stack = router.routeNames();
-    // Opened from the sales table: back to that one table, reloaded, with its search.
-    if (stack.size() >= 2 && stack.at(stack.size() - 2) == salesRoute) {
-        if (auto *table = qobject_cast<SalesController *>(router.controller(QStringLiteral("SalesController"))))
-            table->loadSales();
-        router.back();
-        return;
-    }
-    router.replace(salesRoute);
-    // The new page made its controller, which loads itself; one found from before reloads.
-    if (auto *table = qobject_cast<SalesController *>(router.controller(QStringLiteral("SalesController")))) {
-        if (!table->loading())
-            table->loadSales();
-    }
+    // Opened from the sales table: back to that one table, which reloaded with its search when
+    // the save changed its rows. Opened alone: the table's page, which loads itself.
+    const QStringList stack = router_.routeNames();
+    if (stack.size() >= 2 && stack.at(stack.size() - 2) == salesRoute)
+        router_.back();
+    else
+        router_.replace(salesRoute);
 }
 
 } // namespace tolvane

@@ -43,7 +43,7 @@ class EditSaleController : public tolvane::PageController
     Q_PROPERTY(bool priceDiffers READ priceDiffers NOTIFY changed)
     Q_PROPERTY(QString productPriceText READ productPriceText NOTIFY changed)
     Q_PROPERTY(QUrl productImageUrl READ productImageUrl NOTIFY changed)
-    Q_PROPERTY(bool saving READ saving NOTIFY changed)
+    Q_PROPERTY(bool saving READ writing NOTIFY writingChanged)
     // The message under each field after a refused save; empty when the field is valid.
     Q_PROPERTY(QString invoiceError READ invoiceError NOTIFY changed)
     Q_PROPERTY(QString dateError READ dateError NOTIFY changed)
@@ -55,7 +55,7 @@ class EditSaleController : public tolvane::PageController
 public:
     using Clock = std::function<QDateTime()>;
 
-    enum class SaveResult { Saved, Unchanged, Refused, Failed };
+    enum class SaveResult { Saving, Saved, Unchanged, Refused, Failed };
     Q_ENUM(SaveResult)
 
     explicit EditSaleController(const Services &services, QObject *parent = nullptr);
@@ -72,9 +72,12 @@ public:
     // The date picker's answer as "yyyy-MM-dd", so no time zone moves the day.
     Q_INVOKABLE void setPickedDate(const QString &isoDate);
     Q_INVOKABLE void setEditPaid(bool value);
-    // Saved: the table shows again, reloaded. Unchanged: nothing differs, nothing is stored.
-    // Refused: a field's message or the stock guard. Failed: the database refused, "Error".
+    // Saving: the checks against the database and the transaction run as one write request, and
+    // its answer becomes lastResult(). Saved: the table shows again, reloaded. Unchanged: nothing
+    // differs, nothing is stored. Refused: a field's message or the stock guard. Failed: the
+    // database refused, "Error".
     SaveResult saveEditedSale();
+    SaveResult lastResult() const { return lastResult_; }
     Q_INVOKABLE int save() { return int(saveEditedSale()); }
 
     TextController *invoiceField() { return &invoiceField_; }
@@ -93,7 +96,7 @@ public:
     QString productPriceText() const;
     QUrl productImageUrl() const;
     QString productImage() const { return productImage_; }
-    bool saving() const { return saving_; }
+    bool saving() const { return writing(); }
     QString invoiceError() const { return invoiceError_; }
     QString dateError() const { return dateError_; }
     QString quantityError() const { return quantityError_; }
@@ -121,7 +124,7 @@ private:
         double price = 0;
     };
     std::optional<EditedValues> readFields();
-    bool stockAllows(const EditedValues &edited);
+    SaveResult answer(SaveResult result);
     std::optional<qint64> roleIdForRows();
     void showTableAgain();
     void takePickedProduct(std::optional<Product> product);
@@ -148,7 +151,7 @@ private:
     QString productImage_ = QStringLiteral("noimage");
     // The date text the sale opened with: while it stands, the row keeps its time of day.
     QString openedDateText_;
-    bool saving_ = false;
+    SaveResult lastResult_ = SaveResult::Unchanged;
     // Counts the product picks: only the latest one's read lands.
     quint64 productPick_ = 0;
 

@@ -136,6 +136,7 @@ void SalesController::initSales()
 {
     language_ = settings_.valueOr(keys::lang, QStringLiteral("fr"));
     roleId_ = settings_.valueOr(keys::creatorRoleId, QStringLiteral("0"));
+    reloadOn({QStringLiteral("sales"), QStringLiteral("incomes")}, [this] { loadSales(); });
     loadSales();
 }
 

@@ -225,20 +225,26 @@ void AddPurchaseController::onProductPicked(int i, const QString &productId)
     if (!l)
         return;
     l->productError.clear();
-    const auto id = parseWhole(productId);
-    std::optional<Product> product;
-    try {
-        if (id)
-            product = db_.findProductById(*id);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error reading the picked product:" << error.what();
-    }
-    if (product) {
-        l->cost->setText(fixed2(product->cost));
-        l->price->setText(fixed2(product->price));
-        l->margin->setText(marginFromPrice(lenientNumber(l->cost->text()), lenientNumber(l->price->text())));
-    }
     refresh();
+    const auto id = parseWhole(productId);
+    if (!id)
+        return;
+    // The product's cost and price fill the line once read, if the line still names it.
+    QPointer<AddPurchaseController> self(this);
+    db_.request<std::optional<Product>>(
+        [id = *id](AppDatabase &db) { return db.findProductById(id); },
+        [self, i, productId](std::optional<Product> &product) {
+            if (!self || !product)
+                return;
+            auto *l = self->lines_.line(i);
+            if (!l || l->productId->text() != productId)
+                return;
+            l->cost->setText(fixed2(product->cost));
+            l->price->setText(fixed2(product->price));
+            l->margin->setText(marginFromPrice(lenientNumber(l->cost->text()), lenientNumber(l->price->text())));
+            self->refresh();
+        },
+        [](const std::exception &error) { qWarning().noquote() << "Error reading the picked product:" << error.what(); });
 }
 
 double AddPurchaseController::lineTotal(int i) const
@@ -387,41 +393,38 @@ bool AddPurchaseController::savePurchase()
         return false;
     }
 
-    try {
-        db_.transaction([&] {
-            for (const Update &u : updates)
-                db_.updateProductCostAndPrice(u.id, u.cost, u.price);
-            insertPurchaseLines(rows);
+    // The purchases list, open below or opened next, reloads itself from the announced table.
+    startWrite<bool>(
+        [updates = std::move(updates), rows = std::move(rows)](AppDatabase &db) {
+            db.transaction([&] {
+                for (const Update &u : updates)
+                    db.updateProductCostAndPrice(u.id, u.cost, u.price);
+                db.insertAll(rows);
+            });
+            return true;
+        },
+        [this](bool &) {
+            invoice_.clear();
+            providerId_.clear();
+            providerName_.clear();
+            date_.clear();
+            paidCode_.clear();
+            for (const auto &l : lines_.lines()) {
+                for (TextController *text : {l->productId.get(), l->quantity.get(), l->price.get(), l->cost.get(),
+                                             l->productName.get()})
+                    text->clear();
+            }
+            saving_ = false;
+            router_.replace(QStringLiteral("/purview"));
+            refresh();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error saving the purchase:" << error.what();
+            saving_ = false;
+            showError(error);
+            refresh();
         });
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error saving the purchase:" << error.what();
-        saving_ = false;
-        showError(error);
-        refresh();
-        return false;
-    }
-
-    invoice_.clear();
-    providerId_.clear();
-    providerName_.clear();
-    date_.clear();
-    paidCode_.clear();
-    for (const auto &l : lines_.lines()) {
-        for (TextController *text : {l->productId.get(), l->quantity.get(), l->price.get(), l->cost.get(),
-                                     l->productName.get()})
-            text->clear();
-    }
-    saving_ = false;
-    router_.replace(QStringLiteral("/purview"));
-    if (auto *table = pageController<PurchasesController>("PurchasesController"))
-        table->loadPurchases();
-    refresh();
     return true;
-}
-
-void AddPurchaseController::insertPurchaseLines(const std::vector<PurchasesCompanion> &lines)
-{
-    db_.insertAll(lines);
 }
 
 } // namespace tolvane

@@ -155,7 +155,6 @@ public:
 
     // True when the purchase was written.
     Q_INVOKABLE bool savePurchase();
-    void insertPurchaseLines(const std::vector<PurchasesCompanion> &lines);
 
 signals:
     void itemsChanged();

@@ -120,6 +120,7 @@ ContactsController::ContactsController(ContactKind kind, const Services &service
     , kind_(kind)
     , source_(*this)
 {
+    reloadOn({kind == ContactKind::Client ? QStringLiteral("clients") : QStringLiteral("providers")}, [this] { load(); });
 }
 
 void ContactsController::load()
@@ -180,17 +181,19 @@ void ContactsController::remove(qint64 id)
 {
     if (id == lockedContactId || id < 0)
         return;
-    try {
-        if (kind_ == ContactKind::Client)
-            db_.deactivateClient(id);
-        else
-            db_.deactivateProvider(id);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error deleting contact:" << error.what();
-        showError(error);
-    }
-    emit changed();
-    load();
+    startWrite<bool>(
+        [client = kind_ == ContactKind::Client, id](AppDatabase &db) {
+            if (client)
+                db.deactivateClient(id);
+            else
+                db.deactivateProvider(id);
+            return true;
+        },
+        [](bool &) {},
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error deleting contact:" << error.what();
+            showError(error);
+        });
 }
 
 QVariantMap ContactsController::cellOf(int row, int column) const
@@ -324,51 +327,58 @@ bool ContactFormController::save()
     const QString name = name_.text().toUpper();
     const QString contact = contact_.text().toUpper();
     const qint64 roleId = parseWhole(roleId_).value_or(0);
-    try {
-        // A name is taken by any other row, deleted ones included.
-        std::optional<qint64> holder;
-        if (kind_ == ContactKind::Client) {
-            if (auto found = db_.findClientByName(name))
+    enum class Saved { Taken, Written };
+    setStatus(St::loading);
+    const bool started = startWrite<Saved>(
+        [client = kind_ == ContactKind::Client, editing = editing_, id = contactId_, name, contact, roleId](AppDatabase &db) {
+            // A name is taken by any other row, deleted ones included.
+            std::optional<qint64> holder;
+            if (client) {
+                if (auto found = db.findClientByName(name))
+                    holder = found->id;
+            } else if (auto found = db.findProviderByName(name)) {
                 holder = found->id;
-        } else if (auto found = db_.findProviderByName(name)) {
-            holder = found->id;
-        }
-        if (holder && (!editing_ || *holder != *contactId_)) {
-            showFixed(QStringLiteral("Atencion!!!"), QStringLiteral("Este elemento ya existe"));
-            return false;
-        }
-        setStatus(St::loading);
-        const QDateTime now = QDateTime::currentDateTime();
-        if (kind_ == ContactKind::Client) {
-            ClientsCompanion set{.name = name, .contact = contact, .roleid = roleId, .timestamp = now};
-            if (editing_) {
-                set.id = *contactId_;
-                set.active = true;
-                db_.updateClient(set);
-            } else {
-                db_.insertClient(set);
             }
-        } else {
-            ProvidersCompanion set{.name = name, .contact = contact, .roleid = roleId, .timestamp = now,
-                                   .active = true};
-            if (editing_) {
-                set.id = *contactId_;
-                db_.updateProvider(set);
+            if (holder && (!editing || *holder != *id))
+                return Saved::Taken;
+            const QDateTime now = QDateTime::currentDateTime();
+            if (client) {
+                ClientsCompanion set{.name = name, .contact = contact, .roleid = roleId, .timestamp = now};
+                if (editing) {
+                    set.id = *id;
+                    set.active = true;
+                    db.updateClient(set);
+                } else {
+                    db.insertClient(set);
+                }
             } else {
-                db_.insertProvider(set);
+                ProvidersCompanion set{.name = name, .contact = contact, .roleid = roleId, .timestamp = now,
+                                       .active = true};
+                if (editing) {
+                    set.id = *id;
+                    db.updateProvider(set);
+                } else {
+                    db.insertProvider(set);
+                }
             }
-        }
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error saving contact:" << error.what();
-        setStatus(St::none);
-        showError(error);
-        return false;
-    }
-    setStatus(St::success);
-    router_.replace(QString::fromLatin1(textsOf(kind_).listRoute));
-    if (auto *list = pageController<ContactsController>(textsOf(kind_).listController))
-        list->load();
-    return true;
+            return Saved::Written;
+        },
+        [this](Saved &saved) {
+            if (saved == Saved::Taken) {
+                setStatus(St::none);
+                showFixed(QStringLiteral("Atencion!!!"), QStringLiteral("Este elemento ya existe"));
+                return;
+            }
+            // The list, open below or opened next, reloads itself from the announced table.
+            setStatus(St::success);
+            router_.replace(QString::fromLatin1(textsOf(kind_).listRoute));
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error saving contact:" << error.what();
+            setStatus(St::none);
+            showError(error);
+        });
+    return started;
 }
 
 } // namespace tolvane

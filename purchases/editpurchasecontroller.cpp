@@ -167,10 +167,7 @@ bool EditPurchaseController::savePurchaseChanges()
         emit changed();
         return false;
     }
-    saving_ = true;
-    emit changed();
-    try {
-        db_.updatePurchase(PurchasesCompanion{
+    const PurchasesCompanion set{
             .id = *purchaseId_,
             .invoice = invoice_.text(),
             .providerid = *providerId,
@@ -183,19 +180,23 @@ bool EditPurchaseController::savePurchaseChanges()
             .date = date,
             .timestamp = QDateTime::currentDateTime(),
             .active = true,
-        });
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error saving the purchase:" << error.what();
-        saving_ = false;
-        showError(error);
-        emit changed();
-        return false;
-    }
-    saving_ = false;
-    router_.replace(QStringLiteral("/purview"));
-    if (auto *table = pageController<PurchasesController>("PurchasesController"))
-        table->loadPurchases();
+        };
+    saving_ = true;
     emit changed();
+    // The purchases list reloads itself from the announced table.
+    startWrite<bool>(
+        [set](AppDatabase &db) { return db.updatePurchase(set); },
+        [this](bool &) {
+            saving_ = false;
+            router_.replace(QStringLiteral("/purview"));
+            emit changed();
+        },
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error saving the purchase:" << error.what();
+            saving_ = false;
+            showError(error);
+            emit changed();
+        });
     return true;
 }
 

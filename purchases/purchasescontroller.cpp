@@ -117,6 +117,9 @@ PurchasesController::PurchasesController(const Services &services, QObject *pare
 {
     for (const char *key : {"id", "date", "product", "provider", "paid"})
         sortDirections_.insert(QString::fromLatin1(key), true);
+    // The rows name their products and providers.
+    reloadOn({QStringLiteral("purchases"), QStringLiteral("products"), QStringLiteral("providers")},
+             [this] { loadPurchases(); });
 }
 
 PurchasesController::~PurchasesController()
@@ -176,14 +179,21 @@ void PurchasesController::sortByColumn(int column)
 
 void PurchasesController::removePurchase(qint64 id)
 {
-    try {
-        db_.deletePurchase(id);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error deleting purchase:" << error.what();
-        showError(error);
-    }
-    emit changed();
-    loadPurchases();
+    // A load still under way would show the row the delete takes: the reload after the delete
+    // replaces it (or, when the delete fails, a load of its own).
+    const bool superseded = loadPending();
+    if (superseded)
+        dropLoad();
+    const bool started = startWrite<int>(
+        [id](AppDatabase &db) { return db.deletePurchase(id); }, [](int &) {},
+        [this, superseded](const std::exception &error) {
+            qWarning().noquote() << "Error deleting purchase:" << error.what();
+            showError(error);
+            if (superseded)
+                loadPurchases();
+        });
+    if (!started && superseded)
+        loadPurchases();
 }
 
 QVariantMap PurchasesController::buildPurchaseRow(int i) const

@@ -137,6 +137,9 @@ Popup {
             Layout.fillHeight: true
             clip: true
             model: pickerModel
+            // Every tile made at once, none ahead of the scroll: a search that empties the rows while one
+            // is still being made beside the frames has the view log "DelegateModel::cancel: index out range".
+            cacheBuffer: 0
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             delegate: ItemDelegate {

@@ -106,9 +106,9 @@ QString kindError(const QString &value, const QString &kind)
     {
         if (!value.startsWith(QLatin1Char('-')) && parseDecimal(value))
             return {};
-        // "" and "." hold no number at all: for the user that is an empty field. A malformed
-        // number cannot be typed through DecimalInputFormatter.
-        if (std::none_of(value.cbegin(), value.cend(), [](QChar c) { return c.isDigit(); }))
+        // "" and "." (what the decimal formatter lets through on the way to a number) hold
+        // nothing yet: for the user that is an empty field. Anything else is no number.
+        if (value.isEmpty() || value == QLatin1String("."))
             return qtTrId("this_field_cannot_be_empty");
         return qtTrId("number_error");
     }

@@ -67,9 +67,24 @@ void PageController::showKey(const QString &title, const QString &key)
     feedback_.snackbar(title, key, Feedback::Text::LookedUp);
 }
 
-QObject *PageController::findController(const char *typeName)
+void PageController::setWriting(bool writing)
 {
-    return router_.controller(QString::fromLatin1(typeName));
+    if (writing_ == writing)
+        return;
+    writing_ = writing;
+    emit writingChanged();
+}
+
+void PageController::reloadOn(const QStringList &tables, std::function<void()> reload)
+{
+    connect(&db_.tableChanges(), &TableChanges::changed, this, [tables, reload = std::move(reload)](const QStringList &changed) {
+        for (const QString &table : tables) {
+            if (changed.contains(table)) {
+                reload();
+                return;
+            }
+        }
+    });
 }
 
 } // namespace tolvane

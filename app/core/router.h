@@ -79,14 +79,6 @@ public:
     // The page `route` opens: its own, else the fallback page.
     QUrl pageFor(const QString &route) const;
 
-    // The controller registered as T, or none; nothing is made.
-    template<class T>
-    T *existingController() { return registry_.tryFind<T>(); }
-    // Lets the controller registered as T go before its route leaves, so the next page that asks
-    // for one gets a new one.
-    template<class T>
-    bool releaseController() { return registry_.remove<T>(); }
-
     // Makes a controller type known to pages: Router.controller("T") makes one with `factory`.
     // A factory that throws (a service it needs is missing) makes nothing; the failure is logged
     // as critical and the page gets null.

@@ -1,5 +1,7 @@
 #include "app/core/services.h"
 
+#include "app/core/registry.h"
+
 #if defined(__GNUG__)
 #include <cxxabi.h>
 #include <cstdlib>
@@ -18,6 +20,13 @@ QString Services::typeName(const std::type_info &type)
         return QString::fromUtf8(name.get());
 #endif
     return QString::fromUtf8(type.name());
+}
+
+const Services &registeredServices()
+{
+    if (Services *services = registry().tryFind<Services>())
+        return *services;
+    throw MissingServiceError("the services bundle is missing from the registry");
 }
 
 } // namespace tolvane

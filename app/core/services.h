@@ -56,4 +56,8 @@ private:
     std::map<std::type_index, void *> entries_;
 };
 
+// The application's bundle, kept in the registry once main has made it: for what QML makes
+// without arguments. Throws MissingServiceError when there is none.
+const Services &registeredServices();
+
 } // namespace tolvane

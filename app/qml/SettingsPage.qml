@@ -289,6 +289,17 @@ Page {
                                     textRole: "name"
                                     valueRole: "code"
                                     displayText: currentIndex < 0 ? qsTrId("select_language") : currentText
+                                    // Each name with the faces of its own language, whatever the
+                                    // current one is: a face without the script cannot shape it.
+                                    font: currentIndex < 0 ? LanguageController.font : LanguageController.languages[currentIndex].font
+                                    delegate: ItemDelegate {
+                                        required property var modelData
+                                        required property int index
+                                        width: ListView.view ? ListView.view.width : implicitWidth
+                                        text: modelData.name
+                                        font: modelData.font
+                                        highlighted: languageBox.highlightedIndex === index
+                                    }
                                     function sync() {
                                         const list = LanguageController.languages
                                         let found = -1

@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -362,17 +363,23 @@ void SettingsController::signOut()
 
 void SettingsController::resetDatabase()
 {
-    feedback_.tell(tolvane::resetDatabase(db_, accountEmail_, accountName_,
-                                               accountPasswordHash_));
+    startWrite<Notice>(
+        [email = accountEmail_, name = accountName_, hash = accountPasswordHash_](AppDatabase &db) {
+            return tolvane::resetDatabase(db, email, name, hash);
+        },
+        [this](Notice &outcome) { feedback_.tell(outcome); });
 }
 
 void SettingsController::loadDemo(Notice (*seed)(AppDatabase &, const QString &), const DemoStore &store)
 {
     const QString folder = env_.demoFolder.isEmpty() ? folders::appDocuments(QStringLiteral("demo")) : env_.demoFolder;
-    const Notice outcome = seed(db_, folder);
-    feedback_.tell(outcome);
-    if (outcome.ok)
-        showFixed(QStringLiteral("Done"), translated(store.label) + QStringLiteral(" store loaded successfully"));
+    startWrite<Notice>([seed, folder](AppDatabase &db) { return seed(db, folder); },
+                       [this, label = store.label](Notice &outcome) {
+                           feedback_.tell(outcome);
+                           if (outcome.ok)
+                               showFixed(QStringLiteral("Done"),
+                                         translated(label) + QStringLiteral(" store loaded successfully"));
+                       });
 }
 
 void SettingsController::loadElectronicsDemo()
@@ -431,16 +438,40 @@ void SettingsController::importDatabase()
     QPointer<SettingsController> self(this);
     env_.fileDialogs->pickFileToOpen(translated(QStringLiteral("import_tolvane_db")), {QStringLiteral("tolvane")},
                                      [self](const std::optional<QString> &picked) {
-                                         if (!self || !picked)
-                                             return;
-                                         Settings *settings = &self->settings_;
-                                         self->feedback_.tell(tolvane::importDatabase(
-                                             self->db_, *picked,
-                                             [settings](const QString &path) {
-                                                 return settings->writeValue(keys::db, path);
-                                             },
-                                             self->supportDir()));
+                                         if (self && picked)
+                                             self->importPicked(*picked);
                                      });
+}
+
+void SettingsController::importPicked(const QString &picked)
+{
+    // The checks and the copy run as a request; the settings are written here, on their own
+    // thread, once the copy is in place.
+    struct Imported
+    {
+        Notice notice;
+        QString installed;
+    };
+    startWrite<Imported>(
+        [picked, supportDir = supportDir()](AppDatabase &db) {
+            Imported imported;
+            imported.notice = tolvane::importDatabase(
+                db, picked,
+                [&imported](const QString &path) {
+                    imported.installed = path;
+                    return true;
+                },
+                supportDir);
+            return imported;
+        },
+        [this](Imported &imported) {
+            if (imported.notice.ok && !settings_.writeValue(keys::db, imported.installed)) {
+                QFile::remove(imported.installed);
+                imported.notice = Notice::dialog(false, QStringLiteral("Error"),
+                                                 QStringLiteral("Error importing database the settings could not be saved"));
+            }
+            feedback_.tell(imported.notice);
+        });
 }
 
 } // namespace tolvane

@@ -90,6 +90,7 @@ public:
     // Each answers whether every write reached the disk.
     bool saveCompanyInfo();
     void loadDemo(Notice (*seed)(AppDatabase &, const QString &), const DemoStore &store);
+    void importPicked(const QString &picked);
     Settings::Pairs companyInfo() const;
     bool saveTax();
     // The company card's save: the texts and the tax rate; the success snackbar only when all of

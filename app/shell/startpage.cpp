@@ -1,17 +1,18 @@
 #include "app/shell/startpage.h"
 
 #include "app/core/notifier.h"
-#include "app/core/registry.h"
 #include "app/core/router.h"
+#include "app/core/services.h"
 #include "app/core/session.h"
-#include "app/core/settingsaccess.h"
 #include "app/core/settingskeys.h"
 #include "platform/computername.h"
 
 #include <QDebug>
+#include <QPointer>
 
 #include "database/appdatabase.h"
 #include "database/firstrun.h"
+#include "database/settings.h"
 
 namespace tolvane {
 
@@ -66,19 +67,49 @@ QString decideFirstRoute(const StartupEnvironment &env)
     }
 }
 
-StartupEnvironment registeredStartupEnvironment()
+StartupEnvironment startupEnvironment(const Services &services)
 {
     StartupEnvironment env;
-    env.settings = registeredSettings();
-    if (AppDatabase *db = registry().tryFind<AppDatabase>()) {
-        env.isDatabaseEmpty = [db] { return db->isDatabaseEmpty(); };
-        env.populateDefaultData = [db](const QString &email, const QString &name,
-                                       const QString &hash) {
-            const Notice outcome = populateDefaultData(*db, email, name, hash);
-            if (Notifier *notifier = registry().tryFind<Notifier>())
-                notifier->tell(outcome);
+    env.settings = &services.need<Settings>();
+    env.router = &services.need<Router>();
+    AppDatabase *db = &services.need<AppDatabase>();
+    QPointer<Notifier> notifier(&services.need<Notifier>());
+    env.checkDatabase = [db, notifier](std::optional<StartupOwner> owner,
+                                       std::function<void(const DatabaseCheck &)> answer) {
+        struct Checked
+        {
+            bool empty = false;
+            std::optional<Notice> filled;
+            bool fillFailed = false;
         };
-    }
+        db->request<Checked>(
+            [owner](AppDatabase &database) {
+                Checked checked;
+                checked.empty = database.isDatabaseEmpty();
+                if (!checked.empty)
+                    return checked;
+                qDebug() << "Database is empty or missing.";
+                if (!owner)
+                    return checked;
+                qDebug() << "Populating default data...";
+                // A failure is reported; the sequence goes on.
+                try {
+                    checked.filled = populateDefaultData(database, owner->email, owner->name, owner->passwordHash);
+                } catch (const std::exception &error) {
+                    qDebug().noquote() << "Error populating database: " + QString::fromUtf8(error.what());
+                    checked.fillFailed = true;
+                }
+                return checked;
+            },
+            [notifier, answer](Checked &checked) {
+                if (notifier && checked.filled)
+                    notifier->tell(*checked.filled);
+                if (notifier && checked.fillFailed)
+                    notifier->show(QStringLiteral("Error"), QStringLiteral("Failed to populate database. Please try again."));
+                answer({.empty = checked.empty});
+            },
+            [answer](const std::exception &error) { answer({.error = QString::fromUtf8(error.what())}); });
+    };
     env.readSessionToken = [] { return readSessionToken(); };
     env.deviceId = [] { return getDeviceId(); };
     env.now = [] { return QDateTime::currentDateTime(); };
@@ -86,7 +117,7 @@ StartupEnvironment registeredStartupEnvironment()
 }
 
 StartPageController::StartPageController(QObject *parent)
-    : StartPageController(registeredStartupEnvironment(), parent)
+    : StartPageController(startupEnvironment(registeredServices()), parent)
 {
 }
 
@@ -94,13 +125,13 @@ StartPageController::StartPageController(StartupEnvironment env, QObject *parent
     : QObject(parent)
     , env_(std::move(env))
 {
-    if (Router *router = registry().tryFind<Router>()) {
-        // Another navigation (the language change) took over while the chooser was open.
-        connect(router, &Router::stackChanged, this, [this] {
-            if (waitingForLanguage_)
-                superseded_ = true;
-        });
-    }
+    if (!env_.settings || !env_.router || !env_.checkDatabase)
+        throw MissingServiceError("the start page needs the settings, the router and the database");
+    // Another navigation (the language change) took over while the chooser was open.
+    connect(env_.router, &Router::stackChanged, this, [this] {
+        if (waitingForLanguage_)
+            superseded_ = true;
+    });
 }
 
 void StartPageController::start()
@@ -116,53 +147,37 @@ void StartPageController::fail(const QString &what)
 
 void StartPageController::runStartup()
 {
-    if (!env_.settings) {
-        fail(QStringLiteral("StorageService is not registered"));
-        return;
-    }
-    if (!env_.isDatabaseEmpty) {
-        fail(QStringLiteral("AppDatabase is not registered"));
-        return;
-    }
     Settings &settings = *env_.settings;
-    Router *router = registry().tryFind<Router>();
+    const auto email = settings.readValue(keys::email);
+    const auto name = settings.readValue(keys::name);
+    const auto password = settings.readValue(keys::password);
+    std::optional<StartupOwner> owner;
+    if (email && name && password)
+        owner = StartupOwner{*email, *name, *password};
+    QPointer<StartPageController> self(this);
+    env_.checkDatabase(owner, [self, ownerGiven = owner.has_value()](const DatabaseCheck &check) {
+        if (self)
+            self->takeCheck(check, ownerGiven);
+    });
+}
 
-    bool empty = false;
-    try {
-        empty = env_.isDatabaseEmpty();
-    } catch (const std::exception &error) {
-        const QString text = QString::fromUtf8(error.what());
-        qDebug().noquote() << "Error checking the database: " + text;
-        fail(text);
+void StartPageController::takeCheck(const DatabaseCheck &check, bool ownerGiven)
+{
+    if (check.error) {
+        qDebug().noquote() << "Error checking the database: " + *check.error;
+        fail(*check.error);
         return;
     }
-
-    if (empty) {
-        qDebug() << "Database is empty or missing.";
-        const auto email = settings.readValue(keys::email);
-        const auto name = settings.readValue(keys::name);
-        const auto password = settings.readValue(keys::password);
-        if (!email || !name || !password) {
+    if (check.empty) {
+        if (!ownerGiven) {
             qDebug() << "User data not found, opening the login page.";
-            storeDeviceId(settings, env_.deviceId());
-            if (router)
-                router->replace(QStringLiteral("/login"));
+            storeDeviceId(*env_.settings, env_.deviceId());
+            env_.router->replace(QStringLiteral("/login"));
             return;
         }
-        qDebug() << "Populating default data...";
-        // A failure is reported by the fill itself; the sequence goes on.
-        try {
-            if (env_.populateDefaultData)
-                env_.populateDefaultData(*email, *name, *password);
-        } catch (const std::exception &error) {
-            qDebug().noquote() << "Error populating database: " + QString::fromUtf8(error.what());
-            if (Notifier *notifier = registry().tryFind<Notifier>())
-                notifier->show(QStringLiteral("Error"),
-                               QStringLiteral("Failed to populate database. Please try again."));
-        }
     }
 
-    const auto lang = settings.readValue(keys::lang);
+    const auto lang = env_.settings->readValue(keys::lang);
     if (!lang || lang->isEmpty()) {
         waitingForLanguage_ = true;
         superseded_ = false;
@@ -184,9 +199,7 @@ void StartPageController::languageChooserClosed()
 
 void StartPageController::finish()
 {
-    const QString route = decideFirstRoute(env_);
-    if (Router *router = registry().tryFind<Router>())
-        router->clearAndOpen(route);
+    env_.router->clearAndOpen(decideFirstRoute(env_));
 }
 
 } // namespace tolvane

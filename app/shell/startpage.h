@@ -13,16 +13,36 @@
 namespace tolvane {
 
 class DeviceInfoSource;
+class Router;
+class Services;
 class Settings;
 
-// What the start sequence works with. The application fills it from the registry
-// (registeredStartupEnvironment); tests give their own.
+// The owner's values kept in the settings, for a database found empty.
+struct StartupOwner
+{
+    QString email;
+    QString name;
+    QString passwordHash;
+};
+
+// What the database step of the start answered: whether the database was empty (and, when an
+// owner was given, filled), or why it could not be read.
+struct DatabaseCheck
+{
+    bool empty = false;
+    std::optional<QString> error;
+};
+
+// What the start sequence works with. The application fills it from the services bundle
+// (startupEnvironment); tests give their own.
 struct StartupEnvironment
 {
     Settings *settings = nullptr;
-    std::function<bool()> isDatabaseEmpty;   // throws when the database cannot be read
-    std::function<void(const QString &email, const QString &name, const QString &passwordHash)>
-        populateDefaultData;                 // throws on failure
+    Router *router = nullptr;
+    // Whether the database is empty and, when it is and an owner is given, its first rows (their
+    // outcome told to the user); `answer` takes the result on the UI thread.
+    std::function<void(std::optional<StartupOwner> owner, std::function<void(const DatabaseCheck &)> answer)>
+        checkDatabase;
     std::function<std::optional<QString>()> readSessionToken;   // throws on a store failure
     std::function<QString()> deviceId;
     std::function<QDateTime()> now;
@@ -32,9 +52,9 @@ struct StartupEnvironment
 // "/signin", "/login" or "/pos". Never throws: any failure decides "/login".
 QString decideFirstRoute(const StartupEnvironment &env);
 
-// The environment over the registered StorageService and AppDatabase, the credential store
-// and the computer's name. Missing services leave their members empty.
-StartupEnvironment registeredStartupEnvironment();
+// The environment over the bundle's settings, router, database and notifier, the credential
+// store and the computer's name. A missing service throws MissingServiceError.
+StartupEnvironment startupEnvironment(const Services &services);
 
 // State of the start page ("/"): runs the start sequence, asks for a language when none is
 // stored, and opens the decided first route.
@@ -46,6 +66,7 @@ class StartPageController : public QObject
     Q_PROPERTY(QString failureText READ failureText NOTIFY failedChanged)
 
 public:
+    // Made by the page: the application's services bundle, which must be there.
     explicit StartPageController(QObject *parent = nullptr);
     StartPageController(StartupEnvironment env, QObject *parent = nullptr);
 
@@ -66,6 +87,7 @@ signals:
     void failedChanged();
 
 private:
+    void takeCheck(const DatabaseCheck &check, bool ownerGiven);
     void finish();
     void fail(const QString &what);
 

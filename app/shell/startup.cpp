@@ -175,27 +175,28 @@ QUrl shellPage(const char *file)
 
 Services &applicationServices(Registry &registry)
 {
-    if (Services *made = registry.tryFind<Services>())
-        return *made;
-    auto services = std::make_unique<Services>();
-    auto &layers = registry.put<PlatformLayers>(std::make_unique<PlatformLayers>());
-    services->add<FileDialogs>(*layers.fileDialogs);
-    services->add<Share>(*layers.share);
-    services->add<UrlOpener>(*layers.urlOpener);
-    services->add<CredentialStore>(tokenSecureStorage());
-    if (auto *database = registry.tryFind<AppDatabase>())
-        services->add<AppDatabase>(*database);
-    if (Settings *settings = registeredSettings())
-        services->add<Settings>(*settings);
-    if (auto *router = registry.tryFind<Router>())
-        services->add<Router>(*router);
-    if (auto *notifier = registry.tryFind<Notifier>())
-        services->add<Notifier>(*notifier);
-    if (auto *language = registry.tryFind<LanguageController>())
-        services->add<LanguageController>(*language);
-    if (auto *theme = registry.tryFind<ThemeController>())
-        services->add<ThemeController>(*theme);
-    return registry.put<Services>(std::move(services));
+    Services *services = registry.tryFind<Services>();
+    if (!services) {
+        services = &registry.put<Services>(std::make_unique<Services>());
+        auto &layers = registry.put<PlatformLayers>(std::make_unique<PlatformLayers>());
+        services->add<FileDialogs>(*layers.fileDialogs);
+        services->add<Share>(*layers.share);
+        services->add<UrlOpener>(*layers.urlOpener);
+        services->add<CredentialStore>(tokenSecureStorage());
+    }
+    // A bundle made before (a test's) gets what the registry holds and it lacks.
+    const auto offer = [services](auto *service) {
+        using T = std::remove_pointer_t<decltype(service)>;
+        if (service && !services->has<T>())
+            services->add<T>(*service);
+    };
+    offer(registry.tryFind<AppDatabase>());
+    offer(registeredSettings());
+    offer(registry.tryFind<Router>());
+    offer(registry.tryFind<Notifier>());
+    offer(registry.tryFind<LanguageController>());
+    offer(registry.tryFind<ThemeController>());
+    return *services;
 }
 
 void registerShellFeature(FeatureHost &host)

@@ -55,12 +55,12 @@ Page {
                     Badge {
                         objectName: "stockBadge"
                         color: "#1E88E5"
-                        text: qsTrId("stock") + "  " + page.controller.stock
+                        text: qsTrId("stock") + "  " + page.controller.stockText
                     }
                 }
                 ColumnLayout {
-                    Badge { objectName: "purchaseBadge"; color: "#43A047"; text: qsTrId("purchase") + "  " + page.controller.purchased }
-                    Badge { objectName: "saleBadge"; color: "#FB8C00"; text: qsTrId("sale") + "  " + page.controller.sold }
+                    Badge { objectName: "purchaseBadge"; color: "#43A047"; text: qsTrId("purchase") + "  " + page.controller.purchasedText }
+                    Badge { objectName: "saleBadge"; color: "#FB8C00"; text: qsTrId("sale") + "  " + page.controller.soldText }
                 }
             }
         }

@@ -41,9 +41,9 @@ Page {
                 required property string name
                 required property string image
                 required property string categoryName
-                required property var purchased
-                required property var sold
-                required property var stock
+                required property string purchasedText
+                required property string soldText
+                required property string stockText
                 width: grid.cellWidth
                 height: grid.cellHeight
 
@@ -78,14 +78,14 @@ Page {
                             spacing: 2
                             Label {
                                 Layout.fillWidth: true
-                                text: cardItem.name + " - " + cardItem.categoryName + " -Stock Actual : " + cardItem.stock + " "
+                                text: cardItem.name + " - " + cardItem.categoryName + " -Stock Actual : " + cardItem.stockText + " "
                                 font.pixelSize: 15
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft
                             }
                             Label {
                                 Layout.fillWidth: true
-                                text: "comprado : " + cardItem.purchased + " -vendido : " + cardItem.sold + " "
+                                text: "comprado : " + cardItem.purchasedText + " -vendido : " + cardItem.soldText + " "
                                 color: Material.hintTextColor
                                 elide: Text.ElideRight
                                 horizontalAlignment: Text.AlignLeft

@@ -29,10 +29,10 @@ Page {
             return;
         cardConfirmation.open();
     }
-    // A tap outside closes a confirmation, but not the second tap of a double tap on the button
-    // that opened it (it lands outside the confirmation as it appears).
-    function outsideTapsClose(settling) {
-        return settling ? Popup.CloseOnEscape : Popup.CloseOnEscape | Popup.CloseOnPressOutside;
+    // A tap outside closes a confirmation once it has opened, so the second tap of a double tap
+    // on the button that opens it (it lands outside the confirmation as it appears) leaves it.
+    function outsideTapsClose(opened) {
+        return opened ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape;
     }
     function openDatePicker() {
         if (controller)
@@ -114,8 +114,7 @@ Page {
     StandardDialog {
         id: cashConfirmation
         objectName: "cashConfirmation"
-        closePolicy: page.outsideTapsClose(cashConfirmationSettling.running)
-        onAboutToShow: cashConfirmationSettling.restart()
+        closePolicy: page.outsideTapsClose(cashConfirmation.opened)
         title: qsTrId("complete_sale")
         text: qsTrId("confirm_to_pay_cash")
         confirmText: qsTrId("confirm")
@@ -131,8 +130,7 @@ Page {
     StandardDialog {
         id: cardConfirmation
         objectName: "cardConfirmation"
-        closePolicy: page.outsideTapsClose(cardConfirmationSettling.running)
-        onAboutToShow: cardConfirmationSettling.restart()
+        closePolicy: page.outsideTapsClose(cardConfirmation.opened)
         title: qsTrId("complete_sale")
         text: qsTrId("confirm_to_pay_with_card")
         confirmText: qsTrId("confirm")
@@ -142,15 +140,6 @@ Page {
             cardConfirmation.close();
             page.controller.confirmCardPayment();
         }
-    }
-
-    Timer {
-        id: cashConfirmationSettling
-        interval: 400   // the usual double-click interval
-    }
-    Timer {
-        id: cardConfirmationSettling
-        interval: 400   // the usual double-click interval
     }
 
     StandardDialog {

@@ -25,6 +25,9 @@ StatusView {
         anchors.fill: parent
         clip: true
         model: root.controller ? root.controller.gridProducts : null
+        // Every tile made at once, none ahead of the scroll: a search that empties the rows while one
+        // is still being made beside the frames has the view log "DelegateModel::cancel: index out range".
+        cacheBuffer: 0
         cellWidth: width / root.columns
         cellHeight: cellWidth / 0.8
         boundsBehavior: Flickable.StopAtBounds

@@ -17,6 +17,9 @@ ListView {
     clip: true
     spacing: 6
     model: controller ? controller.stripProducts : null
+    // Every tile made at once, none ahead of the scroll: a search that empties the rows while one
+    // is still being made beside the frames has the view log "DelegateModel::cancel: index out range".
+    cacheBuffer: 0
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AlwaysOn }
 

@@ -24,8 +24,9 @@ Page {
 
     StatusView {
         anchors.fill: parent
-        status: page.controller.status === St.failure && page.controller.empty ? St.success : page.controller.status
+        status: page.controller.status
         empty: page.controller.empty
+        noRowsIsFailure: true
 
         ColumnLayout {
             anchors.fill: parent

@@ -44,8 +44,9 @@ Page {
 
     StatusView {
         anchors.fill: parent
-        status: page.controller.status === St.failure && page.controller.empty ? St.success : page.controller.status
+        status: page.controller.status
         empty: page.controller.empty
+        noRowsIsFailure: true
 
         Flickable {
             id: scroll

@@ -39,8 +39,9 @@ Page {
 
     StatusView {
         anchors.fill: parent
-        status: page.controller.status === St.failure && page.controller.rowCount === 0 ? St.success : page.controller.status
+        status: page.controller.status
         empty: page.controller.rowCount === 0
+        noRowsIsFailure: true
 
         Flickable {
             id: scroll

@@ -21,8 +21,9 @@ Page {
 
     StatusView {
         anchors.fill: parent
-        status: page.controller.status === St.failure && page.controller.invoiceCount === 0 ? St.success : page.controller.status
+        status: page.controller.status
         empty: page.controller.invoiceCount === 0
+        noRowsIsFailure: true
 
         ListView {
             id: cards

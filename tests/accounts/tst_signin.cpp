@@ -2,6 +2,7 @@
 #include "accounts/passwordhash.h"
 #include "tests/accounts/servicefixture.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/waits.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -158,6 +159,7 @@ void TestSignIn::anotherOwnersDeviceSendsNothing()
     database_->db().insertUser(userSet("OWNER", ownerEmail));
     auto controller = makeController();
     submit(*controller, typed, ownerPassword);
+    answered(database_->db());
     QCOMPARE(controller->status(), St::none);
     QCOMPARE(rig_->feedback.shown.size(), 1);
     QVERIFY(rig_->feedback.shown.first().startsWith("snackbar|Access Denied|The email you entered does not match"));

@@ -5,6 +5,7 @@
 #include "accounts/signupcontroller.h"
 #include "tests/accounts/servicefixture.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/waits.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -273,6 +274,7 @@ void TestSignUp::anotherOwnersDeviceSendsNothing()
     auto controller = makeController();
     fill(*controller);
     controller->submitSignUp();
+    answered(database_->db());
     QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|Already registered with another account"});
     QCOMPARE(controller->status(), St::none);
     QTest::qWait(50);

@@ -8,6 +8,7 @@
 #include "tests/accounts/accountrig.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/testfolder.h"
+#include "tests/support/waits.h"
 
 #include <QtTest>
 
@@ -193,6 +194,7 @@ void TestUsers::allSavesThirteenRowsAndReadsBack()
     c->selectAllScreens(true);
     c->syncAllPermission();
     QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
     const auto ana = database_->db().findUserByEmail("ana@x.com");
     QVERIFY(ana);
     QCOMPARE(sorted(screensOf(ana->id)), sorted(twelve + QStringList{"all"}));
@@ -236,6 +238,7 @@ void TestUsers::saveStoresTheForm()
     c->toggleScreen("sales", true);
     c->toggleScreen("products", true);
     QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
 
     const auto user = database_->db().findUserByEmail("Staff@x.com");   // e-mail kept as typed
     QVERIFY(user);
@@ -316,7 +319,8 @@ void TestUsers::duplicateWritesNothing()
     c->toggleScreen("cashier", true);
     const int before = userCount();
 
-    QVERIFY(!c->saveUser());
+    QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
     QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|" + UsersController::duplicateMessage});
     QCOMPARE(userCount(), before);
     const auto stored = database_->db().findUserByEmail("carla@x.com");
@@ -350,6 +354,7 @@ void TestUsers::editNeedsNewPasswordAndReactivates()
     c->toggleScreen("sales", false);
     c->toggleScreen("documents", true);
     QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
     QVERIFY(!c->editing());
 
     const auto user = database_->db().findUserByEmail("dani@x.com");
@@ -388,7 +393,8 @@ void TestUsers::failureMidwayKeepsOldRights()
         c->toggleScreen(key, true);
     const int before = userCount();
 
-    QVERIFY(!c->saveUser());
+    QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
     QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|Error|Unexpected error occurred"});
     QCOMPARE(userCount(), before);
     QVERIFY(!database_->db().findUserByEmail("fran@x.com"));
@@ -406,7 +412,9 @@ void TestUsers::deleteMovesToInactiveGroup()
     auto c = makeController();
     QCOMPARE(c->users().size(), size_t(3));
     c->deleteUser(a);
-    QTRY_COMPARE(c->status(), St::success);
+    QVERIFY(written(database_->db(), *c));
+    QVERIFY(settled(*c));
+    QCOMPARE(c->status(), St::success);
     QList<qint64> order;
     for (const User &u : c->users())
         order << u.id;
@@ -453,6 +461,7 @@ void TestUsers::creatorId()
     QCOMPARE(c->creatorId(), creator);
     fill(*c, "Gil", "gil@x.com", "1234", "agent");
     QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
     QCOMPARE(database_->db().findUserByEmail("gil@x.com")->roleid, creator);
 }
 
@@ -539,13 +548,16 @@ void TestUsers::secretsNeverShown()
     auto c = makeController();
     const QString password = QStringLiteral("s3cret-Pass");
     fill(*c, "Bob", "other@x.com", password, "agent");   // taken name
-    QVERIFY(!c->saveUser());
+    QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
     fill(*c, "Rita", "rita@x.com", password, "agent");
     c->selectAllScreens(true);
     c->syncAllPermission();
-    QVERIFY(!c->saveUser());                                // refused right
+    QVERIFY(c->saveUser());                                // a right the database refuses
+    QVERIFY(written(database_->db(), *c));
     c->selectAllScreens(false);
     QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
     qInstallMessageHandler(previous);
     capturedLog = nullptr;
 

@@ -12,6 +12,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakecredentialstore.h"
 #include "tests/support/pagetest.h"
+#include "tests/support/waits.h"
 
 #include <QFile>
 #include <QtTest>
@@ -187,6 +188,7 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     QTRY_COMPARE(users()->selectedKeys(), (QStringList{"products", "cashier"}));
     QVERIFY(item("chip_cashier")->property("selected").toBool());
     click("saveButton");
+    QVERIFY(written(*database_, *users()));
     const auto lina = database_->findUserByEmail("lina@x.com");
     QVERIFY(lina);
     QCOMPARE(lina->name.value_or(""), QString("LINA"));
@@ -208,7 +210,8 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     QTRY_COMPARE(users()->selectedKeys().size(), 13);
     type("passwordField", "5678");
     click("saveButton");
-    QTRY_VERIFY(!users()->editing());
+    QVERIFY(written(*database_, *users()));
+    QVERIFY(!users()->editing());
     QCOMPARE(database_->permissionsOfUser(lina->id).size(), size_t(13));
     QCOMPARE(database_->findUserByEmail("lina@x.com")->password, hashPassword("5678"));
 
@@ -218,6 +221,7 @@ void TestUsersPage::addEditAndDeactivateThroughThePage()
     QTRY_VERIFY(dialog->property("opened").toBool());
     click("confirmDeleteButton");
     QTRY_VERIFY(!dialog->property("visible").toBool());
+    QVERIFY(written(*database_, *users()));
     QVERIFY(!database_->findUserByEmail("lina@x.com")->active);
     QTRY_COMPARE(users()->users().back().id, lina->id);
 }

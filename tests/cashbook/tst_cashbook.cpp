@@ -85,6 +85,8 @@ private slots:
     void equalDatesKeepTheirOrder();
     void search_data();
     void search();
+    void laterKeystrokesWin_data();
+    void laterKeystrokesWin();
     void addReloadsTheCashBox_data();
     void addReloadsTheCashBox();
     void removalReloadsOnlyARegisteredCashBox();
@@ -97,6 +99,8 @@ private slots:
 private:
     CashEntriesController *openEntries(bool expense);
     CashBoxController *openCashBox();
+    // SALARY 100 on 1 March 2025, FUEL 30 on the 2nd, BONUS 50 on the 3rd.
+    CashBoxController *openThreeEntryCashBox();
     // The loads asked for so far have landed.
     void settle();
     void fill(CashEntriesController *c, const QString &description, const QString &date, const QString &amount);
@@ -153,6 +157,15 @@ CashBoxController *TestCashbook::openCashBox()
     auto *box = qobject_cast<CashBoxController *>(router_->controller("CashBoxController"));
     settle();
     return box;
+}
+
+CashBoxController *TestCashbook::openThreeEntryCashBox()
+{
+    AppDatabase &db = database_->db();
+    db.insertIncome(income("SALARY", 100, midnight(2025, 3, 1)));
+    db.insertIncome(income("BONUS", 50, midnight(2025, 3, 3)));
+    db.insertOutcome(outcome("FUEL", 30, midnight(2025, 3, 2)));
+    return openCashBox();
 }
 
 void TestCashbook::settle()
@@ -330,10 +343,15 @@ void TestCashbook::newestFirstAndOnePressOneRow()
     };
     fill(c, "march", "01-03-2025", "10");
     add();
+    settle();
     // Entered today with an old date: still first, the list goes by id.
     fill(c, "old", "01-01-2020", "20");
     add();
-    // A second press finds the form emptied by the first.
+    // A second press, while the first is written, writes nothing more.
+    add();
+    settle();
+    // After it the form is empty: a press writes nothing either.
+    QCOMPARE(c->descriptionField()->text(), QString());
     add();
     settle();
     QCOMPARE(expense ? database_->db().activeOutcomes().size() : database_->db().activeIncomes().size(), size_t(2));
@@ -500,6 +518,7 @@ void TestCashbook::editSavesOnlyItsFields()
         qobject_cast<EditOutcomeController *>(edit)->saveOutcome();
     else
         qobject_cast<EditIncomeController *>(edit)->saveIncome();
+    settle();
 
     const QString expected = description.isEmpty() ? QString("RENT") : description.toUpper();
     if (expense) {
@@ -547,10 +566,12 @@ void TestCashbook::editRefusesBadFieldsAndMissingRows()
     // A typed date that does not read, an amount with a comma: nothing written, no route change.
     edit->dateField()->setText("2025-03-04");
     edit->saveIncome();
+    settle();
     QCOMPARE(edit->dateError(edit->dateField()->text()), QString("date_error"));
     edit->dateField()->setText("04-03-2025");
     edit->amountField()->setText("12,5");
     edit->saveIncome();
+    settle();
     QCOMPARE(edit->amountError("12,5"), QString("number_error"));
     QCOMPARE(db.activeIncomes().front().amount, 150.0);
     QCOMPARE(router_->routeNames(), stack);
@@ -559,6 +580,7 @@ void TestCashbook::editRefusesBadFieldsAndMissingRows()
     edit->amountField()->setText("175");
     QCOMPARE(db.deleteIncome(id), 1);
     edit->saveIncome();
+    settle();
     QCOMPARE(snackbars_->size(), 1);
     QCOMPARE(snackbars_->first().at(0).toString(), QString("Error"));
     QCOMPARE(snackbars_->first().at(1).toString(), QString("This entry no longer exists"));
@@ -574,6 +596,7 @@ void TestCashbook::editRefusesBadFieldsAndMissingRows()
     bare->dateField()->setText("04-03-2025");
     bare->amountField()->setText("1");
     bare->saveOutcome();
+    settle();
     QCOMPARE(snackbars_->size(), 2);
     QCOMPARE(router_->currentRoute(), QString("/outcomeedit"));
 }
@@ -700,12 +723,11 @@ void TestCashbook::search()
     QFETCH(QString, text);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, balances);
-    AppDatabase &db = database_->db();
-    db.insertIncome(income("SALARY", 100, midnight(2025, 3, 1)));
-    db.insertIncome(income("BONUS", 50, midnight(2025, 3, 3)));
-    db.insertOutcome(outcome("FUEL", 30, midnight(2025, 3, 2)));
-    CashBoxController *box = openCashBox();
+    CashBoxController *box = openThreeEntryCashBox();
     box->filterTransactions(text);
+    // The page stays on view while the worker thread searches.
+    QCOMPARE(box->status(), St::success);
+    settle();
     CashTransactionModel *model = box->shownModel();
     QStringList names, shownBalances;
     for (int i = 0; i < model->count(); ++i) {
@@ -725,6 +747,41 @@ void TestCashbook::search()
     QCOMPARE(model->count(), 4);
 }
 
+void TestCashbook::laterKeystrokesWin_data()
+{
+    QTest::addColumn<bool>("whileLoading");   // typed before the rows were read
+    QTest::newRow("rows loaded") << false;
+    QTest::newRow("rows being read") << true;
+}
+
+// Keystrokes in a row: the list shows the search of the last one, once, with the rows' own
+// balances; typed while the rows are read, it is searched on them once they are there.
+void TestCashbook::laterKeystrokesWin()
+{
+    QFETCH(bool, whileLoading);
+    CashBoxController *box = openThreeEntryCashBox();
+    CashTransactionModel *model = box->shownModel();
+    if (whileLoading) {
+        box->loadCashBox();
+        QVERIFY(box->status() == St::loading);
+    }
+    QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+    for (const char *typed : {"s", "sa", "sal", "f", "fu"})
+        box->filterTransactions(typed);
+    settle();
+    QCOMPARE(box->status(), St::success);
+    QCOMPARE(model->count(), 1);
+    QCOMPARE(modelText(model, 0, "description"), QString("FUEL"));
+    QCOMPARE(modelText(model, 0, "balanceText"), QString("Balance: 70.00 MAD"));
+    // Only the last search reached the list (after the rows, when they were being read).
+    QCOMPARE(resets.size(), whileLoading ? 2 : 1);
+
+    // Emptied: every row again.
+    box->filterTransactions("");
+    settle();
+    QCOMPARE(model->count(), 3);
+}
+
 void TestCashbook::addReloadsTheCashBox_data()
 {
     QTest::addColumn<bool>("expense");
@@ -734,6 +791,9 @@ void TestCashbook::addReloadsTheCashBox_data()
     QTest::newRow("income, no cash box") << false << false;
     QTest::newRow("expense, no cash box") << true << false;
 }
+
+// An add reloads the cash box when its page is open below; when it is not, no controller is made
+// for it (the box reads its rows when it opens).
 
 void TestCashbook::addReloadsTheCashBox()
 {
@@ -753,15 +813,20 @@ void TestCashbook::addReloadsTheCashBox()
     settle();
 
     auto *box = registry().tryFind<CashBoxController>();
+    if (!registered) {
+        QVERIFY(!box);
+        box = openCashBox();
+        QCOMPARE(box->transactions().size(), size_t(2));
+        QCOMPARE(box->transactions().back().description, QString("ENTRY"));
+        return;
+    }
     QVERIFY(box);
     QCOMPARE(box->transactions().size(), size_t(2));
     QCOMPARE(box->transactions().back().description, QString("ENTRY"));
     QCOMPARE(box->balance(), expense ? 70.0 : 130.0);
-    if (registered) {
-        // Back on the cash box: the same controller, showing the entry.
-        QVERIFY(router_->back());
-        QCOMPARE(router_->controller("CashBoxController"), static_cast<QObject *>(box));
-    }
+    // Back on the cash box: the same controller, showing the entry.
+    QVERIFY(router_->back());
+    QCOMPARE(router_->controller("CashBoxController"), static_cast<QObject *>(box));
 }
 
 void TestCashbook::removalReloadsOnlyARegisteredCashBox()

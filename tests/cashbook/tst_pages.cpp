@@ -14,7 +14,9 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/pagetest.h"
 #include "tests/support/recordingpdf.h"
+#include "tests/support/waits.h"
 
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace tolvane;
@@ -53,6 +55,7 @@ private slots:
     void screens();
     void longHistoryMakesOnlyTheRowsShown_data();
     void longHistoryMakesOnlyTheRowsShown();
+    void typedSearchKeepsThePageOnView();
 
 private:
     // In the page on top of the stack (its dialogs included): pages just cleared may linger.
@@ -161,6 +164,7 @@ void TestPages::addEditRemoveThroughThePages()
     QTRY_VERIFY(!picker->property("visible").toBool());
     QCOMPARE(controller->dateField()->text(), QDate::currentDate().toString("dd-MM-yyyy"));
     click("addButton", incomes);
+    QVERIFY(written(*database_, *controller));
     QCOMPARE(database_->activeIncomes().size(), size_t(2));
     QTRY_VERIFY(item("entryTile_0"));
     QTRY_COMPARE(find(item("entryTile_0"), "tileDescription")->property("text").toString(), QString("TIPS"));
@@ -186,8 +190,11 @@ void TestPages::addEditRemoveThroughThePages()
     QVERIFY(item("backButton")->property("visible").toBool());
 
     // Remove: gone from the list and the table.
+    auto *listed = qobject_cast<IncomesController *>(router_->controller("IncomesController"));
+    QVERIFY(listed);
     click("removeButton", item("entryTile_0"));
-    QTRY_COMPARE(database_->activeIncomes().size(), size_t(1));
+    QVERIFY(written(*database_, *listed));
+    QCOMPARE(database_->activeIncomes().size(), size_t(1));
     QTRY_COMPARE(find(item("entryTile_0"), "tileDescription")->property("text").toString(), QString("SALARY"));
     QVERIFY(snackbars_->isEmpty());
 }
@@ -494,6 +501,30 @@ void TestPages::longHistoryMakesOnlyTheRowsShown()
     }
     disconnect(content, &QQuickItem::childrenChanged, this, nullptr);
     QVERIFY2(most < 100, qPrintable(QString::number(most)));
+}
+
+// Keys typed fast into the search: the page stays on view with the field focused, and the list
+// ends on the last text's rows.
+void TestPages::typedSearchKeepsThePageOnView()
+{
+    seed();
+    router_->clearAndOpen("/cashview");
+    QQuickItem *box = page("cashBoxPage");
+    QVERIFY(box);
+    QTRY_VERIFY(item("transactionTile_4"));
+    auto *controller = box->property("controller").value<PageController *>();
+    QVERIFY(controller);
+    QSignalSpy statuses(controller, &PageController::statusChanged);
+    auto *input = item("searchField")->property("input").value<QQuickItem *>();
+    input->forceActiveFocus();
+    QTRY_VERIFY(input->hasActiveFocus());
+    for (const char key : QByteArray("sal"))
+        QTest::keyClick(window_, key);
+    QTRY_COMPARE(find(box, "transactionsList")->property("count").toInt(), 1);
+    QCOMPARE(find(item("transactionTile_0"), "tileDescription")->property("text").toString(), QString("SALARY"));
+    QVERIFY(input->hasActiveFocus());
+    QCOMPARE(statuses.size(), 0);
+    QCOMPARE(controller->status(), St::success);
 }
 
 void TestPages::screens_data()

@@ -13,6 +13,7 @@
 #include "platform/folders.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/fakeplatform.h"
+#include "tests/support/waits.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +24,6 @@
 #include <memory>
 
 namespace tolvane::test {
-
-// Waits until a controller's load has ended, in success or failure.
-template<class C>
-[[nodiscard]] bool settled(const C &c)
-{
-    return QTest::qWaitFor([&] { return c.status() != St::loading; });
-}
 
 struct Shop
 {

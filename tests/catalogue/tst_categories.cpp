@@ -58,6 +58,7 @@ void TestCategories::addRules()
         QVERIFY(shop.db().activeCategories().empty());
         return;
     }
+    QVERIFY(written(shop.db(), form));
     const auto row = shop.db().findCategoryByName(stored);
     QVERIFY(row);
     QCOMPARE(row->image, images::placeholder);
@@ -77,16 +78,17 @@ void TestCategories::refusedSaves()
     AddCategoryController add(shop.services);
     add.onInit();
     add.name()->setText("tea");
-    QVERIFY(!add.saveNewCategory());
+    QVERIFY(add.saveNewCategory());
+    QTRY_COMPARE(shop.snackbars().size(), 1);
     QCOMPARE(add.name()->text(), QStringLiteral("tea"));
-    QCOMPARE(shop.snackbars().size(), 1);
     QVERIFY(shop.snackbars().first().startsWith("Error|The category could not be saved: "));
 
     // A refused edit keeps the text and leaves the loading state.
     EditCategoryController edit(shop.services);
     edit.initWith(*shop.db().findCategoryByName("COFFEE"));
     edit.name()->setText("tea");
-    QVERIFY(!edit.saveCategoryChanges());
+    QVERIFY(edit.saveCategoryChanges());
+    QTRY_COMPARE(shop.snackbars().size(), 2);
     QCOMPARE(edit.status(), St::none);
     QCOMPARE(edit.name()->text(), QStringLiteral("tea"));
     QCOMPARE(shop.db().activeCategories().front().name, QStringLiteral("COFFEE"));
@@ -119,7 +121,8 @@ void TestCategories::editImage()
         edit.pickEditedCategoryImage();
         QCOMPARE(edit.newImagePath(), folders::support() + "/" + name + ".png");
         QVERIFY(edit.saveCategoryChanges());
-        QCOMPARE(edit.status(), St::success);
+        QTRY_COMPARE(edit.status(), St::success);
+        QTRY_VERIFY(settled(list));
         // No row of the list names a picture that is gone, so none is read after its deletion.
         for (const Category &c : list.categories())
             QVERIFY2(!QFileInfo(c.image).isAbsolute() || QFileInfo::exists(c.image), qPrintable(c.image));
@@ -127,7 +130,7 @@ void TestCategories::editImage()
         QCOMPARE(list.categories().size(), size_t(2));
         QCOMPARE(shop.db().findCategoryByName(name)->image, folders::support() + "/" + name + ".png");
     }
-    QVERIFY(!QFileInfo::exists(old));     // named by nothing else
+    QTRY_VERIFY(!QFileInfo::exists(old));     // named by nothing else
     QVERIFY(QFileInfo::exists(shared));   // a product still shows it
 }
 
@@ -168,8 +171,8 @@ void TestCategories::listSortDeleteAndPaging()
         p.categoryid = zed;
         shop.db().insertProduct(p);
         list.deleteCategory(zed);
+        QTRY_COMPARE(list.categories().size(), size_t(29));
         QVERIFY(settled(list));
-        QCOMPARE(list.categories().size(), size_t(29));
         QCOMPARE(shop.db().categoryNameById(zed), QStringLiteral("Zed"));
     }
     CategoriesController fresh(shop.services);

@@ -417,7 +417,7 @@ void TestCsvImport::controllerReleased()
             QTRY_VERIFY(shop.db().findProductByName("P1"));
     }
     const int before = reached;
-    QVERIFY(shop.router.releaseController<ProductImportController>());
+    QVERIFY(shop.registry.remove<ProductImportController>());
     QTRY_VERIFY(!importer);
     if (snackbars.isEmpty()) {
         shop.db().waitForRequests();

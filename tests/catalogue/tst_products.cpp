@@ -41,6 +41,7 @@ class TestProducts : public QObject
 private slots:
     void stockFigures_data();
     void stockFigures();
+    void wholeNumbersPastThirtyTwoBits();
     void deleteRules();
     void imageDeletion_data();
     void imageDeletion();
@@ -113,6 +114,40 @@ void TestProducts::stockFigures()
     QCOMPARE(qsizetype(movements.rows().size()), activeLines);
 }
 
+// A stock, a purchase and a sale past 32 bits reach the pages as their own digits.
+void TestProducts::wholeNumbersPastThirtyTwoBits()
+{
+    Shop shop;
+    const qint64 id = shop.addProduct("BULK SALT", 9999999999LL);
+    shop.db().insert(purchaseSet(id, 5000000000LL));
+    shop.db().insertSale(saleSet(id, 5000000000LL));
+    ProductsController list(shop.services);
+    list.onInit();
+    QTRY_COMPARE(list.status(), St::success);
+
+    QAbstractItemModel *table = list.tablePage();
+    const QStringList headers{"purchased", "sold", "stock"};
+    const QStringList expected{"5000000000", "5000000000", "9999999999"};
+    for (int i = 0; i < headers.size(); ++i) {
+        const QVariant text = table->data(table->index(0, 5 + i), cell::Text);
+        QCOMPARE(text.typeId(), QMetaType::QString);
+        QCOMPARE(text.toString(), expected[i]);
+    }
+    const QModelIndex card = list.gridRows()->index(0);
+    QCOMPARE(card.data(ProductListModel::StockTextRole).toString(), QString("9999999999"));
+    QCOMPARE(card.data(ProductListModel::PurchasedTextRole).toString(), QString("5000000000"));
+    QCOMPARE(card.data(ProductListModel::SoldTextRole).toString(), QString("5000000000"));
+
+    ProductMovementsController movements(shop.services);
+    movements.initWith(Product(list.allProducts().front()), std::nullopt, std::nullopt);
+    QVERIFY(settled(movements));
+    QCOMPARE(movements.property("stockText").toString(), QString("9999999999"));
+    QCOMPARE(movements.property("initQtyText").toString(), QString("9999999999"));
+    QCOMPARE(movements.property("purchasedText").toString(), QString("5000000000"));
+    QCOMPARE(movements.property("soldText").toString(), QString("5000000000"));
+    QCOMPARE(movements.movements()->index(0).data(MovementListModel::PurchaseRole).toString().isEmpty(), false);
+}
+
 void TestProducts::deleteRules()
 {
     Shop shop;
@@ -137,11 +172,13 @@ void TestProducts::deleteRules()
 
     // Referenced only by an inactive sale: refused.
     list.deleteProduct(sold, "noimage");
+    QVERIFY(written(shop.db(), list));
     QCOMPARE(shop.snackbars(), QStringList{"Atención|Este producto esta asociado a compras y ventas y no puede eliminarse."});
     QVERIFY(shop.db().findProductById(sold)->active);
 
     // Unreferenced: kept as an inactive row whose name and barcode stay taken.
     list.deleteProduct(free, "noimage");
+    QVERIFY(written(shop.db(), list));
     QVERIFY(settled(list));
     QCOMPARE(shop.db().findProductById(free)->active, false);
     QCOMPARE(names(list.shownProducts()), (QStringList{"SOLD ONCE", "NO PRODUCT"}));
@@ -150,6 +187,7 @@ void TestProducts::deleteRules()
 
     // The grid has no lock: id 1 goes when nothing refers to it.
     list.deleteProduct(first, "noimage");
+    QVERIFY(written(shop.db(), list));
     QVERIFY(settled(list));
     QCOMPARE(shop.db().findProductById(first)->active, false);
     QCOMPARE(names(list.allProducts()), QStringList{"SOLD ONCE"});
@@ -230,6 +268,7 @@ void TestProducts::imageDeletion()
     }
     ProductsController list(shop.services);
     list.deleteProduct(id, path);
+    QVERIFY(written(shop.db(), list));
     const bool exists = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
     QDir::setCurrent(previous);
     QCOMPARE(!exists, removed);
@@ -285,6 +324,7 @@ void TestProducts::searchAndPages()
     const qint64 id = list.shownIdAt(list.tablePage()->sourceRow(row));
     QCOMPARE(id, qint64(13));   // newest first: the 24th newest of 36
     list.deleteProduct(id, "noimage");
+    QVERIFY(written(shop.db(), list));
     QVERIFY(settled(list));
     QCOMPARE(list.currentPage(), 2);
     QCOMPARE(list.shownCount(), 35);
@@ -381,6 +421,7 @@ void TestProducts::addProduct()
     form.priceField()->setText("5");
     form.categoryValueField()->setText("1");
     QVERIFY(form.saveNewProduct());
+    QVERIFY(written(shop.db(), form));
     const auto row = shop.db().findProductByName("COLA");
     QVERIFY(row);
     QCOMPARE(row->barcode, std::optional<QString>("cola"));
@@ -413,6 +454,7 @@ void TestProducts::editProduct()
     form.barcodeField()->setText("");
     form.nameField()->setText("green tea");
     QVERIFY(form.saveProductChanges());
+    QVERIFY(written(shop.db(), form));
     auto row = shop.db().findProductById(id);
     QCOMPARE(row->name, std::optional<QString>("GREEN TEA"));
     QCOMPARE(row->barcode, std::optional<QString>(""));
@@ -428,6 +470,7 @@ void TestProducts::editProduct()
     again.pickEditedProductImage();
     QCOMPARE(again.newImagePath(), folders::support() + "/new.png");
     QVERIFY(again.saveProductChanges());
+    QVERIFY(written(shop.db(), again));
     QCOMPARE(shop.db().findProductById(id)->image, folders::support() + "/new.png");
 }
 
@@ -468,7 +511,9 @@ void TestProducts::refusedSaves()
     form.costField()->setText(cost);
     form.priceField()->setText("2");
     form.categoryValueField()->setText(category);
-    QVERIFY(!form.saveNewProduct());
+    // A field's message refuses at once; the database's refusal comes as the write's answer.
+    QCOMPARE(form.saveNewProduct(), field == "snackbar");
+    QVERIFY(written(shop.db(), form));
     QCOMPARE(shop.queryCount(), 2);
     QCOMPARE(!form.quantityError().isEmpty(), field == "quantity");
     QCOMPARE(!form.costError().isEmpty(), field == "cost");

@@ -81,12 +81,15 @@ private slots:
     void floatingButtonsCoverNothing_data();
     void floatingButtonsCoverNothing();
     void ampersandInTheCategoryPicker();
+    void fastPickerSearchLogsNothing();
     void zipReportClosesByItsButton();
     void csvPreviewShowsPricesByTheNumberRule_data();
     void csvPreviewShowsPricesByTheNumberRule();
 
 private:
     void show(const QString &language, int width, int height);
+    // The add-product form's category picker, opened by a tap on its field: its list of rows.
+    void openCategoryPicker(QQuickItem **rows);
     QQuickItem *item(const QString &name) { return page_->sceneItem(name); }
     // The glyph an IconGlyph draws, with whether the font it draws with has it.
     static QString drawnGlyph(QQuickItem *glyph, bool *inFont)
@@ -126,6 +129,18 @@ void TestSharedControls::init()
         p.cost = 1.25 * i;
         db.insertProduct(p);
     }
+}
+
+void TestSharedControls::openCategoryPicker(QQuickItem **rows)
+{
+    show("en", 1280, 800);
+    QVERIFY(page_->open("/itemadd", "addProductPage"));
+    QQuickItem *field = item("categoryField");
+    QTRY_VERIFY(field && field->isVisible());
+    page_->click(field);
+    QObject *sheet = nullptr;
+    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
+    *rows = item("pickerRows");
 }
 
 void TestSharedControls::show(const QString &language, int width, int height)
@@ -236,14 +251,8 @@ void TestSharedControls::floatingButtonsCoverNothing()
 
 void TestSharedControls::ampersandInTheCategoryPicker()
 {
-    show("en", 1280, 800);
-    QVERIFY(page_->open("/itemadd", "addProductPage"));
-    QQuickItem *field = item("categoryField");
-    QTRY_VERIFY(field && field->isVisible());
-    page_->click(field);
-    QObject *sheet = nullptr;
-    QTRY_VERIFY((sheet = field->property("picker").value<QObject *>()) && sheet->property("opened").toBool());
-    QQuickItem *rows = item("pickerRows");
+    QQuickItem *rows = nullptr;
+    openCategoryPicker(&rows);
     QVERIFY(rows);
     QTRY_COMPARE(rows->property("count").toInt(), 4);
     const auto shownInARow = [&](const QString &name) {
@@ -258,6 +267,36 @@ void TestSharedControls::ampersandInTheCategoryPicker()
     QVERIFY(shownInARow("FRUITS & VEGETABLES"));
     QVERIFY(shownInARow("DAIRY & EGGS"));
     QVERIFY(shownInARow("BAKERY"));
+}
+
+// Keys typed into the picker's search faster than its list makes its rows: each search changes
+// the rows under rows still being made, and the log stays clean.
+void TestSharedControls::fastPickerSearchLogsNothing()
+{
+    for (int i = 0; i < 80; ++i)
+        database_->insertCategory(categorySet(QStringLiteral("SHELF %1").arg(i)));
+    QQuickItem *rows = nullptr;
+    openCategoryPicker(&rows);
+    QVERIFY(rows);
+    QTRY_COMPARE(rows->property("count").toInt(), 84);
+    QTest::failOnWarning(QRegularExpression("DelegateModel"));
+    QQuickItem *search = item("pickerSearch");
+    search->forceActiveFocus();
+    QTRY_VERIFY(search->hasActiveFocus());
+    QTest::keyClick(window_, 'q');
+    QTRY_COMPARE(rows->property("count").toInt(), 0);
+    QTest::keyClick(window_, Qt::Key_Backspace);
+    QTRY_COMPARE(rows->property("count").toInt(), 84);
+    for (int round = 0; round < 20; ++round) {
+        // At the pace of fast typing: the list makes rows between the keys.
+        QTest::keyClick(window_, 'q');
+        QTest::qWait(round % 5);
+        QTest::keyClick(window_, Qt::Key_Backspace);
+        QTest::qWait(round % 7);
+        if (round == 10)
+            rows->setProperty("contentY", 400);
+    }
+    QTRY_COMPARE(rows->property("count").toInt(), 84);
 }
 
 void TestSharedControls::zipReportClosesByItsButton()

@@ -154,7 +154,8 @@ QString run(ProductZipImportController &importer, const QString &archive, QList<
     });
     QSignalSpy done(&importer, &ProductZipImportController::finished);
     importer.runProductZipImport(archive);
-    if (done.isEmpty() && !done.wait(10000))
+    // A generous wait: under the sanitizers reading a file of millions of values takes a while.
+    if (done.isEmpty() && !done.wait(60000))
         return "timeout";
     importer.disconnect(&importer, &ProductZipImportController::questionChanged, nullptr, nullptr);
     return done.first().at(0).toString();
@@ -515,7 +516,7 @@ void TestZipImport::releasedWhileAsking()
     QCOMPARE(importer->modifyTitle(), QStringLiteral("product_exist_db: Tea"));
     // The page closes with the question open: the run goes on without it, taking "skip" for
     // Tea and for Coffee, and nothing reaches the released controller.
-    QVERIFY(shop.router.releaseController<ProductZipImportController>());
+    QVERIFY(shop.registry.remove<ProductZipImportController>());
     QTRY_VERIFY(!importer);
     QTRY_VERIFY(shop.db().findProductByName("New2"));
     QTRY_COMPARE(importFolders(), QStringList());

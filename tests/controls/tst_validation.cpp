@@ -132,6 +132,8 @@ void TestValidation::validateInput_data()
     QTest::newRow("number: leading point") << ".5" << 1 << 10 << "number" << "";
     QTest::newRow("number: empty") << "" << 0 << 10 << "number" << "this_field_cannot_be_empty";
     QTest::newRow("number: lone point") << "." << 1 << 10 << "number" << "this_field_cannot_be_empty";
+    QTest::newRow("number: letters") << "abc" << 1 << 10 << "number" << "number_error";
+    QTest::newRow("number: a blank") << " " << 0 << 10 << "number" << "number_error";
     QTest::newRow("number: comma") << "12,5" << 1 << 10 << "number" << "number_error";
     QTest::newRow("number: two points") << "1.2.3" << 1 << 10 << "number" << "number_error";
     QTest::newRow("number: negative") << "-3" << 1 << 10 << "number" << "number_error";

@@ -8,6 +8,7 @@
 #include "app/core/services.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/memorysettings.h"
+#include "tests/support/recordingfeedback.h"
 
 #include <QPointer>
 #include <QtTest>
@@ -48,7 +49,29 @@ public:
     std::vector<int> counts;
     QStringList errors;
     using PageController::releaseInBackground;
+    using PageController::reloadOn;
+    using PageController::startWrite;
 };
+
+// A write of one row into `table`, the way a form's save writes it.
+qint64 writeRowInto(AppDatabase &db, const QString &table)
+{
+    if (table == QLatin1String("products"))
+        return db.insertProduct(productSet(QStringLiteral("Tea")));
+    if (table == QLatin1String("categories"))
+        return db.insertCategory(categorySet(QStringLiteral("DRINKS")));
+    if (table == QLatin1String("clients"))
+        return db.insertClient(clientSet(QStringLiteral("ANA")));
+    if (table == QLatin1String("providers"))
+        return db.insertProvider(providerSet(QStringLiteral("ACME")));
+    if (table == QLatin1String("purchases")) {
+        const qint64 product = db.insertProduct(productSet(QStringLiteral("Bought")));
+        return db.insert(purchaseSet(product, 2));
+    }
+    if (table == QLatin1String("incomes"))
+        return db.insertIncome(incomeSet(QStringLiteral("Sale"), 5));
+    return db.insertOutcome(outcomeSet(QStringLiteral("Rent"), 5));
+}
 
 // Tells the thread it was destroyed on.
 struct Witness
@@ -86,6 +109,68 @@ private slots:
     {
         router_.reset();
         database_.reset();
+    }
+
+    // A save writes a table: an open page whose rows come from it reloads, one whose rows come
+    // from other tables does not.
+    void writeReloadsTheOpenPagesOfItsTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        for (const char *table : {"products", "categories", "purchases", "clients", "providers", "incomes", "outcomes"})
+            QTest::newRow(table) << QString::fromLatin1(table);
+    }
+
+    void writeReloadsTheOpenPagesOfItsTable()
+    {
+        QFETCH(QString, table);
+        CountingController list(services_);
+        CountingController other(services_);
+        int reloads = 0;
+        int otherReloads = 0;
+        list.reloadOn({table}, [&] { ++reloads; });
+        other.reloadOn({QStringLiteral("users")}, [&] { ++otherReloads; });
+        CountingController form(services_);
+        bool saved = false;
+        QVERIFY(form.startWrite<qint64>([table](AppDatabase &db) { return writeRowInto(db, table); },
+                                        [&](qint64 &) { saved = true; }));
+        QTRY_VERIFY(saved);
+        // The announcement comes before the save's own reply.
+        QCOMPARE(reloads, 1);
+        QCOMPARE(otherReloads, 0);
+    }
+
+    // While a write runs a second one is refused (a second press); the first lands once.
+    void secondPressWhileWritingIsIgnored()
+    {
+        CountingController form(services_);
+        int saved = 0;
+        const auto slowWrite = [](AppDatabase &db) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return db.insertProduct(productSet(QStringLiteral("Tea")));
+        };
+        QVERIFY(form.startWrite<qint64>(slowWrite, [&](qint64 &) { ++saved; }));
+        QVERIFY(form.writing());
+        QVERIFY(!form.startWrite<qint64>(slowWrite, [&](qint64 &) { ++saved; }));
+        QTRY_VERIFY(!form.writing());
+        QCOMPARE(saved, 1);
+        QCOMPARE(database_->db().activeProducts().size(), size_t(1));
+    }
+
+    // A write whose table is gone fails: the snackbar "Error" carries SQLite's message, the
+    // form is no longer writing and keeps what it holds.
+    void failedWriteIsReportedAsError()
+    {
+        RecordingFeedback feedback;
+        Services services = services_;
+        services.add<Feedback>(feedback);
+        CountingController form(services);
+        database_->db().sql().execute(QStringLiteral("DROP TABLE outcomes;"));
+        bool saved = false;
+        QVERIFY(form.startWrite<qint64>([](AppDatabase &db) { return writeRowInto(db, QStringLiteral("outcomes")); },
+                                        [&](qint64 &) { saved = true; }));
+        QTRY_VERIFY(!form.writing());
+        QVERIFY(!saved);
+        QCOMPARE(feedback.shown, QStringList{QStringLiteral("snackbar|Error|no such table: outcomes")});
     }
 
     void loadsOffThisThreadThenSucceeds()

@@ -1,5 +1,5 @@
 // Requests on the database's own thread: the order they run in, what a later one sees, where
-// results and errors come back, and what the UI thread's own statements may never do to them.
+// results and errors come back, and the tables a write announces.
 
 #include "database/connection.h"
 #include "tests/support/dbfixture.h"
@@ -118,33 +118,95 @@ private slots:
         QVERIFY(!done);
     }
 
-    // A request's transaction keeps this thread's statements out until it ends: a row written
-    // here while the request holds its transaction is neither rolled back with it nor lost.
-    void statementsOfThisThreadWaitForARequest()
+    // Writes and reads requested in turn, none waited for: each read sees exactly the writes
+    // requested before it.
+    void writesAndReadsInTurnSeeEachOther()
     {
         TestDatabase t;
         AppDatabase &db = t.db();
-        db.insertProduct(productSet(QStringLiteral("Opened")));
-        std::promise<void> inside;
-        bool failed = false;
+        QStringList seen;
+        for (const QString &name : {QStringLiteral("Tea"), QStringLiteral("Coffee"), QStringLiteral("Milk")}) {
+            db.request<qint64>([name](AppDatabase &d) { return d.insertProduct(productSet(name)); }, [](qint64 &) {},
+                               [&](const std::exception &e) { seen << QString::fromUtf8(e.what()); });
+            db.request<QString>(
+                [](AppDatabase &d) {
+                    QStringList names;
+                    for (const Product &p : d.activeProducts())
+                        names << p.name.value_or(QString());
+                    return names.join(QLatin1Char(','));
+                },
+                [&](QString &names) { seen << names; }, [&](const std::exception &e) { seen << QString::fromUtf8(e.what()); });
+        }
+        QTRY_COMPARE(seen.size(), 3);
+        QCOMPARE(seen, (QStringList{"Tea", "Tea,Coffee", "Tea,Coffee,Milk"}));
+    }
+
+    // The tables a request wrote are announced once after it, here, sorted; a read announces
+    // nothing, and a write that failed after changing a table still names it.
+    void writesAnnounceTheirTables_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QStringList>("announced");
+        QTest::newRow("read") << "read" << QStringList();
+        QTest::newRow("one table") << "product" << QStringList{"products"};
+        QTest::newRow("two tables, many rows") << "product and incomes" << QStringList{"incomes", "products"};
+        QTest::newRow("failed after a write") << "product then failure" << QStringList{"products"};
+        // A refused save changed nothing: the pages showing its tables stay as they are.
+        QTest::newRow("transaction rolled back") << "rolled back" << QStringList();
+        QTest::newRow("transaction committed") << "committed" << QStringList{"incomes", "products"};
+    }
+
+    void writesAnnounceTheirTables()
+    {
+        QFETCH(QString, work);
+        QFETCH(QStringList, announced);
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        QSignalSpy spy(&db.tableChanges(), &TableChanges::changed);
+        bool replied = false;
         db.request<int>(
-            [&inside](AppDatabase &d) {
-                d.transaction([&] {
-                    d.insertProduct(productSet(QStringLiteral("Rolled back")));
-                    inside.set_value();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-                    throw DatabaseError(QStringLiteral("undo"));
-                });
+            [work](AppDatabase &d) {
+                if (work == QLatin1String("read"))
+                    return productCount(d);
+                if (work == QLatin1String("rolled back") || work == QLatin1String("committed")) {
+                    d.transaction([&] {
+                        d.insertProduct(productSet(QStringLiteral("Tea")));
+                        d.insertIncome(incomeSet(QStringLiteral("Sale"), 5.0));
+                        if (work == QLatin1String("rolled back"))
+                            throw DatabaseError(QStringLiteral("refused"));
+                    });
+                    return 0;
+                }
+                d.insertProduct(productSet(QStringLiteral("Tea")));
+                if (work == QLatin1String("product then failure"))
+                    throw DatabaseError(QStringLiteral("stopped"));
+                for (int i = 0; work == QLatin1String("product and incomes") && i < 3; ++i)
+                    d.insertIncome(incomeSet(QStringLiteral("Sale %1").arg(i), 5.0));
                 return 0;
             },
-            [](int &) {}, [&](const std::exception &) { failed = true; });
-        inside.get_future().wait();
-        db.insertProduct(productSet(QStringLiteral("Kept")));   // waits for the rollback
-        QTRY_VERIFY(failed);
-        QStringList names;
-        for (const Product &p : db.activeProducts())
-            names << p.name.value_or(QString());
-        QCOMPARE(names, (QStringList{"Opened", "Kept"}));
+            [&](int &) { replied = true; }, [&](const std::exception &) { replied = true; });
+        QTRY_VERIFY(replied);
+        // One more request and its reply: an announcement would have come before it.
+        bool after = false;
+        db.request<int>(productCount, [&](int &) { after = true; }, [](const std::exception &) {});
+        QTRY_VERIFY(after);
+        if (announced.isEmpty()) {
+            QCOMPARE(spy.count(), 0);
+            return;
+        }
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toStringList(), announced);
+    }
+
+    // An error that escapes a request is reported in the log, and the requests after it run.
+    void escapedErrorIsReported()
+    {
+        TestDatabase t;
+        QTest::ignoreMessage(QtCriticalMsg, "A database request failed: out of the request");
+        t.db().post([] { throw DatabaseError(QStringLiteral("out of the request")); });
+        int count = -1;
+        t.db().request<int>(productCount, [&](int &n) { count = n; }, [](const std::exception &) {});
+        QTRY_COMPARE(count, 0);
     }
 
     // The database goes while requests wait: the one under way ends, the rest are dropped and no
@@ -171,8 +233,7 @@ private slots:
         QVERIFY(ran < 20);
     }
 
-    // The first request opens the file on this thread (its opener reads the settings); a
-    // statement of this thread meanwhile and the request share that one opening.
+    // The first request opens the file on this thread (its opener reads the settings), once.
     void oneOpeningForBothThreads()
     {
         TestFolder folder;
@@ -187,9 +248,8 @@ private slots:
         }));
         int fromThread = -1;
         db.request<int>(productCount, [&](int &n) { fromThread = n; }, [](const std::exception &) {});
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        QCOMPARE(productCount(db), 0);
         QTRY_COMPARE(fromThread, 0);
+        QCOMPARE(productCount(db), 0);
         QCOMPARE(openings.load(), 1);
         QCOMPARE(openedOn, QThread::currentThread());
     }

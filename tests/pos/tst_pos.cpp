@@ -14,6 +14,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/modelwatch.h"
 #include "tests/support/sqlitefile.h"
+#include "tests/support/waits.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -69,8 +70,12 @@ private slots:
     void stockGuard_data();
     void stockGuard();
     void productsWithoutStockCanBeHidden();
+    void picturesFollowTheSharedRule_data();
+    void picturesFollowTheSharedRule();
     void scanMatchesExactBarcodes_data();
     void scanMatchesExactBarcodes();
+    void scansFindTheirProductAfterSales_data();
+    void scansFindTheirProductAfterSales();
     void totalsAndTax_data();
     void totalsAndTax();
     void editedPrice_data();
@@ -345,6 +350,37 @@ void TestPos::productsWithoutStockCanBeHidden()
     QVERIFY(pos.cartEmpty());
 }
 
+void TestPos::picturesFollowTheSharedRule_data()
+{
+    const QString placeholder = QStringLiteral("qrc:/assets/images/no-photos.png");
+    const QString file = QDir::temp().absoluteFilePath("sugar.jpg");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<QString>("details");   // the details dialog's file: none without a picture
+    QTest::newRow("file") << file << QUrl::fromLocalFile(file).toString() << QUrl::fromLocalFile(file).toString();
+    // A path a file import stored as it was written names no file here.
+    QTest::newRow("relative path") << "products/sugar.jpg" << placeholder << placeholder;
+    QTest::newRow("placeholder") << "assets/images/no-photos.png" << placeholder << placeholder;
+    QTest::newRow("marker") << "noimage" << placeholder << "";
+    QTest::newRow("empty") << "" << placeholder << "";
+}
+
+void TestPos::picturesFollowTheSharedRule()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, tile);
+    QFETCH(QString, details);
+    ProductsCompanion sugar = productSet("SUGAR", 5);
+    sugar.image = stored;
+    shop_->db().insertProduct(sugar);
+    PosController &pos = open();
+    pos.tapGridTile(0);
+    const QModelIndex row = pos.gridProducts()->index(0);
+    QCOMPARE(row.data(PosProductModel::ImageRole).toUrl().toString(), tile);
+    QCOMPARE(row.data(PosProductModel::ImageFileRole).toUrl().toString(), details);
+    QCOMPARE(pos.cartModel()->index(0).data(CartModel::ImageRole).toUrl().toString(), tile);
+}
+
 void TestPos::scanMatchesExactBarcodes_data()
 {
     QTest::addColumn<QString>("code");
@@ -371,6 +407,55 @@ void TestPos::scanMatchesExactBarcodes()
     pos.addProductByBarcode(code);
     QCOMPARE(pos.cartUnits(), found ? 1 : 0);
     QCOMPARE(shown(), found ? QStringList() : QStringList{"Error|Product not found"});
+}
+
+void TestPos::scansFindTheirProductAfterSales_data()
+{
+    QTest::addColumn<QString>("outOfStock");
+    QTest::newRow("sold out listed") << "true";
+    QTest::newRow("sold out hidden") << "false";
+}
+
+// Each sale moves the products sold up the sold-most list, and one sold out leaves it when
+// those are hidden: a scan still adds the product of its code.
+void TestPos::scansFindTheirProductAfterSales()
+{
+    QFETCH(QString, outOfStock);
+    settings_->values.insert("isOutOfStock", outOfStock);
+    settings_->values.insert("isAllowNegative", "true");
+    shop_->product("APPLE", "1", 9);
+    shop_->product("BREAD", "2", 9);
+    const qint64 cola = shop_->product("COLA", "3", 1);
+    shop_->product("DATES", "4", 9);
+    PosController &pos = open();
+    const QList<QStringList> rounds{{"4", "4", "3"}, {"2", "1", "2", "2"}, {"1", "4"}};
+    for (const QStringList &codes : rounds) {
+        for (const QString &code : codes)
+            pos.addProductByBarcode(code);
+        // Each listed product's code adds one unit of that product.
+        const auto unitsOf = [&pos](qint64 id) {
+            for (const CartLine &l : pos.cart()) {
+                if (l.product.id == id)
+                    return l.quantity;
+            }
+            return qint64(0);
+        };
+        for (const ProductListItem &p : std::vector<ProductListItem>(pos.products())) {
+            const qint64 before = unitsOf(p.id);
+            pos.addProductByBarcode(*p.barcode);
+            QCOMPARE(unitsOf(p.id), before + 1);
+        }
+        pos.completeCashSale();
+        QVERIFY(written(shop_->db(), pos));
+        QVERIFY(pos.cartEmpty());
+    }
+    QCOMPARE(shown(), QStringList());
+    const bool colaListed = std::any_of(pos.products().begin(), pos.products().end(),
+                                        [&](const ProductListItem &p) { return p.id == cola; });
+    QCOMPARE(colaListed, outOfStock == "true");
+    pos.addProductByBarcode("3");
+    QCOMPARE(pos.cartUnits(), colaListed ? 1 : 0);
+    QCOMPARE(shown(), colaListed ? QStringList() : QStringList{"Error|Product not found"});
 }
 
 void TestPos::totalsAndTax_data()
@@ -500,6 +585,7 @@ void TestPos::searchAndReload()
     // A sale reloads the products; the search stays applied and shows the new stock.
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success && pos.filteredProducts()[0].stock == 4; }));
     QCOMPARE(pos.filteredProducts().size(), size_t(1));
     QCOMPARE(pos.gridProducts()->index(0).data(PosProductModel::StockTextRole).toInt(), 4);
@@ -575,6 +661,7 @@ void TestPos::cashPaidSaleRows()
     pos.addProductByBarcode("2");
     now_ = at(2026, 3, 14, 11, 5);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
 
     const qint64 midnight = at(2026, 3, 14, 0, 0).toSecsSinceEpoch();
     const qint64 stamp = now_.toSecsSinceEpoch();
@@ -604,6 +691,7 @@ void TestPos::pendingSaleHasNoIncome()
     QCOMPARE(pos.paymentType(), 0);
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT qty, paid FROM sales"), QStringList{"1|0"});
     QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"0"});
     // The switch keeps its position for the next sale.
@@ -617,6 +705,7 @@ void TestPos::cardThenCash()
     PosController &pos = open();
     pos.tapGridTile(0);
     pos.completeCardSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(pos.paymentType(), 2);
     QVERIFY(pos.paid());
     QCOMPARE(shop_->rows("SELECT invoice, paid FROM sales"), QStringList{"F-1/2026|2"});
@@ -625,6 +714,7 @@ void TestPos::cardThenCash()
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success; }));
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT invoice, paid FROM sales ORDER BY id"),
              (QStringList{"F-1/2026|2", "F-2/2026|1"}));
     QCOMPARE(shop_->rows("SELECT saleid, amount FROM incomes"), QStringList{"F-2/2026|12.5"});
@@ -696,6 +786,7 @@ void TestPos::heldFiguresEqualAFullReload()
             pos.completeCardSale();
         else
             pos.completeCashSale();
+        QVERIFY(written(shop_->db(), pos));
         QVERIFY(pos.cartEmpty());
 
         // Read at once: the figures are up to date without a load from the event loop.
@@ -733,6 +824,7 @@ void TestPos::handTypedInvoiceIsStoredAsTyped()
     pos.invoiceField()->setText("SHOP 41");
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT invoice FROM sales"), QStringList{"SHOP 41"});
     QCOMPARE(shop_->rows("SELECT saleid FROM incomes"), QStringList{"SHOP 41"});
     // That code has no sequence number the next code could follow.
@@ -741,6 +833,7 @@ void TestPos::handTypedInvoiceIsStoredAsTyped()
     pos.invoiceField()->setText("F-41/2020");
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(pos.invoiceField()->text(), QString("F-42/2026"));
 }
 
@@ -755,6 +848,7 @@ void TestPos::failingLineLeavesNothing()
     pos.addProductByBarcode("2");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Sale not stored:.*refused by the test"));
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
 
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"0"});
     QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"0"});
@@ -768,6 +862,7 @@ void TestPos::failingLineLeavesNothing()
     // Once the cause is gone the same cart sells.
     execSql(shop_->path(), "DROP TRIGGER refuse_b;");
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"2"});
     QCOMPARE(shop_->rows("SELECT amount FROM incomes"), QStringList{"15.5"});
 }
@@ -795,6 +890,7 @@ void TestPos::refusedSale()
     pos.clientIdField()->setText(clientId);
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shown(), QStringList{message});
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"0"});
     QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"0"});
@@ -811,6 +907,7 @@ void TestPos::saleAfterMidnightTakesItsDay()
     pos.tapGridTile(0);
     now_ = at(2027, 1, 1, 0, 1);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     const qint64 day = at(2027, 1, 1, 0, 0).toSecsSinceEpoch();
     QCOMPARE(shop_->rows("SELECT date FROM sales"), QStringList{QString::number(day)});
     QCOMPARE(shop_->rows("SELECT date FROM incomes"), QStringList{QString::number(day)});
@@ -830,6 +927,7 @@ void TestPos::pickedDateStays()
         now_ = now_.addDays(1);
         pos.tapGridTile(0);
         pos.completeCashSale();
+        QVERIFY(written(shop_->db(), pos));
     }
     const QString picked = QString::number(at(2026, 2, 1, 0, 0).toSecsSinceEpoch());
     QCOMPARE(shop_->rows("SELECT date FROM sales"), (QStringList{picked, picked}));
@@ -839,6 +937,7 @@ void TestPos::pickedDateStays()
     pos.dateField()->setText("05-02-2026");
     pos.tapGridTile(0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT date FROM sales ORDER BY id DESC LIMIT 1"),
              QStringList{QString::number(at(2026, 2, 5, 0, 0).toSecsSinceEpoch())});
 }
@@ -856,7 +955,10 @@ void TestPos::secondConfirmationStoresNothingMore()
     });
     pos.tapGridTile(0);
     pos.completeCashSale();
+    pos.completeCashSale();   // while it is stored
+    QVERIFY(written(shop_->db(), pos));
     pos.completeCashSale();   // after it: the cart is empty
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(ticketSteps, 1);
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"1"});
     QCOMPARE(shop_->rows("SELECT count(*) FROM incomes"), QStringList{"1"});
@@ -881,6 +983,7 @@ void TestPos::ticketStepSeesTheSaleAndKeepsLinesAddedMeanwhile()
     });
     now_ = at(2026, 3, 14, 12, 0);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
 
     QVERIFY(seen);
     QCOMPARE(*storedWhenTicketRan, QStringList{"2"});
@@ -926,9 +1029,11 @@ void TestPos::ticketSheetFollowsTheSetting()
     QSignalSpy sheets(&pos, &PosController::ticketSheetRequested);
     pos.tapGridTile(0);
     card ? pos.confirmCardPayment() : pos.confirmCashPayment();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"1"});
     // An empty cart stores nothing and opens no sheet.
     card ? pos.confirmCardPayment() : pos.confirmCashPayment();
+    QVERIFY(written(shop_->db(), pos));
     QTest::qWait(PosTiming::ticketSheetDelayMs + 100);
     QCOMPARE(sheets.count(), sheet ? 1 : 0);
 }
@@ -941,6 +1046,7 @@ void TestPos::overlappingLoadsEndWithTheLast()
     pos.loadPosProducts();
     pos.tapGridTile(0);   // the list of the moment still answers the taps
     pos.completeCashSale();   // starts a second load while the first waits
+    QVERIFY(written(shop_->db(), pos));
     shop_->db().insertSale(saleSet(2, 3, "F-9/2026"));
     pos.loadPosProducts();
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success; }));
@@ -1038,6 +1144,7 @@ void TestPos::saleWhileLoading()
     if (readBeforeSale)
         shop_->db().waitForRequests();   // read; its answer waits in the event queue
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT invoice, productid, qty FROM sales WHERE invoice = 'F-5/2026'"),
              QStringList{QString("F-5/2026|%1|3").arg(apple)});
     QCOMPARE(pos.invoiceField()->text(), QString("F-6/2026"));
@@ -1061,11 +1168,13 @@ void TestPos::noSaleWhileTheCodeIsRead()
     pos.refreshInvoiceNumber();
     QCOMPARE(pos.status(), St::loading);
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"0"});
     QCOMPARE(pos.cartLineCount(), 1);
     QTRY_COMPARE(pos.status(), St::success);
     QCOMPARE(pos.invoiceField()->text(), QString("F-1/2026"));
     pos.completeCashSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(shop_->rows("SELECT invoice, qty FROM sales"), QStringList{"F-1/2026|1"});
     QCOMPARE(pos.invoiceField()->text(), QString("F-2/2026"));
 }
@@ -1165,6 +1274,7 @@ void TestPos::ticketHandlerComesFromTheServices()
     QVERIFY(QTest::qWaitFor([&] { return pos.status() == St::success; }));
     pos.tapGridTile(0);
     pos.completeCardSale();
+    QVERIFY(written(shop_->db(), pos));
     QCOMPARE(recorder.invoices, QStringList{"F-1/2026"});
 
     // A build without the ticket feature sells all the same.
@@ -1175,6 +1285,7 @@ void TestPos::ticketHandlerComesFromTheServices()
     QVERIFY(QTest::qWaitFor([&] { return plain.status() == St::success; }));
     plain.tapGridTile(0);
     plain.completeCardSale();
+    QVERIFY(written(shop_->db(), plain));
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"2"});
 }
 

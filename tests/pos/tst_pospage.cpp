@@ -109,6 +109,8 @@ private slots:
     void cartPriceShowsItsMessageAndTheCountedPrice_data();
     void cartPriceShowsItsMessageAndTheCountedPrice();
     void stockAndUnitsShowSixtyFourBits();
+    void fastSearchLogsNothing_data();
+    void fastSearchLogsNothing();
     void cashFieldTakesTheKeysAfterTheSwitch();
     void clientFieldShowsTheStartAfterAPick_data();
     void clientFieldShowsTheStartAfterAPick();
@@ -596,7 +598,7 @@ void TestPosPage::cartPriceShowsItsMessageAndTheCountedPrice_data()
     QTest::newRow("comma fr") << "fr" << "3,5" << "number_error" << "3.00";
     QTest::newRow("comma ar") << "ar" << "3,5" << "number_error" << "3.00";
     QTest::newRow("negative") << "en" << "-2" << "number_error" << "3.25";
-    QTest::newRow("letters") << "es" << "abc" << "this_field_cannot_be_empty" << "3.25";
+    QTest::newRow("letters") << "es" << "abc" << "number_error" << "3.25";
     QTest::newRow("three decimals") << "en" << "3.456" << "" << "3.46";
     QTest::newRow("point") << "en" << "3.5" << "" << "3.5";
 }
@@ -664,6 +666,48 @@ void TestPosPage::stockAndUnitsShowSixtyFourBits()
     pos.recalculateTotals();
     QTRY_COMPARE(find(item("cartLine_0"), "lineUnits")->property("text").toString(), QString("9999999999"));
     QCOMPARE(item("unitsLine")->property("text").toString(), QString("1 Products (9999999999 Units)"));
+}
+
+void TestPosPage::fastSearchLogsNothing_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("grid") << 1280;
+    QTest::newRow("strip") << 800;
+}
+
+// Keys typed faster than the list makes its tiles: each search changes the rows under tiles
+// still being made, and the log stays clean.
+void TestPosPage::fastSearchLogsNothing()
+{
+    QFETCH(int, width);
+    {
+        AppDatabase db(openFileConnection(dbPath_));
+        db.transaction([&] {
+            for (int i = 0; i < 120; ++i) {
+                ProductsCompanion set = productSet(QString("ITEM %1").arg(i, 3, 10, QChar('0')), 5);
+                set.barcode = QString::number(5000 + i);
+                db.insertProduct(set);
+            }
+        });
+    }
+    startSized("en", width, 800);
+    QTest::failOnWarning(QRegularExpression("DelegateModel"));
+    auto *input = item("searchField")->property("input").value<QQuickItem *>();
+    input->forceActiveFocus();
+    QTRY_VERIFY(input->hasActiveFocus());
+    for (int round = 0; round < 20; ++round) {
+        // At the pace of fast typing: the view makes tiles between the keys.
+        QTest::keyClick(window_, 'q');
+        QTest::qWait(round % 5);
+        QTest::keyClick(window_, Qt::Key_Backspace);
+        QTest::qWait(round % 7);
+        // Scrolled down: tiles made past the first ones.
+        if (round == 10) {
+            QObject *view = item(width >= 1000 ? "productGrid" : "productStrip");
+            view->setProperty(width >= 1000 ? "contentY" : "contentX", 600);
+        }
+    }
+    QTRY_COMPARE(item(width >= 1000 ? "productGrid" : "productStrip")->property("count").toInt(), width >= 1000 ? 125 : 15);
 }
 
 void TestPosPage::cashFieldTakesTheKeysAfterTheSwitch()

@@ -13,6 +13,7 @@
 #include "tests/support/memorysettings.h"
 #include "tests/support/pagetest.h"
 #include "tests/support/sqlitefile.h"
+#include "tests/support/waits.h"
 
 #include <QtTest>
 
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<PageTest> page_;
     TestFolder *folder_ = nullptr;
     QString dbPath_;
+    AppDatabase *database_ = nullptr;
     MemorySettings *settings_ = nullptr;
     QQuickWindow *window_ = nullptr;
     QSignalSpy *snackbars_ = nullptr;
@@ -85,7 +87,7 @@ void TestPosTicket::start(const QMap<QString, QString> &extraSettings)
                          {"businessName", "Corner Shop"}};
     for (auto it = extraSettings.begin(); it != extraSettings.end(); ++it)
         settings_->values.insert(it.key(), it.value());
-    page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
+    database_ = &page_->provide<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(dbPath_)));
     page_->provide<Share>(std::make_unique<FakeShare>());
     page_->provide<PrintSpooler>(std::make_unique<FakeSpooler>());
 
@@ -113,6 +115,7 @@ void TestPosTicket::sell(bool card)
         pos_->confirmCardPayment();
     else
         pos_->confirmCashPayment();
+    QVERIFY(written(*database_, *pos_));
 }
 
 QStringList TestPosTicket::tickets() const

@@ -14,6 +14,7 @@
 #include "tests/pos/salesshop.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/sqlitefile.h"
+#include "tests/support/waits.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -74,6 +75,8 @@ private slots:
 private:
     EditSaleController &edit(qint64 saleId, const QVariant &roleId = QString("0"), bool fromTable = false);
     QStringList snackbars() const;
+    // A save and, when it went to the database, its answer.
+    Result save(EditSaleController &c);
 
     std::unique_ptr<Shop> shop_;
     std::unique_ptr<QSignalSpy> shown_;
@@ -108,6 +111,18 @@ EditSaleController &TestSaleEdit::edit(qint64 saleId, const QVariant &roleId, bo
     if (!controller || !QTest::qWaitFor([controller] { return controller->status() != St::loading; }))
         qFatal("no edit controller");
     return *controller;
+}
+
+Result TestSaleEdit::save(EditSaleController &c)
+{
+    Result result = c.saveEditedSale();
+    if (result != Result::Saving)
+        return result;
+    // Taken as the answer comes: a saved form closes.
+    QObject::connect(&c, &EditSaleController::changed, &c, [&] { result = c.lastResult(); });
+    if (!written(shop_->db(), c))
+        qWarning("the save was not answered");
+    return result;
 }
 
 QStringList TestSaleEdit::snackbars() const
@@ -224,7 +239,7 @@ void TestSaleEdit::savedEditsRebuildTheIncomes()
     c.quantityField()->setText(qty);
     if (paidSwitch >= 0)
         c.setEditPaid(paidSwitch == 1);
-    QCOMPARE(c.saveEditedSale(), Result::Saved);
+    QCOMPARE(save(c), Result::Saved);
 
     QCOMPARE(shop_->rows(QString("SELECT active FROM sales WHERE id = %1").arg(a)), QStringList{"0"});
     const Sale made = shop_->db().activeSales().back();
@@ -261,7 +276,7 @@ void TestSaleEdit::roleIdArgument()
     c.quantityField()->setText("4");
     if (result == int(Result::Failed))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error saving sale: the role id is not a number"));
-    QCOMPARE(int(c.saveEditedSale()), result);
+    QCOMPARE(int(save(c)), result);
     if (roleid.isEmpty()) {
         QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"1"});
         QCOMPARE(snackbars(), QStringList{"Error|Unexpected error occurred"});
@@ -308,7 +323,7 @@ void TestSaleEdit::refusedFields()
                                             {"price", c.priceField()},     {"date", c.dateField()},
                                             {"client", c.clientIdField()}, {"product", c.productIdField()}};
     fields.value(field)->setText(text);
-    QCOMPARE(c.saveEditedSale(), Result::Refused);
+    QCOMPARE(save(c), Result::Refused);
     QCOMPARE(refused.size(), 1);
     const QHash<QString, QString> errors{{"invoice", c.invoiceError()}, {"quantity", c.quantityError()},
                                          {"price", c.priceError()},     {"date", c.dateError()},
@@ -356,7 +371,7 @@ void TestSaleEdit::stockGuard()
     c.quantityField()->setText(qty);
     // Equal units of the same product: the paid switch makes it an edit.
     c.setEditPaid(false);
-    QCOMPARE(c.saveEditedSale(), saved ? Result::Saved : Result::Refused);
+    QCOMPARE(save(c), saved ? Result::Saved : Result::Refused);
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{saved ? "2" : "1"});
     QCOMPARE(snackbars(), saved ? QStringList{} : QStringList{"Error|No more stock available"});
 }
@@ -369,14 +384,14 @@ void TestSaleEdit::nothingChangedStoresNothing()
     // Typed again as it was.
     c.priceField()->setText("3.50");
     c.quantityField()->setText("2");
-    QCOMPARE(c.saveEditedSale(), Result::Unchanged);
+    QCOMPARE(save(c), Result::Unchanged);
     QCOMPARE(shop_->rows("SELECT count(*) FROM sales"), QStringList{"1"});
     QCOMPARE(shop_->router.currentRoute(), QString("/saleedit"));
 
     // A card line saved with a new quantity, the switch untouched, stays a card line; the day
     // untouched keeps its time.
     c.quantityField()->setText("3");
-    QCOMPARE(c.saveEditedSale(), Result::Saved);
+    QCOMPARE(save(c), Result::Saved);
     const Sale made = shop_->db().activeSales().back();
     QCOMPARE(made.paid, qint64(2));
     QCOMPARE(made.qty, qint64(3));
@@ -399,7 +414,7 @@ void TestSaleEdit::failureInsideTheSaveChangesNothing()
     execSql(shop_->file.path(), "CREATE TRIGGER refuse_income BEFORE INSERT ON incomes WHEN NEW.saleid = 'F-8' "
                                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error saving sale:.*refused by the test"));
-    QCOMPARE(c.saveEditedSale(), Result::Failed);
+    QCOMPARE(save(c), Result::Failed);
     QCOMPARE(shop_->rows("SELECT * FROM sales ORDER BY id"), salesBefore);
     QCOMPARE(shop_->rows("SELECT * FROM incomes ORDER BY id"), incomesBefore);
     QCOMPARE(snackbars(), QStringList{"Error|Unexpected error occurred"});
@@ -417,7 +432,7 @@ void TestSaleEdit::oneSalesTableAfterASave()
     table->filterSales("f-2");
     QPointer<EditSaleController> guard(&c);
     c.quantityField()->setText("7");
-    QCOMPARE(c.saveEditedSale(), Result::Saved);
+    QCOMPARE(save(c), Result::Saved);
     QCOMPARE(shop_->router.routeNames(), QStringList{"/saleview"});
     // The same table, reloaded, with its search.
     QCOMPARE(qobject_cast<SalesController *>(shop_->router.controller("SalesController")), table);
@@ -436,7 +451,7 @@ void TestSaleEdit::openedAloneReplacesItselfWithTheTable()
     shop_->router.open("/pos");
     EditSaleController &c = edit(a);
     c.quantityField()->setText("3");
-    QCOMPARE(c.saveEditedSale(), Result::Saved);
+    QCOMPARE(save(c), Result::Saved);
     QCOMPARE(shop_->router.routeNames(), (QStringList{"/pos", "/saleview"}));
     auto *table = qobject_cast<SalesController *>(shop_->router.controller("SalesController"));
     QVERIFY(table);

@@ -9,6 +9,7 @@
 #include "app/core/services.h"
 #include "purchases/purchasesfeature.h"
 #include "tests/support/dbfixture.h"
+#include "tests/support/waits.h"
 
 #include <QSignalSpy>
 #include <QTest>

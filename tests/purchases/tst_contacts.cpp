@@ -19,16 +19,17 @@ ContactFormController *form(PurchaseFixture &f, const QString &kind, bool editin
 }
 
 // The form's own save operation, by the name its page calls (saveClient, saveClientChanges,
-// saveProvider, saveProviderChanges); false too when the form has no such operation.
-bool submit(ContactFormController *c, const QString &kind, bool editing)
+// saveProvider, saveProviderChanges), once its write is answered; false when the form has no
+// such operation or wrote nothing.
+bool submit(PurchaseFixture &f, ContactFormController *c, const QString &kind, bool editing)
 {
     const QByteArray operation = QString(editing ? "save%1Changes" : "save%1").arg(kind).toLatin1();
-    bool written = false;
-    if (!c || !QMetaObject::invokeMethod(c, operation.constData(), Q_RETURN_ARG(bool, written))) {
+    bool started = false;
+    if (!c || !QMetaObject::invokeMethod(c, operation.constData(), Q_RETURN_ARG(bool, started))) {
         qWarning("no operation %s", operation.constData());
         return false;
     }
-    return written;
+    return started && written(f.db(), *c);
 }
 
 // The list once its load is done.
@@ -155,14 +156,17 @@ void TestContacts::addStoresUpperCase()
     QVERIFY(c);
     c->nameField()->setText("ana lópez");
     c->contactField()->setText("tel 55");
-    QVERIFY(submit(c, kind, false));
+    // The form closes on its write's answer: its last status is kept here.
+    St last = c->status();
+    connect(c, &PageController::statusChanged, this, [&last, c] { last = c->status(); });
+    QVERIFY(submit(*f, c, kind, false));
     const auto row = stored(*f, kind, 2);
     QVERIFY(row);
     QCOMPARE(row->name, std::optional<QString>("ANA LÓPEZ"));
     QCOMPARE(row->contact, QString("TEL 55"));
     QCOMPARE(row->roleid, qint64(4));
     QVERIFY(row->active);
-    QCOMPARE(c->status(), St::success);
+    QCOMPARE(last, St::success);
     // Back on the list, which was reloaded.
     QCOMPARE(f->router.currentRoute(), listRoute(kind));
     QVERIFY(PurchaseFixture::waitForLoad(l));
@@ -188,7 +192,8 @@ void TestContacts::takenNameWritesNothing()
     auto *c = form(*f, kind, false);
     c->nameField()->setText("Ana");
     c->contactField()->setText("x");
-    QVERIFY(!c->save());
+    QVERIFY(c->save());
+    QVERIFY(written(f->db(), *c));
     QCOMPARE(f->lastSnackbar(), QString("Atencion!!!|Este elemento ya existe"));
     QVERIFY(!stored(*f, kind, 3));
     QCOMPARE(c->status(), St::none);
@@ -215,7 +220,7 @@ void TestContacts::editReplacesTheRow()
     c->nameField()->setText("new name");
     c->contactField()->setText("new contact");
     // Keeping one's own name is no clash.
-    QVERIFY(submit(c, kind, true));
+    QVERIFY(submit(*f, c, kind, true));
     QCOMPARE(stored(*f, kind, id)->name, std::optional<QString>("NEW NAME"));
     QCOMPARE(stored(*f, kind, id)->contact, QString("NEW CONTACT"));
     QCOMPARE(f->router.currentRoute(), listRoute(kind));
@@ -238,7 +243,8 @@ void TestContacts::editToATakenName()
                    {{kind.toLower(), rowArgument(*f, kind, id)}});
     auto *c = form(*f, kind, true);
     c->nameField()->setText("ana");
-    QVERIFY(!c->save());
+    QVERIFY(c->save());
+    QVERIFY(written(f->db(), *c));
     QCOMPARE(f->lastSnackbar(), QString("Atencion!!!|Este elemento ya existe"));
     QCOMPARE(stored(*f, kind, id)->name, std::optional<QString>("BEA"));
     QVERIFY(!c->busy());
@@ -246,6 +252,7 @@ void TestContacts::editToATakenName()
     // Still usable.
     c->nameField()->setText("carla");
     QVERIFY(c->save());
+    QVERIFY(written(f->db(), *c));
     QCOMPARE(stored(*f, kind, id)->name, std::optional<QString>("CARLA"));
 }
 
@@ -256,12 +263,15 @@ void TestContacts::refusedInsertLeavesTheFormUsable()
     auto *c = form(*f, "Client", false);
     c->nameField()->setText("dora");
     c->contactField()->setText("x");
-    QVERIFY(!c->save());
+    QVERIFY(c->save());
+    QVERIFY(written(f->db(), *c));
     QCOMPARE(f->lastSnackbar(), QString("Error|disk full"));
     QCOMPARE(c->status(), St::none);   // not left on the loading animation
     QCOMPARE(f->router.currentRoute(), QString("/clientadd"));
     f->db().sql().execute("DROP TRIGGER refuse;");
     QVERIFY(c->save());
+    QVERIFY(written(f->db(), *c));
+    QCOMPARE(f->router.currentRoute(), listRoute("Client"));
 }
 
 void TestContacts::validatorBounds_data()
@@ -294,6 +304,7 @@ void TestContacts::validatorBounds()
     (field == "name" ? c->contactField() : c->nameField())->setText("ok");
     QSignalSpy marked(c, &ContactFormController::validationFailed);
     QCOMPARE(c->save(), message.isEmpty());
+    QVERIFY(written(f->db(), *c));
     QCOMPARE(marked.size(), message.isEmpty() ? 0 : 1);
     QCOMPARE(stored(*f, kind, 2).has_value(), message.isEmpty());
 }
@@ -320,6 +331,7 @@ void TestContacts::defaultPartyIsLocked()
              kind == "Client" ? QString("Seguro que quiere borrar este cliente, es irreversible")
                               : QString("Seguro que quiere borrar este proveedor, es irreversible"));
     l->removeAt(1);
+    QVERIFY(written(f->db(), *l));
     QVERIFY(stored(*f, kind, 1)->active);
     QCOMPARE(l->rowCount(), 2);
 }
@@ -337,6 +349,7 @@ void TestContacts::softDelete()
     QVERIFY(l);
     QCOMPARE(l->idAt(0), id);
     l->removeAt(0);
+    QVERIFY(written(f->db(), *l));
     QVERIFY(PurchaseFixture::waitForLoad(l));
     QCOMPARE(l->rowCount(), 1);
     QVERIFY(!stored(*f, kind, id)->active);   // still there, deactivated

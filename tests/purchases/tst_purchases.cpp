@@ -37,12 +37,14 @@ void type(AddPurchaseController &c, int line, const QString &cell, const QString
     }
 }
 
-void pick(AddPurchaseController &c, int line, qint64 productId)
+// Picks a product for a line; its cost and price are read as a request, and taken here.
+void pick(PurchaseFixture &f, AddPurchaseController &c, int line, qint64 productId)
 {
     auto *l = c.lines()->line(line);
     l->productId->setText(QString::number(productId));
     l->productName->setText(QStringLiteral("P%1").arg(productId));
     c.onProductPicked(line, QString::number(productId));
+    answered(f.db());
 }
 
 struct LineInput
@@ -65,12 +67,11 @@ void fillExample(PurchaseFixture &f, AddPurchaseController &c, const QList<LineI
             c.addLine();
         const LineInput &in = lines.at(i);
         if (in.product)
-            pick(c, i, in.product);
+            pick(f, c, i, in.product);
         type(c, i, "qty", in.qty);
         type(c, i, "cost", in.cost);
         type(c, i, "price", in.price);
     }
-    Q_UNUSED(f);
 }
 
 const QList<LineInput> exampleLines = {{7, "3", "2.5", "4"}, {9, "1", "4", "6"}};
@@ -165,7 +166,7 @@ void TestPurchases::pickingAProductFillsTheLine()
     stored.price = 3.0;
     const qint64 id = f->db().insertProduct(stored);
     auto *c = f->controller<AddPurchaseController>("AddPurchaseController");
-    pick(*c, 0, id);
+    pick(*f, *c, 0, id);
     auto *l = c->lines()->line(0);
     QCOMPARE(l->cost->text(), QString("2.00"));
     QCOMPARE(l->margin->text(), QString("50.00"));
@@ -243,6 +244,7 @@ void TestPurchases::saveWritesEveryLineAndPrices()
     QCOMPARE(c->totalText(), QString("Total: 11.50"));
 
     QVERIFY(c->savePurchase());
+    QVERIFY(written(f->db(), *c));
     const auto rows = f->db().activePurchases();
     QCOMPARE(rows.size(), size_t(2));
     const QDateTime midnight(QDate(2025, 3, 5), QTime(0, 0), Qt::LocalTime);
@@ -273,8 +275,9 @@ void TestPurchases::saveWritesEveryLineAndPrices()
     }
     // The table takes over, loaded with the new rows.
     QCOMPARE(f->router.currentRoute(), QString("/purview"));
-    auto *table = f->registry.tryFind<PurchasesController>();
-    QVERIFY(PurchaseFixture::waitForLoad(table));
+    // As its page asks for it.
+    auto *table = f->loaded<PurchasesController>("PurchasesController");
+    QVERIFY(table);
     QCOMPARE(table->rowCount(), 2);
     QVERIFY(f->snackbars->isEmpty());
 }
@@ -316,7 +319,9 @@ void TestPurchases::refusedSaveWritesNothing()
         f->db().sql().execute("CREATE TRIGGER refuse BEFORE INSERT ON purchases BEGIN SELECT RAISE(ABORT, 'injected'); END;");
     QSignalSpy marked(c, &AddPurchaseController::validationFailed);
 
-    QVERIFY(!c->savePurchase());
+    // A form's message refuses at once; the database's refusal comes as the write's answer.
+    QCOMPARE(c->savePurchase(), fault == "database");
+    QVERIFY(written(f->db(), *c));
     QVERIFY(f->db().activePurchases().empty());
     QCOMPARE(f->db().findProductById(7)->price, 2.0);
     QCOMPARE(f->db().findProductById(9)->price, 2.0);
@@ -352,6 +357,7 @@ void TestPurchases::refusedSaveWritesNothing()
     if (fault == "provider")
         c->providerIdField()->setText("4");
     QVERIFY(c->savePurchase());
+    QVERIFY(written(f->db(), *c));
     QCOMPARE(f->db().activePurchases().size(), size_t(2));
 }
 
@@ -554,6 +560,7 @@ void TestPurchases::deleteLowersPurchasedStock()
     QVERIFY(c);
     const qint64 newest = c->idAt(0);
     c->removePurchase(newest);
+    QVERIFY(written(f->db(), *c));
     QCOMPARE(f->db().productStock(3).purchased, qint64(4));
     QVERIFY(PurchaseFixture::waitForLoad(c));
     QCOMPARE(c->rowCount(), 1);
@@ -587,6 +594,7 @@ void TestPurchases::editKeepsThePaymentCode()
     c->quantityField()->setText("7");
     c->dateField()->setText("09-04-2025");
     QVERIFY(c->savePurchaseChanges());
+    QVERIFY(written(f->db(), *c));
     const Purchase stored = f->db().select<Purchase>({{"id", id}}).front();
     QCOMPARE(stored.paid, qint64(0));
     QCOMPARE(stored.qty, qint64(7));
@@ -619,6 +627,7 @@ void TestPurchases::editRefusesBadNumbers()
     auto *c = f->controller<EditPurchaseController>("EditPurchaseController");
     (field == "qty" ? c->quantityField() : field == "cost" ? c->costField() : c->dateField())->setText(text);
     QVERIFY(!c->savePurchaseChanges());
+    QVERIFY(written(f->db(), *c));
     QCOMPARE(f->db().select<Purchase>({{"id", id}}).front().qty, qint64(2));
     QCOMPARE(f->router.currentRoute(), QString("/puredit"));
     QVERIFY(!c->saving());
@@ -634,6 +643,7 @@ void TestPurchases::invoices()
     auto *entry = f->controller<AddPurchaseController>("AddPurchaseController");
     fillExample(*f, *entry, exampleLines);
     QVERIFY(entry->savePurchase());
+    QVERIFY(written(f->db(), *entry));
 
     auto *c = f->loaded<PurchaseInvoicesController>("PurchaseInvoicesController");
     QVERIFY(c);

@@ -44,6 +44,8 @@ private slots:
     void snackbarsQueue();
     void deviceLanguage_data();
     void deviceLanguage();
+    void languageSwitchWarnsOfNothing_data();
+    void languageSwitchWarnsOfNothing();
     void currencyPickerFollowsTheLanguage_data();
     void currencyPickerFollowsTheLanguage();
     void scrollBarsClearTheControls_data();
@@ -526,6 +528,47 @@ void TestPage::deviceLanguage()
 
 // After a change of language the currency drop-down reads the new language: on the settings
 // page opened again by the change, and on a page that stays while the language is applied.
+void TestPage::languageSwitchWarnsOfNothing_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("en to hi") << "en" << "hi";
+    QTest::newRow("ar to hi") << "ar" << "hi";
+    QTest::newRow("en to ur") << "en" << "ur";
+    QTest::newRow("en to zh") << "en" << "zh";
+}
+
+// Through the settings' drop-down, its names drawn: each name is laid out with faces that shape
+// its script, before and after the switch.
+void TestPage::languageSwitchWarnsOfNothing()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QTest::failOnWarning(QRegularExpression("OpenType support missing"));
+    settings_->values.insert("lang", from);
+    LanguageController &language = registry().find<LanguageController>();
+    language.loadLanguage();
+    QVERIFY(openSettings());
+    auto *box = qobject_cast<QQuickItem *>(item("languageBox"));
+    QVERIFY(box);
+    QObject *popup = box->property("popup").value<QObject *>();
+    QVERIFY(QMetaObject::invokeMethod(popup, "open"));
+    QTRY_VERIFY(popup->property("opened").toBool());
+    int index = -1;
+    const QVariantList languages = language.languages();
+    for (int i = 0; i < languages.size(); ++i) {
+        if (languages[i].toMap().value("code") == to)
+            index = i;
+    }
+    QVERIFY(QMetaObject::invokeMethod(popup, "close"));
+    QTRY_VERIFY(!popup->property("visible").toBool());
+    box->setProperty("currentIndex", index);
+    QVERIFY(QMetaObject::invokeMethod(box, "activated", Q_ARG(int, index)));
+    QTRY_COMPARE(language.locale(), to);
+    // The screen in the new language, drawn.
+    QVERIFY(!window_->grabWindow().isNull());
+}
+
 void TestPage::currencyPickerFollowsTheLanguage_data()
 {
     QTest::addColumn<bool>("reopened");

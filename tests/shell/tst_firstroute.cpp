@@ -59,13 +59,14 @@ class TestFirstRoute : public QObject
     {
         StartupEnvironment e;
         e.settings = &settings;
-        e.isDatabaseEmpty = [this] {
+        e.router = registry().tryFind<Router>();
+        e.checkDatabase = [this](std::optional<StartupOwner> owner, std::function<void(const DatabaseCheck &)> answer) {
             if (databaseFails)
-                throw std::runtime_error("unable to open database file");
-            return databaseEmpty;
+                return answer({.error = QStringLiteral("unable to open database file")});
+            if (databaseEmpty && owner)
+                populated = {owner->email, owner->name, owner->passwordHash};
+            answer({.empty = databaseEmpty});
         };
-        e.populateDefaultData = [this](const QString &email, const QString &name,
-                                       const QString &hash) { populated = {email, name, hash}; };
         e.readSessionToken = [this]() -> std::optional<QString> {
             if (storeFails)
                 throw CredentialStoreError("the secret service is not running");

@@ -399,7 +399,8 @@ private:
 
     TestFolder folder_;
     Search search_ = Search::itemsThenChildren;
-    Services services_;
+    // Kept in the registry, as main keeps the application's: what QML makes finds it there.
+    Services &services_ = registry().put<Services>(std::make_unique<Services>());
     std::unique_ptr<QQmlApplicationEngine> engine_;
     QQuickWindow *window_ = nullptr;
     std::unique_ptr<QSignalSpy> snackbars_;

@@ -56,10 +56,16 @@ Item {
                 { tag: "alreadyRegistered", status: St.alreadyRegistered, empty: false, animation: "" },
                 { tag: "success with no rows", status: St.success, empty: true, animation: "nodata" },
                 { tag: "loading with no rows yet", status: St.loading, empty: true, animation: "loading" },
+                // A list whose controller reports a load that found no rows as failure.
+                { tag: "no rows reported as failure", status: St.failure, empty: true, noRowsIsFailure: true, animation: "nodata" },
+                { tag: "failure of such a list with rows", status: St.failure, empty: false, noRowsIsFailure: true, animation: "failure" },
+                { tag: "success of such a list with no rows", status: St.success, empty: true, noRowsIsFailure: true, animation: "nodata" },
+                { tag: "loading of such a list", status: St.loading, empty: true, noRowsIsFailure: true, animation: "loading" },
             ];
         }
         function test_statusView(data) {
-            const view = createTemporaryObject(statusComponent, scene, { status: data.status, empty: data.empty });
+            const view = createTemporaryObject(statusComponent, scene, { status: data.status, empty: data.empty,
+                                                                       noRowsIsFailure: data.noRowsIsFailure === true });
             check(view, data.animation);
             const message = findChild(view, "statusMessage");
             if (data.animation === "failure") {
