@@ -219,7 +219,7 @@ QString shopWithCashBook()
 {
     // The sales run from 2024-01-01, one line every 50 seconds.
     const qint64 cashBookFrom = start2024 + qint64(salesCount()) * saleSpacing() - 30 * 86400;
-    return shopMadeFrom(shopFile(), shopName() + QStringLiteral("_cash30.tolvane"), [](sqlite::Connection &c) {
+    return shopMadeFrom(shopFile(), shopName() + QStringLiteral("_cash30.tolvane"), [cashBookFrom](sqlite::Connection &c) {
         c.execute(cashIncomesWhere(QStringLiteral(R"(min("date") >= %1)").arg(cashBookFrom)));
         c.execute(QStringLiteral(
             R"(WITH RECURSIVE "days"("n") AS (SELECT 0 UNION ALL SELECT "n" + 1 FROM "days" WHERE "n" < 29)
