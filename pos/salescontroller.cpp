@@ -308,17 +308,19 @@ void SalesController::filterSales(const QString &query)
     arrange();
 }
 
-bool SalesController::deleteSale(const SaleListItem &row, const QString &searchText)
+bool SalesController::deleteSale(const SaleListItem &row)
 {
-    try {
-        deleteSaleWithIncome(db_, row, roleIdOf(roleId_), now());
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error deleting sale:" << error.what();
-        showKey(errorTitle, unexpectedError);
-        return false;
-    }
-    reload(searchText);
-    return true;
+    // The announcement of the changed tables reloads the list, with the search as it is then.
+    return startWrite<bool>(
+        [row, roleId = roleId_, stamp = now()](AppDatabase &db) {
+            deleteSaleWithIncome(db, row, roleIdOf(roleId), stamp);
+            return true;
+        },
+        [](bool &) {},
+        [this](const std::exception &error) {
+            qWarning().noquote() << "Error deleting sale:" << error.what();
+            showKey(errorTitle, unexpectedError);
+        });
 }
 
 bool SalesController::deleteSaleWithId(qint64 id)
@@ -329,7 +331,7 @@ bool SalesController::deleteSaleWithId(qint64 id)
     auto it = std::find_if(rows.begin(), rows.end(), [id](const SaleRow &r) { return r.id == id; });
     if (it == rows.end())
         return false;
-    return deleteSale(loaded_->item(size_t(it - rows.begin()), true, false), query_);
+    return deleteSale(loaded_->item(size_t(it - rows.begin()), true, false));
 }
 
 void SalesController::openEditSale(int row)

@@ -89,11 +89,12 @@ public:
     // A tap on the header of a shown column.
     Q_INVOKABLE void sortByColumn(int column);
     Q_INVOKABLE void filterSales(const QString &query);
-    // Deactivates the line and rebuilds its invoice's income in one transaction, then reloads
-    // and searches `searchText` again. False (and "Error" shown) when nothing was changed.
-    bool deleteSale(const SaleListItem &row, const QString &searchText);
+    // Deactivates the line and rebuilds its invoice's income in one transaction, as a write;
+    // the list then reloads with the search it has. A failure shows "Error" and changes nothing.
+    // False when the write was not started (another one is under way).
+    bool deleteSale(const SaleListItem &row);
     // The delete button's confirmed dialog: the row is named by its id, which a reload between
-    // the tap and the answer does not move.
+    // the tap and the answer does not move. False when no row has it or no write was started.
     Q_INVOKABLE bool deleteSaleWithId(qint64 id);
     Q_INVOKABLE qint64 shownIdAt(int row) const { return validShown(row) ? shownAt(row).id : -1; }
 

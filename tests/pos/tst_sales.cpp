@@ -18,6 +18,7 @@
 #include "tests/support/dbfixture.h"
 #include "tests/support/modelwatch.h"
 #include "tests/support/sqlitefile.h"
+#include "tests/support/waits.h"
 
 #include <QDir>
 #include <QPointer>
@@ -73,6 +74,7 @@ private slots:
     void deletionRebuildsTheIncome_data();
     void deletionRebuildsTheIncome();
     void failedDeletionChangesNothing();
+    void secondDeletionWhileWritingIsIgnored();
     void searchIsKeptAfterADeletion();
     void failedLoad_data();
     void failedLoad();
@@ -591,6 +593,7 @@ void TestSales::deletionRebuildsTheIncome()
     shop_->income("F-7", round2(cash));
     SalesController &sales = open();
     QVERIFY(sales.deleteSaleWithId(first));
+    QVERIFY(written(shop_->db(), sales));
     QVERIFY(sales.loading());
     QTRY_VERIFY(!sales.loading());
 
@@ -613,11 +616,33 @@ void TestSales::failedDeletionChangesNothing()
     execSql(shop_->file.path(), "CREATE TRIGGER refuse_income BEFORE INSERT ON incomes "
                                 "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END;");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error deleting sale:.*refused by the test"));
-    QVERIFY(!sales.deleteSaleWithId(a));
+    QVERIFY(sales.deleteSaleWithId(a));
+    QVERIFY(written(shop_->db(), sales));
     QCOMPARE(shop_->rows("SELECT id, active FROM sales ORDER BY id"), (QStringList{"1|1", "2|1"}));
     QCOMPARE(shop_->rows("SELECT amount, active FROM incomes"), QStringList{"13.0|1"});
     QCOMPARE(snackbars(), QStringList{"Error|Unexpected error occurred"});
     QCOMPARE(sales.rowCount(), 2);
+}
+
+// A confirmed deletion while the one before is still being written does nothing.
+void TestSales::secondDeletionWhileWritingIsIgnored()
+{
+    const qint64 p = shop_->product("SOAP");
+    const qint64 a = shop_->sale(p, 1, 1, 1, "F-1/2026", at(2026, 3, 1));
+    const qint64 b = shop_->sale(p, 1, 1, 1, "F-2/2026", at(2026, 3, 2));
+    SalesController &sales = open();
+    QVERIFY(sales.deleteSaleWithId(b));
+    QVERIFY(sales.writing());
+    QVERIFY(!sales.deleteSaleWithId(a));
+    QVERIFY(written(shop_->db(), sales));
+    QCOMPARE(shop_->rows("SELECT id, active FROM sales ORDER BY id"),
+             (QStringList{QString("%1|1").arg(a), QString("%1|0").arg(b)}));
+    QTRY_VERIFY(!sales.loading());
+    QCOMPARE(sales.rowCount(), 1);
+    QVERIFY(sales.deleteSaleWithId(a));
+    QVERIFY(written(shop_->db(), sales));
+    QTRY_VERIFY(!sales.loading());
+    QVERIFY(sales.empty());
 }
 
 void TestSales::searchIsKeptAfterADeletion()
@@ -635,6 +660,7 @@ void TestSales::searchIsKeptAfterADeletion()
     rows.watch(&sales, &PageController::statusChanged, "status");
     rows.watch(&sales, &PageController::changed, "changed");
     QVERIFY(sales.deleteSaleWithId(sales.shownIdAt(0)));
+    QVERIFY(written(shop_->db(), sales));
     QTRY_VERIFY(!sales.loading());
     QCOMPARE(shownInvoices(), QStringList{"F-1/2026"});
     QCOMPARE(sales.searchText(), QString("TEA"));
@@ -690,7 +716,7 @@ void TestSales::overlappingLoadsLeaveEachRowOnce()
     const SaleListItem newest = sales.rowAt(0);
     sales.loadSales();
     QCOMPARE(sales.rowCount(), 0);
-    QVERIFY(sales.deleteSale(newest, QString()));
+    QVERIFY(sales.deleteSale(newest));
     sales.loadSales();
     QTRY_VERIFY(!sales.loading());
     QTest::qWait(20);
