@@ -45,6 +45,7 @@ struct SaleRow
     qint64 paid = 0;
     qint64 user = 0;
     qint32 invoice = 0;     // in SaleRows::invoices
+    quint32 priceRank = 0;  // the price's place among the distinct prices of the rows, for sorting
 };
 
 // The active sales lines, newest first; the lines of one invoice share its code.

@@ -1,5 +1,7 @@
 #include "pos/salesload.h"
 
+#include <algorithm>
+
 #include "app/core/moneytext.h"
 #include "database/appdatabase.h"
 #include "database/values.h"
@@ -86,7 +88,22 @@ LoadedSales LoadedSales::read(AppDatabase &db, const QString &roleId)
         loaded.names.product(row.productid);
         loaded.names.client(row.clientid);
     }
+    rankPrices(loaded.sales.rows);
     return loaded;
+}
+
+void LoadedSales::rankPrices(std::vector<SaleRow> &rows)
+{
+    std::vector<double> prices;
+    prices.reserve(rows.size());
+    for (const SaleRow &row : rows)
+        prices.push_back(row.price);
+    // A stored price is never NaN (SQLite keeps NaN as NULL, which fails the read); -0 and 0 are
+    // one price.
+    std::sort(prices.begin(), prices.end());
+    prices.erase(std::unique(prices.begin(), prices.end()), prices.end());
+    for (SaleRow &row : rows)
+        row.priceRank = quint32(std::lower_bound(prices.begin(), prices.end(), row.price) - prices.begin());
 }
 
 std::shared_ptr<const LoadedSales> LoadedSales::readShared(AppDatabase &db, const QString &roleId)

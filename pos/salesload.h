@@ -126,6 +126,8 @@ struct LoadedSales
     // Fails as the list rows did: a role id that is no number, a row whose product or client is
     // gone.
     static LoadedSales read(AppDatabase &db, const QString &roleId);
+    // Sets each row's priceRank.
+    static void rankPrices(std::vector<SaleRow> &rows);
     // The same, one copy for the sales table and sales by invoice while the file is unchanged.
     static std::shared_ptr<const LoadedSales> readShared(AppDatabase &db, const QString &roleId);
     size_t size() const { return sales.rows.size(); }

@@ -3,7 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
-#include <iterator>
+#include <limits>
 #include <utility>
 
 namespace tolvane {
@@ -121,93 +121,81 @@ IdTable<int> ranksById(const IdTable<Entry> &table, TextOf textOf)
     return out;
 }
 
-// The rank of each value among the distinct values.
-template<class T>
-std::vector<quint32> ranksOfValues(const std::vector<T> &values)
-{
-    std::vector<quint32> rank(values.size());
-    // Rows read newest first have their ids, and mostly their dates, falling: counted from the
-    // end, with no sort.
-    if (std::is_sorted(values.rbegin(), values.rend())) {
-        quint32 current = 0;
-        for (size_t i = values.size(); i-- > 0;) {
-            if (i + 1 < values.size() && values[i + 1] < values[i])
-                ++current;
-            rank[i] = current;
-        }
-        return rank;
-    }
-    // The lines of an invoice, which come together, mostly share their date and payment: their
-    // repeats are dropped before the sort.
-    std::vector<T> distinct;
-    std::unique_copy(values.begin(), values.end(), std::back_inserter(distinct));
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    for (size_t i = 0; i < values.size(); ++i)
-        rank[i] = quint32(std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin());
-    return rank;
-}
-
-template<class T, class ValueOf>
-std::vector<quint32> rowRanks(const std::vector<SaleRow> &rows, ValueOf valueOf)
-{
-    std::vector<T> values(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        values[i] = valueOf(rows[i]);
-    return ranksOfValues(values);
-}
-
 } // namespace
 
 SaleSortRanks SaleSortRanks::of(const LoadedSales &loaded)
 {
-    const std::vector<SaleRow> &rows = loaded.sales.rows;
-    const IdTable<int> products = ranksById(loaded.names.products, [](const std::optional<QString> &name) -> const std::optional<QString> & { return name; });
-    const IdTable<int> clients = ranksById(loaded.names.clients, [](const SaleNames::ClientEntry &c) -> const std::optional<QString> & { return c.name; });
+    SaleSortRanks ranks;
+    ranks.products = ranksById(loaded.names.products, [](const std::optional<QString> &name) -> const std::optional<QString> & { return name; });
+    ranks.clients = ranksById(loaded.names.clients, [](const SaleNames::ClientEntry &c) -> const std::optional<QString> & { return c.name; });
     std::vector<std::optional<QString>> codes(loaded.sales.invoices.begin(), loaded.sales.invoices.end());
     std::vector<const std::optional<QString> *> texts;
     texts.reserve(codes.size());
     for (const std::optional<QString> &code : codes)
         texts.push_back(&code);
-    const std::vector<int> invoices = ranksOf(texts);
-
-    SaleSortRanks ranks;
-    const auto set = [&](SaleSortKey key, std::vector<quint32> rank) { ranks.byKey[size_t(key)] = std::move(rank); };
-    set(SaleSortKey::Id, rowRanks<qint64>(rows, [](const SaleRow &r) { return r.id; }));
-    set(SaleSortKey::Date, rowRanks<qint64>(rows, [](const SaleRow &r) { return r.seconds; }));
-    set(SaleSortKey::Qty, rowRanks<qint64>(rows, [](const SaleRow &r) { return r.qty; }));
-    // A stored price is never NaN (SQLite keeps NaN as NULL, which fails the read).
-    set(SaleSortKey::Price, rowRanks<double>(rows, [](const SaleRow &r) { return r.price; }));
-    set(SaleSortKey::Paid, rowRanks<qint64>(rows, [](const SaleRow &r) { return r.paid; }));
-    // The names' and codes' own ranks, row by row. Every row's product and client is in the
-    // tables (LoadedSales::read checked them).
-    const auto byRow = [&](auto rankOf) {
-        std::vector<quint32> rank(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i)
-            rank[i] = quint32(rankOf(rows[i]));
-        return rank;
-    };
-    set(SaleSortKey::Invoice, byRow([&](const SaleRow &r) { return invoices[size_t(r.invoice)]; }));
-    set(SaleSortKey::Product, byRow([&](const SaleRow &r) { return *products.find(r.productid); }));
-    set(SaleSortKey::Client, byRow([&](const SaleRow &r) { return *clients.find(r.clientid); }));
+    ranks.invoices = ranksOf(texts);
     return ranks;
 }
 
-void sortSaleRows(std::vector<int> &order, const LoadedSales &, const SaleSortRanks &ranks, SaleSortKey key,
-                  bool ascending)
+namespace {
+
+// Sorts `order` (indexes into `rows`) by keyOf(row), keeping the order of equal rows. Each key,
+// less the lowest, stands above its place before the sort in one whole number, so that one plain
+// sort keeps the ties' order; keys too far apart for that (ids or quantities near the ends of
+// 64 bits) take a stable sort of pairs.
+template<class KeyOf>
+void sortByKey(std::vector<int> &order, const std::vector<SaleRow> &rows, bool ascending, KeyOf keyOf)
 {
-    // Each row's rank (turned over when descending) above its place before the tap: one plain
-    // sort of whole numbers, which keeps the order of equal rows.
-    const std::vector<quint32> &rank = ranks.of(key);
+    if (order.empty())
+        return;
+    // ~key turns the order over without overflow.
     std::vector<quint64> keyed(order.size());
+    qint64 low = std::numeric_limits<qint64>::max();
+    qint64 high = std::numeric_limits<qint64>::min();
     for (size_t j = 0; j < order.size(); ++j) {
-        const quint32 r = rank[size_t(order[j])];
-        keyed[j] = quint64(ascending ? r : ~r) << 32 | j;
+        const qint64 key = keyOf(rows[size_t(order[j])]);
+        const qint64 turned = ascending ? key : ~key;
+        keyed[j] = quint64(turned);
+        low = std::min(low, turned);
+        high = std::max(high, turned);
     }
+    if (quint64(high) - quint64(low) > std::numeric_limits<quint32>::max()) {
+        std::vector<std::pair<qint64, int>> pairs(order.size());
+        for (size_t j = 0; j < order.size(); ++j)
+            pairs[j] = {qint64(keyed[j]), order[j]};
+        std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t j = 0; j < pairs.size(); ++j)
+            order[j] = pairs[j].second;
+        return;
+    }
+    for (size_t j = 0; j < keyed.size(); ++j)
+        keyed[j] = (keyed[j] - quint64(low)) << 32 | j;
     std::sort(keyed.begin(), keyed.end());
     const std::vector<int> before = order;
     for (size_t j = 0; j < keyed.size(); ++j)
-        order[j] = before[size_t(quint32(keyed[j]))];
+        order[j] = before[size_t(keyed[j] & 0xffffffffu)];
+}
+
+} // namespace
+
+void sortSaleRows(std::vector<int> &order, const LoadedSales &loaded, const SaleSortRanks &ranks, SaleSortKey key,
+                  bool ascending)
+{
+    const std::vector<SaleRow> &rows = loaded.sales.rows;
+    // Every row's product and client is in the tables (LoadedSales::read checked them).
+    switch (key) {
+    case SaleSortKey::Id: return sortByKey(order, rows, ascending, [](const SaleRow &r) { return r.id; });
+    case SaleSortKey::Date: return sortByKey(order, rows, ascending, [](const SaleRow &r) { return r.seconds; });
+    case SaleSortKey::Qty: return sortByKey(order, rows, ascending, [](const SaleRow &r) { return r.qty; });
+    case SaleSortKey::Price: return sortByKey(order, rows, ascending, [](const SaleRow &r) { return qint64(r.priceRank); });
+    case SaleSortKey::Paid: return sortByKey(order, rows, ascending, [](const SaleRow &r) { return r.paid; });
+    case SaleSortKey::Invoice:
+        return sortByKey(order, rows, ascending, [&](const SaleRow &r) { return qint64(ranks.invoices[size_t(r.invoice)]); });
+    case SaleSortKey::Product:
+        return sortByKey(order, rows, ascending, [&](const SaleRow &r) { return qint64(*ranks.products.find(r.productid)); });
+    case SaleSortKey::Client:
+        return sortByKey(order, rows, ascending, [&](const SaleRow &r) { return qint64(*ranks.clients.find(r.clientid)); });
+    }
 }
 
 std::vector<int> searchSaleRows(const std::vector<int> &order, const LoadedSales &loaded, const QString &lowerQuery)

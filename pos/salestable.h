@@ -7,7 +7,6 @@
 
 #include <QString>
 
-#include <array>
 #include <optional>
 #include <vector>
 
@@ -24,14 +23,15 @@ int compareSales(const SaleListItem &a, const SaleListItem &b, SaleSortKey key);
 // `lowerQuery` is already lower-cased.
 bool saleMatches(const SaleListItem &row, const QString &lowerQuery);
 
-// The place of each row among the rows by each key, equal keys sharing one (names and invoice
-// codes as compareNames orders them): a tap then sorts by one number per row, made with the
-// rows, off the UI thread, not at each tap.
+// The rank of each product's and client's name and of each invoice code as compareNames orders
+// them, equal texts sharing one: a tap on those columns sorts whole numbers; the other columns
+// sort by the row's own value.
 struct SaleSortRanks
 {
-    std::array<std::vector<quint32>, 8> byKey;   // by SaleSortKey, then by row index
+    IdTable<int> products;
+    IdTable<int> clients;
+    std::vector<int> invoices;   // by SaleRow::invoice
 
-    const std::vector<quint32> &of(SaleSortKey key) const { return byKey[size_t(key)]; }
     static SaleSortRanks of(const LoadedSales &loaded);
 };
 

@@ -488,6 +488,7 @@ void TestSales::keysOfRowsAsNoShopReadsThem()
         case RowShape::ManyPrices: row.price = i % 9 == 0 ? (i % 2 ? -0.0 : 0.0) : (i * 7919 % count) / 100.0 - 10; break;
         }
     }
+    LoadedSales::rankPrices(loaded.sales.rows);
     const SaleSortRanks ranks = SaleSortRanks::of(loaded);
     std::vector<SaleListItem> items;
     for (size_t i = 0; i < rows.size(); ++i)
