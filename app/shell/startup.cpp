@@ -214,10 +214,15 @@ Services &applicationServices(Registry &registry)
     // neither.
     offer(registry.tryFind<AppDatabase>());
     offer(registeredSettings(registry));
-    // The signed-in user's permissions, over the two.
-    if (!services->has<UserPermissions>() && services->has<AppDatabase>() && services->has<Settings>())
-        services->add<UserPermissions>(registry.put<UserPermissions>(std::make_unique<UserPermissions>(
-            services->need<Settings>(), services->need<AppDatabase>())));
+    // The signed-in user's permissions, over the two; read at once for the session kept from
+    // the last run, before the start page's first request, so that every route asked from the
+    // start on is decided by them.
+    if (!services->has<UserPermissions>() && services->has<AppDatabase>() && services->has<Settings>()) {
+        auto &permissions = registry.put<UserPermissions>(
+            std::make_unique<UserPermissions>(services->need<Settings>(), services->need<AppDatabase>()));
+        services->add<UserPermissions>(permissions);
+        permissions.read();
+    }
     return *services;
 }
 

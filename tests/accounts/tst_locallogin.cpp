@@ -141,7 +141,15 @@ void TestLocalLogin::ownerGetsEveryScreen()
 void TestLocalLogin::managerGetsItsScreens()
 {
     auto c = makeController();
+    // The owner's permissions are kept when the manager logs in; the point of sale opens with
+    // the manager's.
+    rig_->permissions->read();
+    QTRY_VERIFY(rig_->permissions->isRead());
+    QCOMPARE(drawerRoutes().size(), int(drawerTiles().size()));
+    QStringList whenOpened;
+    connect(&rig_->router, &Router::stackChanged, this, [&] { whenOpened = drawerRoutes(); });
     login(*c, "manu@x.com", managerPassword);
+    QCOMPARE(whenOpened, (QStringList{"/pos", "/itemviewtable", "/saleview"}));
     QCOMPARE(settings_->values.value("role_id"), QString::number(managerId_));
     QCOMPARE(settings_->values.value("username"), QString("MANU"));
     QCOMPARE(settings_->values.value("email"), QString("manu@x.com"));
