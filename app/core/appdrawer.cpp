@@ -2,10 +2,7 @@
 
 #include "app/core/router.h"
 #include "app/core/services.h"
-#include "app/core/settingskeys.h"
 #include "app/core/userpermissions.h"
-#include "database/appdatabase.h"
-#include "database/settings.h"
 
 #include <algorithm>
 
@@ -87,24 +84,6 @@ QString routePermission(const QString &route)
     }
     // A route of no family is no screen anyone was given.
     return QStringLiteral("?");
-}
-
-qint64 allowedScreensUser(Settings &settings, QString &roleId)
-{
-    roleId = settings.readValue(keys::roleId).value_or(QStringLiteral("0"));
-    bool ok = false;
-    const qint64 userId = roleId.toLongLong(&ok, 10);
-    if (!ok)
-        throw AllowedScreensError("role_id is not a number: " + roleId.toStdString());
-    return userId;
-}
-
-QStringList screensOfUser(AppDatabase &database, qint64 userId)
-{
-    QStringList screens;
-    for (const UserPermission &permission : database.permissionsOfUser(userId))
-        screens << permission.screen;
-    return screens;
 }
 
 AppDrawerModel::AppDrawerModel(QObject *parent)

@@ -5,14 +5,11 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace tolvane {
 
-class AppDatabase;
 class Router;
-class Settings;
 class UserPermissions;
 
 // One tile of the navigation drawer, brought by the feature whose route it opens.
@@ -47,18 +44,6 @@ void addOpenRoute(const QString &route);
 // Home always; every other tile when `allowed` holds its key or "all", or for the owner
 // (roleId "1").
 std::vector<DrawerTile> allowedTiles(const QStringList &allowed, const QString &roleId);
-
-class AllowedScreensError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Reads "role_id" ("0" when absent) into `roleId` and answers it as a user id; throws
-// AllowedScreensError for a role id that is not a whole number.
-qint64 allowedScreensUser(Settings &settings, QString &roleId);
-// The screen keys of that user's permission rows, in row order (on the database's thread).
-QStringList screensOfUser(AppDatabase &database, qint64 userId);
 
 // The drawer's rule: a screen of `permission` ("" for Home) is shown to the owner ("role_id"
 // "1"), to a user holding "all", or to one holding that permission.

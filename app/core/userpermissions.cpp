@@ -1,10 +1,13 @@
 #include "app/core/userpermissions.h"
 
+#include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
 
 #include <QDebug>
 #include <QPointer>
+
+#include <stdexcept>
 
 namespace tolvane {
 
@@ -14,6 +17,26 @@ void warnUnread(const std::exception &error)
 {
     // Home stays reachable; the other screens wait for permissions that can be read.
     qWarning().noquote() << "Error al cargar las pantallas permitidas: " + QString::fromUtf8(error.what());
+}
+
+// The user id of "role_id" ("0" when absent), its text into `roleId`.
+qint64 allowedScreensUser(Settings &settings, QString &roleId)
+{
+    roleId = settings.readValue(keys::roleId).value_or(QStringLiteral("0"));
+    bool ok = false;
+    const qint64 userId = roleId.toLongLong(&ok, 10);
+    if (!ok)
+        throw std::invalid_argument("role_id is not a number: " + roleId.toStdString());
+    return userId;
+}
+
+// The screen keys of that user's permission rows, in row order (on the database's thread).
+QStringList screensOfUser(AppDatabase &database, qint64 userId)
+{
+    QStringList screens;
+    for (const UserPermission &permission : database.permissionsOfUser(userId))
+        screens << permission.screen;
+    return screens;
 }
 
 } // namespace
