@@ -7,6 +7,7 @@
 #include "app/core/services.h"
 #include "app/core/session.h"
 #include "app/core/settingskeys.h"
+#include "app/core/userpermissions.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
 #include "platform/computername.h"
@@ -89,6 +90,19 @@ void AccountController::closeSession()
 {
     settings_.writeValue(keys::isLoggedIn, QStringLiteral("false"));
     settings_.removeValue(keys::jwt);
+}
+
+void AccountController::openOncePermissionsRead(UserPermissions &permissions, const QString &route,
+                                                std::function<void()> then)
+{
+    QPointer<AccountController> self(this);
+    permissions.read([self, route, then = std::move(then)] {
+        if (!self)
+            return;
+        self->router_.clearAndOpen(route, {});
+        if (then)
+            then();
+    });
 }
 
 QString AccountController::deviceName() const

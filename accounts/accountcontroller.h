@@ -14,6 +14,7 @@ class ApiClient;
 class CredentialStore;
 class DeviceInfoSource;
 class LanguageController;
+class UserPermissions;
 
 // What the account controllers share: the account service client, the session helpers, and
 // what the device tells of itself. The status is `loading` exactly while a request of the
@@ -50,6 +51,11 @@ protected:
     void closeSession();
     // The token in the credential store; on failure the session is closed and false answered.
     bool storeSessionToken(const QString &token);
+    // The session's user changed (a sign-in, a local login or logout): `route` opens once that
+    // user's permissions are read, so that its drawer and the routes it leads to are theirs.
+    // `then` runs after it.
+    void openOncePermissionsRead(UserPermissions &permissions, const QString &route,
+                                 std::function<void()> then = {});
     // The computer's name, for a device without "device_id".
     QString deviceName() const;
     // The application's version, and its build: the version's last component ("1.0.3" is build

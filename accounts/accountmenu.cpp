@@ -1,6 +1,7 @@
 #include "accounts/accountmenu.h"
 
-#include "app/core/settingsaccess.h"
+#include "app/core/services.h"
+#include "database/settings.h"
 #include "app/core/settingskeys.h"
 
 #include <QVariantMap>
@@ -24,11 +25,11 @@ QVariantList buildAccountMenuItems(const QString &userName)
 }
 
 AccountMenuState::AccountMenuState(QObject *parent)
-    : AccountMenuState(registeredSettings(), parent)
+    : AccountMenuState(registeredServices().need<Settings>(), parent)
 {
 }
 
-AccountMenuState::AccountMenuState(Settings *settings, QObject *parent)
+AccountMenuState::AccountMenuState(Settings &settings, QObject *parent)
     : QObject(parent)
     , settings_(settings)
 {
@@ -37,7 +38,7 @@ AccountMenuState::AccountMenuState(Settings *settings, QObject *parent)
 
 void AccountMenuState::reload()
 {
-    const QString name = settings_ ? buildAccountUserLabel(*settings_) : QStringLiteral("-----");
+    const QString name = buildAccountUserLabel(settings_);
     if (name == userName_)
         return;
     userName_ = name;

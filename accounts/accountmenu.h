@@ -27,9 +27,9 @@ class AccountMenuState : public QObject
     Q_PROPERTY(QVariantList items READ items NOTIFY userNameChanged)
 
 public:
-    // Over the registered settings.
+    // Made by QML: the application's bundle's settings, which must be there.
     explicit AccountMenuState(QObject *parent = nullptr);
-    explicit AccountMenuState(Settings *settings, QObject *parent = nullptr);
+    explicit AccountMenuState(Settings &settings, QObject *parent = nullptr);
 
     QString userName() const { return userName_; }
     QVariantList items() const { return buildAccountMenuItems(userName_); }
@@ -46,7 +46,7 @@ signals:
     void logoutRequested();
 
 private:
-    Settings *settings_;
+    Settings &settings_;
     QString userName_;
 };
 

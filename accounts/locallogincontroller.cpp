@@ -3,7 +3,9 @@
 #include "accounts/passwordhash.h"
 #include "app/core/notifier.h"
 #include "app/core/router.h"
+#include "app/core/services.h"
 #include "app/core/settingskeys.h"
+#include "app/core/userpermissions.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
 
@@ -14,6 +16,7 @@ namespace tolvane {
 
 LocalLoginController::LocalLoginController(const Services &services, QObject *parent)
     : AccountController(services, parent)
+    , permissions_(services.need<UserPermissions>())
 {
 }
 
@@ -78,13 +81,14 @@ void LocalLoginController::takeUser(const std::optional<User> &user)
         emit finished();
         return;
     }
-    setStatus(St::success);
-    notify();
-    router_.clearAndOpen(QStringLiteral("/pos"), {});
-    notify();
-    setStatus(St::none);
-    notify();
-    emit finished();
+    // Busy until the point of sale opens for the new user.
+    openOncePermissionsRead(permissions_, QStringLiteral("/pos"), [this] {
+        setStatus(St::success);
+        notify();
+        setStatus(St::none);
+        notify();
+        emit finished();
+    });
 }
 
 void LocalLoginController::localLogout()
@@ -108,9 +112,10 @@ void LocalLoginController::runLogout()
         return;
     }
     showKey(QStringLiteral("logout"), QStringLiteral("you_have_been_logged_out"));
-    router_.clearAndOpen(QStringLiteral("/pos"), {});
-    notify();
-    emit finished();
+    openOncePermissionsRead(permissions_, QStringLiteral("/pos"), [this] {
+        notify();
+        emit finished();
+    });
 }
 
 } // namespace tolvane

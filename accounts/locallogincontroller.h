@@ -43,6 +43,7 @@ private:
     void takeUser(const std::optional<User> &user);
     void runLogout();
 
+    UserPermissions &permissions_;
     TextController email_;
     TextController password_;
     bool passwordHidden_ = true;

@@ -5,7 +5,9 @@
 #include "app/core/feedback.h"
 #include "app/core/notifier.h"
 #include "app/core/router.h"
+#include "app/core/services.h"
 #include "app/core/settingskeys.h"
+#include "app/core/userpermissions.h"
 #include "database/appdatabase.h"
 #include "database/firstrun.h"
 #include "database/settings.h"
@@ -17,6 +19,7 @@ namespace tolvane {
 
 LoginController::LoginController(const Services &services, QObject *parent)
     : AccountController(services, parent)
+    , permissions_(services.need<UserPermissions>())
 {
 }
 
@@ -179,7 +182,7 @@ void LoginController::openSession(const QJsonObject &reply, const QString &email
                                 {.durationMs = 2000, .atTop = true, .background = QStringLiteral("#C8E6C9")});
     setStatus(St::success);
     notify();
-    router_.clearAndOpen(QStringLiteral("/pos"), {});
+    openOncePermissionsRead(permissions_, QStringLiteral("/pos"));
 }
 
 } // namespace tolvane

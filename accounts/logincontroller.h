@@ -45,6 +45,7 @@ private:
     void openSession(const QJsonObject &reply, const QString &email, const QString &hash);
     void fail();
 
+    UserPermissions &permissions_;
     TextController email_;
     TextController password_;
     bool passwordHidden_ = true;

@@ -1,5 +1,8 @@
 #include "accounts/signupcontroller.h"
 
+#include "app/core/services.h"
+#include "app/core/userpermissions.h"
+
 #include "accounts/passwordhash.h"
 #include "app/controls/validation.h"
 #include "app/core/notifier.h"
@@ -17,6 +20,7 @@ namespace tolvane {
 
 SignUpController::SignUpController(const Services &services, QObject *parent)
     : AccountController(services, parent)
+    , permissions_(services.need<UserPermissions>())
 {
 }
 
@@ -319,7 +323,7 @@ void SignUpController::openSession(const QJsonObject &reply, const QString &name
     setStatus(St::success);
     notify();
     showKey(QStringLiteral("Success"), QStringLiteral("Registration successful"));
-    router_.clearAndOpen(QStringLiteral("/pos"), {});
+    openOncePermissionsRead(permissions_, QStringLiteral("/pos"));
 }
 
 } // namespace tolvane

@@ -73,6 +73,7 @@ signals:
     void privacyFailed(const QString &address);
 
 private:
+    UserPermissions &permissions_;
     void handleReply(const ApiResult &result, const QString &name, const QString &email,
                      const QString &password);
     void sendSignUp(Owner owner, const QString &name, const QString &email, const QString &password);

@@ -1,13 +1,8 @@
 #include "app/core/appdrawer.h"
 
-#include "app/core/registry.h"
 #include "app/core/router.h"
-#include "app/core/settingsaccess.h"
-#include "app/core/settingskeys.h"
-#include "database/appdatabase.h"
-
-#include <QDebug>
-#include <QPointer>
+#include "app/core/services.h"
+#include "app/core/userpermissions.h"
 
 #include <algorithm>
 
@@ -91,101 +86,37 @@ QString routePermission(const QString &route)
     return QStringLiteral("?");
 }
 
-bool mayOpenRoute(const QString &route, Settings &settings, AppDatabase &database)
-{
-    const QString permission = routePermission(route);
-    if (permission.isEmpty())
-        return true;
-    QString roleId;
-    try {
-        const QStringList allowed = loadAllowedScreens(settings, database, roleId);
-        return mayUse(permission, allowed, roleId);
-    } catch (const std::exception &error) {
-        qWarning().noquote() << "Error al cargar las pantallas permitidas: " + QString::fromUtf8(error.what());
-        return false;
-    }
-}
-
-qint64 allowedScreensUser(Settings &settings, QString &roleId)
-{
-    roleId = settings.readValue(keys::roleId).value_or(QStringLiteral("0"));
-    bool ok = false;
-    const qint64 userId = roleId.toLongLong(&ok, 10);
-    if (!ok)
-        throw AllowedScreensError("role_id is not a number: " + roleId.toStdString());
-    return userId;
-}
-
-QStringList screensOfUser(AppDatabase &database, qint64 userId)
-{
-    QStringList screens;
-    for (const UserPermission &permission : database.permissionsOfUser(userId))
-        screens << permission.screen;
-    return screens;
-}
-
-QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId)
-{
-    return screensOfUser(database, allowedScreensUser(settings, roleId));
-}
-
 AppDrawerModel::AppDrawerModel(QObject *parent)
-    : AppDrawerModel(registeredSettings(), registry().tryFind<AppDatabase>(), registry().tryFind<Router>(),
-                     parent)
+    : AppDrawerModel(registeredServices().need<UserPermissions>(), registeredServices().need<Router>(), parent)
 {
 }
 
-AppDrawerModel::AppDrawerModel(Settings *settings, AppDatabase *database, Router *router,
-                               QObject *parent)
+AppDrawerModel::AppDrawerModel(UserPermissions &permissions, Router &router, QObject *parent)
     : QAbstractListModel(parent)
-    , settings_(settings)
-    , db_(database)
+    , permissions_(permissions)
     , router_(router)
 {
+    connect(&permissions_, &UserPermissions::changed, this, [this] {
+        if (following_)
+            show();
+    });
 }
 
 void AppDrawerModel::load()
 {
-    // The rows are read on the database's thread; the latest load answers, and none lands in a
-    // drawer that is gone.
-    const quint64 generation = ++loadGeneration_;
-    QPointer<AppDrawerModel> self(this);
-    const auto current = [self, generation] { return self && self->loadGeneration_ == generation; };
-    const auto refused = [](const std::exception &error) {
-        // Home stays reachable; the other screens wait for permissions that can be read.
-        qWarning().noquote() << "Error al cargar las pantallas permitidas: " + QString::fromUtf8(error.what());
-    };
-    QString roleId;
-    qint64 userId = 0;
-    try {
-        if (!settings_ || !db_)
-            throw AllowedScreensError("settings or database not registered");
-        userId = allowedScreensUser(*settings_, roleId);
-    } catch (const std::exception &error) {
-        refused(error);
-        show(roleId, allowedTiles({}, QString()));
-        return;
-    }
-    db_->request<QStringList>(
-        [userId](AppDatabase &db) { return screensOfUser(db, userId); },
-        [self, current, roleId](QStringList &allowed) {
-            if (current())
-                self->show(roleId, allowedTiles(allowed, roleId));
-        },
-        [self, current, roleId, refused](const std::exception &error) {
-            if (!current())
-                return;
-            refused(error);
-            self->show(roleId, allowedTiles({}, QString()));
-        });
+    following_ = true;
+    show();
 }
 
-void AppDrawerModel::show(const QString &roleId, std::vector<DrawerTile> tiles)
+void AppDrawerModel::show()
 {
+    const bool loaded = permissions_.isRead();
+    if (!loaded && !loaded_)
+        return;   // still waiting: nothing to show differently
     beginResetModel();
-    roleId_ = roleId;
-    tiles_ = std::move(tiles);
-    loaded_ = true;
+    roleId_ = permissions_.roleId();
+    loaded_ = loaded;
+    tiles_ = loaded ? permissions_.tiles() : std::vector<DrawerTile>();
     endResetModel();
     emit loadedChanged();
 }
@@ -193,8 +124,8 @@ void AppDrawerModel::show(const QString &roleId, std::vector<DrawerTile> tiles)
 void AppDrawerModel::openTile(int row)
 {
     const QString route = routeAt(row);
-    if (!route.isEmpty() && router_)
-        router_->clearAndOpen(route);
+    if (!route.isEmpty())
+        router_.clearAndOpen(route);
 }
 
 QString AppDrawerModel::routeAt(int row) const

@@ -5,14 +5,12 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-#include <stdexcept>
 #include <vector>
 
 namespace tolvane {
 
-class AppDatabase;
 class Router;
-class Settings;
+class UserPermissions;
 
 // One tile of the navigation drawer, brought by the feature whose route it opens.
 struct DrawerTile
@@ -47,21 +45,6 @@ void addOpenRoute(const QString &route);
 // (roleId "1").
 std::vector<DrawerTile> allowedTiles(const QStringList &allowed, const QString &roleId);
 
-class AllowedScreensError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// Reads "role_id" ("0" when absent) into `roleId` and answers the screen keys of that user's
-// permission rows, in row order. Throws AllowedScreensError for a role id that is not a whole
-// number, and the database's error when the rows cannot be read.
-QStringList loadAllowedScreens(Settings &settings, AppDatabase &database, QString &roleId);
-// Its two halves: the user id of "role_id" (read on the UI thread) and that user's screen keys
-// (on whichever thread reads the database).
-qint64 allowedScreensUser(Settings &settings, QString &roleId);
-QStringList screensOfUser(AppDatabase &database, qint64 userId);
-
 // The drawer's rule: a screen of `permission` ("" for Home) is shown to the owner ("role_id"
 // "1"), to a user holding "all", or to one holding that permission.
 bool mayUse(const QString &permission, const QStringList &allowed, const QString &roleId);
@@ -70,12 +53,8 @@ bool mayUse(const QString &permission, const QStringList &allowed, const QString
 // for a route of no family.
 QString routePermission(const QString &route);
 
-// Whether the signed-in user may open `route`, by the drawer's rule. False when the rights
-// cannot be read.
-bool mayOpenRoute(const QString &route, Settings &settings, AppDatabase &database);
-
-// The drawer's tiles for QML. Each drawer makes its own, so a change of user or of permissions
-// shows the next time a screen builds its drawer.
+// The drawer's tiles for QML: those the signed-in user's kept permissions allow, following
+// them as they change.
 class AppDrawerModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -87,13 +66,13 @@ class AppDrawerModel : public QAbstractListModel
 public:
     enum Role { IconRole = Qt::UserRole + 1, TitleKeyRole, RouteRole, MirroredRole, PermissionRole };
 
-    // Over the registered settings store, database and router.
+    // Made by QML: the application's bundle's permissions and router, which must be there.
     explicit AppDrawerModel(QObject *parent = nullptr);
-    AppDrawerModel(Settings *settings, AppDatabase *database, Router *router,
-                   QObject *parent = nullptr);
+    AppDrawerModel(UserPermissions &permissions, Router &router, QObject *parent = nullptr);
 
-    // Loads the allowed screens off the UI thread; `loaded` turns true once they are in. When
-    // they cannot be loaded the drawer still leads home.
+    // Shows the kept permissions' tiles and follows them from then on; `loaded` is true while
+    // they are read for the signed-in user. When they cannot be read the drawer still leads
+    // home.
     Q_INVOKABLE void load();
     // Empties the navigation stack and opens the tile's route.
     Q_INVOKABLE void openTile(int row);
@@ -111,14 +90,13 @@ signals:
     void loadedChanged();
 
 private:
-    void show(const QString &roleId, std::vector<DrawerTile> tiles);
+    void show();
 
-    Settings *settings_;
-    AppDatabase *db_;
-    Router *router_;
+    UserPermissions &permissions_;
+    Router &router_;
     QString roleId_;
     bool loaded_ = false;
-    quint64 loadGeneration_ = 0;
+    bool following_ = false;
     std::vector<DrawerTile> tiles_;
 };
 

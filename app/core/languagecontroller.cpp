@@ -2,11 +2,10 @@
 
 #include "app/core/apptranslations.h"
 
-#include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/session.h"
-#include "app/core/settingsaccess.h"
 #include "app/core/settingskeys.h"
+#include "database/settings.h"
 #include "app/core/themecontroller.h"
 
 #include <QDebug>
@@ -39,10 +38,11 @@ constexpr Language choosable[] = {
 
 } // namespace
 
-LanguageController::LanguageController(QObject *parent)
+LanguageController::LanguageController(Settings *settings, ThemeController &theme, Router &router, QObject *parent)
     : QObject(parent)
-    , storage_(registeredSettings())
-    , theme_(registry().tryFind<ThemeController>())
+    , storage_(settings)
+    , theme_(&theme)
+    , router_(router)
     , systemLanguage_([] { return QLocale::system().name(); })
     , readToken_([] { return readSessionToken(); })
 {
@@ -137,7 +137,6 @@ void LanguageController::loadLanguage()
 
 void LanguageController::changeLanguage(const QString &code)
 {
-    Router *router = registry().tryFind<Router>();
     try {
         if (!storage_)
             throw std::runtime_error("StorageService is not registered");
@@ -146,13 +145,10 @@ void LanguageController::changeLanguage(const QString &code)
         // Only a session that is really open goes to the settings; otherwise the start page
         // decides again, so a language picked on the login page never skips the sign-in.
         const bool toSettings = isSessionOpen(*storage_, readToken_, QDateTime::currentDateTime())
-                                && router
-                                && router->currentRoute() != QStringLiteral("/login");
-        if (router)
-            router->clearAndOpen(toSettings ? QStringLiteral("/settings") : QStringLiteral("/"));
+                                && router_.currentRoute() != QStringLiteral("/login");
+        router_.clearAndOpen(toSettings ? QStringLiteral("/settings") : QStringLiteral("/"));
     } catch (const std::exception &error) {
-        if (router)
-            router->clearAndOpen(QStringLiteral("/"));
+        router_.clearAndOpen(QStringLiteral("/"));
         qDebug().noquote() << "Error al cambiar el idioma: " + QString::fromUtf8(error.what());
     }
 }

@@ -17,6 +17,7 @@ class QJSEngine;
 
 namespace tolvane {
 
+class Router;
 class Settings;
 class ThemeController;
 
@@ -35,9 +36,9 @@ class LanguageController : public QObject
     Q_PROPERTY(QFont font READ font NOTIFY localeChanged)
 
 public:
-    // Finds the settings store and the ThemeController in the registry; the latter look-up
-    // creates the lazily registered one.
-    explicit LanguageController(QObject *parent = nullptr);
+    // `settings` is null only when start-up failed: the error screen still shows, in the
+    // device's language.
+    LanguageController(Settings *settings, ThemeController &theme, Router &router, QObject *parent = nullptr);
 
     // Registry init step.
     void onInit() { loadLanguage(); }
@@ -86,8 +87,9 @@ private:
     static bool isKnownCode(const QString &code);
 
     QString locale_;
-    Settings *storage_ = nullptr;
-    ThemeController *theme_ = nullptr;
+    Settings *storage_;
+    ThemeController *theme_;
+    Router &router_;
     std::function<QString()> systemLanguage_;
     std::function<std::optional<QString>()> readToken_;
 };

@@ -1,7 +1,7 @@
 #include "app/core/session.h"
 
 #include "app/core/router.h"
-#include "app/core/settingsaccess.h"
+#include "database/settings.h"
 #include "app/core/settingskeys.h"
 #include "database/values.h"
 #include "platform/computername.h"

@@ -1,26 +1,25 @@
 #include "app/core/themecontroller.h"
 
-#include "app/core/registry.h"
-#include "app/core/settingsaccess.h"
 #include "app/core/settingskeys.h"
+#include "database/settings.h"
 
 #include <QDebug>
 #include <QJSEngine>
 
 namespace tolvane {
 
-ThemeController::ThemeController(QObject *parent)
+ThemeController::ThemeController(Settings *settings, QObject *parent)
     : QObject(parent)
+    , settings_(settings)
 {
 }
 
 void ThemeController::loadTheme()
 {
     try {
-        Settings *settings = registeredSettings();
-        if (!settings)
+        if (!settings_)
             throw std::runtime_error("StorageService is not registered");
-        const std::optional<QString> value = settings->readValue(keys::isDarkMode);
+        const std::optional<QString> value = settings_->readValue(keys::isDarkMode);
         if (!value)
             return;
         const Mode mode = *value == QStringLiteral("true") ? Dark : Light;

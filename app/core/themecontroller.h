@@ -10,6 +10,8 @@ class QJSEngine;
 
 namespace tolvane {
 
+class Settings;
+
 // The theme mode, light or dark, loaded once from "isDarkMode", and the palette of each.
 class ThemeController : public QObject
 {
@@ -31,7 +33,8 @@ public:
     enum Mode { Light, Dark };
     Q_ENUM(Mode)
 
-    explicit ThemeController(QObject *parent = nullptr);
+    // `settings` is null only when start-up failed: the error screen shows in the light theme.
+    explicit ThemeController(Settings *settings, QObject *parent = nullptr);
 
     // Registry init step.
     void onInit() { loadTheme(); }
@@ -54,6 +57,7 @@ signals:
 private:
     QColor colour(const char *name) const { return QColor(palette().value(QLatin1String(name)).toString()); }
 
+    Settings *settings_;
     Mode mode_ = Light;
 };
 

@@ -7,7 +7,7 @@
 #include "platform/folders.h"
 #include "app/core/router.h"
 #include "app/core/session.h"
-#include "app/core/settingsaccess.h"
+#include "database/settings.h"
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
 #include "database/backup.h"

@@ -5,6 +5,7 @@
 #include "app/core/services.h"
 #include "app/core/session.h"
 #include "app/core/settingskeys.h"
+#include "app/core/userpermissions.h"
 #include "platform/computername.h"
 
 #include <QDebug>
@@ -110,6 +111,8 @@ StartupEnvironment startupEnvironment(const Services &services)
             },
             [answer](const std::exception &error) { answer({.error = QString::fromUtf8(error.what())}); });
     };
+    UserPermissions *permissions = &services.need<UserPermissions>();
+    env.readPermissions = [permissions](std::function<void()> then) { permissions->read(std::move(then)); };
     env.readSessionToken = [] { return readSessionToken(); };
     env.deviceId = [] { return getDeviceId(); };
     env.now = [] { return QDateTime::currentDateTime(); };
@@ -125,8 +128,8 @@ StartPageController::StartPageController(StartupEnvironment env, QObject *parent
     : QObject(parent)
     , env_(std::move(env))
 {
-    if (!env_.settings || !env_.router || !env_.checkDatabase)
-        throw MissingServiceError("the start page needs the settings, the router and the database");
+    if (!env_.settings || !env_.router || !env_.checkDatabase || !env_.readPermissions)
+        throw MissingServiceError("the start page needs the settings, the router, the database and the permissions");
     // Another navigation (the language change) took over while the chooser was open.
     connect(env_.router, &Router::stackChanged, this, [this] {
         if (waitingForLanguage_)
@@ -199,7 +202,18 @@ void StartPageController::languageChooserClosed()
 
 void StartPageController::finish()
 {
-    env_.router->clearAndOpen(decideFirstRoute(env_));
+    const QString route = decideFirstRoute(env_);
+    if (route != QStringLiteral("/pos")) {
+        env_.router->clearAndOpen(route);
+        return;
+    }
+    // A kept session: its user's permissions are read before the first screen, so that its
+    // drawer and the routes it opens are decided by them.
+    QPointer<StartPageController> self(this);
+    env_.readPermissions([self, route] {
+        if (self)
+            self->env_.router->clearAndOpen(route);
+    });
 }
 
 } // namespace tolvane

@@ -43,6 +43,8 @@ struct StartupEnvironment
     // outcome told to the user); `answer` takes the result on the UI thread.
     std::function<void(std::optional<StartupOwner> owner, std::function<void(const DatabaseCheck &)> answer)>
         checkDatabase;
+    // Reads the signed-in user's permissions and runs `then` once they are in.
+    std::function<void(std::function<void()> then)> readPermissions;
     std::function<std::optional<QString>()> readSessionToken;   // throws on a store failure
     std::function<QString()> deviceId;
     std::function<QDateTime()> now;
@@ -52,8 +54,8 @@ struct StartupEnvironment
 // "/signin", "/login" or "/pos". Never throws: any failure decides "/login".
 QString decideFirstRoute(const StartupEnvironment &env);
 
-// The environment over the bundle's settings, router, database and notifier, the credential
-// store and the computer's name. A missing service throws MissingServiceError.
+// The environment over the bundle's settings, router, database, notifier and user permissions,
+// the credential store and the computer's name. A missing service throws MissingServiceError.
 StartupEnvironment startupEnvironment(const Services &services);
 
 // State of the start page ("/"): runs the start sequence, asks for a language when none is

@@ -7,7 +7,7 @@
 #include "app/core/appdrawer.h"
 #include "app/core/services.h"
 #include "app/core/session.h"
-#include "app/core/settingsaccess.h"
+#include "app/core/userpermissions.h"
 #include "app/settings/settingscontroller.h"
 #include "platform/filedialogs.h"
 #include "platform/folders.h"
@@ -49,6 +49,15 @@ struct BoxCredentials
     std::unique_ptr<CredentialStore> store;
 };
 
+// The settings main registered: a test's own Settings, else the StorageService. None when
+// start-up failed before the box opened (the error screen is all that shows then).
+Settings *registeredSettings(Registry &registry)
+{
+    if (Settings *own = registry.tryFind<Settings>())
+        return own;
+    return registry.tryFind<StorageService>();
+}
+
 } // namespace
 
 std::vector<ServiceStep> standardServiceSteps(
@@ -56,8 +65,10 @@ std::vector<ServiceStep> standardServiceSteps(
 {
     std::vector<ServiceStep> steps;
     steps.push_back({QStringLiteral("ThemeController"), [](Registry &registry) {
-                         registry.lazyPut<ThemeController>(
-                             [] { return std::make_unique<ThemeController>(); });
+                         // Made at the root view's build, over the box the later steps open.
+                         registry.lazyPut<ThemeController>([&registry] {
+                             return std::make_unique<ThemeController>(registeredSettings(registry));
+                         });
                      }});
     steps.push_back({QStringLiteral("StorageService"), [credentials, supportDir](Registry &registry) {
                          auto &box = registry.put<BoxCredentials>(std::make_unique<BoxCredentials>());
@@ -138,7 +149,8 @@ void connectLanguage(LanguageController &language, QQmlEngine &engine,
 void buildAppRoot(Registry &registry, QQmlEngine &engine)
 {
     registry.put<StartupReport>(std::make_unique<StartupReport>());
-    registry.put<Router>(std::make_unique<Router>(registry));
+    Settings *settings = registeredSettings(registry);
+    Router &router = registry.put<Router>(std::make_unique<Router>(registry));
     registry.put<Notifier>(std::make_unique<Notifier>());
     registry.put<Sections>(std::make_unique<Sections>());
 
@@ -148,12 +160,15 @@ void buildAppRoot(Registry &registry, QQmlEngine &engine)
         translations->setCurrentLanguage(code);
     };
 
+    // The start's lazily registered one, if any, is made here.
+    if (!registry.contains<ThemeController>())
+        registry.put<ThemeController>(std::make_unique<ThemeController>(settings));
+    ThemeController &theme = registry.find<ThemeController>();
     // Registering runs the init step, which loads the stored language; connectLanguage then
     // applies what it loaded.
     LanguageController &language = registry.put<LanguageController>(
-        std::make_unique<LanguageController>());
+        std::make_unique<LanguageController>(settings, theme, router));
     connectLanguage(language, engine, setLanguage);
-    registry.put<ThemeController>(std::make_unique<ThemeController>());
 }
 
 namespace {
@@ -190,12 +205,24 @@ Services &applicationServices(Registry &registry)
         if (service && !services->has<T>())
             services->add<T>(*service);
     };
+    // The root view's (buildAppRoot), which must be built.
+    offer(&registry.find<Router>());
+    offer(&registry.find<Notifier>());
+    offer(&registry.find<LanguageController>());
+    offer(&registry.find<ThemeController>());
+    // The database and the box are missing only when start-up failed: its error screen needs
+    // neither.
     offer(registry.tryFind<AppDatabase>());
-    offer(registeredSettings());
-    offer(registry.tryFind<Router>());
-    offer(registry.tryFind<Notifier>());
-    offer(registry.tryFind<LanguageController>());
-    offer(registry.tryFind<ThemeController>());
+    offer(registeredSettings(registry));
+    // The signed-in user's permissions, over the two; read at once for the session kept from
+    // the last run, before the start page's first request, so that every route asked from the
+    // start on is decided by them.
+    if (!services->has<UserPermissions>() && services->has<AppDatabase>() && services->has<Settings>()) {
+        auto &permissions = registry.put<UserPermissions>(
+            std::make_unique<UserPermissions>(services->need<Settings>(), services->need<AppDatabase>()));
+        services->add<UserPermissions>(permissions);
+        permissions.read();
+    }
     return *services;
 }
 
@@ -219,10 +246,11 @@ void registerShellFeature(FeatureHost &host)
 
 void tellLostSettings(Registry &registry)
 {
+    // No box when start-up failed before it (its error screen shows instead).
     StorageService *storage = registry.tryFind<StorageService>();
-    Notifier *notifier = registry.tryFind<Notifier>();
-    if (!storage || !notifier || storage->movedAsidePath().isEmpty())
+    if (!storage || storage->movedAsidePath().isEmpty())
         return;
+    Notifier *notifier = &registry.find<Notifier>();
     // Once the window is up: the user must know the settings of this start are not theirs.
     const QString text = lostSettingsText(storage->movedAsidePath());
     QPointer<Notifier> guarded(notifier);
@@ -240,13 +268,12 @@ QString lostSettingsText(const QString &keptFile)
 
 void gateRoutes(Router &router, const Services &services)
 {
-    Settings *settings = services.find<Settings>();
-    AppDatabase *database = services.find<AppDatabase>();
-    Notifier *notifier = services.find<Notifier>();
-    if (!settings || !database || !notifier)
-        return;   // no services: the start has failed and its error screen shows
-    QPointer<Notifier> guarded(notifier);
-    router.setGate([settings, database](const QString &route) { return mayOpenRoute(route, *settings, *database); },
+    // No permissions when start-up failed: its error screen shows, and no route opens anyway.
+    UserPermissions *permissions = services.find<UserPermissions>();
+    if (!permissions)
+        return;
+    QPointer<Notifier> guarded(&services.need<Notifier>());
+    router.setGate([permissions](const QString &route) { return permissions->mayOpen(route); },
                    [guarded](const QString &) {
                        if (guarded)
                            guarded->error(QStringLiteral("Unexpected error occurred"));

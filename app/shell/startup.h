@@ -91,14 +91,16 @@ void connectLanguage(LanguageController &language, QQmlEngine &engine,
 
 // The services controllers are made with: what the registry holds (database, settings box,
 // router, notifier, language and theme), the platform layers (file dialogs, share, URL opener,
-// the credential store of the session token), made once and kept in the registry.
+// the credential store of the session token) and the signed-in user's permissions, read at once;
+// made once and kept in the registry. Needs the root view built (buildAppRoot).
 Services &applicationServices(Registry &registry);
 
 // The shell's own pages and controllers: the start page, the settings screen, the stand-in page
 // of routes no feature gave a page to; and the PDF documents service.
 void registerShellFeature(FeatureHost &host);
 
-// Every route opens only for a user the drawer's rule lets see it; a refused one shows "Error".
+// Every route opens only for a user the drawer's rule lets see it, by the permissions kept in
+// memory (UserPermissions); a refused one shows "Error".
 void gateRoutes(Router &router, const Services &services);
 
 // The shell and then every feature register with the application's services. Needs the root

@@ -9,6 +9,8 @@
 #include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/services.h"
+#include "app/core/themecontroller.h"
+#include "app/core/userpermissions.h"
 #include "database/appdatabase.h"
 #include "database/settings.h"
 #include "platform/computername.h"
@@ -55,10 +57,15 @@ public:
         });
     }
 
-    // The services over `database` and `settings`.
+    // The services over `database` and `settings`, with the signed-in user's permissions over
+    // the two.
     Services &with(AppDatabase &database, Settings &settings)
     {
-        return services.add<AppDatabase>(database).add<Settings>(settings);
+        if (!permissions || permissionsOver_ != std::pair(&database, &settings)) {
+            permissions = std::make_unique<UserPermissions>(settings, database);
+            permissionsOver_ = {&database, &settings};
+        }
+        return services.add<AppDatabase>(database).add<Settings>(settings).add<UserPermissions>(*permissions);
     }
 
     // Opens `route` with `arguments` as the page being built would find them, without it
@@ -74,13 +81,16 @@ public:
     Router router;
     RecordingNotifier feedback;
     NamedComputer computer{QStringLiteral("SHOP-PC")};
-    LanguageController language;
+    ThemeController theme{nullptr};
+    LanguageController language{nullptr, theme, router};
+    std::unique_ptr<UserPermissions> permissions;
     Services services;
     QStringList routes;        // "/pos", "/resetPassword" … in the order opened
     QVariantMap lastArguments; // of the route opened last
 
 private:
     bool quiet_ = false;
+    std::pair<AppDatabase *, Settings *> permissionsOver_;
 };
 
 } // namespace tolvane::test

@@ -115,12 +115,14 @@ void TestLocalLogin::login(LocalLoginController &c, const QString &email, const 
     QCOMPARE(c.status(), St::none);
 }
 
+// What the kept permissions give the drawer: read for the new user by the time the login's
+// route opened.
 QStringList TestLocalLogin::drawerRoutes()
 {
-    QString roleId;
-    const QStringList allowed = loadAllowedScreens(*settings_, database_->db(), roleId);
     QStringList routes;
-    for (const DrawerTile &tile : allowedTiles(allowed, roleId))
+    if (!rig_->permissions || !rig_->permissions->isRead())
+        return {QStringLiteral("not read")};
+    for (const DrawerTile &tile : rig_->permissions->tiles())
         routes << tile.route;
     return routes;
 }
@@ -139,7 +141,15 @@ void TestLocalLogin::ownerGetsEveryScreen()
 void TestLocalLogin::managerGetsItsScreens()
 {
     auto c = makeController();
+    // The owner's permissions are kept when the manager logs in; the point of sale opens with
+    // the manager's.
+    rig_->permissions->read();
+    QTRY_VERIFY(rig_->permissions->isRead());
+    QCOMPARE(drawerRoutes().size(), int(drawerTiles().size()));
+    QStringList whenOpened;
+    connect(&rig_->router, &Router::stackChanged, this, [&] { whenOpened = drawerRoutes(); });
     login(*c, "manu@x.com", managerPassword);
+    QCOMPARE(whenOpened, (QStringList{"/pos", "/itemviewtable", "/saleview"}));
     QCOMPARE(settings_->values.value("role_id"), QString::number(managerId_));
     QCOMPARE(settings_->values.value("username"), QString("MANU"));
     QCOMPARE(settings_->values.value("email"), QString("manu@x.com"));
@@ -209,7 +219,7 @@ void TestLocalLogin::logoutEndsOnlyTheLocalSession()
     QCOMPARE(rig_->feedback.shown, QStringList{"snackbar|logout|you_have_been_logged_out"});
     QCOMPARE(rig_->routes, QStringList{"/pos"});
     // Nobody: the label shows its placeholder and the drawer leads home only.
-    QCOMPARE(AccountMenuState(settings_.get()).userName(), QString("-----"));
+    QCOMPARE(AccountMenuState(*settings_).userName(), QString("-----"));
     QCOMPARE(drawerRoutes(), QStringList{"/pos"});
 
     // A store that cannot remove the keys: not told that the logout happened.
@@ -272,7 +282,7 @@ void TestLocalLogin::ownerRowStaysTheOwner()
 void TestLocalLogin::accountMenu()
 {
     settings_->values.insert("username", "MANU");
-    AccountMenuState menu(settings_.get());
+    AccountMenuState menu(*settings_);
     QCOMPARE(menu.userName(), QString("MANU"));
     QStringList values;
     QStringList texts;

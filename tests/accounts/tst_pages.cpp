@@ -8,6 +8,7 @@
 #include "accounts/passwordresetcontrollers.h"
 #include "accounts/signupcontroller.h"
 #include "app/core/apptranslations.h"
+#include "app/core/userpermissions.h"
 #include "tests/accounts/servicefixture.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/pagetest.h"
@@ -74,6 +75,9 @@ void TestPages::init()
     rig_->api = client_.get();
 
     page_ = std::make_unique<PageTest>();
+    // What QML makes takes the rig's settings and the permissions its controllers read.
+    rig_->services(&database_->db());
+    page_->services().add<Settings>(*rig_->settings).add<UserPermissions>(*rig_->permissions);
     page_->buildAppRoot();
     // The feature's own registration gives the pages; the controllers below replace its
     // controllers with ones on the test's services.

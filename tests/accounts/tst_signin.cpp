@@ -91,6 +91,9 @@ void TestSignIn::firstSignInCreatesOwnerAndSession()
     submit(*controller, ownerEmail, ownerPassword);
     QCOMPARE(controller->status(), St::loading);
     QTRY_COMPARE_WITH_TIMEOUT(controller->status(), St::success, 15000);
+    // The point of sale opens once the owner's permissions are read.
+    QTRY_COMPARE(rig_->routes, QStringList{"/pos"});
+    QVERIFY(rig_->permissions->isRead());
 
     const auto request = fixture_->service->lastRequest("login.php");
     QCOMPARE(request->fieldNames(), QStringList({"email", "password", "device_id"}));

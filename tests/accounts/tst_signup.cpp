@@ -195,6 +195,9 @@ void TestSignUp::signUpRegistersAndSignsIn()
     next.deviceId = [] { return QStringLiteral("SHOP-PC"); };
     next.now = [] { return QDateTime::currentDateTime(); };
     QCOMPARE(decideFirstRoute(next), QString("/login"));
+    // The point of sale opens once the owner's permissions are read.
+    QTRY_COMPARE(rig_->routes, QStringList{"/pos"});
+    QVERIFY(rig_->permissions->isRead());
 
     const auto users = database_->db().usersByActive(true);
     QCOMPARE(users.size(), size_t(1));

@@ -5,6 +5,7 @@
 #include "accounts/userscontroller.h"
 #include "app/core/services.h"
 #include "database/firstrun.h"
+#include "app/core/userpermissions.h"
 #include "tests/accounts/accountrig.h"
 #include "tests/support/dbfixture.h"
 #include "tests/support/testfolder.h"
@@ -69,6 +70,7 @@ private slots:
     void secretsNeverShown();
     void missingServiceIsLoud_data();
     void missingServiceIsLoud();
+    void gateFollowsAPermissionChange();
 
 private:
     std::unique_ptr<UsersController> makeController();
@@ -600,6 +602,43 @@ void TestUsers::missingServiceIsLoud()
     } catch (const MissingServiceError &e) {
         QVERIFY2(QString::fromUtf8(e.what()).contains(missing), e.what());
     }
+}
+
+// The signed-in user's rights, changed on the users page: the gate reads them again after the
+// write, as a request, and answers from memory (the database gone, it still answers).
+void TestUsers::gateFollowsAPermissionChange()
+{
+    // As the features that own these routes register them.
+    addRouteFamily("/saleview", "sales");
+    addRouteFamily("/documents", "documents");
+    addOpenRoute("/pos");
+    const qint64 id = addUser("DANI", "dani@x.com", 1, {"sales"});
+    settings_->values.insert("role_id", QString::number(id));
+    auto c = makeController();
+    UserPermissions &permissions = *rig_->permissions;
+    permissions.read();
+    QTRY_VERIFY(permissions.isRead());
+    QVERIFY(permissions.mayOpen("/saleview"));
+    QVERIFY(!permissions.mayOpen("/documents"));
+
+    c->editUserById(id);
+    QTRY_VERIFY(!c->permissionsLoading());
+    c->passwordField()->setText("fresh");
+    c->toggleScreen("sales", false);
+    c->toggleScreen("documents", true);
+    QSignalSpy changed(&permissions, &UserPermissions::changed);
+    QVERIFY(c->saveUser());
+    QVERIFY(written(database_->db(), *c));
+    QTRY_VERIFY(!changed.isEmpty());
+    QVERIFY(permissions.isRead());
+    QVERIFY(permissions.mayOpen("/documents"));
+    QVERIFY(!permissions.mayOpen("/saleview"));
+
+    c.reset();
+    database_.reset();
+    QVERIFY(permissions.mayOpen("/documents"));
+    QVERIFY(!permissions.mayOpen("/saleview"));
+    QVERIFY(permissions.mayOpen("/pos"));
 }
 
 #include "tst_users.moc"

@@ -4,6 +4,7 @@
 // folder. Without the documents service every action is unavailable.
 #include "app/core/feature.h"
 #include "app/core/languagecontroller.h"
+#include "app/core/themecontroller.h"
 #include "app/core/notifier.h"
 #include "app/core/registry.h"
 #include "app/core/router.h"
@@ -117,7 +118,8 @@ void TestFeatureDocuments::start(bool withDocuments)
     settings_->values = {{"lang", "en"}, {"businessName", "Corner Shop"}, {"currency", "MAD"}};
     router_ = &reg.put<Router>(std::make_unique<Router>(reg));
     Notifier &notifier = reg.put<Notifier>(std::make_unique<Notifier>());
-    LanguageController &language = reg.put<LanguageController>(std::make_unique<LanguageController>());
+    ThemeController &theme = reg.put<ThemeController>(std::make_unique<ThemeController>(settings_));
+    LanguageController &language = reg.put<LanguageController>(std::make_unique<LanguageController>(settings_, theme, *router_));
     snackbars_ = std::make_unique<QSignalSpy>(&notifier, &Notifier::shown);
     services_ = std::make_unique<Services>();
     services_->add<AppDatabase>(database_->db()).add<Settings>(*settings_).add<Router>(*router_);

@@ -1,9 +1,10 @@
-// Which tiles the navigation drawer shows, from the stored "role_id" and that user's permission
-// rows in a real database file.
+// Which tiles the navigation drawer shows and which routes the gate opens, from the stored
+// "role_id" and that user's permission rows in a real database file, kept in memory.
 #include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/routetable.h"
 #include "app/core/appdrawer.h"
+#include "app/core/userpermissions.h"
 #include "database/connection.h"
 #include "tests/support/memorysettings.h"
 #include "tests/support/dbfixture.h"
@@ -34,6 +35,7 @@ private slots:
     void routeGate();
     void refusedRouteStaysClosed();
     void latestLoadAnswers();
+    void anotherUsersRouteWaitsForTheirRead();
 };
 
 void TestDrawer::tiles_data()
@@ -83,11 +85,15 @@ void TestDrawer::tiles()
     // A folder is no database file: every query fails.
     TestFolder folder;
     AppDatabase broken(openFileConnection(folder.path()));
-    AppDrawerModel model(&settings, brokenDatabase ? &broken : &fixture.db(), nullptr);
+    UserPermissions permissions(settings, brokenDatabase ? broken : fixture.db());
+    Registry registry;
+    Router router(registry);
+    AppDrawerModel model(permissions, router);
     QVERIFY(!model.isLoaded());
     if (brokenDatabase || (roleId.isValid() && roleId.toString() != "1" && roleId.toString() != "2"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Error al cargar las pantallas permitidas: "));
     model.load();
+    permissions.read();
 
     QTRY_VERIFY(model.isLoaded());
     QStringList shown;
@@ -131,10 +137,13 @@ void TestDrawer::routeGate()
     MemorySettings settings;
     if (roleId.isValid())
         settings.values.insert("role_id", roleId.toString());
+    UserPermissions permissions(settings, fixture.db());
+    permissions.read();
+    QTRY_VERIFY(permissions.isRead());
     for (const QString &route : opened)
-        QVERIFY2(mayOpenRoute(route, settings, fixture.db()), qPrintable(route));
+        QVERIFY2(permissions.mayOpen(route), qPrintable(route));
     for (const QString &route : refused)
-        QVERIFY2(!mayOpenRoute(route, settings, fixture.db()), qPrintable(route));
+        QVERIFY2(!permissions.mayOpen(route), qPrintable(route));
 }
 
 void TestDrawer::refusedRouteStaysClosed()
@@ -145,10 +154,13 @@ void TestDrawer::refusedRouteStaysClosed()
     fixture.db().replacePermissionsOfUser(manager, {"sales"});
     MemorySettings settings;
     settings.values.insert("role_id", QString::number(manager));
+    UserPermissions permissions(settings, fixture.db());
+    permissions.read();
+    QTRY_VERIFY(permissions.isRead());
     Registry registry;
     Router router(registry);
     QStringList told;
-    router.setGate([&](const QString &route) { return mayOpenRoute(route, settings, fixture.db()); },
+    router.setGate([&](const QString &route) { return permissions.mayOpen(route); },
                    [&](const QString &route) { told << route; });
     QVERIFY(router.clearAndOpen("/pos"));
     QVERIFY(router.open("/saleview"));
@@ -186,7 +198,9 @@ void TestDrawer::tapClearsTheStack()
     router.clearAndOpen("/settings");
     router.open("/login");
 
-    AppDrawerModel model(&settings, &fixture.db(), &router);
+    UserPermissions permissions(settings, fixture.db());
+    permissions.read();
+    AppDrawerModel model(permissions, router);
     model.load();
     QTRY_VERIFY(model.isLoaded());
     QCOMPARE(model.routeAt(10), QString("/settings"));
@@ -198,7 +212,7 @@ void TestDrawer::tapClearsTheStack()
 }
 
 // The rows are read off the UI thread: a drawer gone before they come back is not touched, and
-// of two loads of one drawer the later one answers.
+// of two reads the later one answers.
 void TestDrawer::latestLoadAnswers()
 {
     TestDatabase fixture;
@@ -207,17 +221,23 @@ void TestDrawer::latestLoadAnswers()
     fixture.db().replacePermissionsOfUser(staff, {"sales"});
     MemorySettings settings;
     settings.values.insert("role_id", "2");
+    UserPermissions permissions(settings, fixture.db());
+    Registry registry;
+    Router router(registry);
 
-    auto gone = std::make_unique<AppDrawerModel>(&settings, &fixture.db(), nullptr);
+    auto gone = std::make_unique<AppDrawerModel>(permissions, router);
     gone->load();
+    permissions.read();
     QVERIFY(!gone->isLoaded());
     gone.reset();
 
-    AppDrawerModel model(&settings, &fixture.db(), nullptr);
+    AppDrawerModel model(permissions, router);
     QSignalSpy loads(&model, &AppDrawerModel::loadedChanged);
     model.load();
+    // The first read has run, its answer not yet taken: the second supersedes it.
+    fixture.db().waitForRequests();
     fixture.db().replacePermissionsOfUser(staff, {"sales", "documents"});
-    model.load();
+    permissions.read();
     QTRY_VERIFY(model.isLoaded());
     fixture.db().waitForRequests();
     QCoreApplication::processEvents();
@@ -226,6 +246,48 @@ void TestDrawer::latestLoadAnswers()
     for (int row = 0; row < model.rowCount(); ++row)
         shown << model.routeAt(row);
     QCOMPARE(shown, (QStringList{"/pos", "/saleview", "/documents"}));
+}
+
+// A session of another user: until their rows are in, the kept ones of the user before count for
+// nothing (a route they allowed is not allowed to the new user), and a route asked once the read
+// answers is decided by the new user's rows.
+void TestDrawer::anotherUsersRouteWaitsForTheirRead()
+{
+    TestDatabase fixture;
+    fixture.db().insertUser(userSet("OWNER", "owner@shop.test"));
+    const qint64 manager = fixture.db().insertUser(userSet("MANU", "manu@shop.test"));
+    fixture.db().replacePermissionsOfUser(manager, {"sales"});
+    MemorySettings settings;
+    settings.values.insert("role_id", "1");
+    UserPermissions permissions(settings, fixture.db());
+    permissions.read();
+    QTRY_VERIFY(permissions.isRead());
+    QVERIFY(permissions.mayOpen("/cashadd"));
+    Registry registry;
+    Router router(registry);
+    router.setGate([&](const QString &route) { return permissions.mayOpen(route); }, [](const QString &) {});
+    AppDrawerModel model(permissions, router);
+    model.load();
+    QCOMPARE(model.rowCount(), int(drawerTiles().size()));
+
+    settings.values.insert("role_id", QString::number(manager));
+    QStringList opened;
+    permissions.read([&] {
+        for (const QString &route : {"/saleview", "/cashadd"}) {
+            if (router.open(route))
+                opened << route;
+        }
+    });
+    QVERIFY(!permissions.isRead());
+    QVERIFY(!permissions.mayOpen("/cashadd"));
+    QVERIFY(!permissions.mayOpen("/saleview"));
+    QVERIFY(permissions.mayOpen("/pos"));
+    QVERIFY(!model.isLoaded());
+    QTRY_VERIFY(permissions.isRead());
+    QCOMPARE(opened, QStringList{"/saleview"});
+    QVERIFY(model.isLoaded());
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.routeAt(1), QString("/saleview"));
 }
 
 QTEST_GUILESS_MAIN(TestDrawer)

@@ -6,6 +6,7 @@
 #include "app/core/services.h"
 #include "app/core/apptranslations.h"
 #include "app/core/languagecontroller.h"
+#include "app/core/themecontroller.h"
 #include "app/settings/currencies.h"
 #include "app/settings/settingscontroller.h"
 #include "database/appdatabase.h"
@@ -432,7 +433,8 @@ void TestSettings::currencyNamesFollowTheLanguage()
     QFETCH(QString, gbp);
     // The language as the root view applies it: the table's language first, then the rest.
     translations_->setCurrentLanguage("es");
-    LanguageController languages;
+    ThemeController theme(nullptr);
+    LanguageController languages(nullptr, theme, *router_);
     QObject::connect(&languages, &LanguageController::languageApplied, this,
                      [this](const QString &code) { translations_->setCurrentLanguage(code); });
     CurrencyModel *model = make(&languages).currencies();

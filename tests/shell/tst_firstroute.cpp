@@ -51,6 +51,8 @@ class TestFirstRoute : public QObject
     bool storeFails = false;
     bool databaseFails = false;
     bool databaseEmpty = false;
+    bool holdPermissions = false;          // the permissions' read answers when heldRead is called
+    std::function<void()> heldRead;
     QStringList populated;
     int deviceIdCalls = 0;
     QString deviceId = QStringLiteral("SHOP-PC");
@@ -66,6 +68,12 @@ class TestFirstRoute : public QObject
             if (databaseEmpty && owner)
                 populated = {owner->email, owner->name, owner->passwordHash};
             answer({.empty = databaseEmpty});
+        };
+        e.readPermissions = [this](std::function<void()> then) {
+            if (holdPermissions)
+                heldRead = std::move(then);
+            else
+                then();
         };
         e.readSessionToken = [this]() -> std::optional<QString> {
             if (storeFails)
@@ -87,7 +95,8 @@ private slots:
     {
         settings = MemorySettings();
         token.reset();
-        storeFails = databaseFails = databaseEmpty = false;
+        storeFails = databaseFails = databaseEmpty = holdPermissions = false;
+        heldRead = nullptr;
         populated.clear();
         deviceIdCalls = 0;
         deviceId = QStringLiteral("SHOP-PC");
@@ -285,6 +294,24 @@ private slots:
 
         start.runStartup();
 
+        QCOMPARE(router.routeNames(), QStringList{"/pos"});
+    }
+
+    // The point of sale of a kept session opens once its user's permissions are in: its drawer
+    // and the routes it opens are decided by them, not by what was kept before.
+    void keptSessionWaitsForThePermissions()
+    {
+        settings.values = {{"lang", "fr"}, {"is_registered", "true"}, {"is_logged_in", "true"}};
+        token = tokenExpiring(now.toSecsSinceEpoch() + 60);
+        holdPermissions = true;
+        Router &router = registry().find<Router>();
+        router.clearAndOpen("/");
+        StartPageController start(env());
+
+        start.runStartup();
+        QCOMPARE(router.routeNames(), QStringList{"/"});
+        QVERIFY(heldRead);
+        heldRead();
         QCOMPARE(router.routeNames(), QStringList{"/pos"});
     }
 };

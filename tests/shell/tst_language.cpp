@@ -34,8 +34,8 @@ class TestLanguage : public QObject
 
     LanguageController &makeLanguage(const QString &systemLanguage = "en")
     {
-        registry().lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(); });
-        auto language = std::make_unique<LanguageController>();
+        ThemeController &theme = registry().put(std::make_unique<ThemeController>(settings));
+        auto language = std::make_unique<LanguageController>(settings, theme, registry().find<Router>());
         language->setSystemLanguage([systemLanguage] { return systemLanguage; });
         return registry().put(std::move(language));
     }

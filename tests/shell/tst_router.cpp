@@ -3,9 +3,10 @@
 #include "app/core/router.h"
 #include "app/shell/startup.h"
 #include "app/core/languagecontroller.h"
-#include "app/core/settingsaccess.h"
 #include "app/core/themecontroller.h"
 #include "pos/posfeature.h"
+#include "app/core/userpermissions.h"
+#include "tests/support/dbfixture.h"
 #include "tests/support/everyfeature.h"
 #include "tests/support/memorysettings.h"
 
@@ -45,7 +46,8 @@ class TestRouter : public QObject
         return item ? item->property("routeName").toString() : QString();
     }
 
-    Services services;
+    Services *services = nullptr;
+    std::unique_ptr<test::TestDatabase> database;
     Sections sections;
 
 private slots:
@@ -54,13 +56,20 @@ private slots:
     void init()
     {
         registry().clear();
-        // The stand-in pages carry the drawer, which follows the language's direction.
-        registry().put<Settings>(std::make_unique<test::MemorySettings>());
-        registry().lazyPut<ThemeController>([] { return std::make_unique<ThemeController>(); });
-        registry().put(std::make_unique<LanguageController>());
+        // The stand-in pages carry the drawer, which follows the language's direction and shows
+        // the tiles of nobody signed in: home alone.
+        Settings &settings = registry().put<Settings>(std::make_unique<test::MemorySettings>());
         router = &registry().put<Router>(std::make_unique<Router>(registry()));
+        ThemeController &theme = registry().put(std::make_unique<ThemeController>(&settings));
+        registry().put(std::make_unique<LanguageController>(&settings, theme, *router));
+        database = std::make_unique<test::TestDatabase>();
+        UserPermissions &permissions = registry().put(std::make_unique<UserPermissions>(settings, database->db()));
+        permissions.read();
+        // Kept in the registry, as main keeps the application's: the drawers take from it.
+        services = &registry().put(std::make_unique<Services>());
+        services->add<Settings>(settings).add<Router>(*router).add<UserPermissions>(permissions);
         router->addControllerType<test::CartController>([] { return std::make_unique<test::CartController>(); });
-        FeatureHost host(registry(), *router, services, sections);
+        FeatureHost host(registry(), *router, *services, sections);
         registerShellFeature(host);
         engine = std::make_unique<QQmlEngine>();
         engine->addImportPath("qrc:/");
@@ -75,6 +84,7 @@ private slots:
         stack.reset();
         engine.reset();
         registry().clear();
+        database.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 

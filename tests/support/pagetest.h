@@ -16,6 +16,7 @@
 #include "app/core/registry.h"
 #include "app/core/router.h"
 #include "app/core/services.h"
+#include "app/core/userpermissions.h"
 #include "app/shell/startup.h"
 #include "database/appdatabase.h"
 #include "database/connection.h"
@@ -201,8 +202,20 @@ public:
         tolvane::buildAppRoot(registry(), engine());
         offer<Notifier>();
         offer<Router>();
+        keepUserPermissions();
         snackbars_ = std::make_unique<QSignalSpy>(&registry().find<Notifier>(), &Notifier::shown);
         messageDialogs_ = std::make_unique<QSignalSpy>(&registry().find<Notifier>(), &Notifier::dialogShown);
+    }
+
+    // The signed-in user's permissions over the test's settings and database, read as the
+    // start of a kept session reads them; nothing without either.
+    void keepUserPermissions()
+    {
+        if (!services_.has<Settings>() || !services_.has<AppDatabase>() || services_.has<UserPermissions>())
+            return;
+        provide<UserPermissions>(std::make_unique<UserPermissions>(*services_.find<Settings>(),
+                                                                   *services_.find<AppDatabase>()))
+            .read();
     }
 
     // The shell's and the given features' pages, controllers and sections.

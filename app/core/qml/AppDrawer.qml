@@ -5,8 +5,8 @@ import Tolvane.Core
 import Tolvane.Controls
 
 // The navigation drawer a screen drops in: one tile per screen the signed-in user may open.
-// A tile empties the navigation stack and opens its screen. Each drawer reads the allowed
-// screens when it is made.
+// A tile empties the navigation stack and opens its screen. The tiles follow the signed-in
+// user's permissions, kept in memory.
 Drawer {
     id: drawer
     objectName: "appDrawer"
