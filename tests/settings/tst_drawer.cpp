@@ -273,7 +273,7 @@ void TestDrawer::anotherUsersRouteWaitsForTheirRead()
     settings.values.insert("role_id", QString::number(manager));
     QStringList opened;
     permissions.read([&] {
-        for (const QString &route : {"/saleview", "/cashadd"}) {
+        for (const QString &route : QStringList{"/saleview", "/cashadd"}) {
             if (router.open(route))
                 opened << route;
         }
