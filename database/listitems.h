@@ -48,11 +48,36 @@ struct SaleRow
     quint32 priceRank = 0;  // the price's place among the distinct prices of the rows, for sorting
 };
 
+// Texts one after another in one string: a long list of short codes costs their letters and a
+// place each, not a string of its own each.
+class TextList
+{
+public:
+    void append(QStringView text)
+    {
+        letters_.append(text);
+        ends_.push_back(letters_.size());
+    }
+    // Gives back the room kept for more texts.
+    void squeeze() { letters_.squeeze(); ends_.shrink_to_fit(); }
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    QStringView at(size_t i) const
+    {
+        const qsizetype from = i == 0 ? 0 : ends_[i - 1];
+        return QStringView(letters_).sliced(from, ends_[i] - from);
+    }
+
+private:
+    QString letters_;
+    std::vector<qsizetype> ends_;
+};
+
 // The active sales lines, newest first; the lines of one invoice share its code.
 struct SaleRows
 {
     std::vector<SaleRow> rows;
-    std::vector<QString> invoices;
+    TextList invoices;
 };
 
 struct PurchaseListItem : Purchase

@@ -54,11 +54,12 @@ SaleRows AppDatabase::activeSaleRows()
         if (out.invoices.empty() || bytes != previous) {
             QString code;
             values::fromSql(invoice.value(), code);
-            out.invoices.push_back(std::move(code));
+            out.invoices.append(code);
             previous.assign(bytes);
         }
         row.invoice = qint32(out.invoices.size() - 1);
     }
+    out.invoices.squeeze();
     return out;
 }
 

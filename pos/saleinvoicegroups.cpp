@@ -100,7 +100,7 @@ SaleInvoiceCards SaleInvoiceCards::of(std::shared_ptr<const LoadedSales> loaded)
         if (!sameLine) {
             previous = &row;
             const QDateTime date = localTimeOf(row);
-            InvoiceGroupKey key = InvoiceGroupKey::of(loaded->invoiceOf(row), date, row.clientid, row.paid);
+            InvoiceGroupKey key = InvoiceGroupKey::of(loaded->invoiceOf(row).toString(), date, row.clientid, row.paid);
             auto it = cardOfKey.constFind(key);
             if (it == cardOfKey.constEnd()) {
                 previousCard = qint32(out.cards.size());

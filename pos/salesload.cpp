@@ -62,12 +62,12 @@ IdTable<char> SaleNames::clientsMatching(const QString &lowerQuery) const
     return matchingById(clients, lowerQuery, [](const ClientEntry &client) -> const std::optional<QString> & { return client.name; });
 }
 
-bool holdsLower(const QString &text, const QString &lowerQuery)
+bool holdsLower(QStringView text, const QString &lowerQuery)
 {
     // For ASCII the case-insensitive comparison folds exactly as lower-casing does.
-    if (QtPrivate::isAscii(QStringView(text)) && QtPrivate::isAscii(QStringView(lowerQuery)))
+    if (QtPrivate::isAscii(text) && QtPrivate::isAscii(QStringView(lowerQuery)))
         return text.contains(lowerQuery, Qt::CaseInsensitive);
-    return text.toLower().contains(lowerQuery);
+    return text.toString().toLower().contains(lowerQuery);
 }
 
 qint64 roleIdOf(const QString &text)
@@ -116,7 +116,7 @@ std::vector<char> LoadedSales::invoicesMatching(const QString &lowerQuery) const
 {
     std::vector<char> hits(sales.invoices.size());
     for (size_t i = 0; i < hits.size(); ++i)
-        hits[i] = holdsLower(sales.invoices[i], lowerQuery);
+        hits[i] = holdsLower(sales.invoices.at(i), lowerQuery);
     return hits;
 }
 
@@ -125,7 +125,7 @@ SaleListItem LoadedSales::item(size_t i, bool withTotal, bool withContact) const
     const SaleRow &row = sales.rows[i];
     SaleListItem item;
     item.id = row.id;
-    item.invoice = invoiceOf(row);
+    item.invoice = invoiceOf(row).toString();
     item.clientid = row.clientid;
     item.productid = row.productid;
     item.roleid = role;

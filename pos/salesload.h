@@ -111,7 +111,7 @@ struct SaleNames
 
 // Whether `text`, lower-cased, holds `lowerQuery` (already lower-cased). An ASCII text and query
 // are compared in place: a search over a million codes makes no lower-cased copy of each.
-bool holdsLower(const QString &text, const QString &lowerQuery);
+bool holdsLower(QStringView text, const QString &lowerQuery);
 
 // The role id text of a screen as a number; a text that is not one fails the load.
 qint64 roleIdOf(const QString &text);
@@ -131,7 +131,7 @@ struct LoadedSales
     // The same, one copy for the sales table and sales by invoice while the file is unchanged.
     static std::shared_ptr<const LoadedSales> readShared(AppDatabase &db, const QString &roleId);
     size_t size() const { return sales.rows.size(); }
-    const QString &invoiceOf(const SaleRow &row) const { return sales.invoices[size_t(row.invoice)]; }
+    QStringView invoiceOf(const SaleRow &row) const { return sales.invoices.at(size_t(row.invoice)); }
     // Whether each invoice code (by SaleRow::invoice) holds `lowerQuery`.
     std::vector<char> invoicesMatching(const QString &lowerQuery) const;
     // The list row of rows[i]: `withTotal` fills lineTotal (the table), `withContact`

@@ -16,9 +16,9 @@ int threeWay(const T &a, const T &b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int compareTexts(const QString &a, const QString &b)
+int compareTexts(QStringView a, QStringView b)
 {
-    return threeWay(QString::compare(a, b, Qt::CaseSensitive), 0);
+    return threeWay(a.compare(b, Qt::CaseSensitive), 0);
 }
 
 int compareNames(const std::optional<QString> &a, const std::optional<QString> &b)
@@ -85,17 +85,19 @@ bool saleMatches(const SaleListItem &row, const QString &lowerQuery)
 
 namespace {
 
-// The rank of each text as compareNames orders them, equal texts sharing one.
-std::vector<int> ranksOf(const std::vector<const std::optional<QString> *> &texts)
+// The rank of each of `count` items by the three-way `compare` of two indexes, equal items
+// sharing one.
+template<class Compare>
+std::vector<int> ranksOf(size_t count, Compare compare)
 {
-    std::vector<int> order(texts.size());
+    std::vector<int> order(count);
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return compareNames(*texts[size_t(a)], *texts[size_t(b)]) < 0; });
-    std::vector<int> rank(texts.size(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return compare(size_t(a), size_t(b)) < 0; });
+    std::vector<int> rank(count, 0);
     int current = 0;
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && compareNames(*texts[size_t(order[i - 1])], *texts[size_t(order[i])]) != 0)
+        if (i > 0 && compare(size_t(order[i - 1]), size_t(order[i])) != 0)
             ++current;
         rank[size_t(order[i])] = current;
     }
@@ -111,7 +113,7 @@ IdTable<int> ranksById(const IdTable<Entry> &table, TextOf textOf)
         ids.push_back(id);
         texts.push_back(&textOf(entry));
     });
-    const std::vector<int> rank = ranksOf(texts);
+    const std::vector<int> rank = ranksOf(texts.size(), [&](size_t a, size_t b) { return compareNames(*texts[a], *texts[b]); });
     std::vector<std::pair<qint64, int>> rows;
     rows.reserve(ids.size());
     for (size_t i = 0; i < ids.size(); ++i)
@@ -128,12 +130,8 @@ SaleSortRanks SaleSortRanks::of(const LoadedSales &loaded)
     SaleSortRanks ranks;
     ranks.products = ranksById(loaded.names.products, [](const std::optional<QString> &name) -> const std::optional<QString> & { return name; });
     ranks.clients = ranksById(loaded.names.clients, [](const SaleNames::ClientEntry &c) -> const std::optional<QString> & { return c.name; });
-    std::vector<std::optional<QString>> codes(loaded.sales.invoices.begin(), loaded.sales.invoices.end());
-    std::vector<const std::optional<QString> *> texts;
-    texts.reserve(codes.size());
-    for (const std::optional<QString> &code : codes)
-        texts.push_back(&code);
-    ranks.invoices = ranksOf(texts);
+    const TextList &codes = loaded.sales.invoices;
+    ranks.invoices = ranksOf(codes.size(), [&](size_t a, size_t b) { return compareTexts(codes.at(a), codes.at(b)); });
     return ranks;
 }
 

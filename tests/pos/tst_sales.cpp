@@ -462,7 +462,7 @@ void TestSales::keysOfRowsAsNoShopReadsThem()
     clients.emplace_back(2, SaleNames::ClientEntry{std::nullopt, QString()});
     loaded.names.clients.assign(std::move(clients));
     for (int i = 0; i < 7; ++i)
-        loaded.sales.invoices.push_back(QStringLiteral("F-%1/2026").arg(i % 5));
+        loaded.sales.invoices.append(QStringLiteral("F-%1/2026").arg(i % 5));
     std::vector<SaleRow> &rows = loaded.sales.rows;
     rows.resize(size_t(count));
     for (int i = 0; i < count; ++i) {
