@@ -142,7 +142,7 @@ void BM_CsvImport(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, freed memory kept for the next load.
+    // As the application does: the local time zone read once for the run.
     tolvane::prepareProcess();
     QCoreApplication app(argc, argv);
     QTemporaryDir folder;

@@ -137,7 +137,7 @@ bool heldFiguresEqualAFullReload()
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, freed memory kept for the next load.
+    // As the application does: the local time zone read once for the run.
     tolvane::prepareProcess();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -217,7 +217,7 @@ void BM_SearchKeystroke(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, freed memory kept for the next load.
+    // As the application does: the local time zone read once for the run.
     tolvane::prepareProcess();
     ScreenApplication application(argc, argv);
     const QString path = shopFile();

@@ -213,7 +213,7 @@ void BM_NextInvoiceNumber(benchmark::State &state)
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, freed memory kept for the next load.
+    // As the application does: the local time zone read once for the run.
     tolvane::prepareProcess();
     const QString path = shopFile();
     AppDatabase database(openFileConnection(path));

@@ -333,7 +333,7 @@ QString benchName(const Screen &screen)
 
 int main(int argc, char **argv)
 {
-    // As the application does: the zone read once, freed memory kept for the next load.
+    // As the application does: the local time zone read once for the run.
     tolvane::prepareProcess();
     ScreenApplication application(argc, argv);
     const QString path = shopWithWholeCashBook();

@@ -32,16 +32,24 @@ bool containsLower(const std::optional<QString> &text, const QString &lowerQuery
     return text && text->toLower().contains(lowerQuery);
 }
 
-// Places `from` to `to` of `products` under their barcodes (unique among the listed products;
-// a product without one matches no scan).
-void indexBarcodes(const std::vector<ProductListItem> &products, size_t from, size_t to,
-                   QHash<QString, qsizetype> &rows)
+// The places `from` to `to` of `products` under their ids.
+void placeRows(const std::vector<ProductListItem> &products, size_t from, size_t to, QHash<qint64, qsizetype> &rows)
 {
-    for (size_t i = from; i < to && i < products.size(); ++i) {
-        const std::optional<QString> &barcode = products[i].barcode;
-        if (barcode && !barcode->isEmpty())
-            rows.insert(*barcode, qsizetype(i));
+    for (size_t i = from; i < to && i < products.size(); ++i)
+        rows.insert(products[i].id, qsizetype(i));
+}
+
+// The listed products' ids under their barcodes (unique among them; a product without one matches
+// no scan).
+QHash<QString, qint64> idsByBarcode(const std::vector<ProductListItem> &products)
+{
+    QHash<QString, qint64> ids;
+    ids.reserve(qsizetype(products.size()));
+    for (const ProductListItem &p : products) {
+        if (p.barcode && !p.barcode->isEmpty())
+            ids.insert(*p.barcode, p.id);
     }
+    return ids;
 }
 
 } // namespace
@@ -91,7 +99,7 @@ PosController::PosController(const Services &services, QObject *parent)
 
 PosController::~PosController()
 {
-    releaseInBackground(products_, filteredProducts_, barcodeRows_);
+    releaseInBackground(products_, filteredProducts_, barcodeIds_, productRows_);
 }
 
 void PosController::initPos()
@@ -187,29 +195,36 @@ void PosController::takeSoldUnits(const std::vector<CartLine> &sold)
         return;
     }
     for (const CartLine &line : sold) {
-        auto it = std::find_if(products_.begin(), products_.end(), [&](const ProductListItem &p) { return p.id == line.product.id; });
+        const auto row = productRows_.constFind(line.product.id);
         // A product not listed (without stock while those are hidden) stays so: its stock only fell.
-        if (it == products_.end())
+        if (row == productRows_.constEnd())
             continue;
-        const size_t was = size_t(it - products_.begin());
-        ProductListItem item = std::move(*it);
-        products_.erase(it);
-        item.sold = item.sold.value_or(0) + line.quantity;
-        item.stock = item.stock.value_or(0) - line.quantity;
-        if (!showOutOfStock_ && item.stock.value_or(0) <= 0) {
-            // No longer listed: its scan finds nothing, and the rows after it moved up one.
-            if (item.barcode)
-                barcodeRows_.remove(*item.barcode);
-            indexBarcodes(products_, was, products_.size(), barcodeRows_);
+        const size_t was = size_t(*row);
+        const auto it = products_.begin() + qsizetype(was);
+        it->sold = it->sold.value_or(0) + line.quantity;
+        it->stock = it->stock.value_or(0) - line.quantity;
+        if (!showOutOfStock_ && it->stock.value_or(0) <= 0) {
+            // No longer listed: its scan finds nothing, and the rows after it move up one.
+            if (it->barcode)
+                barcodeIds_.remove(*it->barcode);
+            productRows_.remove(it->id);
+            products_.erase(it);
+            placeRows(products_, was, products_.size(), productRows_);
             continue;
         }
-        // More sold: it moves up to its place in the sold-most order; the rows between its old
-        // and new places move down one.
-        const auto place = std::lower_bound(products_.begin(), products_.end(), item,
-                                            [this](const ProductListItem &a, const ProductListItem &b) { return listedBefore(a, b); });
-        const size_t now = size_t(place - products_.begin());
-        products_.insert(place, std::move(item));
-        indexBarcodes(products_, std::min(was, now), std::max(was, now) + 1, barcodeRows_);
+        // It moves to its place in the sold-most order: up when more were sold, down when fewer
+        // (a return). Only the rows between its old and new places move, one place each.
+        const auto before = [this](const ProductListItem &a, const ProductListItem &b) { return listedBefore(a, b); };
+        if (it + 1 != products_.end() && before(*(it + 1), *it)) {
+            const auto place = std::lower_bound(it + 1, products_.end(), *it, before);
+            std::rotate(it, it + 1, place);
+            placeRows(products_, was, size_t(place - products_.begin()), productRows_);
+        } else {
+            const auto place = std::lower_bound(products_.begin(), it, *it, before);
+            const size_t now = size_t(place - products_.begin());
+            std::rotate(place, it, it + 1);
+            placeRows(products_, now, was + 1, productRows_);
+        }
     }
     publishProducts();
     notify();
@@ -244,7 +259,8 @@ void PosController::startReads()
     {
         std::optional<std::vector<ProductListItem>> products;
         std::unordered_map<qint64, qsizetype> rank;
-        QHash<QString, qsizetype> barcodeRows;
+        QHash<QString, qint64> barcodeIds;
+        QHash<qint64, qsizetype> productRows;
         std::optional<std::vector<Client>> clients;
         bool invoiceRead = false;
         std::optional<qint64> nextInvoice;
@@ -285,7 +301,8 @@ void PosController::startReads()
                                      [](const ProductListItem &a, const ProductListItem &b) {
                                          return compareBySoldDescending(a, b) < 0;
                                      });
-                    indexBarcodes(products, 0, products.size(), loaded.barcodeRows);
+                    loaded.barcodeIds = idsByBarcode(products);
+                    placeRows(products, 0, products.size(), loaded.productRows);
                     loaded.products = std::move(products);
                 } catch (const std::exception &e) {
                     loaded.productsError = QString::fromUtf8(e.what());
@@ -320,15 +337,17 @@ void PosController::startReads()
             if (withProducts) {
                 productsWanted_ = false;
                 if (loaded.products) {
-                    releaseInBackground(products_, barcodeRows_);
+                    releaseInBackground(products_, barcodeIds_, productRows_);
                     products_ = std::move(*loaded.products);
-                    barcodeRows_ = std::move(loaded.barcodeRows);
+                    barcodeIds_ = std::move(loaded.barcodeIds);
+                    productRows_ = std::move(loaded.productRows);
                     loadRank_ = std::move(loaded.rank);
                     productsHeld_ = true;
                 } else {
                     qWarning().noquote() << "Products not loaded:" << loaded.productsError;
                     products_.clear();
-                    barcodeRows_.clear();
+                    barcodeIds_.clear();
+                    productRows_.clear();
                 }
             }
             landed(productsHeld_ ? St::success : St::failure);
@@ -337,7 +356,8 @@ void PosController::startReads()
             // Nothing of it was read; what it was to read stays wanted by the next load.
             qWarning().noquote() << "Products not loaded:" << e.what();
             products_.clear();
-            barcodeRows_.clear();
+            barcodeIds_.clear();
+            productRows_.clear();
             productsHeld_ = false;
             landed(St::failure);
         });
@@ -463,12 +483,13 @@ void PosController::tapStripTile(int row)
 void PosController::addProductByBarcode(const QString &code)
 {
     try {
-        const auto found = barcodeRows_.constFind(code);
-        if (found == barcodeRows_.constEnd()) {
+        const auto id = barcodeIds_.constFind(code);
+        const auto row = id == barcodeIds_.constEnd() ? productRows_.constEnd() : productRows_.constFind(*id);
+        if (row == productRows_.constEnd()) {
             showKey(errorTitle, QStringLiteral("Product not found"));
             return;
         }
-        const ProductListItem product = products_[size_t(*found)];
+        const ProductListItem product = products_[size_t(*row)];
         if (product.stock.value_or(0) > 0) {
             addToCart(product);
         } else if (isAllowNegative_ == falseText) {

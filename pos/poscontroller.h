@@ -304,8 +304,10 @@ private:
     TextController barcodeField_;
     QPointer<QQuickItem> barcodeFocus_;
     std::vector<ProductListItem> products_;
-    // Each listed product's place in `products_` under its barcode: what a scan looks up.
-    QHash<QString, qsizetype> barcodeRows_;
+    // What a scan looks up: each listed product's id under its barcode, and its place in
+    // `products_` under its id (a sale moves places, never ids).
+    QHash<QString, qint64> barcodeIds_;
+    QHash<qint64, qsizetype> productRows_;
     double subtotal_ = 0;
     double taxAmount_ = 0;
     std::vector<CartLine> cart_;

@@ -806,6 +806,14 @@ void TestPos::heldFiguresEqualAFullReload()
             QCOMPARE(pos.gridProducts()->index(row).data(PosProductModel::StockTextRole),
                      fresh->gridProducts()->index(row).data(PosProductModel::StockTextRole));
         }
+        // The products moved in the list: each listed one's scan still finds it, with its figures.
+        for (const ProductListItem &p : std::vector<ProductListItem>(pos.products())) {
+            pos.addProductByBarcode(*p.barcode);
+            QCOMPARE(pos.cart().size(), size_t(1));
+            QCOMPARE(pos.cart().front().product.id, p.id);
+            QCOMPARE(pos.cart().front().product.stock, p.stock);
+            pos.leaveWithCart();
+        }
     }
     // The run sold every kind: cash with its incomes, pending and card without.
     QCOMPARE(shop_->rows("SELECT paid, count(DISTINCT invoice) FROM sales WHERE invoice != 'F-7/2026' GROUP BY paid ORDER BY paid"),
