@@ -229,8 +229,8 @@ int main(int argc, char **argv)
                              {QStringLiteral("role_id"), QStringLiteral("1")},
                              {QStringLiteral("roleid"), QStringLiteral("1")},
                              {QStringLiteral("is_logged_in"), QStringLiteral("true")}};
-    Settings &settings = reg.put<Settings>(std::move(settingsStore));
-    AppDatabase &database = reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
+    reg.put<Settings>(std::move(settingsStore));
+    reg.put<AppDatabase>(std::make_unique<AppDatabase>(openFileConnection(path)));
     FileDialogs &dialogs = reg.put<FileDialogs>(std::make_unique<NoDialogs>());
     Share &share = reg.put<Share>(std::make_unique<NoShare>());
     UrlOpener &opener = reg.put<UrlOpener>(std::make_unique<NoBrowser>());
@@ -239,9 +239,11 @@ int main(int argc, char **argv)
     QQmlApplicationEngine &engine = *engineOwner;
     engine.addImportPath(QStringLiteral("qrc:/"));
     buildAppRoot(reg, engine);
-    Services services;
-    services.add<Settings>(settings).add<AppDatabase>(database).add<Notifier>(reg.find<Notifier>());
-    services.add<Router>(reg.find<Router>()).add<FileDialogs>(dialogs).add<Share>(share).add<UrlOpener>(opener);
+    // The bundle kept in the registry, as the application keeps it (what QML makes takes from
+    // it), with the stand-in platform layers; the application's services fill in the rest.
+    Services &services = reg.put<Services>(std::make_unique<Services>());
+    services.add<FileDialogs>(dialogs).add<Share>(share).add<UrlOpener>(opener);
+    applicationServices(reg);
     {
         FeatureHost host(reg, reg.find<Router>(), services, reg.find<Sections>());
         registerShellFeature(host);
