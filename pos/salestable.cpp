@@ -146,12 +146,16 @@ void sortByKey(std::vector<int> &order, const std::vector<SaleRow> &rows, bool a
 {
     if (order.empty())
         return;
-    // ~key turns the order over without overflow.
+    // The keys made along the rows, then taken in the order's: the rows are read once in the
+    // order they lie in. ~key turns the order over without overflow.
+    std::vector<qint64> byRow(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        byRow[i] = keyOf(rows[i]);
     std::vector<quint64> keyed(order.size());
     qint64 low = std::numeric_limits<qint64>::max();
     qint64 high = std::numeric_limits<qint64>::min();
     for (size_t j = 0; j < order.size(); ++j) {
-        const qint64 key = keyOf(rows[size_t(order[j])]);
+        const qint64 key = byRow[size_t(order[j])];
         const qint64 turned = ascending ? key : ~key;
         keyed[j] = quint64(turned);
         low = std::min(low, turned);
@@ -166,6 +170,7 @@ void sortByKey(std::vector<int> &order, const std::vector<SaleRow> &rows, bool a
             order[j] = pairs[j].second;
         return;
     }
+    byRow = {};
     for (size_t j = 0; j < keyed.size(); ++j)
         keyed[j] = (keyed[j] - quint64(low)) << 32 | j;
     std::sort(keyed.begin(), keyed.end());
