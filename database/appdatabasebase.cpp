@@ -169,7 +169,7 @@ QString AppDatabaseBase::integrityMessage(const QString &setText, const std::vec
 }
 
 sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Conditions &where,
-                                                 const std::vector<Order> &order, int limit)
+                                                 const std::vector<Order> &order, int limit, QString &text)
 {
     QString sqlText = QStringLiteral("SELECT ") + table.quotedColumnList() + QStringLiteral(" FROM ")
         + quoted(table.tableName()) + whereClause(where);
@@ -181,8 +181,10 @@ sqlite::Statement AppDatabaseBase::prepareSelect(const TableDef &table, const Co
     }
     if (limit >= 0)
         sqlText += QStringLiteral(" LIMIT %1").arg(limit);
-    auto st = sql().prepare(sqlText + QLatin1Char(';'));
+    sqlText += QLatin1Char(';');
+    auto st = sql().prepare(sqlText);
     bindConditions(st, where, 1);
+    text = std::move(sqlText);
     return st;
 }
 

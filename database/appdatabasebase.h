@@ -8,6 +8,7 @@
 #include "database/connection.h"
 #include "database/tables.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -72,11 +73,19 @@ public:
     template <class R>
     std::vector<R> select(const Conditions &where = {}, const std::vector<Order> &order = {}, int limit = -1)
     {
-        auto st = prepareSelect(R::table(), where, order, limit);
+        QString statement;
+        auto st = prepareSelect(R::table(), where, order, limit, statement);
+        // Room for as many rows as the statement gave last time: a long list is not moved
+        // again and again as it grows.
+        size_t &lastLength = selectLengths_[statement];
         std::vector<R> rows;
+        rows.reserve(lastLength);
         values::ReadCache cache;
         while (st.step())
             detail::readRecord(rows.emplace_back(), st, 0, cache);
+        lastLength = rows.size();
+        if (rows.size() < rows.capacity() / 2)
+            rows.shrink_to_fit();
         return rows;
     }
 
@@ -214,7 +223,9 @@ private:
 
     static QString integrityMessage(const QString &setText, const std::vector<IntegrityError> &errors);
 
-    sqlite::Statement prepareSelect(const TableDef &table, const Conditions &where, const std::vector<Order> &order, int limit);
+    // The statement's text into `text`.
+    sqlite::Statement prepareSelect(const TableDef &table, const Conditions &where, const std::vector<Order> &order,
+                                    int limit, QString &text);
     std::optional<qint64> insertColumns(const TableDef &table, const Columns &columns, bool ignoreConflicts);
     bool replaceColumns(const TableDef &table, const Columns &columns, qint64 id);
     int updateColumns(const TableDef &table, const Columns &columns, const Conditions &where);
@@ -230,6 +241,9 @@ private:
     // open; touched only by the thread running statements.
     QStringList changedTables_;
     QStringList uncommittedTables_;
+    // The rows each select statement gave last (select()); touched only by the thread running
+    // statements.
+    QHash<QString, size_t> selectLengths_;
     std::unique_ptr<DatabaseThread> thread_;
     UsersTable users_;
     UserPermissionsTable userPermissions_;

@@ -289,6 +289,38 @@ private slots:
         QCOMPARE(db.stockOfAllProducts().at(id), db.productStock(id));
     }
 
+    // One statement read at lengths that grow and fall (the same select, other bound values or
+    // other rows): each read gives exactly its own rows.
+    void selectsOfOneStatementGiveTheirOwnRows()
+    {
+        TestDatabase t;
+        AppDatabase &db = t.db();
+        std::vector<qint64> ids;
+        for (int i = 0; i < 40; ++i)
+            ids.push_back(db.insertProduct(productSet(QStringLiteral("P%1").arg(i))));
+        QCOMPARE(db.activeProducts().size(), size_t(40));
+        for (int i = 1; i < 40; ++i)
+            db.deactivateProduct(ids[size_t(i)]);
+        const std::vector<Product> one = db.activeProducts();
+        QCOMPARE(one.size(), size_t(1));
+        QCOMPARE(one.front().id, ids.front());
+        QVERIFY(one.capacity() < 40);
+        for (int i = 0; i < 3; ++i)
+            db.insertProduct(productSet(QStringLiteral("Q%1").arg(i)));
+        QCOMPARE(db.activeProducts().size(), size_t(4));
+        for (const auto &[client, lines] : {std::pair{7, 30}, std::pair{8, 2}, std::pair{9, 0}}) {
+            for (int i = 0; i < lines; ++i) {
+                auto sale = saleSet(ids.front(), 1);
+                sale.clientid = client;
+                db.insertSale(sale);
+            }
+        }
+        QCOMPARE(db.salesOfClient(7).size(), size_t(30));
+        QCOMPARE(db.salesOfClient(8).size(), size_t(2));
+        QCOMPARE(db.salesOfClient(9).size(), size_t(0));
+        QCOMPARE(db.salesOfClient(7).size(), size_t(30));
+    }
+
     void bulkStockOfEmptyCatalogue()
     {
         TestDatabase t;
