@@ -6,6 +6,7 @@
 #include "app/core/router.h"
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
+#include "database/schema.h"
 #include "database/settings.h"
 
 #include <QDateTime>
@@ -117,7 +118,7 @@ void UsersController::onInit()
     creatorId_ = creatorIdFrom(settings_);
     buildRoleItems();
     role_.setText(translated(QStringLiteral("agent")));
-    reloadOn({QStringLiteral("users"), QStringLiteral("user_permissions")}, [this] { loadUsers(); });
+    reloadOn({schema::users.tableName(), schema::userPermissions.tableName()}, [this] { loadUsers(); });
     loadUsers();
 }
 

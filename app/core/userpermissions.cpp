@@ -2,6 +2,7 @@
 
 #include "app/core/settingskeys.h"
 #include "database/appdatabase.h"
+#include "database/schema.h"
 #include "database/settings.h"
 
 #include <QDebug>
@@ -47,7 +48,7 @@ UserPermissions::UserPermissions(Settings &settings, AppDatabase &database, QObj
     , db_(database)
 {
     connect(&db_.tableChanges(), &TableChanges::changed, this, [this](const QStringList &tables) {
-        if (tables.contains(QStringLiteral("permissions")) || tables.contains(QStringLiteral("users")))
+        if (tables.contains(schema::userPermissions.tableName()) || tables.contains(schema::users.tableName()))
             read();
     });
 }

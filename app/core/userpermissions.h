@@ -17,7 +17,7 @@ class Settings;
 // The signed-in user's permissions, kept in memory for the route gate and the drawer, so that
 // neither reads the database on the UI thread. They are read as a request (read()) when a session
 // starts or ends (a sign-in, a sign-up, a local login or logout, a start with a kept session),
-// and again whenever a write changes the "permissions" or "users" table.
+// and again whenever a write changes the "user_permissions" or "users" table.
 class UserPermissions : public QObject
 {
     Q_OBJECT

@@ -36,6 +36,7 @@ private slots:
     void refusedRouteStaysClosed();
     void latestLoadAnswers();
     void anotherUsersRouteWaitsForTheirRead();
+    void permissionRowsAloneChangeTheGate();
 };
 
 void TestDrawer::tiles_data()
@@ -288,6 +289,34 @@ void TestDrawer::anotherUsersRouteWaitsForTheirRead()
     QVERIFY(model.isLoaded());
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.routeAt(1), QString("/saleview"));
+}
+
+// A write that changes only a user's permission rows (no users row) is followed too: the gate
+// answers by the new rows without a read of the page's own.
+void TestDrawer::permissionRowsAloneChangeTheGate()
+{
+    TestDatabase fixture;
+    fixture.db().insertUser(userSet("OWNER", "owner@shop.test"));
+    const qint64 staff = fixture.db().insertUser(userSet("STAFF", "staff@shop.test"));
+    fixture.db().replacePermissionsOfUser(staff, {"sales"});
+    MemorySettings settings;
+    settings.values.insert("role_id", QString::number(staff));
+    UserPermissions permissions(settings, fixture.db());
+    permissions.read();
+    QTRY_VERIFY(permissions.isRead());
+    QVERIFY(permissions.mayOpen("/saleview"));
+    QVERIFY(!permissions.mayOpen("/cashadd"));
+
+    bool written = false;
+    fixture.db().request<bool>(
+        [staff](AppDatabase &db) {
+            db.replacePermissionsOfUser(staff, {"cashier"});
+            return true;
+        },
+        [&](bool &) { written = true; }, [](const std::exception &error) { QFAIL(error.what()); });
+    QTRY_VERIFY(written);
+    QTRY_VERIFY(permissions.mayOpen("/cashadd"));
+    QVERIFY(!permissions.mayOpen("/saleview"));
 }
 
 QTEST_GUILESS_MAIN(TestDrawer)
